@@ -1,0 +1,19 @@
+#pragma once
+
+#include "frame/program.h"
+
+namespace vesk {
+
+struct Edition;
+
+// Everything an edition adds to the frame: tables, embedded plant, windows.
+AppSetup editionSetup(const Edition& edition);
+
+// Every table of the program's own database, as the editions share it.
+void registerAllSchemas(db::SchemaRegistry& registry);
+
+// Starts the deliverable: start-up, then the event loop. Returns the exit
+// status (1 when start-up fails).
+int runProgram(const Edition& edition, int argc, char** argv);
+
+} // namespace vesk

@@ -1,0 +1,151 @@
+#include "frame/developer_windows.h"
+
+#include "frame/app_state.h"
+#include "frame/guard.h"
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/widgets/twips.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vesk {
+
+Form1::Form1(AppContext& ctx, QWidget* parent)
+    : QWidget(parent)
+    , ctx_(ctx)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(widgets::twipsSize(12825, 8175));
+    txtShipId = new QLineEdit(this);
+    txtShipId->setObjectName(QStringLiteral("txtShipId"));
+    Command1 = new QPushButton(QStringLiteral("Read"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Write"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    fg = new QTableWidget(0, 3, this);
+    fg->setObjectName(QStringLiteral("fg"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(txtShipId);
+    top->addWidget(Command1);
+    top->addWidget(Command2);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fg, 1);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded(ctx_, [this] { Read(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded(ctx_, [this] { Write(); }); });
+}
+
+QString Form1::path() const
+{
+    return fileInFolder(ctx_.home, txtShipId->text(), QStringLiteral(".bin"));
+}
+
+void Form1::Read()
+{
+    const QString file = path();
+    if (!QFile::exists(file))
+        return;
+    // Fields are read three at a time, across line ends.
+    QStringList fields;
+    for (const QString& line : readLatin1Lines(file)) {
+        if (!line.isEmpty())
+            fields << line.split(u',');
+    }
+    if (fields.size() % 3 != 0)
+        throw FileError(QStringLiteral("The file %1 does not hold its fields in threes.").arg(QFileInfo(file).fileName()));
+    fg->setRowCount(0);
+    for (int i = 0; i < fields.size(); i += 3) {
+        const int row = fg->rowCount();
+        fg->insertRow(row);
+        for (int c = 0; c < 3; ++c)
+            fg->setItem(row, c, new QTableWidgetItem(fields[i + c]));
+        fg->setCurrentCell(row, 0);
+    }
+}
+
+void Form1::Write()
+{
+    writeLatin1Lines(path(), {QStringLiteral("1,2,3"), QStringLiteral("4,5,6")});
+}
+
+frmDebug::frmDebug(AppContext& ctx, QWidget* parent)
+    : QWidget(parent)
+    , ctx_(ctx)
+{
+    setObjectName(QStringLiteral("frmDebug"));
+    setWindowTitle(QStringLiteral("Debug"));
+    resize(widgets::twipsSize(13680, 8595));
+    txtSQL = new QPlainTextEdit(this);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    cmdExecute = new QPushButton(QStringLiteral("Executet"), this);
+    cmdExecute->setObjectName(QStringLiteral("cmdExecute"));
+    fg = new QTableWidget(this);
+    fg->setObjectName(QStringLiteral("fg"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(txtSQL, 1);
+    top->addWidget(cmdExecute, 0, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fg, 3);
+    connect(cmdExecute, &QPushButton::clicked, this, [this] { guarded(ctx_, [this] { Execute(); }); });
+}
+
+void frmDebug::Execute()
+{
+    // A developer's console: running the typed statement is its job.
+    const db::RowSet rs = ctx_.db.query(txtSQL->toPlainText().trimmed());
+    fg->clear();
+    fg->setColumnCount(rs.columnCount());
+    fg->setHorizontalHeaderLabels(rs.columns());
+    fg->setRowCount(rs.size());
+    for (int r = 0; r < rs.size(); ++r) {
+        for (int c = 0; c < rs.columnCount(); ++c)
+            fg->setItem(r, c, new QTableWidgetItem(rs.text(r, c)));
+    }
+}
+
+frmPrintProgress::frmPrintProgress(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmPrintProgress"));
+    setWindowTitle(QStringLiteral("Printing Progrress"));
+    setFixedSize(widgets::twipsSize(7410, 3030));
+    lblStatus = new QLabel(this);
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblCurrentPage = new QLabel(QStringLiteral("0"), this);
+    lblTotalPages = new QLabel(QStringLiteral("0"), this);
+    ProgressBar1 = new QProgressBar(this);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* pages = new QHBoxLayout;
+    pages->addStretch();
+    pages->addWidget(new QLabel(QStringLiteral("Page:"), this));
+    pages->addWidget(lblCurrentPage);
+    pages->addWidget(new QLabel(QStringLiteral("of"), this));
+    pages->addWidget(lblTotalPages);
+    pages->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblStatus);
+    layout->addLayout(pages);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { bCancelled = true; });
+}
+
+} // namespace vesk

@@ -1,0 +1,26 @@
+#include "frame/guard.h"
+
+#include "frame/app_state.h"
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "platform/widgets/messages.h"
+
+namespace vesk {
+
+bool guarded(AppContext& ctx, const std::function<void()>& action)
+{
+    QString text;
+    try {
+        action();
+        return true;
+    } catch (const VeskError& e) {
+        text = e.text();
+    } catch (const std::exception& e) {
+        text = QString::fromLocal8Bit(e.what());
+    }
+    ctx.db.rollbackAll();
+    ctx.messages.show(text, widgets::Icon::Critical);
+    return false;
+}
+
+} // namespace vesk

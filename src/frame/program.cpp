@@ -1,0 +1,120 @@
+#include "frame/program.h"
+
+#include "frame/developer_windows.h"
+#include "frame/frmChangePassword.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "frame/schema.h"
+#include "frame/startup.h"
+#include "frame/user_store.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/inifile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+
+namespace vesk {
+
+void registerFrameWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("frmChangePassword"), [](AppContext& ctx) { return new frmChangePassword(ctx); });
+    registry.add(QStringLiteral("Form1"), [](AppContext& ctx) { return new Form1(ctx); });
+}
+
+Shell::Shell(AppContext& ctx, const WindowRegistry& windows)
+    : ctx_(ctx)
+    , windows_(windows)
+{
+    login_ = new frmLogin(ctx_);
+    connect(login_, &frmLogin::signedIn, this, &Shell::onSignedIn);
+    connect(login_, &frmLogin::cancelled, this, &Shell::quit);
+}
+
+Shell::~Shell()
+{
+    quitting_ = true;
+    delete main_.data();
+    delete login_.data();
+}
+
+void Shell::showLogin()
+{
+    login_->show();
+    login_->raise();
+    login_->activateWindow();
+    login_->txtLoginId->setFocus();
+}
+
+void Shell::onSignedIn()
+{
+    if (!main_) {
+        main_ = new frmMain(ctx_, windows_);
+        connect(main_, &frmMain::logoutRequested, this, &Shell::logout);
+        connect(main_, &frmMain::exitRequested, this, &Shell::quit);
+    }
+    main_->afterSignIn();
+}
+
+void Shell::logout()
+{
+    ctx_.state.loginId.clear();
+    if (main_)
+        main_->hide();
+    showLogin();
+}
+
+void Shell::quit()
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    // Unloading the main or sign-in window unloads every window.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w != main_.data() && w != login_.data())
+            w->close();
+    }
+    if (main_)
+        main_->hide();
+    if (login_)
+        login_->hide();
+    emit finished();
+    QCoreApplication::quit();
+}
+
+std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& programFolder,
+                                       widgets::Messages& messages, const AppSetup& setup)
+{
+    std::unique_ptr<Program> p(new Program);
+    cINI ini;
+    ini.setFileName(QDir(programFolder).filePath(QStringLiteral("vesk.ini")));
+    const StartupSettings settings = readSettings(ini);
+    p->db_ = createDatabase(settings, programFolder);
+    p->ctx_.reset(new AppContext{*p->db_, messages, edition, programFolder, {}});
+    applySettings(settings, p->ctx_->state);
+
+    if (usesEmbeddedEngine(settings)) {
+        if (setup.prepareEmbeddedPlant)
+            setup.prepareEmbeddedPlant(*p->db_);
+        db::SchemaRegistry schema;
+        frame::registerSchema(schema);
+        if (setup.registerSchema)
+            setup.registerSchema(schema);
+        db::createMissingTables(*p->db_, schema);
+    }
+    UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);
+    GetWorkArea(p->ctx_->state);
+
+    registerFrameWindows(p->windows_);
+    if (setup.registerWindows)
+        setup.registerWindows(p->windows_);
+    p->shell_ = std::make_unique<Shell>(*p->ctx_, p->windows_);
+    p->shell_->showLogin();
+    return p;
+}
+
+Program::~Program() = default;
+
+} // namespace vesk

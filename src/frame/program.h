@@ -1,0 +1,80 @@
+#pragma once
+
+#include "frame/app_state.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "frame/window_registry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace vesk::db {
+class SchemaRegistry;
+}
+
+namespace vesk {
+
+
+// What the edition adds to the frame: its tables, the plant objects of the
+// embedded engine, and its windows.
+struct AppSetup {
+    std::function<void(db::SchemaRegistry&)> registerSchema;
+    std::function<void(db::Database&)> prepareEmbeddedPlant;
+    std::function<void(WindowRegistry&)> registerWindows;
+};
+
+// The frame's own windows that the menus open.
+void registerFrameWindows(WindowRegistry& registry);
+
+// Moves between the sign-in window and the main window, and ends the program.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    Shell(AppContext& ctx, const WindowRegistry& windows);
+    ~Shell() override;
+
+    frmLogin* login() const { return login_; }
+    frmMain* mainWindow() const { return main_; }
+
+    void showLogin();
+    void logout();
+    void quit();
+
+signals:
+    void finished();
+
+private:
+    void onSignedIn();
+
+    AppContext& ctx_;
+    const WindowRegistry& windows_;
+    QPointer<frmLogin> login_;
+    QPointer<frmMain> main_;
+    bool quitting_ = false;
+};
+
+// The running program: the database, the state and the shell.
+class Program {
+public:
+    // Start-up: reads vesk.ini in the program's folder, connects, creates the
+    // missing tables of the embedded engine, seeds the administrator,
+    // measures the work area and shows the sign-in window. Throws on failure.
+    static std::unique_ptr<Program> Main(const Edition& edition, const QString& programFolder,
+                                         widgets::Messages& messages, const AppSetup& setup);
+    ~Program();
+
+    AppContext& context() { return *ctx_; }
+    Shell& shell() { return *shell_; }
+    const WindowRegistry& windows() const { return windows_; }
+
+private:
+    Program() = default;
+    std::unique_ptr<db::Database> db_;
+    std::unique_ptr<AppContext> ctx_;
+    WindowRegistry windows_;
+    std::unique_ptr<Shell> shell_;
+};
+
+} // namespace vesk

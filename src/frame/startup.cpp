@@ -1,0 +1,129 @@
+#include "frame/startup.h"
+
+#include "frame/app_state.h"
+#include "platform/db/identifiers.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/widgets/twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vesk {
+
+StartupSettings readSettings(const cINI& ini)
+{
+    StartupSettings s;
+    s.hostName = ini.GetValue(QStringLiteral("Database"), QStringLiteral("HostName"));
+    s.database = ini.GetValue(QStringLiteral("Database"), QStringLiteral("Database"));
+    s.user = ini.GetValue(QStringLiteral("Database"), QStringLiteral("User"));
+    s.password = ini.GetValue(QStringLiteral("Database"), QStringLiteral("Password"));
+    s.engine = ini.GetValue(QStringLiteral("Database"), QStringLiteral("Engine"));
+    s.driver = ini.GetValue(QStringLiteral("Database"), QStringLiteral("Driver"));
+    s.plant.zqDatabase = ini.GetValue(QStringLiteral("tZQDatabase"), QStringLiteral("Database"));
+    s.plant.linkedServer = ini.GetValue(QStringLiteral("LinkedServer"), QStringLiteral("LinkedServer"));
+    s.plant.linkedSchema = ini.GetValue(QStringLiteral("LinkedServer"), QStringLiteral("Schema"));
+    s.plant.fillLotField1 = ini.GetValue(QStringLiteral("FillLot"), QStringLiteral("Field1"));
+    s.plant.fillLotField2 = ini.GetValue(QStringLiteral("FillLot"), QStringLiteral("Field2"));
+    s.adminPassword = ini.GetValue(QStringLiteral("Security"), QStringLiteral("AdminPassword"));
+    if (s.adminPassword.isEmpty())
+        s.adminPassword = QStringLiteral("chief");
+    return s;
+}
+
+bool usesEmbeddedEngine(const StartupSettings& s)
+{
+    return s.engine.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+}
+
+QString defaultOdbcDriver()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ODBC Driver 17 for SQL Server");
+#else
+    return QStringLiteral("FreeTDS");
+#endif
+}
+
+namespace {
+
+QString odbcValue(const QString& v)
+{
+    const bool needsBraces = v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v.contains(u'=')
+        || (!v.isEmpty() && (v.front().isSpace() || v.back().isSpace()));
+    if (!needsBraces)
+        return v;
+    QString escaped = v;
+    escaped.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return u'{' + escaped + u'}';
+}
+
+QString resolve(const QString& folder, const QString& path)
+{
+    return QFileInfo(path).isAbsolute() ? path : QDir(folder).filePath(path);
+}
+
+} // namespace
+
+QString composeConnectionString(const StartupSettings& s)
+{
+    const QString driver = s.driver.isEmpty() ? defaultOdbcDriver() : s.driver;
+    return QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;UID=%4;PWD=%5")
+        .arg(QString(driver).remove(u'{').remove(u'}'), odbcValue(s.hostName), odbcValue(s.database),
+             odbcValue(s.user), odbcValue(s.password));
+}
+
+db::ConnectionConfig connectionConfig(const StartupSettings& s, const QString& programFolder)
+{
+    db::checkPlantNames(s.plant);
+    db::ConnectionConfig c;
+    if (!usesEmbeddedEngine(s)) {
+        c.driver = db::Driver::Odbc;
+        c.odbcConnectionString = composeConnectionString(s);
+        return c;
+    }
+    if (s.database.isEmpty())
+        throw SettingsError(QStringLiteral("The setting [Database] Database in vesk.ini must name the database file."));
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (same(s.plant.zqDatabase, s.plant.linkedServer) || same(s.plant.linkedServer, QLatin1String(db::kDbzqSchema)))
+        throw SettingsError(QStringLiteral("The ZQ database, the linked server and dbzq must have different names in vesk.ini."));
+    c.driver = db::Driver::Sqlite;
+    c.sqliteFile = resolve(programFolder, s.database);
+    const QString folder = QFileInfo(c.sqliteFile).absolutePath();
+    // Each plant database is a file of its own beside the program's database.
+    c.attachments << db::Attachment{s.plant.zqDatabase, QDir(folder).filePath(s.plant.zqDatabase + QStringLiteral(".sqlite"))};
+    if (!same(s.plant.zqDatabase, QLatin1String(db::kDbzqSchema)))
+        c.attachments << db::Attachment{QString::fromLatin1(db::kDbzqSchema), QDir(folder).filePath(QStringLiteral("dbzq.sqlite"))};
+    c.attachments << db::Attachment{s.plant.linkedServer, QDir(folder).filePath(s.plant.linkedServer + QStringLiteral(".sqlite"))};
+    return c;
+}
+
+std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder)
+{
+    db::ConnectionConfig config = connectionConfig(s, programFolder);
+    auto dialect = usesEmbeddedEngine(s) ? db::makeSqliteDialect(s.plant) : db::makeSqlServerDialect(s.plant);
+    return std::make_unique<db::Database>(std::move(config), std::move(dialect));
+}
+
+void applySettings(const StartupSettings& s, AppState& state)
+{
+    state.connectionString = usesEmbeddedEngine(s) ? QStringLiteral("SQLite;Database=") + s.database : composeConnectionString(s);
+    state.plant = s.plant;
+    state.adminPassword = s.adminPassword;
+}
+
+void GetWorkArea(AppState& state)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect r = screen->availableGeometry();
+    state.workAreaLeft = widgets::pixelsToTwips(r.left());
+    state.workAreaTop = widgets::pixelsToTwips(r.top());
+    state.workAreaWidth = widgets::pixelsToTwips(r.width());
+    state.workAreaHeight = widgets::pixelsToTwips(r.height());
+}
+
+} // namespace vesk

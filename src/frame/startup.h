@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <memory>
+
+namespace vesk {
+
+class cINI;
+struct AppState;
+
+// What start-up reads from vesk.ini.
+struct StartupSettings {
+    QString engine;   // [Database] Engine: "SQLite" selects the embedded database
+    QString hostName; // [Database] HostName
+    QString database; // [Database] Database: catalog on SQL Server, file on SQLite
+    QString user;     // [Database] User
+    QString password; // [Database] Password
+    QString driver;   // [Database] Driver: the ODBC driver of SQL Server
+    db::PlantNames plant;
+    QString adminPassword; // [Security] AdminPassword
+};
+
+StartupSettings readSettings(const cINI& ini);
+
+bool usesEmbeddedEngine(const StartupSettings& s);
+
+// The ODBC driver used when vesk.ini names none.
+QString defaultOdbcDriver();
+
+// The ODBC connection string of SQL Server. Values that hold ';', braces or
+// outer blanks are braced, so a password cannot add connection attributes.
+QString composeConnectionString(const StartupSettings& s);
+
+// How to connect: the embedded files (relative paths against the program's
+// folder) or SQL Server through ODBC. Throws SettingsError for bad names.
+db::ConnectionConfig connectionConfig(const StartupSettings& s, const QString& programFolder);
+
+std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder);
+
+// Fills the state's settings-driven values (connection string, plant names,
+// administrator seed password).
+void applySettings(const StartupSettings& s, AppState& state);
+
+// The screen's work area in twips (gWorkAreaLeft/Top/Width/Height).
+void GetWorkArea(AppState& state);
+
+} // namespace vesk

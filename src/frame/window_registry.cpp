@@ -1,0 +1,11 @@
+#include "frame/window_registry.h"
+
+namespace vesk {
+
+QWidget* WindowRegistry::create(const QString& window, AppContext& ctx) const
+{
+    const auto it = factories_.constFind(window);
+    return it == factories_.constEnd() ? nullptr : (*it)(ctx);
+}
+
+} // namespace vesk

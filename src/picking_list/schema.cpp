@@ -1,0 +1,34 @@
+#include "picking_list/schema.h"
+
+#include "platform/db/schema.h"
+
+namespace vesk::picking_list {
+
+using namespace db;
+
+void registerSchema(SchemaRegistry& registry)
+{
+    registry.add(QStringLiteral("picking_list"),
+                 Table{QStringLiteral("tQA2_PL_MASTER"),
+                       {identity(QStringLiteral("id")),
+                        // numbering reads its characters 11 to 19, so it stays text
+                        text(QStringLiteral("pl_no"), 30, true),
+                        text(QStringLiteral("invoice_no"), 20), text(QStringLiteral("line_item"), 20),
+                        text(QStringLiteral("device_type"), 40), text(QStringLiteral("cust_po_no"), 50),
+                        text(QStringLiteral("cust_part_no"), 50), text(QStringLiteral("currency"), 10),
+                        date(QStringLiteral("date_order_receive")), text(QStringLiteral("cust_id"), 10),
+                        text(QStringLiteral("cust_pl_no"), 20), text(QStringLiteral("ship_to"), 50),
+                        date(QStringLiteral("ship_date")), integer(QStringLiteral("total_ship_qty")),
+                        decimal(QStringLiteral("unit_price"), 12, 2), text(QStringLiteral("special_label_req"), 1),
+                        text(QStringLiteral("si_ship_lot_no"), 40), integer(QStringLiteral("si_std_qty")),
+                        integer(QStringLiteral("si_split_qty")), integer(QStringLiteral("si_balance_qty")),
+                        text(QStringLiteral("remark"), 255), integer(QStringLiteral("std_qty")),
+                        text(QStringLiteral("sales_order"), 30), text(QStringLiteral("combine_instruction"), 200),
+                        text(QStringLiteral("created_by"), 20), dateTime(QStringLiteral("date_created")),
+                        text(QStringLiteral("modified_by"), 20), dateTime(QStringLiteral("date_modified"))},
+                       {{QStringLiteral("UX_tQA2_PL_MASTER_PL_NO"), {QStringLiteral("pl_no")}, true},
+                        {QStringLiteral("IX_tQA2_PL_MASTER_INVOICE_NO"), {QStringLiteral("invoice_no")}, false},
+                        {QStringLiteral("IX_tQA2_PL_MASTER_CUST_PL_NO"), {QStringLiteral("cust_pl_no")}, false}}});
+}
+
+} // namespace vesk::picking_list

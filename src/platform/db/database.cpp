@@ -1,0 +1,318 @@
+#include "platform/db/database.h"
+
+#include "platform/db/identifiers.h"
+#include "platform/db/sqlite_support.h"
+#include "platform/errors.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vesk::db {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QVariant bindable(const QVariant& v, Driver driver)
+{
+    if (v.isNull())
+        return v;
+    if (driver == Driver::Sqlite) {
+        switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::Bool:
+            return v.toBool() ? 1 : 0;
+        default:
+            break;
+        }
+    }
+    return v;
+}
+
+bool isConnectionLost(const QSqlError& e)
+{
+    return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
+}
+
+} // namespace
+
+Database::Database(ConnectionConfig config, std::unique_ptr<Dialect> dialect)
+    : config_(std::move(config))
+    , dialect_(std::move(dialect))
+    , name_(QStringLiteral("vesk-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+}
+
+void Database::fail(const QString& what, const QString& driverText)
+{
+    QString text = driverText.trimmed();
+    // Driver messages must never carry the connection string or its password.
+    if (!config_.odbcConnectionString.isEmpty()) {
+        text.replace(config_.odbcConnectionString, QStringLiteral("(connection)"));
+        static const QRegularExpression pwd(QStringLiteral("(?:PWD|Password)=(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        auto it = pwd.globalMatch(config_.odbcConnectionString);
+        while (it.hasNext()) {
+            const QString secret = it.next().captured(1);
+            if (!secret.isEmpty())
+                text.replace(secret, QStringLiteral("***"));
+        }
+    }
+    throw DbError(text.isEmpty() ? what : what + QStringLiteral("\n") + text);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+void Database::open()
+{
+    if (isOpen())
+        return;
+    QSqlDatabase db = QSqlDatabase::contains(name_)
+        ? QSqlDatabase::database(name_, false)
+        : QSqlDatabase::addDatabase(config_.driver == Driver::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), name_);
+    if (!db.isValid())
+        fail(QStringLiteral("The database driver is not installed."), QString());
+    if (config_.driver == Driver::Sqlite) {
+        db.setDatabaseName(config_.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(config_.busyTimeoutMs));
+    } else {
+        db.setDatabaseName(config_.odbcConnectionString);
+    }
+    if (!db.open())
+        fail(QStringLiteral("Cannot connect to the database."), db.lastError().text());
+    depth_ = 0;
+    rollbackOnly_ = false;
+    try {
+        if (config_.driver == Driver::Sqlite) {
+            registerKeyTextCollation(sqliteHandle());
+            for (const Attachment& a : config_.attachments) {
+                if (!isIdentifier(a.schema))
+                    throw DbError(QStringLiteral("Invalid database name: %1").arg(a.schema));
+                exec(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(a.schema), {a.file});
+            }
+            // A rollback journal keeps one transaction over the attached files atomic.
+            query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        }
+        for (const ConnectHook& hook : hooks_)
+            hook(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(name_))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen())
+        db.close();
+    depth_ = 0;
+    rollbackOnly_ = false;
+}
+
+sqlite3* Database::sqliteHandle() const
+{
+    if (config_.driver != Driver::Sqlite || !isOpen())
+        return nullptr;
+    const QVariant v = QSqlDatabase::database(name_, false).driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOnly)
+{
+    for (int attempt = 0;; ++attempt) {
+        open();
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        q.setForwardOnly(forwardOnly);
+        ++statements_;
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& p : params)
+                q.addBindValue(bindable(p, config_.driver));
+            ok = q.exec();
+        }
+        if (ok)
+            return q;
+        const QSqlError err = q.lastError();
+        // A lost connection is reopened once, but never inside a transaction:
+        // its earlier statements are gone with the connection.
+        if (attempt == 0 && depth_ == 0 && config_.driver == Driver::Odbc && isConnectionLost(err)) {
+            close();
+            continue;
+        }
+        fail(QStringLiteral("The database refused a statement."), err.text());
+    }
+}
+
+RowSet Database::query(const QString& sql, const Params& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    const QSqlRecord rec = q.record();
+    QStringList cols;
+    cols.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i);
+    RowSet rs(cols);
+    const int n = rec.count();
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        rs.addRow(std::move(row));
+    }
+    if (q.lastError().isValid())
+        fail(QStringLiteral("The database refused a statement."), q.lastError().text());
+    return rs;
+}
+
+int Database::exec(const QString& sql, const Params& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    return q.numRowsAffected();
+}
+
+qint64 Database::insert(const QString& sql, const Params& params)
+{
+    if (engine() == Engine::SqlServer) {
+        QSqlQuery q = run(QStringLiteral("SET NOCOUNT ON; ") + sql + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)"),
+                          params, true);
+        do {
+            if (q.next())
+                return q.value(0).toLongLong();
+        } while (q.nextResult());
+        fail(QStringLiteral("The database returned no identity for a new row."), QString());
+    }
+    QSqlQuery q = run(sql, params, true);
+    const QVariant id = q.lastInsertId();
+    if (id.isValid() && !id.isNull())
+        return id.toLongLong();
+    return scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    if (q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+void Database::begin()
+{
+    if (depth_ == 0) {
+        open();
+        if (config_.driver == Driver::Sqlite) {
+            // IMMEDIATE takes the write lock at once, so two workstations wait
+            // for each other instead of failing halfway through a save.
+            run(QStringLiteral("BEGIN IMMEDIATE"), {}, true);
+        } else if (!QSqlDatabase::database(name_, false).transaction()) {
+            fail(QStringLiteral("Cannot start a transaction."), QSqlDatabase::database(name_, false).lastError().text());
+        }
+        rollbackOnly_ = false;
+    }
+    ++depth_;
+}
+
+void Database::commit()
+{
+    if (depth_ == 0)
+        return;
+    if (depth_ > 1) {
+        --depth_;
+        return;
+    }
+    if (rollbackOnly_) {
+        rollback();
+        throw DbError(QStringLiteral("The transaction was rolled back."));
+    }
+    depth_ = 0;
+    if (config_.driver == Driver::Sqlite) {
+        try {
+            run(QStringLiteral("COMMIT"), {}, true);
+        } catch (...) {
+            depth_ = 1;
+            rollback();
+            throw;
+        }
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (!db.commit()) {
+            const QString text = db.lastError().text();
+            db.rollback();
+            fail(QStringLiteral("Cannot commit the transaction."), text);
+        }
+    }
+}
+
+void Database::rollback()
+{
+    if (depth_ == 0)
+        return;
+    if (depth_ > 1) {
+        // An inner scope gave up: the outermost one will roll back.
+        --depth_;
+        rollbackOnly_ = true;
+        return;
+    }
+    depth_ = 0;
+    rollbackOnly_ = false;
+    if (!isOpen())
+        return;
+    if (config_.driver == Driver::Sqlite) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        QSqlDatabase::database(name_, false).rollback();
+    }
+}
+
+Transaction::Transaction(Database& db)
+    : db_(db)
+{
+    db_.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_)
+        db_.rollback();
+}
+
+void Database::rollbackAll()
+{
+    if (depth_ == 0)
+        return;
+    depth_ = 1;
+    rollback();
+}
+
+void Transaction::commit()
+{
+    done_ = true;
+    db_.commit();
+}
+
+} // namespace vesk::db

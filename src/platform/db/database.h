@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+#include "platform/db/rowset.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace vesk::db {
+
+struct Attachment {
+    QString schema; // the name statements use
+    QString file;
+};
+
+// How the connection is made; the dialect says what SQL the server speaks.
+enum class Driver { Sqlite, Odbc };
+
+struct ConnectionConfig {
+    Driver driver = Driver::Odbc;
+    // Embedded engine: the program's database file and the attached ones.
+    QString sqliteFile;
+    QList<Attachment> attachments;
+    int busyTimeoutMs = 10000;
+    // ODBC (SQL Server in production): the whole connection string.
+    QString odbcConnectionString;
+};
+
+// Values bound to the '?' placeholders of a statement, in order.
+using Params = QList<QVariant>;
+
+// The process's one database connection: opened on first use, kept open,
+// reopened when lost. Every value goes into a statement as a bound parameter.
+// Failures throw DbError with the driver's text, never the connection string.
+class Database {
+public:
+    using ConnectHook = std::function<void(Database&)>;
+
+    Database(ConnectionConfig config, std::unique_ptr<Dialect> dialect);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const Dialect& dialect() const { return *dialect_; }
+    Engine engine() const { return dialect_->engine(); }
+    const ConnectionConfig& config() const { return config_; }
+
+    // Runs after every open of the connection, in the order added (plant
+    // functions, temporary views).
+    void addConnectHook(ConnectHook hook) { hooks_.push_back(std::move(hook)); }
+
+    void open();
+    bool isOpen() const;
+    void close();
+
+    RowSet query(const QString& sql, const Params& params = {});
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int exec(const QString& sql, const Params& params = {});
+    // Runs an INSERT and returns the identity it created.
+    qint64 insert(const QString& sql, const Params& params = {});
+    // The first column of the first row, or a Null value.
+    QVariant scalar(const QString& sql, const Params& params = {});
+
+    // Transactions nest: only the outermost begin and commit reach the
+    // database; a rollback anywhere rolls the whole transaction back.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+    // Ends any open transaction with a rollback (the action guard's step).
+    void rollbackAll();
+
+    // The embedded engine's handle (nullptr on other engines or when closed).
+    sqlite3* sqliteHandle() const;
+
+    // Statements run since the counter was reset; for tests and benchmarks.
+    qint64 statementCount() const { return statements_; }
+
+private:
+    QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
+    [[noreturn]] void fail(const QString& what, const QString& driverText);
+
+    ConnectionConfig config_;
+    std::unique_ptr<Dialect> dialect_;
+    QString name_;
+    std::vector<ConnectHook> hooks_;
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+    qint64 statements_ = 0;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace vesk::db

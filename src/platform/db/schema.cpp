@@ -1,0 +1,168 @@
+#include "platform/db/schema.h"
+
+#include "platform/db/database.h"
+#include "platform/db/sqlite_support.h"
+
+namespace vesk::db {
+
+Column text(const QString& name, int length, bool notNull) { return {name, ColumnType::Text, length, 0, 0, notNull, {}}; }
+Column integer(const QString& name, bool notNull) { return {name, ColumnType::Int, 0, 0, 0, notNull, {}}; }
+Column bigInteger(const QString& name) { return {name, ColumnType::BigInt, 0, 0, 0, false, {}}; }
+Column bit(const QString& name) { return {name, ColumnType::Bit, 0, 0, 0, false, {}}; }
+Column dateTime(const QString& name) { return {name, ColumnType::DateTime, 0, 0, 0, false, {}}; }
+Column date(const QString& name) { return {name, ColumnType::Date, 0, 0, 0, false, {}}; }
+Column decimal(const QString& name, int precision, int scale) { return {name, ColumnType::Decimal, 0, precision, scale, false, {}}; }
+Column identity(const QString& name) { return {name, ColumnType::Identity, 0, 0, 0, true, {}}; }
+Column withDefault(Column c, const QString& literal)
+{
+    c.defaultValue = literal;
+    return c;
+}
+
+void SchemaRegistry::add(const QString& group, Table table)
+{
+    entries_.append({group, std::move(table)});
+}
+
+QStringList SchemaRegistry::groups() const
+{
+    QStringList out;
+    for (const auto& e : entries_) {
+        if (!out.contains(e.first))
+            out << e.first;
+    }
+    return out;
+}
+
+QList<Table> SchemaRegistry::tables(const QString& group) const
+{
+    QList<Table> out;
+    for (const auto& e : entries_) {
+        if (e.first == group)
+            out << e.second;
+    }
+    return out;
+}
+
+const Table* SchemaRegistry::find(const QString& name) const
+{
+    for (const auto& e : entries_) {
+        if (e.second.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e.second;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QString sqliteType(const Column& c)
+{
+    switch (c.type) {
+    case ColumnType::Text:
+        return QStringLiteral("TEXT COLLATE ") + QString::fromLatin1(kKeyTextCollation);
+    case ColumnType::Int:
+    case ColumnType::BigInt:
+    case ColumnType::Bit:
+        return QStringLiteral("INTEGER");
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+        return QStringLiteral("TEXT");
+    case ColumnType::Decimal:
+        return QStringLiteral("NUMERIC");
+    case ColumnType::Identity:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    return QString();
+}
+
+QString sqlServerType(const Column& c)
+{
+    switch (c.type) {
+    case ColumnType::Text:
+        return QStringLiteral("varchar(%1)").arg(c.length);
+    case ColumnType::Int:
+        return QStringLiteral("int");
+    case ColumnType::BigInt:
+        return QStringLiteral("bigint");
+    case ColumnType::Bit:
+        return QStringLiteral("bit");
+    case ColumnType::DateTime:
+        return QStringLiteral("datetime");
+    case ColumnType::Date:
+        return QStringLiteral("date");
+    case ColumnType::Decimal:
+        return QStringLiteral("decimal(%1, %2)").arg(c.precision).arg(c.scale);
+    case ColumnType::Identity:
+        return QStringLiteral("int IDENTITY(1,1) PRIMARY KEY");
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList sqliteDdl(const Table& table, const QString& schema)
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + u'.';
+    QStringList cols;
+    for (const Column& c : table.columns) {
+        QString def = c.name + u' ' + sqliteType(c);
+        if (c.notNull && c.type != ColumnType::Identity)
+            def += QStringLiteral(" NOT NULL");
+        if (!c.defaultValue.isEmpty())
+            def += QStringLiteral(" DEFAULT ") + c.defaultValue;
+        cols << def;
+    }
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (\n    %3\n)").arg(prefix, table.name, cols.join(QStringLiteral(",\n    ")));
+    for (const Index& ix : table.indexes) {
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, ix.name, table.name, ix.columns.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+QString sqlServerScript(const QString& group, const QList<Table>& tables)
+{
+    QString out;
+    out += QStringLiteral("-- Tables of %1, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.\n").arg(group);
+    out += QStringLiteral("-- Run once in the program's database. The program never alters a production schema.\n\n");
+    for (const Table& t : tables) {
+        QStringList cols;
+        for (const Column& c : t.columns) {
+            QString def = c.name + u' ' + sqlServerType(c);
+            if (c.notNull && c.type != ColumnType::Identity)
+                def += QStringLiteral(" NOT NULL");
+            else if (c.type != ColumnType::Identity)
+                def += QStringLiteral(" NULL");
+            if (!c.defaultValue.isEmpty())
+                def += QStringLiteral(" DEFAULT ") + c.defaultValue;
+            cols << def;
+        }
+        out += QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nBEGIN\n    CREATE TABLE dbo.%1 (\n        %2\n    );\n")
+                   .arg(t.name, cols.join(QStringLiteral(",\n        ")));
+        for (const Index& ix : t.indexes) {
+            out += QStringLiteral("    CREATE %1INDEX %2 ON dbo.%3 (%4);\n")
+                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, t.name, ix.columns.join(QStringLiteral(", ")));
+        }
+        out += QStringLiteral("END\nGO\n\n");
+    }
+    return out;
+}
+
+void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema)
+{
+    for (const Table& t : tables) {
+        for (const QString& stmt : sqliteDdl(t, schema))
+            db.exec(stmt);
+    }
+}
+
+void createMissingTables(Database& db, const SchemaRegistry& registry)
+{
+    QList<Table> all;
+    for (const auto& e : registry.entries())
+        all << e.second;
+    createMissingTables(db, all, QString());
+}
+
+} // namespace vesk::db

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vesk::db {
+
+class Database;
+
+enum class ColumnType {
+    Text,     // varchar(length); compared without regard to case and trailing blanks
+    Int,      // 32-bit whole number
+    BigInt,
+    Bit,
+    DateTime, // ISO text "yyyy-MM-dd HH:mm:ss" on the embedded engine
+    Date,     // ISO text "yyyy-MM-dd" on the embedded engine
+    Decimal,  // decimal(precision, scale)
+    Identity, // whole number assigned by the database, the primary key
+};
+
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int length = 50;    // Text
+    int precision = 18; // Decimal
+    int scale = 2;      // Decimal
+    bool notNull = false;
+    QString defaultValue; // SQL literal, or empty for none
+};
+
+struct Index {
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+    QList<Index> indexes;
+};
+
+Column text(const QString& name, int length, bool notNull = false);
+Column integer(const QString& name, bool notNull = false);
+Column bigInteger(const QString& name);
+Column bit(const QString& name);
+// Returns the column with a default value (an SQL literal).
+Column withDefault(Column c, const QString& literal);
+Column dateTime(const QString& name);
+Column date(const QString& name);
+Column decimal(const QString& name, int precision, int scale);
+Column identity(const QString& name);
+
+// Each subsystem adds the tables it owns under its own group name; the group
+// names the T-SQL file of schema/sqlserver/.
+class SchemaRegistry {
+public:
+    void add(const QString& group, Table table);
+    const QList<QPair<QString, Table>>& entries() const { return entries_; }
+    QStringList groups() const;
+    QList<Table> tables(const QString& group) const;
+    const Table* find(const QString& name) const;
+
+private:
+    QList<QPair<QString, Table>> entries_;
+};
+
+// Statements that create the table and its indexes on the embedded engine
+// when they are missing; `schema` names an attached database or is empty.
+QStringList sqliteDdl(const Table& table, const QString& schema = QString());
+
+// The T-SQL script of one group, for a DBA to run on SQL Server.
+QString sqlServerScript(const QString& group, const QList<Table>& tables);
+
+// Creates the missing tables of the registry on the embedded engine.
+void createMissingTables(Database& db, const SchemaRegistry& registry);
+void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema);
+
+} // namespace vesk::db

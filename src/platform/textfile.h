@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vesk {
+
+// Settings and journal files are Latin-1 text with CR LF line ends.
+// Reading accepts LF alone too; a last line without an end is kept.
+QStringList readLatin1Lines(const QString& path);
+
+// Replaces the file atomically: the old content stays until the new one is
+// complete. Each line is written with CR LF. Throws FileError.
+void writeLatin1Lines(const QString& path, const QStringList& lines);
+
+} // namespace vesk

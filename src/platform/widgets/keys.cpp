@@ -1,0 +1,114 @@
+#include "platform/widgets/keys.h"
+
+#include "platform/widgets/messages.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace vesk::widgets {
+
+EnterAsTab::EnterAsTab(QWidget* window)
+    : QObject(window)
+    , window_(window)
+{
+}
+
+EnterAsTab* EnterAsTab::install(QWidget* window)
+{
+    auto* f = new EnterAsTab(window);
+    qApp->installEventFilter(f);
+    return f;
+}
+
+namespace {
+
+bool insideItemView(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || delivering_)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != window_ || target != QApplication::focusWidget())
+        return false;
+    if (insideItemView(target) || qobject_cast<QTextEdit*>(target) || qobject_cast<QPlainTextEdit*>(target))
+        return false;
+
+    // The control's own Enter action first (returnPressed, a button's click).
+    QPointer<EnterAsTab> self(this);
+    const quint64 boxesBefore = Messages::shownCount();
+    delivering_ = true;
+    QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+    QApplication::sendEvent(target, &copy);
+    if (!self)
+        return true; // the Enter action closed the window
+    delivering_ = false;
+
+    // A message box shown by the action took the Tab, as it did in the
+    // original windows: the focus stays where the action left it.
+    if (Messages::shownCount() != boxesBefore)
+        return true;
+
+    // Otherwise a Tab to whatever holds the focus now.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == window_ && window_->isVisible()) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focus, &tab);
+        QKeyEvent tabUp(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        if (QWidget* now = QApplication::focusWidget())
+            QApplication::sendEvent(now, &tabUp);
+    }
+    return true;
+}
+
+namespace {
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* edit = static_cast<QLineEdit*>(watched);
+            // After the mouse press that gave the focus has placed the cursor.
+            QTimer::singleShot(0, edit, [edit] { SelectAllText(edit); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void selectAllOnFocus(QLineEdit* edit)
+{
+    edit->installEventFilter(new SelectAllFilter(edit));
+}
+
+void SelectAllText(QLineEdit* edit)
+{
+    edit->setSelection(0, static_cast<int>(edit->text().size()));
+}
+
+} // namespace vesk::widgets

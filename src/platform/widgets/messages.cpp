@@ -1,0 +1,49 @@
+#include "platform/widgets/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vesk::widgets {
+
+namespace {
+quint64 shown = 0;
+}
+
+Answer Messages::show(const QString& text, Icon icon, Buttons buttons, const QString& title)
+{
+    ++shown;
+    return display(text, icon, buttons, title);
+}
+
+quint64 Messages::shownCount()
+{
+    return shown;
+}
+
+Answer QtMessages::display(const QString& text, Icon icon, Buttons buttons, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? title_ : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return Answer::Ok;
+    }
+}
+
+} // namespace vesk::widgets

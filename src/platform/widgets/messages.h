@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vesk::widgets {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+// Every message box of the program goes through this interface, so that
+// tests can answer and record them without a modal loop.
+class Messages {
+public:
+    virtual ~Messages() = default;
+
+    // An empty title stands for the application title.
+    Answer show(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+                const QString& title = QString());
+
+    void info(const QString& text) { show(text, Icon::Information); }
+    void exclamation(const QString& text) { show(text, Icon::Exclamation); }
+    void critical(const QString& text) { show(text, Icon::Critical); }
+    bool askYesNo(const QString& text, Icon icon = Icon::Question)
+    {
+        return show(text, icon, Buttons::YesNo) == Answer::Yes;
+    }
+
+    // How many message boxes the program has shown so far. A key press whose
+    // action showed one is consumed by it (Enter then moves no focus).
+    static quint64 shownCount();
+
+protected:
+    virtual Answer display(const QString& text, Icon icon, Buttons buttons, const QString& title) = 0;
+};
+
+// The real message boxes, parented to the active window.
+class QtMessages : public Messages {
+public:
+    explicit QtMessages(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+protected:
+    Answer display(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+
+private:
+    QString title_;
+};
+
+} // namespace vesk::widgets
