@@ -1,0 +1,118 @@
+#include "frame/scan_journal.h"
+
+#include "frame/developer_windows.h"
+#include "platform/errors.h"
+#include "support/test_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(ScanJournal, RoundTripKeepsTheRowsInOrderAsCrLfLines)
+{
+    QTemporaryDir home;
+    const QString path = ScanJournalPath(home.path(), "SR26120000000001");
+    EXPECT_EQ(path, QDir(home.path()).filePath("temp/SR26120000000001.bin")); // the missing temp folder is made
+    const QList<ScanRow> rows = {
+        {"SR26120000000001", "1", "ABLOT000011", "LOT0000011", "100"},
+        {"SR26120000000001", "1", "ABLOT000012", "LOT0000012", "50"},
+    };
+    SaveScanFile(path, rows);
+    EXPECT_EQ(fileBytes(path), "SR26120000000001,1,ABLOT000011,LOT0000011,100\r\n"
+                               "SR26120000000001,1,ABLOT000012,LOT0000012,50\r\n");
+
+    QList<ScanRow> grid = {{"old", "row", "that", "goes", "away"}};
+    EXPECT_TRUE(LoadScanFile(path, grid));
+    EXPECT_EQ(grid, rows);
+
+    // Saving again replaces the file whole.
+    SaveScanFile(path, {rows[1]});
+    EXPECT_TRUE(LoadScanFile(path, grid));
+    EXPECT_EQ(grid, QList<ScanRow>{rows[1]});
+}
+
+TEST(ScanJournal, NoFileLeavesTheGridAndAnEmptyGridLeavesAnEmptyFile)
+{
+    QTemporaryDir home;
+    const QString path = ScanJournalPath(home.path(), "NOFILE");
+    QList<ScanRow> grid = {{"a", "b", "c", "d", "e"}};
+    EXPECT_FALSE(LoadScanFile(path, grid));
+    EXPECT_EQ(grid.size(), 1);
+
+    SaveScanFile(path, {});
+    EXPECT_EQ(fileBytes(path), QByteArray());
+    EXPECT_TRUE(LoadScanFile(path, grid));
+    EXPECT_TRUE(grid.isEmpty());
+}
+
+TEST(ScanJournal, KeysThatWouldLeaveTheFolderAreRefused)
+{
+    QTemporaryDir home;
+    for (const char* key : {"..", ".", "", "../x", "a/b", "a\\b", "x:y", "SR 01", "a*"})
+        EXPECT_THROW(ScanJournalPath(home.path(), key), FileError) << key;
+    for (const char* key : {"SR26120000000001", "INV-001_A.b", "..x"})
+        EXPECT_NO_THROW(ScanJournalPath(home.path(), key)) << key;
+}
+
+TEST(ScanJournal, MalformedLinesAreSkippedAndUnwritableValuesRefused)
+{
+    QTemporaryDir home;
+    const QString path = ScanJournalPath(home.path(), "K");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("S,1,B1,L1,10\r\nbroken line\r\nS,1,B2,L2,20,extra\r\nS,2,B3,L3,30\n");
+    f.close();
+    QList<ScanRow> grid;
+    EXPECT_TRUE(LoadScanFile(path, grid));
+    EXPECT_EQ(grid, (QList<ScanRow>{{"S", "1", "B1", "L1", "10"}, {"S", "2", "B3", "L3", "30"}}));
+
+    // A comma would split the value on reload: refused, and the file stays.
+    EXPECT_THROW(SaveScanFile(path, {{"S", "1", "B,1", "L1", "10"}}), FileError);
+    EXPECT_TRUE(LoadScanFile(path, grid));
+    EXPECT_EQ(grid.size(), 2);
+}
+
+TEST(ScanJournal, WriteScanRecordLeavesOneLineAndAnEmptyOne)
+{
+    QTemporaryDir home;
+    const QString path = ScanJournalPath(home.path(), "K");
+    WriteScanRecord(path, "S", "B", "L", "5");
+    EXPECT_EQ(fileBytes(path), "S,B,L,5\r\n\r\n");
+}
+
+TEST(DeveloperWindows, Form1WritesThenReadsItsTestFile)
+{
+    test::TestDb t;
+    Form1 w(t.ctx());
+    w.txtShipId->setText("TESTFILE");
+    w.Read(); // no file yet: nothing changes
+    EXPECT_EQ(w.fg->rowCount(), 0);
+    w.Write();
+    w.Read();
+    ASSERT_EQ(w.fg->rowCount(), 2);
+    EXPECT_EQ(w.fg->item(0, 0)->text() + w.fg->item(0, 1)->text() + w.fg->item(0, 2)->text(), "123");
+    EXPECT_EQ(w.fg->item(1, 0)->text() + w.fg->item(1, 1)->text() + w.fg->item(1, 2)->text(), "456");
+
+    // Through the button the failure is shown, not thrown.
+    w.txtShipId->setText("../outside");
+    w.Command2->click();
+    EXPECT_EQ(t.messages().shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath("../outside.bin")));
+}

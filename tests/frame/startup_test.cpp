@@ -1,0 +1,143 @@
+#include "frame/startup.h"
+
+#include "editions/program.h"
+#include "frame/app_state.h"
+#include "frame/program.h"
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "support/recording_messages.h"
+#include "support/test_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+TEST(Startup, ConnectionStringBracesValuesThatWouldAddAttributes)
+{
+    struct Case {
+        QString host, database, user, password, driver, expected;
+    } cases[] = {
+        {"srv01", "VESK", "sa", "secret", "FreeTDS", "DRIVER={FreeTDS};SERVER=srv01;DATABASE=VESK;UID=sa;PWD=secret"},
+        // A ';' in a value stays inside its value.
+        {"srv01", "VESK", "sa", "a;b", "FreeTDS", "DRIVER={FreeTDS};SERVER=srv01;DATABASE=VESK;UID=sa;PWD={a;b}"},
+        {"srv01", "VESK", "sa", "x};DATABASE=master", "FreeTDS",
+         "DRIVER={FreeTDS};SERVER=srv01;DATABASE=VESK;UID=sa;PWD={x}};DATABASE=master}"},
+        {"srv;02", "", "", "", "ODBC Driver 17 for SQL Server",
+         "DRIVER={ODBC Driver 17 for SQL Server};SERVER={srv;02};DATABASE=;UID=;PWD="},
+        {"h", "d", "u", "p", "", "DRIVER={" + defaultOdbcDriver() + "};SERVER=h;DATABASE=d;UID=u;PWD=p"},
+    };
+    for (const Case& c : cases) {
+        StartupSettings s;
+        s.hostName = c.host;
+        s.database = c.database;
+        s.user = c.user;
+        s.password = c.password;
+        s.driver = c.driver;
+        EXPECT_EQ(composeConnectionString(s), c.expected);
+    }
+}
+
+TEST(Startup, PlantNamesFromSettingsAreChecked)
+{
+    struct Case {
+        QString zq, server, schema, f1, f2;
+        bool ok;
+    } cases[] = {
+        {"ZQ", "MES", "MESDB.dbo.", "SHIP_LOT_NO", "STORAGE_LOCATION", true},
+        {"ZQ", "MES", "", "F1", "F2", true},               // the schema text may be empty
+        {"ZQ", "MES", "MESDB..", "F1", "F2", true},
+        {"ZQ;DROP TABLE x", "MES", "dbo.", "F1", "F2", false},
+        {"ZQ", "MES]", "dbo.", "F1", "F2", false},
+        {"ZQ", "MES", "dbo", "F1", "F2", false},           // no trailing dot
+        {"ZQ", "MES", "dbo.", "F1 = F1 OR 1", "F2", false},
+        {"ZQ", "MES", "dbo.", "F1", "", false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        StartupSettings s = test::TestDb::defaultSettings();
+        s.plant = {c.zq, c.server, c.schema, c.f1, c.f2};
+        if (c.ok)
+            EXPECT_NO_THROW(connectionConfig(s, dir.path())) << c.zq.toStdString() << c.f1.toStdString();
+        else
+            EXPECT_THROW(connectionConfig(s, dir.path()), SettingsError) << c.zq.toStdString() << c.schema.toStdString();
+    }
+}
+
+TEST(Startup, DialectNamesThePlantObjects)
+{
+    db::PlantNames names{"ZQDB", "MESSRV", "MESDB.dbo.", "F1", "F2"};
+    const auto server = db::makeSqlServerDialect(names);
+    EXPECT_EQ(server->zqObject("tZQ_FG_INVENTORY"), "ZQDB..tZQ_FG_INVENTORY");
+    EXPECT_EQ(server->zqFunction("fx_ZQ_GET_FG_CODE"), "ZQDB.dbo.fx_ZQ_GET_FG_CODE");
+    EXPECT_EQ(server->mesView(), "MESSRV.MESDB.dbo.vmes_QALE");
+    EXPECT_EQ(server->cooReference(), "dbzq.dbo.tZQ_COOReference");
+    EXPECT_EQ(server->concat({"a", "b"}), "(a + b)");
+
+    const auto embedded = db::makeSqliteDialect(names);
+    EXPECT_EQ(embedded->zqObject("tZQ_FG_INVENTORY"), "ZQDB.tZQ_FG_INVENTORY");
+    EXPECT_EQ(embedded->mesView(), "MESSRV.vmes_QALE");
+    EXPECT_EQ(embedded->cooReference(), "dbzq.tZQ_COOReference");
+    EXPECT_EQ(embedded->concat({"a", "b"}), "(a || b)");
+}
+
+namespace {
+
+void writeIni(const QString& folder, const QByteArray& text)
+{
+    QFile f(QDir(folder).filePath("vesk.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+const QByteArray kEmbeddedIni = "[Database]\r\nEngine=SQLite\r\nDatabase=vesk.sqlite\r\n[tZQDatabase]\r\nDatabase=ZQ\r\n"
+                                "[LinkedServer]\r\nLinkedServer=MES\r\nSchema=dbo.\r\n[FillLot]\r\nField1=SHIP_LOT_NO\r\n"
+                                "Field2=STORAGE_LOCATION\r\n";
+
+} // namespace
+
+TEST(Startup, MainCreatesTheEmbeddedDatabaseSeedsTheAdministratorAndShowsTheSignIn)
+{
+    QTemporaryDir dir;
+    writeIni(dir.path(), kEmbeddedIni + "[Security]\r\nAdminPassword=s3cret\r\n");
+    test::RecordingMessages messages;
+    auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->shell().login()->isVisible());
+    EXPECT_EQ(program->shell().login()->windowTitle(), "QEL VESK - LOGIN");
+    EXPECT_TRUE(QFile::exists(dir.filePath("vesk.sqlite")));
+    EXPECT_TRUE(program->context().state.loginId.isEmpty());
+    EXPECT_GT(program->context().state.workAreaWidth, 0);
+
+    const auto rows = program->context().db.query("SELECT LOGIN_ID, NAME, PASSWORD, IS_ACTIVE FROM tSYS_USER_LOGIN");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.text(0, "LOGIN_ID"), "chief");
+    EXPECT_EQ(rows.text(0, "NAME"), "Chief");
+    EXPECT_EQ(rows.integer(0, "IS_ACTIVE"), 1);
+    // The seed password comes from the settings and is stored as a hash.
+    EXPECT_TRUE(rows.text(0, "PASSWORD").startsWith("$argon2id$"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(Startup, FailuresEndStartUpWithTheFailingLayersText)
+{
+    struct Case {
+        const char* what;
+        QByteArray ini;
+    } cases[] = {
+        {"database file in a missing folder",
+         QByteArray(kEmbeddedIni).replace("Database=vesk.sqlite", "Database=missing/folder/vesk.sqlite")},
+        {"bad linked server name", QByteArray(kEmbeddedIni).replace("LinkedServer=MES", "LinkedServer=MES;x")},
+        {"no settings file at all", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        if (!c.ini.isEmpty())
+            writeIni(dir.path(), c.ini);
+        test::RecordingMessages messages;
+        EXPECT_THROW(Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new)), VeskError)
+            << c.what;
+    }
+}

@@ -1,0 +1,176 @@
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/sqlite_support.h"
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::db;
+
+namespace {
+
+std::unique_ptr<Database> embedded(const QTemporaryDir& dir)
+{
+    ConnectionConfig c;
+    c.driver = Driver::Sqlite;
+    c.sqliteFile = dir.filePath("main.sqlite");
+    c.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
+    return std::make_unique<Database>(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+}
+
+Table items()
+{
+    return Table{"tITEM", {identity("ID"), text("CODE", 20, true), integer("QTY"), dateTime("STAMP")}, {}};
+}
+
+} // namespace
+
+TEST(Database, BoundValuesRoundTripAndColumnsIgnoreCase)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    createMissingTables(*db, {items()}, QString());
+    const QDateTime stamp(QDate(2026, 12, 14), QTime(8, 5, 9));
+    const QString tricky = "O'Brien'); DROP TABLE tITEM; --";
+    const qint64 id = db->insert("INSERT INTO tITEM (CODE, QTY, STAMP) VALUES (?, ?, ?)", {tricky, 7, stamp});
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(db->insert("INSERT INTO tITEM (CODE, QTY, STAMP) VALUES (?, ?, ?)", {"B", QVariant(), QVariant()}), 2);
+
+    const RowSet rs = db->query("SELECT code, Qty, stamp FROM tITEM WHERE CODE = ?", {tricky});
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, "CODE"), tricky);
+    EXPECT_EQ(rs.integer(0, "qty"), 7);
+    EXPECT_EQ(rs.text(0, "STAMP"), "2026-12-14 08:05:09");
+    EXPECT_THROW(rs.value(0, "NOPE"), DbError);
+    EXPECT_TRUE(db->query("SELECT QTY FROM tITEM WHERE CODE = 'B'").isNull(0, "QTY"));
+}
+
+TEST(Database, KeyTextComparesWithoutCaseAndTrailingBlanks)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    createMissingTables(*db, {items()}, QString());
+    for (const char* code : {"abc", "ABD", "Äpfel"})
+        db->exec("INSERT INTO tITEM (CODE) VALUES (?)", {code});
+    struct Case {
+        const char* probe;
+        int matches;
+    } cases[] = {{"ABC", 1}, {"abc   ", 1}, {" abc", 0}, {"ab", 0}, {"äPFEL", 1}, {"abd", 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tITEM WHERE CODE = ?", {c.probe}).toInt(), c.matches) << c.probe;
+    EXPECT_LT(compareKeyText("abc", "ABD"), 0);
+    EXPECT_EQ(compareKeyText("x  ", "X"), 0);
+}
+
+TEST(Database, NestedTransactionsCommitOnceAndRollBackWhole)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    createMissingTables(*db, {items()}, QString());
+    auto count = [&] { return db->scalar("SELECT COUNT(*) FROM tITEM").toInt(); };
+
+    {
+        Transaction outer(*db);
+        db->exec("INSERT INTO tITEM (CODE) VALUES ('a')");
+        {
+            Transaction inner(*db);
+            db->exec("INSERT INTO tITEM (CODE) VALUES ('b')");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+
+    {
+        Transaction outer(*db);
+        db->exec("INSERT INTO tITEM (CODE) VALUES ('c')");
+        {
+            Transaction inner(*db);
+            db->exec("INSERT INTO tITEM (CODE) VALUES ('d')");
+        } // gives up
+        EXPECT_THROW(outer.commit(), DbError);
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(db->inTransaction());
+
+    // A failing statement inside a transaction: the guard's rollback undoes all.
+    db->begin();
+    db->exec("INSERT INTO tITEM (CODE) VALUES ('e')");
+    EXPECT_THROW(db->exec("INSERT INTO tITEM (CODE) VALUES (NULL)"), DbError);
+    db->rollbackAll();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST(Database, ReopensAfterCloseAndRunsItsConnectHooksEachTime)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    int opened = 0;
+    db->addConnectHook([&](Database& d) {
+        ++opened;
+        d.exec("CREATE TEMP VIEW IF NOT EXISTS vONE AS SELECT 1 AS ONE");
+    });
+    EXPECT_EQ(db->scalar("SELECT ONE FROM vONE").toInt(), 1);
+    db->close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_EQ(db->scalar("SELECT ONE FROM vONE").toInt(), 1);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(Database, ErrorsNeverCarryThePassword)
+{
+    ConnectionConfig c;
+    c.driver = Driver::Odbc;
+    c.odbcConnectionString = "DRIVER={No Such Driver};SERVER=nowhere;DATABASE=x;UID=sa;PWD={Top;Secret}";
+    Database db(c, makeSqlServerDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+    try {
+        db.open();
+        FAIL() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.text().contains("Top;Secret")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("PWD=")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+}
+
+// The production path (QODBC) exercised through the SQLite ODBC driver.
+TEST(Database, OdbcConnectionRunsBoundStatementsAndTransactions)
+{
+    QTemporaryDir dir;
+    ConnectionConfig c;
+    c.driver = Driver::Odbc;
+    c.odbcConnectionString = "DRIVER=SQLite3;Database=" + dir.filePath("odbc.sqlite");
+    Database db(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+    db.exec("CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT, QTY INTEGER)");
+    EXPECT_EQ(db.insert("INSERT INTO t (NAME, QTY) VALUES (?, ?)", {"it's", 3}), 1);
+    {
+        Transaction tx(db);
+        db.exec("INSERT INTO t (NAME, QTY) VALUES (?, ?)", {"gone", 4});
+    }
+    const RowSet rs = db.query("SELECT name, qty FROM t WHERE NAME = ?", {"it's"});
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.integer(0, "QTY"), 3);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 1);
+}
+
+TEST(Schema, SqlServerScriptAndEmbeddedDdlComeFromOneTable)
+{
+    Table t{"tX", {identity("ID"), text("CODE", 20, true), integer("QTY"), bit("FLAG"), date("DAY"), decimal("PRICE", 12, 2),
+                   withDefault(Column{"RET", ColumnType::Bit, 0, 0, 0, true, {}}, "0")},
+            {{"UX_tX_CODE", {"CODE"}, true}}};
+    const QString tsql = sqlServerScript("g", {t});
+    EXPECT_TRUE(tsql.contains("IF OBJECT_ID(N'dbo.tX', N'U') IS NULL"));
+    EXPECT_TRUE(tsql.contains("ID int IDENTITY(1,1) PRIMARY KEY"));
+    EXPECT_TRUE(tsql.contains("CODE varchar(20) NOT NULL"));
+    EXPECT_TRUE(tsql.contains("PRICE decimal(12, 2) NULL"));
+    EXPECT_TRUE(tsql.contains("RET bit NOT NULL DEFAULT 0"));
+    EXPECT_TRUE(tsql.contains("CREATE UNIQUE INDEX UX_tX_CODE ON dbo.tX (CODE);"));
+    const QStringList lite = sqliteDdl(t, "ZQ");
+    ASSERT_EQ(lite.size(), 2);
+    EXPECT_TRUE(lite[0].startsWith("CREATE TABLE IF NOT EXISTS ZQ.tX"));
+    EXPECT_TRUE(lite[0].contains("CODE TEXT COLLATE VESKTEXT NOT NULL"));
+    EXPECT_EQ(lite[1], "CREATE UNIQUE INDEX IF NOT EXISTS ZQ.UX_tX_CODE ON tX (CODE)");
+}
