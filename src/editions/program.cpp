@@ -8,7 +8,9 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/widgets/messages.h"
+#include "reports/windows.h"
 #include "verification/schema.h"
+#include "verification/windows.h"
 
 #include <QApplication>
 
@@ -31,7 +33,10 @@ AppSetup editionSetup(const Edition&)
         packing_advice_pl::registerSchema(registry);
     };
     setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
-    setup.registerWindows = [](WindowRegistry&) {};
+    setup.registerWindows = [](WindowRegistry& registry) {
+        verification::registerWindows(registry);
+        reports::registerWindows(registry);
+    };
     return setup;
 }
 

@@ -1,0 +1,36 @@
+-- Tables of frame, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
+-- Run once in the program's database. The program never alters a production schema.
+
+IF OBJECT_ID(N'dbo.tSYS_USER_LOGIN', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tSYS_USER_LOGIN (
+        LOGIN_ID varchar(20) NOT NULL,
+        NAME varchar(100) NULL,
+        PASSWORD varchar(255) NULL,
+        IS_ACTIVE bit NULL,
+        ACL1 bit NULL,
+        ACL2 bit NULL,
+        ACL3 bit NULL,
+        ACL4 bit NULL,
+        ACL5 bit NULL,
+        ACL6 bit NULL,
+        ACL7 bit NULL
+    );
+    CREATE UNIQUE INDEX UX_tSYS_USER_LOGIN_LOGIN_ID ON dbo.tSYS_USER_LOGIN (LOGIN_ID);
+END
+GO
+
+IF OBJECT_ID(N'dbo.tQA2_ERROR_MASTER', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_ERROR_MASTER (
+        ID int IDENTITY(1,1) PRIMARY KEY,
+        ERROR_DATE datetime NULL,
+        SHIP_NO varchar(100) NULL,
+        OUTER_BOX varchar(10) NULL,
+        ERROR_MSG varchar(255) NULL,
+        USER_ID varchar(20) NULL
+    );
+    CREATE INDEX IX_tQA2_ERROR_MASTER_SHIP_NO ON dbo.tQA2_ERROR_MASTER (SHIP_NO);
+END
+GO
+

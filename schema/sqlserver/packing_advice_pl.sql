@@ -1,0 +1,39 @@
+-- Tables of packing_advice_pl, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
+-- Run once in the program's database. The program never alters a production schema.
+
+IF OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_MASTER2', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_PACKING_ADVICE_MASTER2 (
+        id int IDENTITY(1,1) PRIMARY KEY,
+        pl_no varchar(30) NOT NULL,
+        date_created date NULL,
+        date_modified date NULL,
+        created_by varchar(20) NULL,
+        modified_by varchar(20) NULL
+    );
+    CREATE UNIQUE INDEX UX_tQA2_PACKING_ADVICE_MASTER2_PL_NO ON dbo.tQA2_PACKING_ADVICE_MASTER2 (pl_no);
+END
+GO
+
+IF OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_DETAILS2', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_PACKING_ADVICE_DETAILS2 (
+        id int IDENTITY(1,1) PRIMARY KEY,
+        pa_id int NOT NULL,
+        carton_code varchar(20) NULL,
+        outer_box_carton int NULL,
+        total_inner_cartons int NULL,
+        empty_box varchar(10) NULL,
+        ship_lot_no varchar(40) NULL,
+        cust_lot_no varchar(40) NULL,
+        inner_box_qty int NOT NULL,
+        length varchar(12) NULL,
+        height varchar(12) NULL,
+        width varchar(12) NULL,
+        volume_weight varchar(12) NULL
+    );
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS2_PA_ID ON dbo.tQA2_PACKING_ADVICE_DETAILS2 (pa_id);
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS2_LOT_BOX ON dbo.tQA2_PACKING_ADVICE_DETAILS2 (ship_lot_no, outer_box_carton);
+END
+GO
+

@@ -1,0 +1,41 @@
+-- Tables of picking_list, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
+-- Run once in the program's database. The program never alters a production schema.
+
+IF OBJECT_ID(N'dbo.tQA2_PL_MASTER', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_PL_MASTER (
+        id int IDENTITY(1,1) PRIMARY KEY,
+        pl_no varchar(30) NOT NULL,
+        invoice_no varchar(20) NULL,
+        line_item varchar(20) NULL,
+        device_type varchar(40) NULL,
+        cust_po_no varchar(50) NULL,
+        cust_part_no varchar(50) NULL,
+        currency varchar(10) NULL,
+        date_order_receive date NULL,
+        cust_id varchar(10) NULL,
+        cust_pl_no varchar(20) NULL,
+        ship_to varchar(50) NULL,
+        ship_date date NULL,
+        total_ship_qty int NULL,
+        unit_price decimal(12, 2) NULL,
+        special_label_req varchar(1) NULL,
+        si_ship_lot_no varchar(40) NULL,
+        si_std_qty int NULL,
+        si_split_qty int NULL,
+        si_balance_qty int NULL,
+        remark varchar(255) NULL,
+        std_qty int NULL,
+        sales_order varchar(30) NULL,
+        combine_instruction varchar(200) NULL,
+        created_by varchar(20) NULL,
+        date_created datetime NULL,
+        modified_by varchar(20) NULL,
+        date_modified datetime NULL
+    );
+    CREATE UNIQUE INDEX UX_tQA2_PL_MASTER_PL_NO ON dbo.tQA2_PL_MASTER (pl_no);
+    CREATE INDEX IX_tQA2_PL_MASTER_INVOICE_NO ON dbo.tQA2_PL_MASTER (invoice_no);
+    CREATE INDEX IX_tQA2_PL_MASTER_CUST_PL_NO ON dbo.tQA2_PL_MASTER (cust_pl_no);
+END
+GO
+

@@ -1,0 +1,39 @@
+-- Tables of verification, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
+-- Run once in the program's database. The program never alters a production schema.
+
+IF OBJECT_ID(N'dbo.tQA2_QA2_DETAILS', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_QA2_DETAILS (
+        ID int IDENTITY(1,1) PRIMARY KEY,
+        SHIP_NO varchar(50) NOT NULL,
+        OUTER_BOX int NOT NULL,
+        BOX_ID varchar(50) NOT NULL,
+        LOT_NO varchar(40) NULL,
+        QTY int NOT NULL,
+        SCAN_BY varchar(20) NULL,
+        CREATE_DATE datetime NULL,
+        RMA_NO varchar(1000) NULL,
+        IS_RETURN bit NOT NULL DEFAULT 0
+    );
+    CREATE INDEX IX_tQA2_QA2_DETAILS_SHIP_BOX ON dbo.tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX);
+    CREATE INDEX IX_tQA2_QA2_DETAILS_BOX_ID ON dbo.tQA2_QA2_DETAILS (BOX_ID);
+    CREATE INDEX IX_tQA2_QA2_DETAILS_CREATE_DATE ON dbo.tQA2_QA2_DETAILS (CREATE_DATE);
+END
+GO
+
+IF OBJECT_ID(N'dbo.tQA2_SUMMARY', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_SUMMARY (
+        SHIP_ID varchar(50) NOT NULL,
+        OUTER_BOX int NOT NULL,
+        LOT_NO varchar(40) NOT NULL,
+        INNER_BOX_QTY int NOT NULL,
+        TOTAL_INNER_BOX int NOT NULL,
+        TOTAL_LOT_QTY int NOT NULL,
+        TOTAL_OUTER_BOX_QTY int NOT NULL,
+        INVOICE_NO varchar(20) NULL
+    );
+    CREATE UNIQUE INDEX UX_tQA2_SUMMARY_KEY ON dbo.tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY);
+END
+GO
+

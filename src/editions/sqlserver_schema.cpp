@@ -1,0 +1,32 @@
+// Writes the own tables as T-SQL scripts, one per subsystem, for a DBA.
+// Usage: vesk_sqlserver_schema <folder>
+#include "editions/program.h"
+#include "platform/db/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vesk_sqlserver_schema <folder>\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    vesk::db::SchemaRegistry registry;
+    vesk::registerAllSchemas(registry);
+    for (const QString& group : registry.groups()) {
+        QSaveFile f(dir.filePath(group + QStringLiteral(".sql")));
+        if (!f.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+            return 1;
+        }
+        f.write(vesk::db::sqlServerScript(group, registry.tables(group)).toUtf8());
+        if (!f.commit())
+            return 1;
+    }
+    return 0;
+}

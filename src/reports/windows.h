@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vesk {
+class WindowRegistry;
+}
+
+namespace vesk::reports {
+// Adds this subsystem's windows to the main window's registry.
+void registerWindows(WindowRegistry& registry);
+}
