@@ -1,0 +1,3 @@
+// The report engine: sections, fields, page model, preview, print and exports.
+namespace vesk::reporting {
+}
