@@ -16,9 +16,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        // Requests from the window system (title bar, Alt+F4) arrive as
-        // spontaneous events; the program's own close() does not.
-        if (event->type() == QEvent::Close && event->spontaneous()) {
+        // Every close request is refused (title bar, Alt+F4); the program
+        // ends such a window with QDialog::done() or hide(), which send none.
+        if (event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }

@@ -5,8 +5,8 @@ class QWidget;
 namespace vesk::widgets {
 
 // Removes (true) or restores (false) a window's Close command: the title-bar
-// button goes, and Alt+F4 or the window system's close request is ignored.
-// The program itself can still close the window.
+// button goes, and every close request (Alt+F4 included) is ignored. The
+// program itself ends such a dialog with done(), accept() or reject().
 void DisableCloseButton(QWidget* window, bool disable);
 
 bool isCloseButtonDisabled(const QWidget* window);

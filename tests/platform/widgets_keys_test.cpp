@@ -1,0 +1,107 @@
+#include "platform/widgets/closebutton.h"
+#include "platform/widgets/keys.h"
+#include "platform/widgets/twips.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+struct Form {
+    QWidget window;
+    QLineEdit* a = new QLineEdit(&window);
+    QLineEdit* b = new QLineEdit(&window);
+    QPushButton* ok = new QPushButton("OK", &window);
+
+    Form()
+    {
+        auto* l = new QVBoxLayout(&window);
+        l->addWidget(a);
+        l->addWidget(b);
+        l->addWidget(ok);
+        widgets::EnterAsTab::install(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+} // namespace
+
+TEST(EnterAsTab, EnterRunsTheControlsOwnActionThenMovesOn)
+{
+    Form f;
+    QStringList order;
+    QObject::connect(f.a, &QLineEdit::returnPressed, [&] { order << "returnPressed"; });
+    QObject::connect(f.b, &QLineEdit::textChanged, [&] { order << "typed in b"; });
+    f.a->setFocus();
+    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_EQ(order, QStringList{"returnPressed"});
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    QTest::keyClicks(f.b, "x");
+    QTest::keyClick(f.b, Qt::Key_Enter); // the keypad's Enter too
+    EXPECT_EQ(QApplication::focusWidget(), f.ok);
+}
+
+TEST(EnterAsTab, AMessageBoxShownByTheActionTakesTheTab)
+{
+    Form f;
+    test::RecordingMessages messages;
+    QObject::connect(f.a, &QLineEdit::returnPressed, [&] {
+        messages.show("Invalid Password!");
+        f.a->setFocus();
+    });
+    f.a->setFocus();
+    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.a);
+}
+
+TEST(SelectAll, EnteringABoxSelectsItsText)
+{
+    Form f;
+    f.b->setText("12345");
+    widgets::selectAllOnFocus(f.b);
+    f.a->setFocus();
+    f.b->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.b->selectedText(), "12345");
+}
+
+TEST(CloseButton, TheWindowSystemCannotCloseButTheProgramCan)
+{
+    QDialog d;
+    d.show();
+    widgets::DisableCloseButton(&d, true);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+
+    // A close request of the window system (title bar, Alt+F4).
+    d.windowHandle()->close();
+    EXPECT_TRUE(d.isVisible());
+
+    widgets::DisableCloseButton(&d, false);
+    EXPECT_FALSE(widgets::isCloseButtonDisabled(&d));
+    widgets::DisableCloseButton(&d, true);
+    d.close();
+    EXPECT_TRUE(d.isVisible());
+    d.accept(); // the program's own end of the dialog
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST(Twips, FifteenToThePixel)
+{
+    EXPECT_EQ(widgets::twipsToPixels(12825), 855);
+    EXPECT_EQ(widgets::twipsSize(6870, 3195), QSize(458, 213));
+    EXPECT_EQ(widgets::pixelsToTwips(100), 1500);
+}
