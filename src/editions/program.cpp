@@ -2,6 +2,7 @@
 
 #include "editions/edition.h"
 #include "frame/schema.h"
+#include "packing_advice/schema.h"
 #include "packing_advice_pl/schema.h"
 #include "picking_list/schema.h"
 #include "plant/plant.h"
@@ -19,6 +20,7 @@ namespace vesk {
 void registerAllSchemas(db::SchemaRegistry& registry)
 {
     frame::registerSchema(registry);
+    packing_advice::registerSchema(registry);
     verification::registerSchema(registry);
     picking_list::registerSchema(registry);
     packing_advice_pl::registerSchema(registry);
@@ -27,11 +29,7 @@ void registerAllSchemas(db::SchemaRegistry& registry)
 AppSetup editionSetup(const Edition&)
 {
     AppSetup setup;
-    setup.registerSchema = [](db::SchemaRegistry& registry) {
-        verification::registerSchema(registry);
-        picking_list::registerSchema(registry);
-        packing_advice_pl::registerSchema(registry);
-    };
+    setup.registerSchema = registerAllSchemas;
     setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
     setup.registerWindows = [](WindowRegistry& registry) {
         verification::registerWindows(registry);

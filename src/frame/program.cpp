@@ -99,9 +99,10 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
         if (setup.prepareEmbeddedPlant)
             setup.prepareEmbeddedPlant(*p->db_);
         db::SchemaRegistry schema;
-        frame::registerSchema(schema);
         if (setup.registerSchema)
             setup.registerSchema(schema);
+        else
+            frame::registerSchema(schema);
         db::createMissingTables(*p->db_, schema);
     }
     UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);

@@ -17,8 +17,9 @@ class SchemaRegistry;
 namespace vesk {
 
 
-// What the edition adds to the frame: its tables, the plant objects of the
-// embedded engine, and its windows.
+// What the edition adds to the frame: every table of the program (the
+// frame's own when not set), the plant objects of the embedded engine, and
+// its windows.
 struct AppSetup {
     std::function<void(db::SchemaRegistry&)> registerSchema;
     std::function<void(db::Database&)> prepareEmbeddedPlant;

@@ -1,0 +1,59 @@
+-- Tables of packing_advice, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
+-- Run once in the program's database. The program never alters a production schema.
+
+IF OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_MASTER', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_PACKING_ADVICE_MASTER (
+        SHIP_NO varchar(20) NOT NULL,
+        PA_DATE datetime NULL,
+        CREATE_DATE datetime NULL,
+        INVOICE_NO varchar(20) NULL,
+        PA_SHIP_TO varchar(255) NULL,
+        PA_SHIP_DATE date NULL,
+        PA_CURRENCY varchar(10) NULL,
+        PA_SO_NO varchar(30) NULL,
+        PA_LINE varchar(20) NULL,
+        PA_DEVICE_TYPE varchar(40) NULL,
+        PA_TOTAL_ORDER_QTY int NULL,
+        PA_HTS_CODE varchar(20) NULL,
+        PA_ECCN varchar(20) NULL,
+        PA_LICEN_NO varchar(30) NULL,
+        DIMENSION_1 varchar(100) NULL,
+        DIMENSION_2 varchar(100) NULL,
+        DIMENSION_3 varchar(100) NULL,
+        DIMENSION_4 varchar(100) NULL,
+        BOX_1 varchar(10) NULL,
+        BOX_2 varchar(10) NULL,
+        BOX_3 varchar(10) NULL,
+        BOX_4 varchar(10) NULL,
+        VW_1 varchar(12) NULL,
+        VW_2 varchar(12) NULL,
+        VW_3 varchar(12) NULL,
+        VW_4 varchar(12) NULL,
+        USER_ID varchar(20) NULL
+    );
+    CREATE UNIQUE INDEX UX_tQA2_PACKING_ADVICE_MASTER_SHIP_NO ON dbo.tQA2_PACKING_ADVICE_MASTER (SHIP_NO);
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_MASTER_CREATE_DATE ON dbo.tQA2_PACKING_ADVICE_MASTER (CREATE_DATE);
+END
+GO
+
+IF OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_DETAILS', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_PACKING_ADVICE_DETAILS (
+        ID int IDENTITY(1,1) PRIMARY KEY,
+        SHIP_NO varchar(20) NOT NULL,
+        OUTER_BOX int NOT NULL,
+        FR_INNER_CTNS varchar(10) NULL,
+        TO_INNER_CTNS varchar(10) NULL,
+        EMPTY varchar(10) NULL,
+        LOT_NO varchar(40) NULL,
+        QTY int NOT NULL,
+        LOCATION varchar(30) NULL,
+        SCAN_BY varchar(20) NULL,
+        COO varchar(10) NULL
+    );
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS_SHIP_NO ON dbo.tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, OUTER_BOX);
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS_LOT_BOX ON dbo.tQA2_PACKING_ADVICE_DETAILS (LOT_NO, OUTER_BOX);
+END
+GO
+
