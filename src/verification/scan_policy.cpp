@@ -1,0 +1,122 @@
+#include "verification/scan_policy.h"
+
+#include "platform/db/dialect.h"
+#include "verification/scan_session.h"
+#include "verification/scan_store.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace vesk::verification {
+
+QString labelText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    const QLocale english(QLocale::English);
+    const QString dateFormat = QStringLiteral("dd-MMM-yyyy");
+    if (value.typeId() == QMetaType::QDateTime)
+        return english.toString(value.toDateTime(), dateFormat);
+    if (value.typeId() == QMetaType::QDate)
+        return english.toString(value.toDate(), dateFormat);
+    const QString text = value.toString();
+    // The embedded engine returns dates as ISO text.
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)?$"));
+    const auto m = iso.match(text);
+    if (m.hasMatch()) {
+        const QDate d = QDate::fromString(m.captured(1), Qt::ISODate);
+        if (d.isValid())
+            return english.toString(d, dateFormat);
+    }
+    return text;
+}
+
+bool ScanPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const
+{
+    for (const ScanRow& r : session.rows) {
+        if (r.value(2) == boxId)
+            return true;
+    }
+    return false;
+}
+
+bool Qa2Policy::hasShipPrefix(const QString& label) const
+{
+    return label.startsWith(QLatin1String("1SR"));
+}
+
+QString Qa2Policy::cutScanKey(const QString& label, const ScanFields&)
+{
+    return label.mid(3, 16);
+}
+
+bool Qa2Policy::inSequence(int n, int last, bool lastBoxOpen) const
+{
+    // The next outer box, or the one still being filled (after a restart).
+    return n == last + 1 || (n == last && lastBoxOpen);
+}
+
+std::optional<ScanOrder> Qa2Policy::lookupOrder(const QString& key, const ScanFields&)
+{
+    const db::RowSet rs = store_.lookupOrder(key);
+    if (rs.isEmpty())
+        return std::nullopt;
+    ScanOrder order;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        order.header.insert(rs.columns().at(c).toUpper(), labelText(rs.value(0, c)));
+    order.totalQty = store_.GetTotalQtyByShipId(key);
+    return order;
+}
+
+qint64 Qa2Policy::totalBoxQty(const QString& key, int outerBox, const ScanFields&)
+{
+    return store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
+}
+
+QString Qa2Policy::lotOf(const QString& boxId, const ScanFields&)
+{
+    return boxId.mid(2, 10);
+}
+
+bool Qa2Policy::isValidBox(const ScanSession& session, const QString& boxId)
+{
+    return store_.IsValidBoxId(boxId, session.fields.ship, session.currentOuterBox(), 3, 10, boxId.mid(2, 10));
+}
+
+QString Qa2Policy::cutQuantity(const QString& label, const ScanFields&)
+{
+    return label.mid(1);
+}
+
+bool Qa2Policy::quantityTooLarge(const ScanSession& session, qint64 qty)
+{
+    return qty > session.balBoxQty.value_or(0);
+}
+
+QString Qa2Policy::summaryInvoiceNo(const ScanSession& session) const
+{
+    return session.header.value(QStringLiteral("INVOICE_NO"));
+}
+
+BoundQuery Qa2Policy::qa2ReportQuery(const db::Dialect& d, const QString& shipNo)
+{
+    const QString sql
+        = QStringLiteral("SELECT A.SHIP_NO, A.INVOICE_NO, A.PA_SO_NO AS SALES_ORDER, A.PA_LINE AS LINE_ITEM, C.CUST_PART_NO, "
+                         "A.PA_DATE, A.PA_SHIP_DATE, C.CUST_PO_NO, A.PA_SHIP_TO AS SHIPTO_CUST, A.PA_CURRENCY AS CURRENCY_CODE, "
+                         "A.PA_DEVICE_TYPE AS DEVICE_TYPE, A.PA_TOTAL_ORDER_QTY AS TOTAL_QTY, B.OUTER_BOX, "
+                         "B.BOX_ID, B.LOT_NO, B.QTY, B.SCAN_BY, %1 AS SCAN_BY1, B.CREATE_DATE "
+                         "FROM tQA2_PACKING_ADVICE_MASTER A INNER JOIN tQA2_QA2_DETAILS B ON A.SHIP_NO = B.SHIP_NO "
+                         "LEFT OUTER JOIN %2 C ON C.SHIP_NO = A.SHIP_NO WHERE A.SHIP_NO = ?")
+              .arg(d.concat({QStringLiteral("B.SCAN_BY"), QStringLiteral("' on'")}),
+                   d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")));
+    return {sql, {shipNo}};
+}
+
+BoundQuery Qa2Policy::printQuery(const ScanSession& session) const
+{
+    return qa2ReportQuery(store_.dialect(), session.fields.ship);
+}
+
+} // namespace vesk::verification

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "frame/scan_journal.h"
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace vesk::verification {
+
+struct ScanFields;
+class ScanSession;
+class ScanStore;
+
+// The order of a shipment as its lookup finds it.
+struct ScanOrder {
+    QHash<QString, QString> header; // label texts by column name, upper case
+    qint64 totalQty = 0;
+};
+
+// A statement and its bound values.
+struct BoundQuery {
+    QString sql;
+    db::Params params;
+};
+
+// What differs between the QA2 check and the pack scans.
+class ScanPolicy {
+public:
+    virtual ~ScanPolicy() = default;
+
+    // A customer must be chosen before the ship field is read.
+    virtual bool needsCustomer() const { return false; }
+    // The label starts with "1SR".
+    virtual bool hasShipPrefix(const QString& label) const = 0;
+    virtual bool upperBoxPart() const = 0;
+    // The key cut from the whole label; empty when it cannot be cut.
+    virtual QString cutScanKey(const QString& label, const ScanFields& fields) = 0;
+    // The non-B2B scan remembers the whole label (its inner boxes are checked
+    // against it).
+    virtual bool remembersLabel() const { return false; }
+    // n may follow the last outer box `last` of the rows.
+    virtual bool inSequence(int n, int last, bool lastBoxOpen) const = 0;
+    virtual std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) = 0;
+    // Pieces of the outer box by the packing advice.
+    virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;
+
+    // Inner box.
+    virtual QString lotOf(const QString& boxId, const ScanFields& fields) = 0;
+    virtual bool isDuplicate(const ScanSession& session, const QString& boxId) const;
+    virtual bool isValidBox(const ScanSession& session, const QString& boxId) = 0;
+    virtual QString invalidBoxMessage() const
+    {
+        return QStringLiteral("Invalid arrangement of inner box!\r\nError log created.");
+    }
+
+    // Quantity: the text of the label's quantity, and whether it is more
+    // than the shipment allows.
+    virtual QString cutQuantity(const QString& label, const ScanFields& fields) = 0;
+    virtual bool quantityTooLarge(const ScanSession& session, qint64 qty) = 0;
+    // The non-B2B scan locks the ship field while an outer box is open.
+    virtual bool locksShipField() const { return false; }
+
+    // Clear keeps these besides the ship field.
+    virtual bool keepsCustomer() const { return false; }
+
+    // The summary's INVOICE_NO of a new row.
+    virtual QString summaryInvoiceNo(const ScanSession& session) const = 0;
+    // The QA2 report of the saved shipment.
+    virtual BoundQuery printQuery(const ScanSession& session) const = 0;
+};
+
+// The QA2 check against the ship request's order and packing advice.
+class Qa2Policy : public ScanPolicy {
+public:
+    explicit Qa2Policy(ScanStore& store) : store_(store) {}
+
+    bool hasShipPrefix(const QString& label) const override;
+    bool upperBoxPart() const override { return false; }
+    QString cutScanKey(const QString& label, const ScanFields& fields) override;
+    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
+    qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    QString lotOf(const QString& boxId, const ScanFields& fields) override;
+    bool isValidBox(const ScanSession& session, const QString& boxId) override;
+    QString cutQuantity(const QString& label, const ScanFields& fields) override;
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+    QString summaryInvoiceNo(const ScanSession& session) const override;
+    BoundQuery printQuery(const ScanSession& session) const override;
+
+    // The QA2 report of a ship number, by the packing advice header.
+    static BoundQuery qa2ReportQuery(const db::Dialect& dialect, const QString& shipNo);
+
+protected:
+    ScanStore& store_;
+};
+
+// Label values as the window's labels show them: dates "dd-MMM-yyyy".
+QString labelText(const QVariant& value);
+
+} // namespace vesk::verification

@@ -1,0 +1,348 @@
+#include "verification/scan_session.h"
+
+#include "frame/app_state.h"
+#include "frame/shared_procedures.h"
+#include "platform/numeric.h"
+#include "platform/paths.h"
+#include "platform/widgets/messages.h"
+#include "verification/outer_box_label.h"
+#include "verification/scan_policy.h"
+#include "verification/scan_store.h"
+
+#include <QFile>
+
+namespace vesk::verification {
+
+using widgets::Icon;
+
+namespace texts {
+const QString selectCustomer = QStringLiteral("Please select customer.");
+const QString overpack = QStringLiteral("Over pack!!! Please check the Box ID being scanned.\r\nError log created.");
+const QString invalidShipId = QStringLiteral("Invalid Ship ID.");
+const QString alreadyScanned = QStringLiteral("This Ship No and Outer Box already scan.");
+const QString outOfSequence = QStringLiteral("Please scan your outer box in sequence.");
+const QString duplicated = QStringLiteral("Duplicated Box ID Scanned!\r\nError log created.");
+const QString quantityExceed = QStringLiteral("Quantity exceed.");
+const QString mismatch = QStringLiteral("Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.");
+const QString printQuestion = QStringLiteral("Do you want to print the QA2?");
+} // namespace texts
+
+ScanSession::ScanSession(AppContext& ctx, ScanPolicy& policy)
+    : ctx_(ctx)
+    , policy_(policy)
+{
+}
+
+void ScanSession::logError(const QString& shipNo, const QString& outerBox, const QString& message)
+{
+    WriteErrorLog(ctx_.db, QDateTime::currentDateTime(), shipNo, outerBox, message, ctx_.state.loginId);
+}
+
+void ScanSession::emptyBalances()
+{
+    totalOrdQty.reset();
+    balOrdQty.reset();
+    totalBoxQty.reset();
+    balBoxQty.reset();
+}
+
+QString ScanSession::journalPath(const QString& key) const
+{
+    return ScanJournalPath(ctx_.home, key);
+}
+
+qint64 ScanSession::GetTotalQty() const
+{
+    qint64 total = 0;
+    for (const ScanRow& r : rows) {
+        if (const auto q = toWholeNumber(r.value(4)))
+            total += *q;
+    }
+    return total;
+}
+
+qint64 ScanSession::GetTotalQtyByOuterBox(int outerBox) const
+{
+    qint64 total = 0;
+    for (const ScanRow& r : rows) {
+        const auto q = toWholeNumber(r.value(4));
+        if (q && toWholeNumber(r.value(1)).value_or(0) == outerBox)
+            total += *q;
+    }
+    return total;
+}
+
+qint64 ScanSession::GetQtyByBoxId(const QString& boxId) const
+{
+    qint64 total = 0;
+    for (const ScanRow& r : rows) {
+        const auto q = toWholeNumber(r.value(4));
+        if (q && r.value(2) == boxId)
+            total += *q;
+    }
+    return total;
+}
+
+qint64 ScanSession::GetTotalQtyByLotOuterBox(int outerBox, const QString& lot) const
+{
+    qint64 total = 0;
+    for (const ScanRow& r : rows) {
+        const auto q = toWholeNumber(r.value(4));
+        if (q && r.value(3) == lot && toWholeNumber(r.value(1)).value_or(0) == outerBox)
+            total += *q;
+    }
+    return total;
+}
+
+int ScanSession::GetLastOuterBox() const
+{
+    return rows.isEmpty() ? 0 : toWholeNumber(rows.back().value(1)).value_or(0);
+}
+
+int ScanSession::currentOuterBox() const
+{
+    return toWholeNumber(lblOuterBox).value_or(0);
+}
+
+void ScanSession::shipFieldEntered()
+{
+    prevShipId = fields.ship;
+}
+
+void ScanSession::Clear()
+{
+    ScanFields kept;
+    kept.ship = fields.ship;
+    if (policy_.keepsCustomer())
+        kept.customer = fields.customer;
+    fields = kept;
+    header.clear();
+    lblBox.clear();
+}
+
+void ScanSession::resetAfterSave()
+{
+    Clear();
+    fields.ship.clear();
+    rows.clear();
+    emptyBalances();
+    shipFieldEnabled = true;
+}
+
+// Loads the shipment's journal in place of rows of another shipment: one
+// grid holds one shipment, and its scans are never added to another's.
+void ScanSession::switchShipment(const QString& key)
+{
+    rows.clear();
+    emptyBalances();
+    saveEnabled = false;
+    LoadScanFile(journalPath(key), rows);
+}
+
+void ScanSession::tail()
+{
+    if (!totalOrdQty)
+        return;
+    balOrdQty = *totalOrdQty - GetTotalQty();
+    saveEnabled = *balOrdQty == 0;
+}
+
+Focus ScanSession::validateShipField()
+{
+    if (policy_.needsCustomer() && fields.customer.isEmpty()) {
+        ctx_.messages.show(texts::selectCustomer, Icon::Information);
+        return Focus::MoveOn;
+    }
+    const QString text = fields.ship;
+    if (text.isEmpty())
+        return Focus::MoveOn;
+
+    // An inner-box label in the ship field while the order is open.
+    if (balOrdQty && text.startsWith(QLatin1String("3S")) && *balOrdQty != 0 && GetLastOuterBox() != 0) {
+        ctx_.messages.show(texts::overpack, Icon::Information);
+        logError(prevShipId, QString::number(GetLastOuterBox()), QStringLiteral("Outer Box Quantity Overpack"));
+        Clear();
+        fields.ship.clear();
+        rows.clear();
+        emptyBalances();
+        return Focus::Stay;
+    }
+    if (!policy_.hasShipPrefix(text)) {
+        ctx_.messages.show(texts::invalidShipId, Icon::Information);
+        fields.ship.clear();
+        emptyBalances();
+        Clear();
+        tail();
+        return Focus::Stay;
+    }
+    if (policy_.remembersLabel())
+        prevShipId = text;
+    const bool hasPickList = fields.hasPickList;
+    Clear();
+    fields.hasPickList = hasPickList;
+
+    const OuterBoxLabel label = parseOuterBoxLabel(text, policy_.upperBoxPart());
+    int n = 0;
+    if (label.outerBox && label.outerBoxCount) {
+        n = *label.outerBox;
+        lblOuterBox = QString::number(n);
+        lblTotalBox = QString::number(*label.outerBoxCount);
+    }
+    lblBox = label.boxPart;
+
+    const QString key = policy_.cutScanKey(text, fields);
+    fields.ship = key;
+    if (key.isEmpty() || !isSafeFileKey(key)) {
+        // No key, or one that cannot name its journal file: not a ship id.
+        ctx_.messages.show(texts::invalidShipId, Icon::Information);
+        fields.ship.clear();
+        return Focus::Stay;
+    }
+    ScanStore store(ctx_.db);
+    if (store.IsOuterBoxScanned(key, n)) {
+        ctx_.messages.show(texts::alreadyScanned, Icon::Information);
+        fields.ship.clear();
+        Clear();
+        return Focus::Stay;
+    }
+    if (rows.isEmpty() || rows.front().value(0) != key)
+        switchShipment(key);
+
+    const int last = GetLastOuterBox();
+    const bool lastBoxOpen = last > 0 && GetTotalQtyByOuterBox(last) < policy_.totalBoxQty(key, last, fields);
+    if (!policy_.inSequence(n, last, lastBoxOpen)) {
+        ctx_.messages.show(texts::outOfSequence, Icon::Information);
+        fields.ship.clear();
+        Clear();
+        return Focus::Stay;
+    }
+    const auto order = policy_.lookupOrder(key, fields);
+    if (!order) {
+        ctx_.messages.show(texts::invalidShipId, Icon::Information);
+        fields.ship.clear();
+        tail();
+        return Focus::Stay;
+    }
+    header = order->header;
+    totalOrdQty = order->totalQty;
+    balOrdQty = order->totalQty - GetTotalQty();
+    totalBoxQty = policy_.totalBoxQty(key, n, fields);
+    balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
+    tail();
+    return Focus::MoveOn;
+}
+
+Focus ScanSession::validateBoxField()
+{
+    const QString boxId = fields.box;
+    if (boxId.isEmpty())
+        return Focus::MoveOn;
+    // No outer box open yet: its label comes first.
+    if (fields.ship.isEmpty() || !balBoxQty)
+        return Focus::ShipField;
+    if (policy_.isDuplicate(*this, boxId)) {
+        ctx_.messages.show(texts::duplicated, Icon::Information);
+        logError(fields.ship, QString::number(GetLastOuterBox()), QStringLiteral("Duplicated Box ID Scanned."));
+        fields.box.clear();
+        fields.lot.clear();
+        fields.qty.clear();
+        return Focus::BoxField;
+    }
+    if (policy_.isValidBox(*this, boxId)) {
+        fields.lot = policy_.lotOf(boxId, fields);
+        return Focus::QtyField;
+    }
+    ctx_.messages.show(policy_.invalidBoxMessage(), Icon::Information);
+    logError(fields.ship, lblOuterBox, QStringLiteral("Invalid arrangement of inner box."));
+    return Focus::Stay;
+}
+
+Focus ScanSession::qtyFieldEntered()
+{
+    return fields.box.isEmpty() ? Focus::BoxField : Focus::Stay;
+}
+
+void ScanSession::recomputeBalances()
+{
+    if (totalOrdQty)
+        balOrdQty = *totalOrdQty - GetTotalQty() - ScanStore(ctx_.db).GetDBQA2QtyByShipId(fields.ship);
+    if (totalBoxQty)
+        balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(currentOuterBox());
+}
+
+Focus ScanSession::validateQtyField()
+{
+    if (fields.qty.isEmpty())
+        return Focus::MoveOn;
+    fields.qty = policy_.cutQuantity(fields.qty, fields);
+    if (!isNumeric(fields.qty))
+        return Focus::Stay;
+    recomputeBalances();
+    // A quantity is a whole number of at least one piece.
+    const auto qty = positiveQuantity(fields.qty);
+    if (!qty || !balBoxQty || policy_.quantityTooLarge(*this, *qty)) {
+        ctx_.messages.show(texts::quantityExceed, Icon::None);
+        fields.box.clear();
+        fields.lot.clear();
+        fields.qty.clear();
+        return Focus::MoveOn;
+    }
+    QList<ScanRow> next = rows;
+    next.append(ScanRow{fields.ship, lblOuterBox, fields.box, fields.lot, QString::number(*qty)});
+    // The journal first: a scan that cannot be kept there is not taken.
+    SaveScanFile(journalPath(fields.ship), next);
+    rows = next;
+    fields.box.clear();
+    fields.lot.clear();
+    fields.qty.clear();
+    recomputeBalances();
+    return Focus::MoveOn;
+}
+
+Focus ScanSession::leaveQtyField()
+{
+    if (!balBoxQty || !balOrdQty)
+        return Focus::ShipField;
+    Focus focus = Focus::BoxField;
+    if (*balBoxQty == 0 && *balOrdQty != 0) {
+        focus = Focus::ShipField;
+    } else if (*balBoxQty == 0 && *balOrdQty == 0) {
+        saveEnabled = true;
+    }
+    if (policy_.locksShipField())
+        shipFieldEnabled = *balBoxQty <= 0;
+    return focus;
+}
+
+ScanSession::SaveStep ScanSession::save()
+{
+    if (fields.ship.isEmpty())
+        return SaveStep::Nothing;
+    if (balOrdQty && *balOrdQty == 0)
+        return SaveStep::Approve;
+    logError(fields.ship, lblOuterBox, texts::mismatch);
+    ctx_.messages.show(texts::mismatch, Icon::None);
+    // The operator rescans the whole shipment: its journal must not bring
+    // the dropped scans back.
+    if (isSafeFileKey(fields.ship))
+        QFile::remove(journalPath(fields.ship));
+    Clear();
+    fields.ship.clear();
+    rows.clear();
+    totalOrdQty.reset();
+    totalBoxQty.reset();
+    return SaveStep::Mismatch;
+}
+
+void ScanSession::Save()
+{
+    ScanStore(ctx_.db).Save(fields.ship, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId);
+    // Committed: the question and the preview hold no lock.
+    const bool print = ctx_.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes;
+    const BoundQuery query = policy_.printQuery(*this);
+    resetAfterSave();
+    if (print && printReport)
+        printReport(query.sql, query.params);
+}
+
+} // namespace vesk::verification

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "frame/scan_journal.h"
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace vesk {
+struct AppContext;
+}
+
+namespace vesk::verification {
+
+class ScanPolicy;
+
+// What the operator typed or ticked in a scan window. The window copies its
+// controls in before each step and shows them again after it.
+struct ScanFields {
+    QString customer;        // cboCustomer (pack scans)
+    bool hasPickList = false; // chkHasPL (B2B pack scan)
+    bool combineLot = false;  // ChkCombine (non-B2B pack scan)
+    QString ship;            // txtShipId: the scanned label, then the scan key
+    QString box;             // txtBoxId
+    QString lot;             // txtLotNo
+    QString qty;             // txtQty
+};
+
+// Where the focus goes after a step.
+enum class Focus {
+    Stay,      // refused: the focus stays in the field, its text selected
+    MoveOn,    // to the next field in tab order
+    ShipField,
+    BoxField,
+    QtyField,
+};
+
+// The scan of one shipment in a scan window, without widgets: label cuts,
+// order and outer-box balances, duplicate and sequence checks, the scan rows,
+// their journal file, the error log and the save. The window's policy says
+// what differs between the QA2 check and the pack scans.
+class ScanSession {
+public:
+    ScanSession(AppContext& ctx, ScanPolicy& policy);
+
+    AppContext& context() { return ctx_; }
+    ScanPolicy& policy() { return policy_; }
+
+    ScanFields fields;
+    QString lblBox;      // box part of the last parsed label
+    QString lblOuterBox; // n of the last parsed label
+    QString lblTotalBox; // m of the last parsed label
+    // The order header by column name (upper case), as the labels show it.
+    QHash<QString, QString> header;
+    std::optional<qint64> totalOrdQty; // TOTAL ORD QTY
+    std::optional<qint64> balOrdQty;   // BAL ORD QTY
+    std::optional<qint64> totalBoxQty; // TOTAL BOX QTY
+    std::optional<qint64> balBoxQty;   // BAL BOX QTY
+    QList<ScanRow> rows;               // the grid: rows of one shipment
+    bool saveEnabled = false;
+    bool shipFieldEnabled = true;
+    QString prevShipId; // the ship field's text when it last got the focus
+
+    // Runs the report of a saved shipment (the window's preview).
+    std::function<void(const QString& sql, const db::Params& params)> printReport;
+
+    // Field events, as the window's validated fields call them.
+    void shipFieldEntered();
+    Focus validateShipField();
+    Focus validateBoxField();
+    Focus qtyFieldEntered();
+    Focus validateQtyField();
+    Focus leaveQtyField();
+
+    enum class SaveStep { Nothing, Approve, Mismatch };
+    // SAVE: asks for the approval when the order is complete, else logs and
+    // reports the mismatch and drops the shipment's scans for a rescan.
+    SaveStep save();
+    // After the approval: writes the shipment in one transaction, then offers
+    // its report and empties the window. A failure throws and leaves the
+    // scans, the journal and the window as they were.
+    void Save();
+
+    // Empties the entry fields, the header and the box part; keeps the ship
+    // field (and what the policy keeps), the rows and the balances.
+    void Clear();
+    // Empties the window after a save: Clear, ship field, rows, balances.
+    void resetAfterSave();
+
+    // Grid sums.
+    qint64 GetTotalQty() const;
+    qint64 GetTotalQtyByOuterBox(int outerBox) const;
+    qint64 GetQtyByBoxId(const QString& boxId) const;
+    qint64 GetTotalQtyByLotOuterBox(int outerBox, const QString& lot) const;
+    int GetLastOuterBox() const;
+    // The outer box number of `lblOuterBox` (0 when it is not a number).
+    int currentOuterBox() const;
+
+    // The shipment's journal file.
+    QString journalPath(const QString& key) const;
+
+private:
+    void logError(const QString& shipNo, const QString& outerBox, const QString& message);
+    void emptyBalances();
+    void recomputeBalances();
+    void tail();
+    void switchShipment(const QString& key);
+    void saveJournal();
+
+    AppContext& ctx_;
+    ScanPolicy& policy_;
+};
+
+} // namespace vesk::verification

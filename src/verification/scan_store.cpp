@@ -1,0 +1,120 @@
+#include "verification/scan_store.h"
+
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "platform/numeric.h"
+
+namespace vesk::verification {
+
+const db::Dialect& ScanStore::dialect() const
+{
+    return db_.dialect();
+}
+
+qint64 ScanStore::sum(const QString& sql, const QList<QVariant>& params)
+{
+    const QVariant v = db_.scalar(sql, params);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+bool ScanStore::IsOuterBoxScanned(const QString& key, int outerBox)
+{
+    return !db_.query(QStringLiteral("SELECT SHIP_NO, OUTER_BOX FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ?"),
+                      {key, outerBox})
+                .isEmpty();
+}
+
+qint64 ScanStore::GetTotalQtyByShipId(const QString& shipId)
+{
+    const auto& d = db_.dialect();
+    return sum(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE SHIP_REQ_ID = ?").arg(d.toInt(QStringLiteral("LOT_QTY")), d.mesView()),
+               {shipId});
+}
+
+qint64 ScanStore::GetTotalQtyByShipIdOuterBox(const QString& shipId, int outerBox)
+{
+    return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_PACKING_ADVICE_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ?"),
+               {shipId, outerBox});
+}
+
+qint64 ScanStore::GetTotalQtyByShipIdOuterBoxLOTNO(const QString& shipId, int outerBox, const QString& lot)
+{
+    return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_PACKING_ADVICE_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ? "
+                              "AND LOT_NO = ?"),
+               {shipId, outerBox, lot});
+}
+
+qint64 ScanStore::GetDBQA2QtyByShipId(const QString& key)
+{
+    return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"), {key});
+}
+
+qint64 ScanStore::GetDBQA2QtyByShipIdOuterBox(const QString& key, int outerBox)
+{
+    return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ?"), {key, outerBox});
+}
+
+qint64 ScanStore::GetQA2MaxOuterBoxByShipId(const QString& key)
+{
+    return sum(QStringLiteral("SELECT MAX(OUTER_BOX) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"), {key});
+}
+
+qint64 ScanStore::GetLotQtyByBoxId(const QString& boxId)
+{
+    const auto& d = db_.dialect();
+    return sum(QStringLiteral("SELECT SUM(%1) AS QTY FROM %2 WHERE BOX_ID = ?").arg(d.toInt(QStringLiteral("LOT_QTY")), d.mesView()),
+               {boxId});
+}
+
+db::RowSet ScanStore::lookupOrder(const QString& shipId)
+{
+    return db_.query(QStringLiteral("SELECT INVOICE_NO, LINE_ITEM, CUST_ID, DEVICE_TYPE, SALES_ORDER, SHIP_DATE FROM %1 "
+                                    "WHERE SHIP_REQ_ID = ?")
+                         .arg(db_.dialect().mesView()),
+                     {shipId.trimmed()});
+}
+
+bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
+                             const QString& lot)
+{
+    const auto& d = db_.dialect();
+    const QString sql = QStringLiteral("SELECT A.BOX_ID FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS B "
+                                       "ON (B.LOT_NO = %2) "
+                                       "WHERE A.BOX_ID = ? AND A.SHIP_REQ_ID = ? AND B.OUTER_BOX = ? AND B.LOT_NO = ?")
+                            .arg(d.mesView(), d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
+    return !db_.query(sql, {boxId, shipId, outerBox, lot}).isEmpty();
+}
+
+void ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
+                     const QDateTime& fixedTime)
+{
+    db::Transaction tx(db_);
+    for (const ScanRow& row : rows) {
+        // One grid holds one shipment: never write a row under another key.
+        if (row.value(0) != key)
+            throw VeskError(QStringLiteral("The scan of box %1 belongs to Ship ID %2, not %3. Nothing was saved.")
+                                .arg(row.value(2), row.value(0), key));
+        const auto outerBox = toWholeNumber(row.value(1));
+        const auto qty = toWholeNumber(row.value(4));
+        if (!outerBox || !qty)
+            throw VeskError(QStringLiteral("The scan of box %1 has no whole outer box number or quantity. Nothing was saved.")
+                                .arg(row.value(2)));
+        db_.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {key, *outerBox, row.value(2), row.value(3), *qty, scanBy,
+                  fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime()});
+        const int changed = db_.exec(
+            QStringLiteral("UPDATE tQA2_SUMMARY SET TOTAL_INNER_BOX = TOTAL_INNER_BOX + 1, TOTAL_LOT_QTY = TOTAL_LOT_QTY + ?, "
+                           "TOTAL_OUTER_BOX_QTY = TOTAL_OUTER_BOX_QTY + ? "
+                           "WHERE SHIP_ID = ? AND OUTER_BOX = ? AND LOT_NO = ? AND INNER_BOX_QTY = ?"),
+            {*qty, *qty, key, *outerBox, row.value(3), *qty});
+        if (changed == 0) {
+            db_.exec(QStringLiteral("INSERT INTO tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY, TOTAL_INNER_BOX, "
+                                    "TOTAL_LOT_QTY, TOTAL_OUTER_BOX_QTY, INVOICE_NO) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
+                     {key, *outerBox, row.value(3), *qty, *qty, *qty, invoiceNo});
+        }
+    }
+    tx.commit();
+}
+
+} // namespace vesk::verification
