@@ -28,6 +28,13 @@ EnterAsTab* EnterAsTab::install(QWidget* window)
 
 namespace {
 
+// A control of the window, also when the window is a form inside an MDI
+// sub-window (whose controls' top-level window is the main window).
+bool belongsTo(const QWidget* w, const QWidget* window)
+{
+    return w == window || window->isAncestorOf(w);
+}
+
 bool insideItemView(QWidget* w)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -49,7 +56,7 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     if (key->modifiers() & ~(Qt::KeypadModifier))
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || target->window() != window_ || target != QApplication::focusWidget())
+    if (!target || !belongsTo(target, window_) || target != QApplication::focusWidget())
         return false;
     if (insideItemView(target) || qobject_cast<QTextEdit*>(target) || qobject_cast<QPlainTextEdit*>(target))
         return false;
@@ -71,7 +78,7 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
 
     // Otherwise a Tab to whatever holds the focus now.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() == window_ && window_->isVisible()) {
+    if (focus && belongsTo(focus, window_) && window_->isVisible()) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(focus, &tab);
         QKeyEvent tabUp(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);

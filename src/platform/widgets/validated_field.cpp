@@ -1,0 +1,221 @@
+#include "platform/widgets/validated_field.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace vesk::widgets {
+
+namespace {
+
+// The window a control belongs to: its top-level window, or the form inside
+// an MDI sub-window.
+QWidget* formOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p->parentWidget()))
+            return p;
+    }
+    return nullptr;
+}
+
+// Eats the mouse press that is being delivered to the control that took the
+// focus from a field whose check refused, and its release: that control's
+// click must not happen.
+class ClickEater : public QObject {
+public:
+    static void eatClickOn(QWidget* target)
+    {
+        auto* e = new ClickEater(target);
+        qApp->installEventFilter(e);
+        // Without a press in flight (the focus moved otherwise) it goes at once.
+        QTimer::singleShot(0, e, [e] {
+            if (!e->pressed_) {
+                qApp->removeEventFilter(e);
+                e->deleteLater();
+            }
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != target_.data())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            pressed_ = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!pressed_)
+                return false;
+            qApp->removeEventFilter(this);
+            deleteLater();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    explicit ClickEater(QWidget* target) : target_(target) {}
+    QPointer<QWidget> target_;
+    bool pressed_ = false;
+};
+
+} // namespace
+
+ValidatedField::ValidatedField(QWidget* field, Check check)
+    : QObject(field)
+    , field_(field)
+    , check_(std::move(check))
+{
+    setObjectName(QStringLiteral("ValidatedField"));
+    field_->installEventFilter(this);
+}
+
+ValidatedField* ValidatedField::attach(QWidget* field, Check check)
+{
+    if (ValidatedField* existing = of(field)) {
+        existing->check_ = std::move(check);
+        return existing;
+    }
+    return new ValidatedField(field, std::move(check));
+}
+
+ValidatedField* ValidatedField::of(const QWidget* field)
+{
+    return field ? field->findChild<ValidatedField*>(QStringLiteral("ValidatedField"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool ValidatedField::validate()
+{
+    if (running_)
+        return false;
+    running_ = true;
+    QPointer<ValidatedField> self(this);
+    const bool ok = check_ ? check_() : true;
+    if (self)
+        running_ = false;
+    return ok;
+}
+
+bool ValidatedField::holdsFocus(const QWidget* w) const
+{
+    return w && (w == field_ || field_->isAncestorOf(w));
+}
+
+void ValidatedField::markPassed()
+{
+    // Covers the focus change that follows at once; a departure later on is
+    // checked again.
+    passed_ = true;
+    QTimer::singleShot(0, this, [this] { passed_ = false; });
+}
+
+bool ValidatedField::departureAllowed()
+{
+    if (running_)
+        return false;
+    if (passed_)
+        return true;
+    if (!validate())
+        return false;
+    markPassed();
+    return true;
+}
+
+bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != field_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Tab (also the Tab that Enter becomes) is checked before the focus
+        // moves.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return !departureAllowed();
+        return false;
+    }
+    case QEvent::FocusIn:
+        passed_ = false;
+        return false;
+    case QEvent::FocusOut:
+        break;
+    default:
+        return false;
+    }
+
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        break;
+    default:
+        // Another window, a menu, a popup, or the program moving the focus
+        // itself: no departure by the user.
+        return false;
+    }
+    if (passed_) {
+        passed_ = false;
+        return false;
+    }
+    if (running_ || !field_->isVisible() || !field_->isEnabled())
+        return false;
+    QWidget* to = QApplication::focusWidget();
+    if (to && formOf(to) != formOf(field_))
+        return false;
+    const bool mouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    QPointer<QWidget> field(field_);
+    if (validate() || !field)
+        return false;
+    if (mouse && to)
+        ClickEater::eatClickOn(to);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+ValidatedField* ValidatedField::pendingIn(QWidget* anyWidget)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !anyWidget || formOf(focus) != formOf(anyWidget))
+        return nullptr;
+    QWidget* form = formOf(focus);
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        if (ValidatedField* vf = of(w))
+            return vf;
+        if (w == form)
+            break;
+    }
+    return nullptr;
+}
+
+bool ValidatedField::settle(QWidget* anyWidget)
+{
+    ValidatedField* vf = pendingIn(anyWidget);
+    return !vf || vf->departureAllowed();
+}
+
+void ValidatedField::onClick(QAbstractButton* button, std::function<void()> action)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, action = std::move(action)] {
+        if (!settle(button))
+            return;
+        // The check has run for this click only: a field that still holds
+        // the focus after the action is checked again when it is left.
+        QPointer<ValidatedField> pending(pendingIn(button));
+        action();
+        if (pending)
+            pending->passed_ = false;
+    });
+}
+
+} // namespace vesk::widgets

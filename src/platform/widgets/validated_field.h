@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace vesk::widgets {
+
+// The check of an entry field that runs when the focus is about to leave it
+// for another control of the same window: by Tab (and Enter, which the
+// window turns into Tab), by a click on another control, or by any other
+// move of the focus. A check that refuses keeps the focus in the field.
+// While the check runs (and shows its message box) it is not started again.
+// Switching to another window is no departure.
+//
+//     ValidatedField::attach(txtShipId, [this] { return txtShipId_Validate(); });
+//     ValidatedField::onClick(cmdSave, [this] { cmdSave_Click(); });
+//
+// A button connected through onClick (or one that calls settle() first)
+// acts only after the check of the field that holds the focus has passed.
+class ValidatedField : public QObject {
+    Q_OBJECT
+public:
+    // Returns true to let the focus go, false to keep it in the field.
+    using Check = std::function<bool()>;
+
+    static ValidatedField* attach(QWidget* field, Check check);
+    // The check attached to `field`, if any.
+    static ValidatedField* of(const QWidget* field);
+
+    // Settles a pending check in the window of `anyWidget`: when the focus is
+    // in a field with a check that has not run for this departure, runs it.
+    // False when it refused (or is running): the caller must not act.
+    static bool settle(QWidget* anyWidget);
+    // Connects a button: a click settles the pending check, then runs the
+    // action.
+    static void onClick(QAbstractButton* button, std::function<void()> action);
+
+    QWidget* field() const { return field_; }
+    bool isRunning() const { return running_; }
+    // Runs the check now; false when it refused or is already running.
+    bool validate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ValidatedField(QWidget* field, Check check);
+    // The check of the field that holds the focus in the window of anyWidget.
+    static ValidatedField* pendingIn(QWidget* anyWidget);
+    bool departureAllowed();
+    bool holdsFocus(const QWidget* w) const;
+    void markPassed();
+
+    QWidget* field_;
+    Check check_;
+    bool running_ = false;
+    bool passed_ = false; // this departure has already been checked
+};
+
+} // namespace vesk::widgets

@@ -1,0 +1,214 @@
+#include "platform/widgets/grid.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vesk::widgets;
+
+namespace {
+
+// A list as the master windows lay it out: header row, fixed column, three
+// data columns.
+struct ListGrid : ::testing::Test {
+    Grid grid;
+
+    void SetUp() override
+    {
+        grid.setCols(4);
+        grid.setFormatString("|CODE|NAME|QTY");
+        grid.resize(600, 300);
+    }
+};
+
+} // namespace
+
+TEST_F(ListGrid, HeaderRowAndFixedColumnCountAsTheWindowsCountThem)
+{
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cols(), 4);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "CODE");
+    EXPECT_EQ(grid.TextMatrix(0, 3), "QTY");
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), "CODE");
+    EXPECT_EQ(grid.Row(), 0); // no data row: the header row is current
+    EXPECT_FALSE(grid.hasCurrentDataRow());
+
+    EXPECT_EQ(grid.addRow(QStringList{"", "B12", "Big box", "4"}), 1);
+    EXPECT_EQ(grid.AddItem("\tC7\tSmall box\t8"), 2);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "C7");
+    EXPECT_EQ(grid.TextMatrix(2, 3), "8");
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.model()->columnCount(), 3);
+    // The fixed column is the row header, without row numbers.
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toString(), "");
+
+    grid.setTextMatrix(1, 2, "Bigger box");
+    EXPECT_EQ(grid.TextMatrix(1, 2), "Bigger box");
+    // Cells outside the grid read as empty and take nothing.
+    grid.setTextMatrix(9, 1, "x");
+    EXPECT_EQ(grid.TextMatrix(9, 1), "");
+    EXPECT_EQ(grid.TextMatrix(1, 9), "");
+
+    grid.clearRows();
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 2), "NAME");
+}
+
+TEST_F(ListGrid, RowsFromDatabaseValuesShowNullAsEmpty)
+{
+    grid.addRow(QVariantList{QVariant(), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QString)), 12.5});
+    grid.addRow(QVariantList{QString(), true, QDate(2026, 12, 20), qlonglong(7)});
+    EXPECT_EQ(grid.TextMatrix(1, 1), "A");
+    EXPECT_EQ(grid.TextMatrix(1, 2), "");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "12.5");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "True");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "2026-12-20");
+    EXPECT_EQ(grid.TextMatrix(2, 3), "7");
+    // Extra cells are dropped, missing ones stay empty.
+    grid.addRow(QStringList{"", "x", "y", "z", "beyond"});
+    grid.addRow(QStringList{"", "only"});
+    EXPECT_EQ(grid.TextMatrix(3, 3), "z");
+    EXPECT_EQ(grid.TextMatrix(4, 2), "");
+}
+
+TEST_F(ListGrid, CurrentRowFollowsTheUserAndTheProgram)
+{
+    for (int i = 1; i <= 3; ++i)
+        grid.addRow(QStringList{"", QString("K%1").arg(i), "n", "1"});
+    EXPECT_EQ(grid.Row(), 0);
+    grid.setRow(2);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_TRUE(grid.hasCurrentDataRow());
+    EXPECT_EQ(grid.TextMatrix(grid.Row(), 1), "K2");
+    grid.setRow(0);
+    EXPECT_EQ(grid.Row(), 0);
+
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy dbl(&grid, &Grid::DblClick);
+    const QRect cell = grid.visualRect(grid.model()->index(2, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dbl.count(), 1);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.TextMatrix(grid.Row(), 1), "K3");
+    // Cutting the grid back leaves the header row current.
+    grid.clearRows();
+    EXPECT_EQ(grid.Row(), 0);
+}
+
+TEST_F(ListGrid, WidthsAlignmentsAndHiddenColumns)
+{
+    grid.setColWidth(0, 400);
+    grid.setColWidth(1, 2000);
+    grid.setColWidth(2, 1500);
+    EXPECT_EQ(grid.ColWidth(0), 400);
+    EXPECT_EQ(grid.columnWidth(0), 133);
+    EXPECT_EQ(grid.ColWidth(2), 1500);
+    grid.setColumnWidth(1, 50); // dragged by the user
+    EXPECT_EQ(grid.ColWidth(2), 750);
+    EXPECT_EQ(grid.verticalHeader()->width(), 27);
+
+    grid.addRow(QStringList{"", "B12", "n", "42"});
+    const auto align = [&](int col) {
+        return grid.model()->data(grid.model()->index(0, col - 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    // General: text left, numbers right.
+    EXPECT_EQ(align(1), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(align(3), Qt::AlignRight | Qt::AlignVCenter);
+    grid.setColAlignment(1, flexAlignCenterCenter);
+    grid.setColAlignment(3, flexAlignLeftCenter);
+    EXPECT_EQ(align(1), Qt::AlignCenter);
+    EXPECT_EQ(align(3), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(grid.ColAlignment(3), 1);
+    // The header cell follows its column until it is given its own.
+    const auto headerAlign = [&](int col) {
+        return grid.model()->headerData(col - 1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    EXPECT_EQ(headerAlign(1), Qt::AlignCenter);
+    grid.setFixedAlignment(3, flexAlignRightCenter);
+    grid.setColAlignment(3, flexAlignCenterCenter);
+    EXPECT_EQ(headerAlign(3), Qt::AlignRight | Qt::AlignVCenter);
+
+    for (int code = 0; code <= 8; ++code) {
+        const Qt::Alignment a = gridAlignment(code, "x");
+        EXPECT_EQ(a & Qt::AlignHorizontal_Mask, code / 3 == 0 ? Qt::AlignLeft : code / 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight) << code;
+        EXPECT_EQ(a & Qt::AlignVertical_Mask, code % 3 == 0 ? Qt::AlignTop : code % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom) << code;
+    }
+
+    // A hidden column still holds its cells.
+    grid.setColHidden(1, true);
+    EXPECT_TRUE(grid.ColHidden(1));
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "B12");
+    grid.setColHidden(0, true);
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+}
+
+TEST_F(ListGrid, EqualAdjacentCellsOfAMergedColumnShowAsOne)
+{
+    grid.setMergeCol(1, true);
+    for (const char* box : {"1", "1", "1", "2", "", "", "3", "3"})
+        grid.addRow(QStringList{"", box, "lot", "10"});
+    EXPECT_EQ(grid.mergedRange(2, 1), qMakePair(1, 3));
+    EXPECT_EQ(grid.mergedRange(4, 1), qMakePair(4, 4));
+    EXPECT_EQ(grid.mergedRange(5, 1), qMakePair(5, 5)); // empty cells stay apart
+    EXPECT_EQ(grid.mergedRange(8, 1), qMakePair(7, 8));
+    EXPECT_EQ(grid.mergedRange(2, 2), qMakePair(2, 2)); // not a merged column
+
+    QApplication::processEvents(); // the spans follow once the fill is done
+    EXPECT_EQ(grid.rowSpan(0, 0), 3);
+    EXPECT_EQ(grid.rowSpan(3, 0), 1);
+    EXPECT_EQ(grid.rowSpan(6, 0), 2);
+    EXPECT_EQ(grid.rowSpan(0, 1), 1);
+
+    grid.setTextMatrix(3, 1, "9");
+    QApplication::processEvents();
+    EXPECT_EQ(grid.rowSpan(0, 0), 2);
+    grid.setMergeCol(1, false);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.rowSpan(0, 0), 1);
+}
+
+TEST(Grid, WithoutFixedColumnTheFirstColumnHoldsData)
+{
+    Grid fg(nullptr, 1, 0);
+    fg.setCols(3);
+    fg.setFormatString("Std Qty|Id|Pack Method");
+    fg.setColHidden(1, true);
+    fg.addRow(QStringList{"250", "7", "TNR"});
+    EXPECT_EQ(fg.TextMatrix(0, 0), "Std Qty");
+    EXPECT_EQ(fg.TextMatrix(1, 0), "250");
+    EXPECT_EQ(fg.TextMatrix(1, 1), "7");
+    EXPECT_EQ(fg.model()->columnCount(), 3);
+    EXPECT_TRUE(fg.isColumnHidden(1));
+    EXPECT_FALSE(fg.verticalHeader()->isVisible());
+}
+
+TEST_F(ListGrid, CheckBoxesColoursAndEditing)
+{
+    grid.setColCheckBox(3, true);
+    grid.addRow(QStringList{"", "L1", "n", ""});
+    grid.setCellChecked(1, 3, true);
+    grid.setCellBackColor(1, 2, Qt::red);
+    EXPECT_TRUE(grid.cellChecked(1, 3));
+    EXPECT_EQ(grid.cellBackColor(1, 2), QColor(Qt::red));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 2), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+
+    // Read-only until made editable.
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), "X"));
+    grid.setEditable(true);
+    QSignalSpy edited(&grid, &Grid::CellEdited);
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(0, 0), "X"));
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(0, 2), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "X");
+    EXPECT_FALSE(grid.cellChecked(1, 3));
+    ASSERT_EQ(edited.count(), 2);
+    EXPECT_EQ(edited[0], (QVariantList{1, 1}));
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsUserCheckable);
+}

@@ -1,0 +1,176 @@
+#include "platform/widgets/keys.h"
+#include "platform/widgets/validated_field.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using widgets::ValidatedField;
+
+namespace {
+
+// A window with a checked field: the check refuses "bad" with a message box.
+struct Form {
+    QWidget window;
+    QLineEdit* scan = new QLineEdit(&window);
+    QLineEdit* next = new QLineEdit(&window);
+    QPushButton* save = new QPushButton("SAVE", &window);
+    test::RecordingMessages messages;
+    int checks = 0;
+    int saves = 0;
+    bool reentered = false;
+
+    Form()
+    {
+        auto* l = new QVBoxLayout(&window);
+        l->addWidget(scan);
+        l->addWidget(next);
+        l->addWidget(save);
+        widgets::EnterAsTab::install(&window);
+        ValidatedField* vf = ValidatedField::attach(scan, [this] {
+            ++checks;
+            if (scan->text() != "bad")
+                return true;
+            messages.show("Invalid Box ID!");
+            // Whatever happens meanwhile (a button, the message box taking
+            // the focus) does not start the check again.
+            reentered = reentered || ValidatedField::settle(scan) || ValidatedField::of(scan)->validate();
+            return false;
+        });
+        EXPECT_EQ(ValidatedField::of(scan), vf);
+        ValidatedField::onClick(save, [this] { ++saves; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        scan->setFocus();
+    }
+};
+
+} // namespace
+
+TEST(ValidatedField, EnterAndTabRunTheCheckAndARefusalKeepsTheFocus)
+{
+    struct Case {
+        const char* text;
+        Qt::Key key;
+        bool passes;
+    };
+    for (const Case& c : {Case{"good", Qt::Key_Return, true}, Case{"good", Qt::Key_Tab, true},
+                          Case{"bad", Qt::Key_Return, false}, Case{"bad", Qt::Key_Tab, false}}) {
+        Form f;
+        QTest::keyClicks(f.scan, c.text);
+        QTest::keyClick(f.scan, c.key);
+        EXPECT_EQ(f.checks, 1) << c.text << " " << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), c.passes ? f.next : f.scan) << c.text;
+        EXPECT_EQ(f.messages.shown.size(), c.passes ? 0 : 1);
+        EXPECT_FALSE(f.reentered);
+    }
+}
+
+TEST(ValidatedField, AClickElsewhereRunsTheCheckAndARefusalCancelsTheClick)
+{
+    Form f;
+    QTest::keyClicks(f.scan, "bad");
+    QTest::mouseClick(f.save, Qt::LeftButton);
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(f.saves, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.scan);
+    EXPECT_EQ(f.messages.texts(), QStringList{"Invalid Box ID!"});
+
+    f.scan->setText("good");
+    QTest::mouseClick(f.save, Qt::LeftButton);
+    EXPECT_EQ(f.checks, 2); // once for the press, not again for the click
+    EXPECT_EQ(f.saves, 1);
+
+    f.scan->setFocus();
+    QTest::mouseClick(f.next, Qt::LeftButton);
+    EXPECT_EQ(f.checks, 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.next);
+}
+
+TEST(ValidatedField, AButtonSettlesThePendingCheckBeforeItActs)
+{
+    Form f;
+    QTest::keyClicks(f.scan, "bad");
+    f.save->click(); // a click that moves no focus (program, access key)
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(f.saves, 0);
+    f.scan->setText("good");
+    f.save->click();
+    EXPECT_EQ(f.checks, 2);
+    EXPECT_EQ(f.saves, 1);
+    // The next departure is checked again.
+    QTest::keyClick(f.scan, Qt::Key_Tab);
+    EXPECT_EQ(f.checks, 3);
+    // Nothing pending when the focus is elsewhere.
+    f.save->click();
+    EXPECT_EQ(f.checks, 3);
+    EXPECT_EQ(f.saves, 2);
+}
+
+TEST(ValidatedField, TheProgramMovingTheFocusOrAnotherWindowIsNoDeparture)
+{
+    Form f;
+    QTest::keyClicks(f.scan, "bad");
+    f.next->setFocus(); // the program's own move
+    EXPECT_EQ(f.checks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.next);
+
+    f.scan->setFocus();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(f.checks, 0);
+}
+
+TEST(ValidatedField, WorksInsideAnMdiChild)
+{
+    QMdiArea mdi;
+    auto* form = new QWidget;
+    auto* tabs = new QStackedWidget(form);
+    auto* entry = new QWidget;
+    auto* list = new QWidget;
+    tabs->addWidget(list);
+    tabs->addWidget(entry);
+    auto* scan = new QLineEdit(entry);
+    auto* next = new QLineEdit(entry);
+    auto* l = new QVBoxLayout(entry);
+    l->addWidget(scan);
+    l->addWidget(next);
+    (new QVBoxLayout(form))->addWidget(tabs);
+    tabs->setCurrentIndex(1);
+    int checks = 0;
+    ValidatedField::attach(scan, [&] {
+        ++checks;
+        return scan->text() != "bad";
+    });
+    widgets::EnterAsTab::install(form);
+    mdi.addSubWindow(form);
+    mdi.show();
+    QApplication::setActiveWindow(&mdi);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
+    scan->setFocus();
+    QTest::keyClicks(scan, "bad");
+    QTest::keyClick(scan, Qt::Key_Return);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), scan);
+    scan->setText("ok");
+    QTest::keyClick(scan, Qt::Key_Return);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+
+    // Switching the tab away from the field is no departure either.
+    scan->setText("bad");
+    scan->setFocus();
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(checks, 2);
+}
