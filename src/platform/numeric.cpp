@@ -20,6 +20,21 @@ const QRegularExpression& numericPattern()
 
 std::optional<double> numericValue(const QString& text)
 {
+    // Plain digits, the common case of scanned quantities, without the pattern.
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 15) {
+        bool plain = true;
+        double v = 0;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                plain = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (plain)
+            return v;
+    }
     if (!numericPattern().match(text).hasMatch())
         return std::nullopt;
     QString t = text.trimmed();

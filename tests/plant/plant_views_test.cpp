@@ -136,11 +136,10 @@ TEST_F(PlantViews, KeyTextsIgnoreCaseAndTrailingBlanks)
 }
 
 // A join of key texts whose columns carry no index: the embedded engine
-// builds a temporary index for the statement and, in SQLite 3.40, screens it
-// with a Bloom filter that hashes a text by its length, so "10 " never meets
-// "10". Disabled until the connection turns that optimisation off (database
-// layer); enable it then.
-TEST_F(PlantViews, DISABLED_KeyTextJoinWithoutIndexIgnoresTrailingBlanks)
+// builds a temporary index for the statement and, in SQLite 3.40, would
+// screen it with a Bloom filter that hashes a text by its bytes, so "10 "
+// would never meet "10". The connection turns that optimisation off.
+TEST_F(PlantViews, KeyTextJoinWithoutIndexIgnoresTrailingBlanks)
 {
     db::Database& db = t.db();
     insertRow(db, zq(db, "tZQ_FGI_MASTER"), {"invoice_no", "cust_id", "ship_authorize", "cust_line_no"}, {"INV1", "KX", "SR1", "10 "});
