@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vesk {
+struct AppContext;
+}
+
+namespace vesk::verification {
+
+class ScanSession;
+
+// The approval of a complete shipment: the signed-in user's own password,
+// then the save of the scan window's session. Only OK with the right
+// password, or a failed save, ends the dialog. The pack scans use it with
+// their own caption.
+class frmQA2Verification : public QDialog {
+    Q_OBJECT
+public:
+    frmQA2Verification(AppContext& ctx, ScanSession& session, const QString& caption = QStringLiteral("QEL VESK - QA2 VERIFICATIION"),
+                       QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* txtPassword;
+    QPushButton* cmdOK;
+
+    void cmdOK_Click();
+    // Whether the shipment was saved.
+    bool saved() const { return saved_; }
+
+public slots:
+    void reject() override;
+
+private:
+    AppContext& ctx_;
+    ScanSession& session_;
+    bool saved_ = false;
+    bool ending_ = false;
+};
+
+} // namespace vesk::verification
