@@ -6,7 +6,8 @@ class Database;
 
 namespace vesk::frame {
 
-// Demo users with different rights (the administrator is seeded apart).
+// Demo users with different rights (the administrator is seeded apart),
+// cartons and standard quantities of the demo customers.
 void loadDemoData(db::Database& db);
 
 } // namespace vesk::frame
