@@ -1,0 +1,427 @@
+#include "platform/reporting/export.h"
+
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/reporting/render.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <tiffio.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace vesk::reporting {
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& why)
+{
+    throw FileError(QStringLiteral("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+// Replaces `path` with `data` at once.
+void saveAtomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        cannotWrite(path, f.errorString());
+    if (f.write(data) != data.size() || !f.commit())
+        cannotWrite(path, f.errorString());
+}
+
+// ---- TIFF through libtiff, written into memory first ----
+
+tmsize_t tiffRead(thandle_t h, void* buf, tmsize_t n)
+{
+    return static_cast<QIODevice*>(h)->read(static_cast<char*>(buf), n);
+}
+
+tmsize_t tiffWrite(thandle_t h, void* buf, tmsize_t n)
+{
+    return static_cast<QIODevice*>(h)->write(static_cast<const char*>(buf), n);
+}
+
+toff_t tiffSeek(thandle_t h, toff_t off, int whence)
+{
+    auto* d = static_cast<QIODevice*>(h);
+    const qint64 offset = static_cast<qint64>(off);
+    qint64 pos = offset;
+    if (whence == SEEK_CUR)
+        pos = d->pos() + offset;
+    else if (whence == SEEK_END)
+        pos = d->size() + offset;
+    if (pos < 0 || !d->seek(pos))
+        return static_cast<toff_t>(-1);
+    return static_cast<toff_t>(pos);
+}
+
+int tiffClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t tiffSize(thandle_t h)
+{
+    return static_cast<toff_t>(static_cast<QIODevice*>(h)->size());
+}
+
+int tiffMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+// ---- HTML ----
+
+QString px(int twips)
+{
+    return QString::number(twips / 15.0, 'f', 2) + QStringLiteral("px");
+}
+
+QString cssAlign(Align a)
+{
+    switch (a) {
+    case Align::Center: return QStringLiteral("center");
+    case Align::Right: return QStringLiteral("right");
+    case Align::Left: break;
+    }
+    return QStringLiteral("left");
+}
+
+QString cssFont(const Font& f)
+{
+    return QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;%3")
+        .arg(f.family.toHtmlEscaped(), QString::number(f.points), f.bold ? QStringLiteral("font-weight:bold;") : QString());
+}
+
+// ---- Excel ----
+
+QByteArray utf8(const QString& s)
+{
+    return s.toUtf8();
+}
+
+QString sheetName(const QString& title)
+{
+    QString name;
+    for (QChar c : title)
+        if (!QStringLiteral("[]:*?/\\").contains(c))
+            name += c;
+    name = name.left(31).trimmed();
+    return name.isEmpty() ? QStringLiteral("Report") : name;
+}
+
+QImage barcodeImage(const PageItem& item)
+{
+    // The barcode item alone at 96 dots per inch (15 twips a pixel).
+    const int w = std::max(1, item.width / 15);
+    const int h = std::max(1, item.height / 15);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    useTwips(p, 96);
+    Page page;
+    PageItem moved = item;
+    moved.x = 0;
+    moved.y = 0;
+    page.items.append(moved);
+    paintPage(p, page);
+    p.end();
+    return image;
+}
+
+} // namespace
+
+std::optional<ExportType> exportTypeFromText(const QString& text)
+{
+    if (text == u"PDF")
+        return ExportType::Pdf;
+    if (text == u"Excel")
+        return ExportType::Excel;
+    if (text == u"HTML")
+        return ExportType::Html;
+    if (text == u"Tiff")
+        return ExportType::Tiff;
+    return std::nullopt;
+}
+
+QString exportFileName(const QString& base, ExportType type)
+{
+    switch (type) {
+    case ExportType::Pdf: return base + QStringLiteral(".pdf");
+    case ExportType::Excel: return base + QStringLiteral(".xlsx");
+    case ExportType::Tiff: return base + QStringLiteral(".tiff");
+    case ExportType::Html: return base + QStringLiteral(".html");
+    }
+    return base;
+}
+
+QString exportDocument(const Document& document, ExportType type, const QString& folder, const QString& base)
+{
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        throw FileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)));
+    const QString name = exportFileName(base, type);
+    const QString path = fileInFolder(folder, name, QString());
+    switch (type) {
+    case ExportType::Pdf: writePdf(document, path); break;
+    case ExportType::Excel: writeXlsx(document, path); break;
+    case ExportType::Tiff: writeTiff(document, path); break;
+    case ExportType::Html: writeHtml(document, path); break;
+    }
+    return path;
+}
+
+void writePdf(const Document& document, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotWrite(path, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kTwipsPerInch);
+        writer.setPageLayout(document.setup.pageLayout());
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("VESK"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            cannotWrite(path, QStringLiteral("the PDF writer did not start"));
+        for (int i = 0; i < document.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            useTwips(painter, kTwipsPerInch);
+            paintPage(painter, document.pages[i]);
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        cannotWrite(path, file.errorString());
+}
+
+void writeTiff(const Document& document, const QString& path, int dotsPerInch)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    TIFF* tif = TIFFClientOpen("report.tiff", "w", &buffer, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                               tiffMap, tiffUnmap);
+    if (!tif)
+        cannotWrite(path, QStringLiteral("the TIFF writer did not start"));
+    const int pages = static_cast<int>(document.pages.size());
+    bool ok = true;
+    for (int i = 0; i < pages && ok; ++i) {
+        const QImage image = renderPage(document, i, dotsPerInch);
+        const int w = image.width();
+        const int h = image.height();
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(w));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(h));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(h));
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(dotsPerInch));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(dotsPerInch));
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(i), static_cast<uint16_t>(pages));
+        QByteArray line((w + 7) / 8, '\0');
+        for (int y = 0; y < h && ok; ++y) {
+            line.fill('\0');
+            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            auto* out = reinterpret_cast<unsigned char*>(line.data());
+            for (int x = 0; x < w; ++x)
+                if (qGray(px[x]) < 128)
+                    out[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+            ok = TIFFWriteScanline(tif, out, static_cast<uint32_t>(y), 0) == 1;
+        }
+        ok = ok && TIFFWriteDirectory(tif) == 1;
+    }
+    TIFFClose(tif);
+    if (!ok)
+        cannotWrite(path, QStringLiteral("the TIFF writer failed"));
+    saveAtomically(path, buffer.data());
+}
+
+void writeHtml(const Document& document, const QString& path)
+{
+    QString html;
+    QTextStream out(&html);
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << document.title.toHtmlEscaped()
+        << "</title>\n<style>\n"
+           "body{margin:0;background:#e0e0e0}\n"
+           ".page{position:relative;background:#fff;margin:12px auto;overflow:hidden;page-break-after:always}\n"
+           ".page svg{position:absolute;left:0;top:0}\n"
+           ".t{position:absolute;overflow:hidden;white-space:pre-wrap;line-height:1.15}\n"
+           "</style>\n</head>\n<body>\n";
+    const int pw = document.setup.pageWidth();
+    const int ph = document.setup.pageHeight();
+    for (const Page& page : document.pages) {
+        out << "<div class=\"page\" style=\"width:" << px(pw) << ";height:" << px(ph) << "\">\n";
+        // Rules, frames and bars in twips.
+        out << "<svg width=\"" << px(pw) << "\" height=\"" << px(ph) << "\" viewBox=\"0 0 " << pw << ' ' << ph
+            << "\" stroke=\"#000\" stroke-width=\"15\" fill=\"none\">\n";
+        for (const PageItem& it : page.items) {
+            switch (it.kind) {
+            case PageItem::Kind::Line:
+                out << "<line x1=\"" << it.x << "\" y1=\"" << it.y << "\" x2=\"" << it.x + it.width << "\" y2=\""
+                    << it.y + it.height << "\"/>\n";
+                break;
+            case PageItem::Kind::Rectangle:
+                out << "<rect x=\"" << it.x << "\" y=\"" << it.y << "\" width=\"" << it.width << "\" height=\""
+                    << it.height << "\"/>\n";
+                break;
+            case PageItem::Kind::Barcode: {
+                const int caption = it.text.isEmpty() ? 0 : static_cast<int>(std::lround(it.font.points * kTwipsPerPoint * 1.2));
+                const int barsHeight = std::max(0, it.height - caption);
+                for (const Bar& b : it.bars)
+                    out << "<rect stroke=\"none\" fill=\"#000\" x=\"" << QString::number(it.x + b.x * it.width, 'f', 1)
+                        << "\" y=\"" << it.y << "\" width=\"" << QString::number(b.width * it.width, 'f', 1)
+                        << "\" height=\"" << barsHeight << "\"/>\n";
+                break;
+            }
+            case PageItem::Kind::Text:
+                break;
+            }
+        }
+        out << "</svg>\n";
+        for (const PageItem& it : page.items) {
+            if (it.text.isEmpty() || (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode))
+                continue;
+            int top = it.y;
+            int height = it.height;
+            Align align = it.align;
+            if (it.kind == PageItem::Kind::Barcode) {
+                const int caption = static_cast<int>(std::lround(it.font.points * kTwipsPerPoint * 1.2));
+                top = it.y + std::max(0, it.height - caption);
+                height = caption;
+                align = Align::Center;
+            }
+            QString text = it.text;
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            out << "<div class=\"t\" style=\"left:" << px(it.x) << ";top:" << px(top) << ";width:" << px(it.width)
+                << ";height:" << px(height) << ';' << cssFont(it.font) << "text-align:" << cssAlign(align) << "\">"
+                << text.toHtmlEscaped() << "</div>\n";
+        }
+        out << "</div>\n";
+    }
+    out << "</body>\n</html>\n";
+    out.flush();
+    saveAtomically(path, html.toUtf8());
+}
+
+void writeXlsx(const Document& document, const QString& path)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        cannotWrite(path, QStringLiteral("no temporary folder"));
+    const QString workPath = scratch.filePath(QStringLiteral("report.xlsx"));
+    const QByteArray workName = QFile::encodeName(workPath);
+    lxw_workbook* book = workbook_new(workName.constData());
+    if (!book)
+        cannotWrite(path, QStringLiteral("the Excel writer did not start"));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(document.title)).constData());
+
+    // Columns: every left edge of a text on any page; rows: every top of a
+    // text, page after page.
+    std::set<int> lefts;
+    for (const Page& page : document.pages)
+        for (const PageItem& it : page.items)
+            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
+                lefts.insert(it.x);
+    const std::vector<int> columns(lefts.begin(), lefts.end());
+    QHash<int, int> columnOf;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        columnOf.insert(columns[i], i);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        int widthTwips = 0;
+        if (i + 1 < static_cast<int>(columns.size()))
+            widthTwips = columns[i + 1] - columns[i];
+        else
+            for (const Page& page : document.pages)
+                for (const PageItem& it : page.items)
+                    if (it.x == columns[i])
+                        widthTwips = std::max(widthTwips, it.width);
+        const double chars = std::max(1.0, (widthTwips / 15.0 - 5.0) / 7.0);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
+    }
+
+    QHash<QString, lxw_format*> formats;
+    auto formatFor = [&](const Font& f, Align a) {
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(f.family).arg(f.points).arg(f.bold).arg(int(a));
+        auto it = formats.find(key);
+        if (it != formats.end())
+            return it.value();
+        lxw_format* fmt = workbook_add_format(book);
+        format_set_font_name(fmt, utf8(f.family).constData());
+        format_set_font_size(fmt, f.points);
+        if (f.bold)
+            format_set_bold(fmt);
+        format_set_align(fmt, a == Align::Center ? LXW_ALIGN_CENTER : a == Align::Right ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT);
+        format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
+        formats.insert(key, fmt);
+        return fmt;
+    };
+
+    std::vector<lxw_row_t> breaks;
+    int image = 0;
+    lxw_row_t row = 0;
+    for (const Page& page : document.pages) {
+        if (row > 0)
+            breaks.push_back(row);
+        QMap<int, QList<const PageItem*>> byTop;
+        for (const PageItem& it : page.items)
+            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
+                byTop[it.y].append(&it);
+        for (auto line = byTop.begin(); line != byTop.end(); ++line, ++row) {
+            int height = 0;
+            for (const PageItem* it : line.value()) {
+                height = std::max(height, it->height);
+                const auto col = static_cast<lxw_col_t>(columnOf.value(it->x));
+                if (!it->text.isEmpty())
+                    worksheet_write_string(sheet, row, col, utf8(it->text).constData(), formatFor(it->font, it->align));
+                if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty()) {
+                    const QString png = scratch.filePath(QStringLiteral("barcode%1.png").arg(++image));
+                    if (barcodeImage(*it).save(png, "PNG")) {
+                        lxw_image_options opt{};
+                        opt.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+                        worksheet_insert_image_opt(sheet, row, col, QFile::encodeName(png).constData(), &opt);
+                    }
+                }
+            }
+            worksheet_set_row(sheet, row, std::max(12.0, height / 20.0), nullptr);
+        }
+    }
+    if (!breaks.empty()) {
+        breaks.push_back(0); // the list ends with 0
+        worksheet_set_h_pagebreaks(sheet, breaks.data());
+    }
+    if (document.setup.orientation == QPageLayout::Landscape)
+        worksheet_set_landscape(sheet);
+
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR)
+        cannotWrite(path, QString::fromLatin1(lxw_strerror(rc)));
+    QFile done(workPath);
+    if (!done.open(QIODevice::ReadOnly))
+        cannotWrite(path, done.errorString());
+    saveAtomically(path, done.readAll());
+}
+
+} // namespace vesk::reporting

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/reporting/page.h"
+
+#include <QString>
+#include <optional>
+
+namespace vesk::reporting {
+
+enum class ExportType { Pdf, Excel, Tiff, Html };
+
+// The type of an export list's text, compared exactly: "PDF", "Excel",
+// "Tiff" or "HTML"; none for any other text.
+std::optional<ExportType> exportTypeFromText(const QString& text);
+
+// The file an export writes: base + ".pdf", ".xlsx", ".tiff" or ".html".
+// The Excel export is a workbook of today's format, so it carries that
+// format's extension.
+QString exportFileName(const QString& base, ExportType type);
+
+// Writes the document into `folder`, which is created when missing, as
+// exportFileName(base, type). The file appears whole or not at all. Returns
+// its path; throws FileError.
+QString exportDocument(const Document& document, ExportType type, const QString& folder, const QString& base);
+
+// The writers, each replacing `path` atomically.
+void writePdf(const Document& document, const QString& path);
+void writeTiff(const Document& document, const QString& path, int dotsPerInch = 200);
+void writeXlsx(const Document& document, const QString& path);
+void writeHtml(const Document& document, const QString& path);
+
+} // namespace vesk::reporting

@@ -1,0 +1,388 @@
+// The report engine: reading the statement, bands, groups, paging, page
+// numbers, sums and subreports, checked on the page model.
+#include "platform/errors.h"
+#include "platform/reporting/report.h"
+#include "support/test_db.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::reporting;
+
+namespace {
+
+// A report built by the test: fields, layout and Format handler given.
+class TestReport : public Report {
+public:
+    explicit TestReport(const QStringList& fields, std::function<void(Layout&)> build = {},
+                        std::function<void(BandContext&)> onFormat = {})
+        : Report(QStringLiteral("Test")), onFormat_(std::move(onFormat))
+    {
+        for (const QString& f : fields)
+            declareField(f);
+        Layout& l = layout();
+        l.title = QStringLiteral("Test");
+        l.page.marginLeft = l.page.marginRight = l.page.marginTop = l.page.marginBottom = 720;
+        // Letter: 15840 high, so the body between a 400 page header and a 400
+        // page footer is 13600.
+        l.pageHeader.height = 400;
+        l.pageFooter.height = 400;
+        l.detail.height = 1000;
+        l.detail.add(field(QStringLiteral("NAME"), 0, 0, 3000, 270));
+        if (build)
+            build(l);
+    }
+    Layout& design() { return layout(); }
+
+protected:
+    void format(BandContext& band) override
+    {
+        if (onFormat_)
+            onFormat_(band);
+    }
+
+private:
+    std::function<void(BandContext&)> onFormat_;
+};
+
+class ReportEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.db().exec(QStringLiteral("CREATE TABLE tRPT_ROWS (ID INTEGER PRIMARY KEY, GRP TEXT, N INTEGER, NAME TEXT)"));
+        t.db().exec(QStringLiteral("CREATE TABLE tRPT_CHILD (ID INTEGER PRIMARY KEY, GRP TEXT, LINE TEXT)"));
+    }
+
+    void addRows(const QString& grp, int count, int n = 1)
+    {
+        for (int i = 1; i <= count; ++i)
+            t.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES (?, ?, ?)"),
+                        {grp, n, QStringLiteral("%1-%2").arg(grp).arg(i, 2, 10, QLatin1Char('0'))});
+    }
+
+    void addChildRows(const QString& grp, int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            t.db().exec(QStringLiteral("INSERT INTO tRPT_CHILD (GRP, LINE) VALUES (?, ?)"),
+                        {grp, QStringLiteral("child %1").arg(i, 2, 10, QLatin1Char('0'))});
+    }
+
+    static QString allRows() { return QStringLiteral("SELECT GRP, N, NAME FROM tRPT_ROWS ORDER BY ID"); }
+
+    bool run(Report& r, const QString& sql = allRows(), const db::Params& params = {})
+    {
+        r.setRecordSource(sql, params);
+        return r.run(t.db(), t.ctx().messages);
+    }
+
+    static int pageOf(const Document& doc, const QString& text)
+    {
+        for (int p = 0; p < doc.pages.size(); ++p)
+            if (doc.pages[p].lines().join(u'\n').contains(text))
+                return p + 1;
+        return 0;
+    }
+
+    static int countIn(const Page& page, const QString& text)
+    {
+        int n = 0;
+        for (const QString& l : page.lines())
+            n += static_cast<int>(l.count(text));
+        return n;
+    }
+
+    // A group on GRP: a 1000 header with its key and its page N of M within
+    // the group, a 400 footer with the sum of N.
+    static void grouped(Layout& l, Repeat repeat, bool breakAfterGroup)
+    {
+        Group g;
+        g.key = QStringLiteral("GRP");
+        g.repeat = repeat;
+        g.header.height = 1000;
+        g.header.add(label(QStringLiteral("GROUP"), 0, 0, 900, 270));
+        g.header.add(field(QStringLiteral("GRP"), 1000, 0, 1000, 270));
+        g.header.add(label(QStringLiteral("Page"), 3000, 0, 600, 270));
+        g.header.add(summaryField(Summary::PageInGroup, 3600, 0, 400, 270));
+        g.header.add(label(QStringLiteral("of"), 4000, 0, 300, 270));
+        g.header.add(summaryField(Summary::PagesInGroup, 4300, 0, 400, 270));
+        g.footer.height = 400;
+        g.footer.newPageAfter = breakAfterGroup;
+        g.footer.add(label(QStringLiteral("TOTAL"), 0, 0, 900, 270));
+        g.footer.add(field(QStringLiteral("N"), 1000, 0, 1000, 270).summing());
+        l.group = g;
+        l.pageHeader.add(label(QStringLiteral("REPORT PAGE"), 0, 0, 2000, 270));
+        l.pageHeader.add(summaryField(Summary::PageNumber, 2000, 0, 400, 270));
+        l.pageHeader.add(label(QStringLiteral("/"), 2400, 0, 200, 270));
+        l.pageHeader.add(summaryField(Summary::PageCount, 2600, 0, 400, 270));
+    }
+
+    test::TestDb t;
+};
+
+const QStringList kFields{QStringLiteral("GRP"), QStringLiteral("N"), QStringLiteral("NAME")};
+
+TEST_F(ReportEngine, EmptyResultShowsTheMessageOnceAndLeavesNoPages)
+{
+    int detailBands = 0;
+    TestReport r(kFields, {}, [&](BandContext& b) { detailBands += b.band() == Band::Detail; });
+    EXPECT_FALSE(run(r));
+    EXPECT_EQ(t.messages().texts(), QStringList{QStringLiteral("No data is available to print. ")});
+    EXPECT_EQ(t.messages().shown.front().icon, widgets::Icon::Exclamation);
+    EXPECT_TRUE(r.document().pages.isEmpty());
+    EXPECT_EQ(detailBands, 0);
+}
+
+TEST_F(ReportEngine, MissingColumnIsAnErrorBeforeTheEmptyTest)
+{
+    TestReport r(kFields);
+    r.setRecordSource(QStringLiteral("SELECT GRP, NAME FROM tRPT_ROWS"));
+    EXPECT_THROW(r.run(t.db(), t.ctx().messages), DbError);
+    EXPECT_TRUE(t.messages().shown.isEmpty());
+}
+
+TEST_F(ReportEngine, ColumnsMatchWithoutCaseAndValuesAreBound)
+{
+    addRows(QStringLiteral("O'NEIL"), 2);
+    addRows(QStringLiteral("B"), 1);
+    TestReport r(kFields);
+    ASSERT_TRUE(run(r, QStringLiteral("SELECT grp AS grp, n, name AS Name FROM tRPT_ROWS WHERE GRP = ? ORDER BY ID"),
+                    {QStringLiteral("O'NEIL")}));
+    ASSERT_EQ(r.document().pages.size(), 1);
+    EXPECT_EQ(r.document().pages[0].lines(), (QStringList{QStringLiteral("O'NEIL-01"), QStringLiteral("O'NEIL-02")}));
+}
+
+TEST_F(ReportEngine, EachDetailRowShowsItsRowAndNoEmptyBandFollows)
+{
+    addRows(QStringLiteral("A"), 3);
+    int details = 0;
+    TestReport r(kFields, {}, [&](BandContext& b) { details += b.band() == Band::Detail; });
+    ASSERT_TRUE(run(r));
+    EXPECT_EQ(details, 3);
+    EXPECT_EQ(r.document().pages[0].lines(),
+              (QStringList{QStringLiteral("A-01"), QStringLiteral("A-02"), QStringLiteral("A-03")}));
+}
+
+TEST_F(ReportEngine, GroupBreakStartsANewPageAndCountsPagesWithinTheGroup)
+{
+    // Group A: header 1000 + 12 rows fill 13000 of 13600; rows 13 to 15 go
+    // to a second page under the repeated header. Group B starts page 3.
+    addRows(QStringLiteral("A"), 15, 2);
+    addRows(QStringLiteral("B"), 2, 5);
+    TestReport r(kFields, [](Layout& l) { grouped(l, Repeat::OnDetailPages, true); });
+    ASSERT_TRUE(run(r));
+    const Document& doc = r.document();
+    ASSERT_EQ(doc.pages.size(), 3);
+    const QStringList p1 = doc.pages[0].lines();
+    EXPECT_EQ(p1.first(), QStringLiteral("REPORT PAGE 1 / 3"));
+    EXPECT_EQ(p1[1], QStringLiteral("GROUP A Page 1 of 2"));
+    EXPECT_EQ(p1.last(), QStringLiteral("A-12"));
+    const QStringList p2 = doc.pages[1].lines();
+    EXPECT_EQ(p2[0], QStringLiteral("REPORT PAGE 2 / 3"));
+    EXPECT_EQ(p2[1], QStringLiteral("GROUP A Page 2 of 2"));
+    EXPECT_EQ(p2[2], QStringLiteral("A-13"));
+    EXPECT_EQ(p2.last(), QStringLiteral("TOTAL 30"));
+    const QStringList p3 = doc.pages[2].lines();
+    EXPECT_EQ(p3, (QStringList{QStringLiteral("REPORT PAGE 3 / 3"), QStringLiteral("GROUP B Page 1 of 1"),
+                               QStringLiteral("B-01"), QStringLiteral("B-02"), QStringLiteral("TOTAL 10")}));
+}
+
+TEST_F(ReportEngine, GroupsWithoutBreakShareAPageAndKeepTheirOwnNumbers)
+{
+    addRows(QStringLiteral("A"), 2);
+    addRows(QStringLiteral("B"), 2);
+    TestReport r(kFields, [](Layout& l) { grouped(l, Repeat::OnDetailPages, false); });
+    ASSERT_TRUE(run(r));
+    ASSERT_EQ(r.document().pages.size(), 1);
+    const QString text = r.document().pages[0].text();
+    EXPECT_TRUE(text.contains(QStringLiteral("GROUP A Page 1 of 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("GROUP B Page 1 of 1")));
+}
+
+TEST_F(ReportEngine, HeaderRepeatsOnAFooterOnlyPageWhenAskedTo)
+{
+    // 12 rows fill the first page; the footer lands alone on the second.
+    struct Case {
+        Repeat repeat;
+        int headersOnSecondPage;
+    };
+    for (const Case& c : {Case{Repeat::OnAllPages, 1}, Case{Repeat::OnDetailPages, 0}, Case{Repeat::None, 0}}) {
+        test::TestDb db;
+        db.db().exec(QStringLiteral("CREATE TABLE tRPT_ROWS (ID INTEGER PRIMARY KEY, GRP TEXT, N INTEGER, NAME TEXT)"));
+        for (int i = 1; i <= 12; ++i)
+            db.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES ('A', 1, ?)"), {QString::number(i)});
+        TestReport r(kFields, [&](Layout& l) {
+            grouped(l, c.repeat, true);
+            l.group->footer.height = 800;
+        });
+        r.setRecordSource(allRows());
+        ASSERT_TRUE(r.run(db.db(), db.ctx().messages));
+        ASSERT_EQ(r.document().pages.size(), 2) << int(c.repeat);
+        EXPECT_EQ(countIn(r.document().pages[1], QStringLiteral("GROUP A")), c.headersOnSecondPage) << int(c.repeat);
+        EXPECT_EQ(countIn(r.document().pages[1], QStringLiteral("TOTAL 12")), 1);
+    }
+}
+
+TEST_F(ReportEngine, FormatEventHidesAControlAndBreaksThePage)
+{
+    // Every third row ends its page; the NAME of odd rows is hidden.
+    addRows(QStringLiteral("A"), 7);
+    int counter = 0;
+    TestReport r(kFields, {}, [&](BandContext& b) {
+        if (b.band() != Band::Detail)
+            return;
+        ++counter;
+        b.section().newPageAfter = counter % 3 == 0;
+        b.control(QStringLiteral("NAME")).visible = counter % 2 == 0;
+    });
+    ASSERT_TRUE(run(r));
+    const Document& doc = r.document();
+    ASSERT_EQ(doc.pages.size(), 3);
+    EXPECT_EQ(doc.pages[0].lines(), QStringList{QStringLiteral("A-02")});
+    EXPECT_EQ(doc.pages[1].lines(), (QStringList{QStringLiteral("A-04"), QStringLiteral("A-06")}));
+    EXPECT_TRUE(doc.pages[2].lines().isEmpty());
+}
+
+TEST_F(ReportEngine, KeepTogetherMovesAGroupThatFitsOnANewPage)
+{
+    addRows(QStringLiteral("A"), 8);
+    addRows(QStringLiteral("B"), 5);
+    TestReport r(kFields, [](Layout& l) {
+        grouped(l, Repeat::None, false);
+        l.group->keepTogether = true;
+    });
+    ASSERT_TRUE(run(r));
+    // A takes 1000 + 8000 + 400; B (6400) does not fit the 4200 left.
+    EXPECT_EQ(pageOf(r.document(), QStringLiteral("GROUP A")), 1);
+    EXPECT_EQ(pageOf(r.document(), QStringLiteral("GROUP B")), 2);
+    EXPECT_EQ(pageOf(r.document(), QStringLiteral("B-05")), 2);
+}
+
+// The parent's group footer holds a subreport of the group's child rows.
+class ChildReport : public Report {
+public:
+    ChildReport()
+        : Report(QStringLiteral("Child"))
+    {
+        declareField(QStringLiteral("GRP"));
+        declareField(QStringLiteral("LINE"));
+        Group g;
+        g.key = QStringLiteral("GRP");
+        g.header.height = 600;
+        g.header.add(label(QStringLiteral("CHILD HEADER"), 0, 0, 2000, 270));
+        layout().group = g;
+        layout().detail.height = 1000;
+        layout().detail.add(field(QStringLiteral("LINE"), 0, 0, 2000, 270));
+    }
+};
+
+void withChildInFooter(Layout& l)
+{
+    Group g;
+    g.key = QStringLiteral("GRP");
+    g.repeat = Repeat::OnAllPages;
+    g.header.height = 1000;
+    g.header.add(field(QStringLiteral("GRP"), 0, 0, 2000, 270).named(QStringLiteral("txtGrp")));
+    g.footer.height = 1500;
+    g.footer.newPageAfter = true;
+    g.footer.add(label(QStringLiteral("ABOVE"), 0, 0, 2000, 270));
+    g.footer.add(subreport(QStringLiteral("SubReport1"), 500, 300, 8000, 630));
+    g.footer.add(label(QStringLiteral("BELOW"), 0, 1100, 2000, 270));
+    l.group = g;
+}
+
+void placeChild(BandContext& b)
+{
+    if (b.band() != Band::GroupFooter)
+        return;
+    auto child = std::make_unique<ChildReport>();
+    child->setRecordSource(QStringLiteral("SELECT GRP, LINE FROM tRPT_CHILD WHERE GRP = ? ORDER BY ID"),
+                           {b.fields().text(QStringLiteral("GRP"))});
+    b.setSubreport(QStringLiteral("SubReport1"), std::move(child));
+}
+
+TEST_F(ReportEngine, SubreportCrossesAPageUnderTheRepeatedGroupHeader)
+{
+    // Parent: header 1000 + 8 rows; footer lead 300, child header 600 and
+    // 8 rows of 1000: three child rows fit page 1, the rest go to page 2.
+    addRows(QStringLiteral("A"), 8);
+    addChildRows(QStringLiteral("A"), 8);
+    addChildRows(QStringLiteral("Z"), 3);
+    TestReport r(kFields, withChildInFooter, placeChild);
+    ASSERT_TRUE(run(r));
+    const Document& doc = r.document();
+    ASSERT_EQ(doc.pages.size(), 2);
+    const QStringList p1 = doc.pages[0].lines();
+    EXPECT_TRUE(p1.contains(QStringLiteral("ABOVE")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("CHILD HEADER")));
+    EXPECT_EQ(p1.last(), QStringLiteral("child 03"));
+    const QStringList p2 = doc.pages[1].lines();
+    EXPECT_EQ(p2.first(), QStringLiteral("A"));
+    EXPECT_EQ(p2[1], QStringLiteral("child 04"));
+    EXPECT_EQ(p2.last(), QStringLiteral("BELOW"));
+    const QString all = doc.text();
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(all.count(QStringLiteral("child %1").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+    EXPECT_FALSE(all.contains(QStringLiteral("child 09")));
+    // The subreport's bands stand at the control's left edge.
+    for (const PageItem& it : doc.pages[1].items) {
+        if (it.text == QStringLiteral("child 04")) {
+            EXPECT_EQ(it.x, 720 + 500);
+        }
+    }
+}
+
+TEST_F(ReportEngine, EmptySubreportKeepsItsAreaWithoutAMessage)
+{
+    addRows(QStringLiteral("B"), 1);
+    TestReport r(kFields, withChildInFooter, placeChild);
+    ASSERT_TRUE(run(r));
+    EXPECT_TRUE(t.messages().shown.isEmpty());
+    int above = -1;
+    int below = -1;
+    for (const PageItem& it : r.document().pages[0].items) {
+        if (it.text == QStringLiteral("ABOVE"))
+            above = it.y;
+        if (it.text == QStringLiteral("BELOW"))
+            below = it.y;
+    }
+    EXPECT_EQ(below - above, 1100);
+    EXPECT_FALSE(r.document().text().contains(QStringLiteral("CHILD HEADER")));
+}
+
+TEST_F(ReportEngine, PageBandsSeeThePageNumbersAndTheRowAtTheTopOfThePage)
+{
+    addRows(QStringLiteral("A"), 14);
+    QStringList footers;
+    TestReport r(kFields, [](Layout& l) { l.pageFooter.add(textBox(QStringLiteral("txtFoot"), 0, 0, 4000, 270)); },
+                 [&](BandContext& b) {
+                     if (b.band() != Band::PageFooter)
+                         return;
+                     const QString text = QStringLiteral("%1 of %2 from %3")
+                                              .arg(b.page().number)
+                                              .arg(b.page().count)
+                                              .arg(b.fields().text(QStringLiteral("NAME")));
+                     b.control(QStringLiteral("txtFoot")).text = text;
+                     footers << text;
+                 });
+    ASSERT_TRUE(run(r));
+    EXPECT_EQ(footers, (QStringList{QStringLiteral("1 of 2 from A-01"), QStringLiteral("2 of 2 from A-14")}));
+    EXPECT_EQ(r.document().pages[1].lines().last(), QStringLiteral("2 of 2 from A-14"));
+}
+
+TEST_F(ReportEngine, TextsAndRulesStandAtTheirTwipsOnThePaper)
+{
+    addRows(QStringLiteral("A"), 1);
+    TestReport r(kFields, [](Layout& l) { l.detail.add(line(100, 270, 5000, 270)); });
+    ASSERT_TRUE(run(r));
+    const Page& page = r.document().pages[0];
+    ASSERT_EQ(page.items.size(), 2);
+    // Body starts under the 720 margin and the 400 page header.
+    EXPECT_EQ(page.items[0].x, 720);
+    EXPECT_EQ(page.items[0].y, 1120);
+    EXPECT_EQ(page.items[1].kind, PageItem::Kind::Line);
+    EXPECT_EQ(page.items[1].x, 820);
+    EXPECT_EQ(page.items[1].y, 1390);
+    EXPECT_EQ(page.items[1].width, 4900);
+}
+
+} // namespace

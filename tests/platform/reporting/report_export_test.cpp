@@ -1,0 +1,202 @@
+// Exports of the page model: each writes a file that reads back.
+#include "platform/errors.h"
+#include "platform/reporting/barcode.h"
+#include "platform/reporting/export.h"
+#include "platform/reporting/render.h"
+#include "support/report_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::reporting;
+using vesk::test::normalisedText;
+
+namespace {
+
+PageItem text(const QString& t, int x, int y, int w = 4000)
+{
+    PageItem it;
+    it.text = t;
+    it.x = x;
+    it.y = y;
+    it.width = w;
+    it.height = 270;
+    it.font.points = 9;
+    return it;
+}
+
+// Two pages: texts (one that needs escaping, one with a ligature), a rule, a
+// frame and a barcode.
+Document sample()
+{
+    Document doc;
+    doc.title = QStringLiteral("Sample <Report>");
+    doc.setup.marginLeft = doc.setup.marginTop = 720;
+    for (int p = 1; p <= 2; ++p) {
+        Page page;
+        page.items << text(QStringLiteral("PAGE %1 OF 2").arg(p), 720, 720);
+        page.items << text(QStringLiteral("SHIP <A&B> \"fifty\""), 720, 1200);
+        page.items << text(QStringLiteral("Office file"), 5000, 1200);
+        PageItem rule;
+        rule.kind = PageItem::Kind::Line;
+        rule.x = 720;
+        rule.y = 1500;
+        rule.width = 9000;
+        page.items << rule;
+        PageItem frame;
+        frame.kind = PageItem::Kind::Rectangle;
+        frame.x = 720;
+        frame.y = 1600;
+        frame.width = 3000;
+        frame.height = 600;
+        page.items << frame;
+        PageItem code;
+        code.kind = PageItem::Kind::Barcode;
+        code.text = QStringLiteral("SR1511001");
+        code.bars = encodeBarcode(Symbology::Code39, code.text);
+        code.font.points = 8;
+        code.x = 720;
+        code.y = 2400;
+        code.width = 5580;
+        code.height = 540;
+        page.items << code;
+        doc.pages << page;
+    }
+    return doc;
+}
+
+class ReportExport : public ::testing::Test {
+protected:
+    QString folder() const { return dir.filePath(QStringLiteral("export")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportExport, TypesAreTheListsTextsComparedExactly)
+{
+    EXPECT_EQ(exportTypeFromText(QStringLiteral("PDF")), ExportType::Pdf);
+    EXPECT_EQ(exportTypeFromText(QStringLiteral("Excel")), ExportType::Excel);
+    EXPECT_EQ(exportTypeFromText(QStringLiteral("Tiff")), ExportType::Tiff);
+    EXPECT_EQ(exportTypeFromText(QStringLiteral("HTML")), ExportType::Html);
+    for (const char* other : {"pdf", "EXCEL", "TIFF", "Html", "PDF ", "", "Word"})
+        EXPECT_FALSE(exportTypeFromText(QString::fromLatin1(other)).has_value()) << other;
+    EXPECT_EQ(exportFileName(QStringLiteral("QA2"), ExportType::Pdf), QStringLiteral("QA2.pdf"));
+    EXPECT_EQ(exportFileName(QStringLiteral("QA2"), ExportType::Excel), QStringLiteral("QA2.xlsx"));
+    EXPECT_EQ(exportFileName(QStringLiteral("QA2"), ExportType::Tiff), QStringLiteral("QA2.tiff"));
+    EXPECT_EQ(exportFileName(QStringLiteral("QA2"), ExportType::Html), QStringLiteral("QA2.html"));
+}
+
+TEST_F(ReportExport, PdfHoldsEveryPageAndItsTexts)
+{
+    const QString path = exportDocument(sample(), ExportType::Pdf, folder(), QStringLiteral("Sample"));
+    EXPECT_EQ(path, QDir(folder()).filePath(QStringLiteral("Sample.pdf")));
+    EXPECT_EQ(test::pdfPageCount(path), 2);
+    const QString text = test::pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("PAGE 1 OF 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PAGE 2 OF 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SHIP <A&B> \"fifty\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Office file")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SR1511001")));
+}
+
+TEST_F(ReportExport, TiffHasOnePagePerReportPage)
+{
+    const QString path = exportDocument(sample(), ExportType::Tiff, folder(), QStringLiteral("Sample"));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("Sample.tiff")));
+    EXPECT_EQ(test::tiffPageCount(path), 2);
+    QImageReader reader(path);
+    EXPECT_EQ(reader.imageCount(), 2);
+    const QImage first = reader.read();
+    ASSERT_FALSE(first.isNull());
+    // Letter at 200 dots per inch.
+    EXPECT_EQ(first.width(), 1700);
+    EXPECT_EQ(first.height(), 2200);
+    // The barcode's bars are black on the page (row through the bars).
+    const QImage gray = first.convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    const int y = (2400 + 100) * 200 / 1440;
+    for (int x = 0; x < gray.width(); ++x)
+        dark += qGray(gray.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
+}
+
+TEST_F(ReportExport, XlsxIsAWorkbookWithTheTexts)
+{
+    const QString path = exportDocument(sample(), ExportType::Excel, folder(), QStringLiteral("Sample"));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("Sample.xlsx")));
+    const QMap<QString, QByteArray> zip = test::zipEntries(path);
+    ASSERT_TRUE(zip.contains(QStringLiteral("xl/workbook.xml")));
+    ASSERT_TRUE(zip.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    ASSERT_TRUE(zip.contains(QStringLiteral("xl/sharedStrings.xml")));
+    const QString strings = QString::fromUtf8(zip.value(QStringLiteral("xl/sharedStrings.xml")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("PAGE 2 OF 2")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("SHIP &lt;A&amp;B&gt;")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("SR1511001")));
+    EXPECT_TRUE(QString::fromUtf8(zip.value(QStringLiteral("xl/workbook.xml"))).contains(QStringLiteral("Sample &lt;Report&gt;")));
+    // The barcodes go in as pictures.
+    EXPECT_TRUE(zip.contains(QStringLiteral("xl/media/image1.png")));
+}
+
+TEST_F(ReportExport, HtmlEscapesEveryText)
+{
+    const QString path = exportDocument(sample(), ExportType::Html, folder(), QStringLiteral("Sample"));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("Sample.html")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("SHIP &lt;A&amp;B&gt; &quot;fifty&quot;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<A&B>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Sample &lt;Report&gt;</title>")));
+    EXPECT_EQ(html.count(QStringLiteral("class=\"page\"")), 2);
+    EXPECT_TRUE(html.contains(QStringLiteral("PAGE 2 OF 2")));
+}
+
+TEST_F(ReportExport, MissingFolderIsCreatedAndAnOldFileIsReplacedWhole)
+{
+    const QString nested = dir.filePath(QStringLiteral("a/b/export"));
+    ASSERT_FALSE(QDir(nested).exists());
+    const QString path = exportDocument(sample(), ExportType::Html, nested, QStringLiteral("Sample"));
+    EXPECT_TRUE(QFile::exists(path));
+    Document one = sample();
+    one.pages.removeLast();
+    exportDocument(one, ExportType::Html, nested, QStringLiteral("Sample"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count(QStringLiteral("class=\"page\"")), 1);
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(QDir(nested).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Sample.html")});
+}
+
+TEST_F(ReportExport, UnwritableTargetFails)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    // A folder standing where the file should go cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(QDir(folder()).filePath(QStringLiteral("Sample.pdf"))));
+    EXPECT_THROW(exportDocument(sample(), ExportType::Pdf, folder(), QStringLiteral("Sample")), FileError);
+    // A file standing where the folder should go.
+    QFile blocker(dir.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(exportDocument(sample(), ExportType::Tiff, dir.filePath(QStringLiteral("blocked")), QStringLiteral("S")),
+                 FileError);
+}
+
+TEST_F(ReportExport, PrinterOutputIsThePageModel)
+{
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printDocument(sample(), printer);
+    EXPECT_EQ(test::pdfPageCount(path), 2);
+    const QString text = test::pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("PAGE 2 OF 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Office file")));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// Formats of report values and the barcodes of the reports.
+#include "platform/reporting/barcode.h"
+#include "platform/reporting/formats.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace vesk::reporting;
+
+namespace {
+
+struct FormatCase {
+    QVariant value;
+    const char* format;
+    const char* expected;
+};
+
+TEST(ReportFormats, DatesNumbersAndTextsInTheDesignersFormats)
+{
+    const QDateTime afternoon(QDate(2015, 11, 18), QTime(15, 4, 5));
+    const QDateTime morning(QDate(2015, 3, 5), QTime(9, 7, 0));
+    const FormatCase cases[] = {
+        // the QA2 and packing instruction formats, from a date-time value
+        {afternoon, "DD/MM/YYYY", "18/11/2015"},
+        {afternoon, "DD/MM/YYYY HH:MM:SS AM/PM", "18/11/2015 03:04:05 PM"},
+        {afternoon, "DD/MM/YYYY HH:MM:SS AMPM", "18/11/2015 03:04:05 PM"},
+        {morning, "DD/MM/YYYY HH:MM:SS AM/PM", "05/03/2015 09:07:00 AM"},
+        {QDateTime(QDate(2015, 3, 5), QTime(0, 30)), "DD/MM/YYYY HH:MM:SS AM/PM", "05/03/2015 12:30:00 AM"},
+        {QDateTime(QDate(2015, 3, 5), QTime(12, 0)), "hh:mm:ss AM/PM", "12:00:00 PM"},
+        {QDate(2012, 3, 5), "dd-mmm-yyyy", "05-Mar-2012"},
+        {QDate(2012, 3, 5), "dd/MM/yyyy", "05/03/2012"},
+        // dates the embedded database hands back as text, and older texts
+        {QStringLiteral("2015-11-18 15:04:05"), "DD/MM/YYYY HH:MM:SS AM/PM", "18/11/2015 03:04:05 PM"},
+        {QStringLiteral("2015-11-18T15:04:05.250"), "DD/MM/YYYY", "18/11/2015"},
+        {QStringLiteral("2015-11-25"), "DD/MM/YYYY", "25/11/2015"},
+        {QStringLiteral("25-Nov-2015"), "DD/MM/YYYY", "25/11/2015"},
+        {QStringLiteral("5-Jan-2016"), "dd-mmm-yyyy", "05-Jan-2016"},
+        // what is not a date keeps its text; Null prints nothing
+        {QStringLiteral("not a date"), "DD/MM/YYYY", "not a date"},
+        {QStringLiteral(""), "DD/MM/YYYY", ""},
+        {QVariant(), "DD/MM/YYYY", ""},
+        // numbers
+        {1.5, "0.00", "1.50"},
+        {QStringLiteral("12.345"), "0.00", "12.35"},
+        {1234567.5, "#,##0.00", "1,234,567.50"},
+        {QStringLiteral("999"), "#,##0.00", "999.00"},
+        {-1234.5, "#,##0.00", "-1,234.50"},
+        {0.001, "0.00", "0.00"},
+        {QStringLiteral("n/a"), "0.00", "n/a"},
+        {QVariant(), "0.00", ""},
+        // no format: the value's own text
+        {42, "", "42"},
+        {afternoon, "", "18/11/2015 15:04:05"},
+        {QDateTime(QDate(2015, 11, 18), QTime(0, 0)), "", "18/11/2015"},
+        {QDate(2015, 11, 18), "", "18/11/2015"},
+        {2.5, "", "2.5"},
+        {QStringLiteral("as typed  "), "", "as typed  "},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(formatValue(c.value, QString::fromLatin1(c.format)), QString::fromLatin1(c.expected))
+            << c.value.toString().toStdString() << " as " << c.format;
+}
+
+TEST(ReportFormats, WorkstationForms)
+{
+    EXPECT_EQ(generalDate(QDateTime(QDate(2015, 11, 18), QTime(15, 4, 5))), QStringLiteral("18/11/2015 15:04:05"));
+    EXPECT_EQ(longTime(QTime(9, 5, 7)), QStringLiteral("09:05:07"));
+    EXPECT_EQ(shortTime(QTime(14, 5, 7)), QStringLiteral("14:05"));
+    EXPECT_EQ(asGeneralDate(QStringLiteral("2015-11-18 15:04:05")).toString(), QStringLiteral("18/11/2015 15:04:05"));
+    EXPECT_EQ(asGeneralDate(QStringLiteral("text")).toString(), QStringLiteral("text"));
+    EXPECT_TRUE(asFormatted(QVariant(), QStringLiteral("DD/MM/YYYY")).isNull());
+}
+
+TEST(ReportBarcodes, EncodableValuesGiveBarsWithinTheSymbol)
+{
+    for (Symbology s : {Symbology::Code39, Symbology::Code128}) {
+        const QVector<Bar> bars = encodeBarcode(s, QStringLiteral("SR15110012345678"));
+        ASSERT_GT(bars.size(), 20);
+        for (const Bar& b : bars) {
+            EXPECT_GE(b.x, 0.0f);
+            EXPECT_LE(b.x + b.width, 1.0001f);
+            EXPECT_GT(b.width, 0.0f);
+        }
+    }
+    // Another value, other bars.
+    auto xs = [](const QVector<Bar>& bars) {
+        QVector<float> out;
+        for (const Bar& b : bars)
+            out << b.x;
+        return out;
+    };
+    EXPECT_NE(xs(encodeBarcode(Symbology::Code39, QStringLiteral("ABC"))),
+              xs(encodeBarcode(Symbology::Code39, QStringLiteral("ABD"))));
+}
+
+TEST(ReportBarcodes, EmptyOrUnencodableValuesGiveNoBars)
+{
+    EXPECT_TRUE(encodeBarcode(Symbology::Code39, QString()).isEmpty());
+    EXPECT_TRUE(encodeBarcode(Symbology::Code128, QString()).isEmpty());
+    // A quote is outside Code 39's character set; Code 128 carries it.
+    EXPECT_TRUE(encodeBarcode(Symbology::Code39, QStringLiteral("SR'1")).isEmpty());
+    EXPECT_FALSE(encodeBarcode(Symbology::Code128, QStringLiteral("SR'1")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#pragma once
+
+// Reading back what the report exports wrote: the text of a PDF (pdftotext),
+// the entries of a zip file (an .xlsx), the pages of a TIFF.
+
+#include <QByteArray>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <dlfcn.h>
+#include <tiffio.h>
+#include <zlib.h>
+
+namespace vesk::test {
+
+// Text compared after NFKC (the PDF keeps ligatures such as "fi") with runs
+// of blanks made one.
+inline QString normalisedText(const QString& s)
+{
+    QString t = s.normalized(QString::NormalizationForm_KC);
+    t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    return t;
+}
+
+// The text of a PDF file as pdftotext reads it (layout kept), normalised;
+// empty when pdftotext fails.
+inline QString pdfText(const QString& path, bool layout = true)
+{
+    QProcess p;
+    QStringList args;
+    if (layout)
+        args << QStringLiteral("-layout");
+    args << path << QStringLiteral("-");
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return normalisedText(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+inline int pdfPageCount(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+inline int tiffPageCount(const QString& path)
+{
+    TIFFSetWarningHandler(nullptr);
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return -1;
+    const int n = TIFFNumberOfDirectories(tif);
+    TIFFClose(tif);
+    return n;
+}
+
+namespace detail {
+
+inline quint32 le32(const QByteArray& b, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+inline quint16 le16(const QByteArray& b, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
+    return quint16(p[0] | p[1] << 8);
+}
+
+// Raw deflate through the system's zlib, found at run time.
+inline QByteArray inflateRaw(const QByteArray& in, quint32 size)
+{
+    using InitFn = int (*)(z_streamp, int, const char*, int);
+    using InflateFn = int (*)(z_streamp, int);
+    using EndFn = int (*)(z_streamp);
+    static void* lib = dlopen("libz.so.1", RTLD_NOW);
+    if (!lib)
+        return {};
+    auto init = reinterpret_cast<InitFn>(dlsym(lib, "inflateInit2_"));
+    auto inflateFn = reinterpret_cast<InflateFn>(dlsym(lib, "inflate"));
+    auto end = reinterpret_cast<EndFn>(dlsym(lib, "inflateEnd"));
+    if (!init || !inflateFn || !end)
+        return {};
+    QByteArray out(static_cast<qsizetype>(size), '\0');
+    z_stream s{};
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    s.avail_in = static_cast<uInt>(in.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    if (init(&s, -MAX_WBITS, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK)
+        return {};
+    const int rc = inflateFn(&s, Z_FINISH);
+    end(&s);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace detail
+
+// The entries of a zip file by name, uncompressed; empty when the file is
+// not a readable zip.
+inline QMap<QString, QByteArray> zipEntries(const QString& path)
+{
+    QMap<QString, QByteArray> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray z = f.readAll();
+    qsizetype eocd = -1;
+    for (qsizetype i = z.size() - 22; i >= 0; --i)
+        if (detail::le32(z, i) == 0x06054b50) {
+            eocd = i;
+            break;
+        }
+    if (eocd < 0)
+        return out;
+    const int count = detail::le16(z, eocd + 10);
+    qsizetype at = detail::le32(z, eocd + 16);
+    for (int e = 0; e < count; ++e) {
+        if (at + 46 > z.size() || detail::le32(z, at) != 0x02014b50)
+            return {};
+        const int method = detail::le16(z, at + 10);
+        const quint32 packed = detail::le32(z, at + 20);
+        const quint32 size = detail::le32(z, at + 24);
+        const int nameLen = detail::le16(z, at + 28);
+        const int extraLen = detail::le16(z, at + 30);
+        const int commentLen = detail::le16(z, at + 32);
+        const quint32 local = detail::le32(z, at + 42);
+        const QString name = QString::fromUtf8(z.mid(at + 46, nameLen));
+        const qsizetype data = local + 30 + detail::le16(z, local + 26) + detail::le16(z, local + 28);
+        const QByteArray raw = z.mid(data, packed);
+        out.insert(name, method == 0 ? raw : detail::inflateRaw(raw, size));
+        at += 46 + nameLen + extraLen + commentLen;
+    }
+    return out;
+}
+
+} // namespace vesk::test
