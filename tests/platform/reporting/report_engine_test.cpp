@@ -154,6 +154,8 @@ TEST_F(ReportEngine, ColumnsMatchWithoutCaseAndValuesAreBound)
 TEST_F(ReportEngine, EachDetailRowShowsItsRowAndNoEmptyBandFollows)
 {
     addRows(QStringLiteral("A"), 3);
+    // A closed connection is opened for the run.
+    t.db().close();
     int details = 0;
     TestReport r(kFields, {}, [&](BandContext& b) { details += b.band() == Band::Detail; });
     ASSERT_TRUE(run(r));

@@ -1,0 +1,201 @@
+#include "reports/print_dialog.h"
+
+#include "frame/app_state.h"
+#include "frame/guard.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/reporting/output.h"
+#include "platform/widgets/datepicker.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vesk::reports {
+
+using widgets::twipsToPixels;
+
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+} // namespace
+
+Query composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
+{
+    Query q;
+    q.sql = d.select ? d.select(dialect) : QString();
+    for (int i = 0; i < d.boxes.size() && i < c.boxes.size(); ++i) {
+        if (c.boxes[i].isEmpty())
+            continue;
+        q.sql += d.boxes[i].condition;
+        q.params << c.boxes[i];
+    }
+    if (c.range && !d.rangeColumn.isEmpty()) {
+        // Stamps are whole seconds: after midnight opening the From day
+        // (or from it, where the column holds days) up to 23:59:59 of the To day.
+        q.sql += QStringLiteral(" AND %1 %2 ? AND %1 <= ? ").arg(d.rangeColumn, d.rangeFromStartOfDay ? u">=" : u">");
+        q.params << QDateTime(c.from, QTime(0, 0)) << QDateTime(c.to, QTime(23, 59, 59));
+    }
+    q.sql += d.orderBy;
+    return q;
+}
+
+QString exportFolder(const AppContext& ctx)
+{
+    return ensureFolder(ctx.home, QStringLiteral("export"));
+}
+
+QString exportCreatedMessage(const AppContext& ctx, const QString& fileName)
+{
+    const QString sep = QDir::separator();
+    return fileName + QStringLiteral(" was created at ") + QDir::toNativeSeparators(ctx.home) + sep
+        + QStringLiteral("export") + sep + QStringLiteral(" folder.");
+}
+
+bool previewReport(AppContext& ctx, reporting::Report& report, QWidget* parent)
+{
+    if (!report.run(ctx.db, ctx.messages))
+        return false;
+    reporting::reportOutput().preview(report.document(), parent);
+    return true;
+}
+
+PrintDialog::PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), d_(std::move(descriptor))
+{
+    setObjectName(d_.window);
+    setWindowTitle(d_.caption);
+    setFixedSize(widgets::twipsSize(d_.width, d_.height));
+
+    auto* frame = new QGroupBox(this);
+    frame->setGeometry(twipsRect(d_.frameLeft, d_.frameTop, d_.frameWidth, d_.frameHeight));
+
+    int top = d_.firstRowTop;
+    for (const CriterionBox& b : d_.boxes) {
+        auto* caption = new QLabel(b.caption, frame);
+        caption->setGeometry(twipsRect(d_.labelLeft, top, d_.boxLeft - d_.labelLeft, d_.boxHeight));
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(b.name);
+        box->setGeometry(twipsRect(d_.boxLeft, top, d_.boxWidth, d_.boxHeight));
+        boxes_ << box;
+        top += d_.rowStep;
+    }
+
+    auto* rangeCaption = new QLabel(d_.rangeCaption, frame);
+    rangeCaption->setGeometry(twipsRect(d_.labelLeft, top, d_.boxLeft - d_.labelLeft, d_.boxHeight));
+    from_ = new widgets::DatePicker(frame);
+    from_->setObjectName(QStringLiteral("%1(%2)").arg(d_.pickerName).arg(d_.firstPickerIndex));
+    from_->setGeometry(twipsRect(d_.boxLeft, top, d_.pickerWidth, d_.boxHeight));
+    auto* toCaption = new QLabel(QStringLiteral("TO:"), frame);
+    toCaption->setGeometry(twipsRect(d_.toLabelLeft, top, d_.toPickerLeft - d_.toLabelLeft, d_.boxHeight));
+    to_ = new widgets::DatePicker(frame);
+    to_->setObjectName(QStringLiteral("%1(%2)").arg(d_.pickerName).arg(d_.firstPickerIndex + 1));
+    to_->setGeometry(twipsRect(d_.toPickerLeft, top, d_.pickerWidth, d_.boxHeight));
+    chkFlat_ = new QCheckBox(frame);
+    chkFlat_->setObjectName(QStringLiteral("chkFlat"));
+    chkFlat_->setGeometry(twipsRect(d_.checkLeft, top, d_.checkWidth, d_.checkHeight));
+
+    const QStringList captions{QStringLiteral("Preview"), QStringLiteral("Print"), QStringLiteral("Export")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QPushButton(captions[i], this);
+        button->setObjectName(QStringLiteral("cmdPrint(%1)").arg(i));
+        button->setGeometry(twipsRect(120 + i * 1320, d_.buttonsTop, 1215, 375));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdPrint_Click(i); });
+    }
+    cboExportType_ = new QComboBox(this);
+    cboExportType_->setObjectName(QStringLiteral("cboExportType"));
+    cboExportType_->setEditable(true);
+    cboExportType_->setInsertPolicy(QComboBox::NoInsert);
+    cboExportType_->addItems({QStringLiteral("PDF"), QStringLiteral("Excel"), QStringLiteral("Tiff"), QStringLiteral("HTML")});
+    cboExportType_->setCurrentIndex(0);
+    cboExportType_->setGeometry(twipsRect(d_.exportListLeft, d_.buttonsTop, d_.exportListWidth, 315));
+    auto* cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setGeometry(twipsRect(d_.exitLeft, d_.buttonsTop, 1215, 375));
+    cmdExit->setAutoDefault(false);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+
+    // Load: both pickers at today, switched off until chkFlat is ticked.
+    const QDate today = QDate::currentDate();
+    from_->setDate(today);
+    to_->setDate(today);
+    from_->setEnabled(false);
+    to_->setEnabled(false);
+    connect(chkFlat_, &QCheckBox::toggled, this, [this] { chkFlat_Click(); });
+}
+
+Criteria PrintDialog::criteria() const
+{
+    Criteria c;
+    for (const QLineEdit* box : boxes_)
+        c.boxes << box->text();
+    c.range = chkFlat_->isChecked();
+    c.from = from_->date();
+    c.to = to_->date();
+    return c;
+}
+
+void PrintDialog::chkFlat_Click()
+{
+    const bool on = chkFlat_->isChecked();
+    from_->setEnabled(on);
+    to_->setEnabled(on);
+}
+
+void PrintDialog::cmdPrint_Click(int index)
+{
+    guarded(ctx_, [&] {
+        const Query q = composeQuery(d_, criteria(), ctx_.db.dialect());
+        std::unique_ptr<reporting::Report> report = d_.report(ctx_);
+        report->setRecordSource(q.sql, q.params);
+        // After the report's own no-data message nothing is shown or written.
+        if (!report->run(ctx_.db, ctx_.messages))
+            return;
+        switch (index) {
+        case 0: reporting::reportOutput().preview(report->document(), this); break;
+        case 1: reporting::reportOutput().print(report->document()); break;
+        case 2: exportDocument(report->document()); break;
+        default: break;
+        }
+    });
+}
+
+void PrintDialog::exportDocument(const reporting::Document& document)
+{
+    const std::optional<reporting::ExportType> type = reporting::exportTypeFromText(cboExportType_->currentText());
+    if (!type)
+        return;
+    const QString path = reporting::exportDocument(document, *type, exportFolder(ctx_), d_.exportBase);
+    if (!QFileInfo::exists(path))
+        throw FileError(QStringLiteral("The file %1 was not written.").arg(QDir::toNativeSeparators(path)));
+    ctx_.messages.show(exportCreatedMessage(ctx_, QFileInfo(path).fileName()), widgets::Icon::Information);
+}
+
+void PrintDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+} // namespace vesk::reports

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/reporting/export.h"
+#include "platform/reporting/report.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vesk {
+struct AppContext;
+}
+namespace vesk::widgets {
+class DatePicker;
+}
+
+namespace vesk::reports {
+
+// A statement and the values bound to its '?' placeholders, in order.
+struct Query {
+    QString sql;
+    db::Params params;
+};
+
+// One criteria box of a print dialog.
+struct CriterionBox {
+    QString caption;   // the label on its left, "SHIP NO:"
+    QString name;      // the text box's name, "txtshipno"
+    QString condition; // appended when the box holds text; its one '?' takes the text as typed
+};
+
+// What a print dialog of the Reports menu is made of; a dialog is its
+// descriptor. Positions are twips; the defaults are the common arrangement.
+struct PrintDialogDescriptor {
+    QString window;  // "frmPrintQA2"
+    QString caption; // "QEL VESK - PRINT QA2"
+    int width = 7410;
+    int height = 3720;
+
+    // The criteria frame; the positions of its controls are within it.
+    int frameLeft = 120;
+    int frameTop = 120;
+    int frameWidth = 7215;
+    int frameHeight = 3015;
+    int labelLeft = 120;
+    int boxLeft = 1440;
+    int boxWidth = 4455;
+    int boxHeight = 285;
+    int firstRowTop = 360; // the first box; the date range follows the boxes
+    int rowStep = 360;
+    QList<CriterionBox> boxes;
+
+    // The date range: caption, the pickers' control array, the column it
+    // tests.
+    QString rangeCaption;          // "COMPLETION DATE:"
+    QString pickerName;            // "dtpShipDate"
+    int firstPickerIndex = 2;      // the From picker's index; the To picker's is the next
+    QString rangeColumn;           // "B.CREATE_DATE"
+    bool rangeFromStartOfDay = false; // false: the From day starts just after midnight
+    int toLabelLeft = 3720;
+    int toPickerLeft = 4080;
+    int pickerWidth = 1815;
+    int checkLeft = 6000;
+    int checkWidth = 375;
+    int checkHeight = 315;
+
+    // Below the frame: Preview, Print, Export, the export type list, Exit.
+    int buttonsTop = 3240;
+    int exportListLeft = 4080;
+    int exportListWidth = 1575;
+    int exitLeft = 6120;
+
+    QString exportBase; // "QA2": QA2.pdf, QA2.xlsx, QA2.tiff, QA2.html
+
+    // The fixed select text, ending in a where clause that is always true.
+    std::function<QString(const db::Dialect&)> select;
+    QString orderBy; // "ORDER BY A.SHIP_NO, B.OUTER_BOX "
+    // A new report definition of the dialog for each run.
+    std::function<std::unique_ptr<reporting::Report>(const AppContext&)> report;
+};
+
+// What the user chose: the boxes' texts as typed, and the date range when
+// it is switched on.
+struct Criteria {
+    QStringList boxes;
+    bool range = false;
+    QDate from;
+    QDate to;
+};
+
+// The dialog's statement: the select text, a condition for every box that
+// holds text (blanks count), the date range when switched on, the order.
+// Every typed text and both dates are bound values. The range takes the From
+// day from just after midnight and the To day up to 23:59:59.
+Query composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
+
+// The program's export folder, created when missing.
+QString exportFolder(const AppContext& ctx);
+// "QA2.pdf was created at " + the program's folder + "\export\ folder."
+QString exportCreatedMessage(const AppContext& ctx, const QString& fileName);
+
+// The common print dialog: criteria boxes, a date range switched by
+// chkFlat, the buttons cmdPrint(0) Preview, cmdPrint(1) Print and
+// cmdPrint(2) Export, the export type list cboExportType and cmdExit.
+class PrintDialog : public QDialog {
+public:
+    PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWidget* parent = nullptr);
+
+    const PrintDialogDescriptor& descriptor() const { return d_; }
+    Criteria criteria() const;
+
+    // cmdPrint click: 0 preview, 1 print, 2 export. Each click composes the
+    // statement anew and runs a new report.
+    void cmdPrint_Click(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void chkFlat_Click();
+    void exportDocument(const reporting::Document& document);
+
+    AppContext& ctx_;
+    PrintDialogDescriptor d_;
+    QList<QLineEdit*> boxes_;
+    widgets::DatePicker* from_ = nullptr;
+    widgets::DatePicker* to_ = nullptr;
+    QCheckBox* chkFlat_ = nullptr;
+    QComboBox* cboExportType_ = nullptr;
+    bool centred_ = false;
+};
+
+// Runs a report and shows it in the preview window, as the work windows
+// print. False when there was nothing to print (the report said so).
+bool previewReport(AppContext& ctx, reporting::Report& report, QWidget* parent);
+
+} // namespace vesk::reports
