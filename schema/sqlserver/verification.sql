@@ -37,3 +37,20 @@ BEGIN
 END
 GO
 
+IF OBJECT_ID(N'dbo.tQA2_pack_scan_setting', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_pack_scan_setting (
+        cust_code varchar(10) NOT NULL,
+        ship_id_start_index int NULL,
+        ship_id_length int NULL,
+        box_id_start_index int NULL,
+        box_id_length int NULL,
+        lot_no_start_index int NULL,
+        lot_no_length int NULL,
+        qty_prefix varchar(10) NULL,
+        qty_start_index int NULL
+    );
+    CREATE UNIQUE INDEX UX_tQA2_pack_scan_setting_cust_code ON dbo.tQA2_pack_scan_setting (cust_code);
+END
+GO
+

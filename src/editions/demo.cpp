@@ -9,6 +9,7 @@
 #include "platform/db/schema.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "verification/demo_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,7 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     db::Transaction tx(*db);
     UserStore(*db).SeedSystemUser(settings.adminPassword);
     frame::loadDemoData(*db);
+    verification::loadDemoData(*db);
     plant::loadDemoData(*db);
     tx.commit();
     db->close();

@@ -31,6 +31,16 @@ void registerSchema(SchemaRegistry& registry)
                        {{QStringLiteral("UX_tQA2_SUMMARY_KEY"),
                          {QStringLiteral("SHIP_ID"), QStringLiteral("OUTER_BOX"), QStringLiteral("LOT_NO"), QStringLiteral("INNER_BOX_QTY")},
                          true}}});
+    // Label positions of the pack scans, one row per customer; positions
+    // count characters from 1.
+    registry.add(QStringLiteral("verification"),
+                 Table{QStringLiteral("tQA2_pack_scan_setting"),
+                       {text(QStringLiteral("cust_code"), 10, true), integer(QStringLiteral("ship_id_start_index")),
+                        integer(QStringLiteral("ship_id_length")), integer(QStringLiteral("box_id_start_index")),
+                        integer(QStringLiteral("box_id_length")), integer(QStringLiteral("lot_no_start_index")),
+                        integer(QStringLiteral("lot_no_length")), text(QStringLiteral("qty_prefix"), 10),
+                        integer(QStringLiteral("qty_start_index"))},
+                       {{QStringLiteral("UX_tQA2_pack_scan_setting_cust_code"), {QStringLiteral("cust_code")}, true}}});
 }
 
 } // namespace vesk::verification
