@@ -299,7 +299,8 @@ Grid::Grid(QWidget* parent, int fixedRows, int fixedCols)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     widths_.resize(model_->cols());
     widths_.fill(-1);
-    setColWidth(0, 400);
+    if (FixedCols())
+        setColWidth(0, 400); // the narrow column at the left
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
             emit DblClick();

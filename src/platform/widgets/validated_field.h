@@ -8,12 +8,13 @@ class QWidget;
 
 namespace vesk::widgets {
 
-// The check of an entry field that runs when the focus is about to leave it
+// The check of an entry field that runs when the user is about to leave it
 // for another control of the same window: by Tab (and Enter, which the
-// window turns into Tab), by a click on another control, or by any other
-// move of the focus. A check that refuses keeps the focus in the field.
-// While the check runs (and shows its message box) it is not started again.
-// Switching to another window is no departure.
+// window turns into Tab), by a click on another control, or by an access
+// key. A check that refuses keeps the focus in the field (a refused click
+// does not reach its control). While the check runs (and shows its message
+// box) it is not started again. Switching to another window, and a move of
+// the focus that the program makes itself, are no departure.
 //
 //     ValidatedField::attach(txtShipId, [this] { return txtShipId_Validate(); });
 //     ValidatedField::onClick(cmdSave, [this] { cmdSave_Click(); });
