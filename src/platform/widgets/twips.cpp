@@ -25,4 +25,9 @@ void resizeTwips(QWidget* w, int widthTwips, int heightTwips)
     w->resize(twipsSize(widthTwips, heightTwips));
 }
 
+void placeTwips(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
 } // namespace vesk::widgets

@@ -18,4 +18,7 @@ QSize twipsSize(int widthTwips, int heightTwips);
 // Resizes a window to a designed size in twips.
 void resizeTwips(QWidget* w, int widthTwips, int heightTwips);
 
+// Places a control at its designed position and size in twips.
+void placeTwips(QWidget* w, int left, int top, int width, int height);
+
 } // namespace vesk::widgets

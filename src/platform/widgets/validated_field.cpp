@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-ValidatedField::ValidatedField(QWidget* field, Check check)
+ValidatedField::ValidatedField(QWidget* field, RoutedCheck check)
     : QObject(field)
     , field_(field)
     , check_(std::move(check))
@@ -80,6 +80,11 @@ ValidatedField::ValidatedField(QWidget* field, Check check)
 }
 
 ValidatedField* ValidatedField::attach(QWidget* field, Check check)
+{
+    return attachRouted(field, [check = std::move(check)] { return Outcome{check ? check() : true, nullptr}; });
+}
+
+ValidatedField* ValidatedField::attachRouted(QWidget* field, RoutedCheck check)
 {
     if (ValidatedField* existing = of(field)) {
         existing->check_ = std::move(check);
@@ -99,10 +104,12 @@ bool ValidatedField::validate()
         return false;
     running_ = true;
     QPointer<ValidatedField> self(this);
-    const bool ok = check_ ? check_() : true;
-    if (self)
+    const Outcome outcome = check_ ? check_() : Outcome{};
+    if (self) {
         running_ = false;
-    return ok;
+        route_ = outcome.pass ? outcome.focusTo : nullptr;
+    }
+    return outcome.pass;
 }
 
 bool ValidatedField::holdsFocus(const QWidget* w) const
@@ -140,8 +147,19 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
         // moves.
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return !departureAllowed();
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            route_ = nullptr;
+            if (!departureAllowed())
+                return true;
+            // A routed check sends the focus to its control instead of the
+            // next one, at once, before the next key arrives.
+            if (QWidget* to = route_.data(); to && to != field_) {
+                route_ = nullptr;
+                to->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            return false;
+        }
         return false;
     }
     case QEvent::FocusIn:

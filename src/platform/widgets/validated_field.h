@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QAbstractButton;
@@ -27,7 +28,18 @@ public:
     // Returns true to let the focus go, false to keep it in the field.
     using Check = std::function<bool()>;
 
+    // A check that passes may also name where the focus goes next instead of
+    // the next control in tab order (a scan window sends the operator back
+    // to the box field after a quantity). The route is taken when the user
+    // leaves by Tab or Enter; a click on another control goes there.
+    struct Outcome {
+        bool pass = true;
+        QWidget* focusTo = nullptr;
+    };
+    using RoutedCheck = std::function<Outcome()>;
+
     static ValidatedField* attach(QWidget* field, Check check);
+    static ValidatedField* attachRouted(QWidget* field, RoutedCheck check);
     // The check attached to `field`, if any.
     static ValidatedField* of(const QWidget* field);
 
@@ -48,7 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ValidatedField(QWidget* field, Check check);
+    ValidatedField(QWidget* field, RoutedCheck check);
     // The check of the field that holds the focus in the window of anyWidget.
     static ValidatedField* pendingIn(QWidget* anyWidget);
     bool departureAllowed();
@@ -56,7 +68,8 @@ private:
     void markPassed();
 
     QWidget* field_;
-    Check check_;
+    RoutedCheck check_;
+    QPointer<QWidget> route_; // where the last passed check sends the focus
     bool running_ = false;
     bool passed_ = false; // this departure has already been checked
 };
