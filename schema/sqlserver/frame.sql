@@ -44,7 +44,7 @@ BEGIN
         WIDTH decimal(9, 2) NULL,
         HEIGHT decimal(9, 2) NULL,
         CONVERSION decimal(9, 2) NULL,
-        VW decimal(18, 4) NULL,
+        VW AS (HEIGHT * (LENGTH * WIDTH) * 1.0 / NULLIF(CONVERSION, 0)),
         pack_method varchar(10) NULL,
         total_inner int NULL
     );

@@ -10,15 +10,6 @@ namespace {
 const QString kColumns = QStringLiteral(
     "code, NAME, cust_code, LENGTH, WIDTH, HEIGHT, CONVERSION, VW, pack_method, total_inner");
 
-// Height x (length x width) / conversion; Null without all four or without a
-// divisor.
-QVariant volumetricWeight(const QVariant& l, const QVariant& w, const QVariant& h, const QVariant& c)
-{
-    if (l.isNull() || w.isNull() || h.isNull() || c.isNull() || c.toDouble() == 0.0)
-        return QVariant();
-    return h.toDouble() * (l.toDouble() * w.toDouble()) / c.toDouble();
-}
-
 } // namespace
 
 db::RowSet DimensionStore::LoadDimensionList()
@@ -60,7 +51,6 @@ SaveDimensionResult DimensionStore::SaveDimension(const DimensionEntry& e)
     const QVariant height = typed::number(QStringLiteral("HEIGHT"), e.height);
     const QVariant conversion = typed::number(QStringLiteral("CONVERSION"), e.conversion);
     const QVariant totalInner = typed::wholeNumber(QStringLiteral("TOTAL INNER"), e.totalInner);
-    const QVariant vw = volumetricWeight(length, width, height, conversion);
 
     db::Transaction tx(db_);
     // The name belongs to one carton; the code decides between add and update.
@@ -68,13 +58,13 @@ SaveDimensionResult DimensionStore::SaveDimension(const DimensionEntry& e)
              .isEmpty())
         return SaveDimensionResult::NameTaken;
     const int updated = db_.exec(QStringLiteral("UPDATE tQA2_DIMENSION_MASTER SET NAME = ?, cust_code = ?, LENGTH = ?, "
-                                                "WIDTH = ?, HEIGHT = ?, CONVERSION = ?, VW = ?, pack_method = ?, "
+                                                "WIDTH = ?, HEIGHT = ?, CONVERSION = ?, pack_method = ?, "
                                                 "total_inner = ? WHERE code = ?"),
-                                 {e.name, e.custCode, length, width, height, conversion, vw, e.packMethod, totalInner, e.code});
+                                 {e.name, e.custCode, length, width, height, conversion, e.packMethod, totalInner, e.code});
     if (updated == 0) {
         db_.exec(QStringLiteral("INSERT INTO tQA2_DIMENSION_MASTER (code, NAME, cust_code, LENGTH, WIDTH, HEIGHT, "
-                                "CONVERSION, VW, pack_method, total_inner) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {e.code, e.name, e.custCode, length, width, height, conversion, vw, e.packMethod, totalInner});
+                                "CONVERSION, pack_method, total_inner) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {e.code, e.name, e.custCode, length, width, height, conversion, e.packMethod, totalInner});
     }
     tx.commit();
     return updated == 0 ? SaveDimensionResult::Added : SaveDimensionResult::Updated;

@@ -24,14 +24,15 @@ void registerSchema(SchemaRegistry& registry)
                         text(QStringLiteral("ERROR_MSG"), 255), text(QStringLiteral("USER_ID"), 20)},
                        {{QStringLiteral("IX_tQA2_ERROR_MASTER_SHIP_NO"), {QStringLiteral("SHIP_NO")}, false}}});
     // Outer cartons, found by code; the packing advice finds them by name, so
-    // a name belongs to one carton. VW is kept by the dimension store as
+    // a name belongs to one carton. The database computes VW as
     // HEIGHT x (LENGTH x WIDTH) / CONVERSION, Null without a divisor.
     registry.add(QStringLiteral("frame"),
                  Table{QStringLiteral("tQA2_DIMENSION_MASTER"),
                        {text(QStringLiteral("code"), 20, true), text(QStringLiteral("NAME"), 50, true),
                         text(QStringLiteral("cust_code"), 10), decimal(QStringLiteral("LENGTH"), 9, 2),
                         decimal(QStringLiteral("WIDTH"), 9, 2), decimal(QStringLiteral("HEIGHT"), 9, 2),
-                        decimal(QStringLiteral("CONVERSION"), 9, 2), decimal(QStringLiteral("VW"), 18, 4),
+                        decimal(QStringLiteral("CONVERSION"), 9, 2), computed(QStringLiteral("VW"),
+                                 QStringLiteral("HEIGHT * (LENGTH * WIDTH) * 1.0 / NULLIF(CONVERSION, 0)")),
                         text(QStringLiteral("pack_method"), 10), integer(QStringLiteral("total_inner"))},
                        {{QStringLiteral("UX_tQA2_DIMENSION_MASTER_code"), {QStringLiteral("code")}, true},
                         {QStringLiteral("UX_tQA2_DIMENSION_MASTER_NAME"), {QStringLiteral("NAME")}, true},

@@ -5,14 +5,21 @@
 
 namespace vesk::db {
 
-Column text(const QString& name, int length, bool notNull) { return {name, ColumnType::Text, length, 0, 0, notNull, {}}; }
-Column integer(const QString& name, bool notNull) { return {name, ColumnType::Int, 0, 0, 0, notNull, {}}; }
-Column bigInteger(const QString& name) { return {name, ColumnType::BigInt, 0, 0, 0, false, {}}; }
-Column bit(const QString& name) { return {name, ColumnType::Bit, 0, 0, 0, false, {}}; }
-Column dateTime(const QString& name) { return {name, ColumnType::DateTime, 0, 0, 0, false, {}}; }
-Column date(const QString& name) { return {name, ColumnType::Date, 0, 0, 0, false, {}}; }
-Column decimal(const QString& name, int precision, int scale) { return {name, ColumnType::Decimal, 0, precision, scale, false, {}}; }
-Column identity(const QString& name) { return {name, ColumnType::Identity, 0, 0, 0, true, {}}; }
+Column text(const QString& name, int length, bool notNull) { return {name, ColumnType::Text, length, 0, 0, notNull, {}, {}}; }
+Column integer(const QString& name, bool notNull) { return {name, ColumnType::Int, 0, 0, 0, notNull, {}, {}}; }
+Column bigInteger(const QString& name) { return {name, ColumnType::BigInt, 0, 0, 0, false, {}, {}}; }
+Column bit(const QString& name) { return {name, ColumnType::Bit, 0, 0, 0, false, {}, {}}; }
+Column dateTime(const QString& name) { return {name, ColumnType::DateTime, 0, 0, 0, false, {}, {}}; }
+Column date(const QString& name) { return {name, ColumnType::Date, 0, 0, 0, false, {}, {}}; }
+Column decimal(const QString& name, int precision, int scale) { return {name, ColumnType::Decimal, 0, precision, scale, false, {}, {}}; }
+Column identity(const QString& name) { return {name, ColumnType::Identity, 0, 0, 0, true, {}, {}}; }
+Column computed(const QString& name, const QString& expression)
+{
+    Column c{name, ColumnType::Computed, 0, 0, 0, false, {}, {}};
+    c.expression = expression;
+    return c;
+}
+
 Column withDefault(Column c, const QString& literal)
 {
     c.defaultValue = literal;
@@ -71,6 +78,8 @@ QString sqliteType(const Column& c)
         return QStringLiteral("NUMERIC");
     case ColumnType::Identity:
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Computed:
+        return QStringLiteral("NUMERIC GENERATED ALWAYS AS (%1) VIRTUAL").arg(c.expression);
     }
     return QString();
 }
@@ -94,6 +103,8 @@ QString sqlServerType(const Column& c)
         return QStringLiteral("decimal(%1, %2)").arg(c.precision).arg(c.scale);
     case ColumnType::Identity:
         return QStringLiteral("int IDENTITY(1,1) PRIMARY KEY");
+    case ColumnType::Computed:
+        return QStringLiteral("AS (%1)").arg(c.expression);
     }
     return QString();
 }
@@ -132,7 +143,7 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
             QString def = c.name + u' ' + sqlServerType(c);
             if (c.notNull && c.type != ColumnType::Identity)
                 def += QStringLiteral(" NOT NULL");
-            else if (c.type != ColumnType::Identity)
+            else if (c.type != ColumnType::Identity && c.type != ColumnType::Computed)
                 def += QStringLiteral(" NULL");
             if (!c.defaultValue.isEmpty())
                 def += QStringLiteral(" DEFAULT ") + c.defaultValue;

@@ -17,6 +17,7 @@ enum class ColumnType {
     Date,     // ISO text "yyyy-MM-dd" on the embedded engine
     Decimal,  // decimal(precision, scale)
     Identity, // whole number assigned by the database, the primary key
+    Computed, // a value the database computes from other columns
 };
 
 struct Column {
@@ -27,6 +28,7 @@ struct Column {
     int scale = 2;      // Decimal
     bool notNull = false;
     QString defaultValue; // SQL literal, or empty for none
+    QString expression;   // Computed: the SQL both engines evaluate
 };
 
 struct Index {
@@ -51,6 +53,8 @@ Column dateTime(const QString& name);
 Column date(const QString& name);
 Column decimal(const QString& name, int precision, int scale);
 Column identity(const QString& name);
+// A column computed by the database and never written by the program.
+Column computed(const QString& name, const QString& expression);
 
 // Each subsystem adds the tables it owns under its own group name; the group
 // names the T-SQL file of schema/sqlserver/.
