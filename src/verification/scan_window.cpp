@@ -1,0 +1,390 @@
+#include "verification/scan_window.h"
+
+#include "frame/app_state.h"
+#include "frame/guard.h"
+#include "platform/widgets/grid.h"
+#include "platform/widgets/keys.h"
+#include "platform/widgets/twips.h"
+#include "reports/print_dialog.h"
+#include "reports/qa2_report.h"
+#include "verification/frmQA2Verification.h"
+#include "verification/scan_policy.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+namespace vesk::verification {
+
+namespace {
+
+QString balanceText(const std::optional<qint64>& v)
+{
+    return v ? QString::number(*v) : QString();
+}
+
+QFont valueFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    return f;
+}
+
+QLabel* frameHeading(QWidget* parent, const QString& text, int left, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("background-color: #000040; color: white; font-weight: bold;"));
+    widgets::placeTwips(l, left, 360, width, 255);
+    return l;
+}
+
+} // namespace
+
+ScanWindow::ScanWindow(AppContext& ctx, const QString& objectName, const QString& caption, const QString& approvalCaption,
+                       const PolicyFactory& makePolicy, QWidget* parent)
+    : QWidget(parent)
+    , ctx_(ctx)
+    , approvalCaption_(approvalCaption)
+    , store_(ctx.db)
+    , policy_(makePolicy(store_))
+    , session_(std::make_unique<ScanSession>(ctx, *policy_))
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    widgets::resizeTwips(this, 11760, 7650);
+    session_->printReport = [this](const QString& sql, const db::Params& params) { printQA2(sql, params); };
+
+    txtShipId = new QLineEdit(this);
+    txtShipId->setObjectName(QStringLiteral("txtShipId"));
+    lblBox = addValueLabel(QStringLiteral("lblBox"), QString(), 1680, 480, 2535, 255);
+    lblTotalBox = addValueLabel(QStringLiteral("lblTotalBox"), QString(), 10200, 600, 1215, 255);
+    lblTotalBox->hide();
+    lblOuterBox = addValueLabel(QStringLiteral("lblOuterBox"), QString(), 10200, 960, 1215, 255);
+    lblOuterBox->hide();
+
+    addCaption(QStringLiteral("TOTAL ORD QTY:"), 4440, 840, 1575, 255);
+    lblTotalOrdQty = addValueLabel(QStringLiteral("lblTotalOrdQty"), QString(), 5880, 840, 2895, 255);
+    addCaption(QStringLiteral("BAL ORD QTY:"), 4440, 1200, 1455, 255);
+    lblBalToComplete = addValueLabel(QStringLiteral("lblBalToComplete"), QString(), 5880, 1200, 2895, 255);
+    addCaption(QStringLiteral("TOTAL BOX QTY:"), 4440, 1560, 1575, 255);
+    lblTotalBoxQty = addValueLabel(QStringLiteral("lblTotalBoxQty"), QString(), 5880, 1560, 2895, 255);
+    addCaption(QStringLiteral("BAL BOX QTY:"), 4440, 1920, 1215, 255);
+    lblBalToComplete2 = addValueLabel(QStringLiteral("lblBalToComplete2"), QString(), 5880, 1920, 2895, 255);
+
+    cmdRemove = new QPushButton(QStringLiteral("Remove"), this);
+    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
+    widgets::placeTwips(cmdRemove, 10200, 1320, 1215, 375);
+    cmdRemove->hide();
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    widgets::placeTwips(Frame1, 120, 2280, 11535, 1095);
+    frameHeading(Frame1, QStringLiteral("BOX ID"), 120, 2895);
+    frameHeading(Frame1, QStringLiteral("LOT NO"), 3000, 1935);
+    frameHeading(Frame1, QStringLiteral("QTY"), 4920, 1335);
+    txtBoxId = new QLineEdit(Frame1);
+    txtBoxId->setObjectName(QStringLiteral("txtBoxId"));
+    widgets::placeTwips(txtBoxId, 120, 600, 2895, 285);
+    txtLotNo = new QLineEdit(Frame1);
+    txtLotNo->setObjectName(QStringLiteral("txtLotNo"));
+    txtLotNo->setReadOnly(true);
+    txtLotNo->setFocusPolicy(Qt::ClickFocus);
+    widgets::placeTwips(txtLotNo, 3000, 600, 1935, 285);
+    txtQty = new QLineEdit(Frame1);
+    txtQty->setObjectName(QStringLiteral("txtQty"));
+    widgets::placeTwips(txtQty, 4920, 600, 1335, 285);
+    cmdAdd = new QPushButton(QStringLiteral("Add"), Frame1);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    widgets::placeTwips(cmdAdd, 8880, 480, 1215, 375);
+    cmdAdd->hide();
+    Command2 = new QPushButton(QStringLiteral("Clear"), Frame1);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    widgets::placeTwips(Command2, 10200, 480, 1215, 375);
+    Command2->hide();
+
+    grid = new widgets::Grid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    widgets::placeTwips(grid, 120, 3480, 11535, 3615);
+    grid->setCols(6);
+    grid->setFormatString(QStringLiteral("|SHIP ID|OUTER BOX|BOX ID|LOT NO|QTY"));
+    const int widths[] = {600, 2000, 1400, 3000, 1600, 1400};
+    for (int c = 0; c < 6; ++c)
+        grid->setColWidth(c, widths[c]);
+    for (int c = 1; c <= 4; ++c)
+        grid->setColAlignment(c, widgets::flexAlignCenterCenter);
+    grid->setColAlignment(5, widgets::flexAlignRightCenter);
+
+    cmdSave = new QPushButton(QStringLiteral("SAVE"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    widgets::placeTwips(cmdSave, 5040, 7200, 1215, 375);
+    cmdSave->setEnabled(false);
+    cmdCancel = new QPushButton(QStringLiteral("CANCEL"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    widgets::placeTwips(cmdCancel, 6360, 7200, 1215, 375);
+    for (QPushButton* b : {cmdSave, cmdCancel})
+        b->setAutoDefault(false);
+
+    widgets::selectAllOnFocus(txtShipId);
+    widgets::selectAllOnFocus(txtBoxId);
+    widgets::selectAllOnFocus(txtQty);
+    txtShipId->installEventFilter(this);
+    txtQty->installEventFilter(this);
+}
+
+ScanWindow::~ScanWindow() = default;
+
+QLabel* ScanWindow::addCaption(const QString& text, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(text, this);
+    widgets::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+QLabel* ScanWindow::addValueLabel(const QString& name, const QString& column, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->setFont(valueFont());
+    widgets::placeTwips(l, left, top, width, height);
+    if (!column.isEmpty())
+        dataLabels_.insert(column, l);
+    return l;
+}
+
+void ScanWindow::placeShipRows(const QString& shipCaption, int shipTop, int captionWidth, int boxTop)
+{
+    shipCaption_ = addCaption(shipCaption, 120, shipTop, captionWidth, 255);
+    widgets::placeTwips(txtShipId, 1680, shipTop, 2535, 285);
+    boxCaption_ = addCaption(QStringLiteral("BOX:"), 120, boxTop, 1455, 255);
+    widgets::placeTwips(lblBox, 1680, boxTop, 2535, 255);
+}
+
+void ScanWindow::finishSetup(const QList<QWidget*>& tabOrderBeforeShipField, const QList<QWidget*>& tabOrderAfterButtons)
+{
+    QList<QWidget*> order = tabOrderBeforeShipField;
+    order << txtShipId << txtBoxId << txtQty << cmdSave << cmdCancel << grid;
+    order << tabOrderAfterButtons;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    widgets::ValidatedField::attachRouted(txtShipId, [this] { return shipCheck(); });
+    widgets::ValidatedField::attachRouted(txtBoxId, [this] { return boxCheck(); });
+    widgets::ValidatedField::attachRouted(txtQty, [this] { return qtyCheck(); });
+    widgets::ValidatedField::onClick(cmdSave, [this] { cmdSave_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    widgets::EnterAsTab::install(this);
+}
+
+void ScanWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // At 0,0 over the main window's client area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+    }
+    txtShipId->setFocus();
+}
+
+bool ScanWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == txtShipId) {
+            pushFields();
+            session_->shipFieldEntered();
+        } else if (watched == txtQty) {
+            pushFields();
+            // No box scanned yet: its label comes first.
+            if (session_->qtyFieldEntered() == Focus::BoxField)
+                QTimer::singleShot(0, txtBoxId, [box = txtBoxId] { box->setFocus(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScanWindow::pushFields()
+{
+    ScanFields& f = session_->fields;
+    f.ship = txtShipId->text();
+    f.box = txtBoxId->text();
+    f.lot = txtLotNo->text();
+    f.qty = txtQty->text();
+    if (cboCustomer)
+        f.customer = cboCustomer->currentText();
+    if (chkHasPL)
+        f.hasPickList = chkHasPL->isChecked();
+    if (ChkCombine)
+        f.combineLot = ChkCombine->isChecked();
+}
+
+void ScanWindow::pullFields()
+{
+    const ScanSession& s = *session_;
+    txtShipId->setText(s.fields.ship);
+    txtShipId->setEnabled(s.shipFieldEnabled);
+    txtBoxId->setText(s.fields.box);
+    txtLotNo->setText(s.fields.lot);
+    txtQty->setText(s.fields.qty);
+    if (cboCustomer && cboCustomer->currentText() != s.fields.customer)
+        cboCustomer->setEditText(s.fields.customer);
+    if (chkHasPL)
+        chkHasPL->setChecked(s.fields.hasPickList);
+    if (ChkCombine)
+        ChkCombine->setChecked(s.fields.combineLot);
+    lblBox->setText(s.lblBox);
+    lblOuterBox->setText(s.lblOuterBox);
+    lblTotalBox->setText(s.lblTotalBox);
+    for (auto it = dataLabels_.begin(); it != dataLabels_.end(); ++it)
+        it.value()->setText(s.header.value(it.key()));
+    lblTotalOrdQty->setText(balanceText(s.totalOrdQty));
+    lblBalToComplete->setText(balanceText(s.balOrdQty));
+    lblTotalBoxQty->setText(balanceText(s.totalBoxQty));
+    lblBalToComplete2->setText(balanceText(s.balBoxQty));
+    cmdSave->setEnabled(s.saveEnabled);
+    syncGrid();
+}
+
+// Scans are added one at a time; anything else rebuilds the grid.
+void ScanWindow::syncGrid()
+{
+    const QList<ScanRow>& rows = session_->rows;
+    const int shown = grid->dataRowCount();
+    bool appendOnly = rows.size() == shown + 1;
+    for (int c = 0; appendOnly && shown > 0 && c < kScanRowFields; ++c)
+        appendOnly = grid->TextMatrix(shown, c + 1) == rows[shown - 1].value(c);
+    if (rows.size() == shown && (shown == 0 || grid->TextMatrix(shown, 3) == rows.back().value(2)))
+        return;
+    if (!appendOnly) {
+        grid->clearRows();
+        for (const ScanRow& r : rows)
+            grid->addRow(QStringList{QString()} + r);
+    } else {
+        grid->addRow(QStringList{QString()} + rows.back());
+    }
+    if (!rows.isEmpty()) {
+        grid->setRow(grid->Rows() - 1);
+        grid->scrollToBottom();
+    }
+}
+
+widgets::ValidatedField::Outcome ScanWindow::route(Focus focus, QWidget* from)
+{
+    QWidget* to = nullptr;
+    switch (focus) {
+    case Focus::Stay:
+        if (auto* edit = qobject_cast<QLineEdit*>(from))
+            edit->selectAll();
+        return {false, nullptr};
+    case Focus::MoveOn:
+        return {true, nullptr};
+    case Focus::ShipField:
+        to = txtShipId->isEnabled() ? txtShipId : txtBoxId;
+        break;
+    case Focus::BoxField:
+        to = txtBoxId;
+        break;
+    case Focus::QtyField:
+        to = txtQty;
+        break;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(to)) {
+        // Selected now, so that the reader's next label replaces the text
+        // even when it arrives before any deferred step runs.
+        edit->selectAll();
+    }
+    if (to == from)
+        return {false, nullptr};
+    return {true, to};
+}
+
+widgets::ValidatedField::Outcome ScanWindow::shipCheck()
+{
+    pushFields();
+    Focus f = Focus::Stay;
+    guarded(ctx_, [&] { f = session_->validateShipField(); });
+    pullFields();
+    return route(f, txtShipId);
+}
+
+widgets::ValidatedField::Outcome ScanWindow::boxCheck()
+{
+    pushFields();
+    Focus f = Focus::Stay;
+    guarded(ctx_, [&] { f = session_->validateBoxField(); });
+    pullFields();
+    return route(f, txtBoxId);
+}
+
+widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
+{
+    pushFields();
+    Focus f = Focus::Stay;
+    guarded(ctx_, [&] {
+        f = session_->validateQtyField();
+        // Leaving the field decides where the operator goes next.
+        if (f != Focus::Stay)
+            f = session_->leaveQtyField();
+    });
+    pullFields();
+    return route(f, txtQty);
+}
+
+void ScanWindow::cmdSave_Click()
+{
+    pushFields();
+    ScanSession::SaveStep step = ScanSession::SaveStep::Nothing;
+    guarded(ctx_, [&] { step = session_->save(); });
+    pullFields();
+    if (step == ScanSession::SaveStep::Approve) {
+        frmQA2Verification dialog(ctx_, *session_, approvalCaption_, this);
+        dialog.exec();
+        pullFields();
+    }
+    if (step != ScanSession::SaveStep::Nothing)
+        txtShipId->setFocus();
+}
+
+void ScanWindow::printQA2(const QString& sql, const db::Params& params)
+{
+    reports::QA2 report;
+    report.setRecordSource(sql, params);
+    reports::previewReport(ctx_, report, this);
+}
+
+frmQA2::frmQA2(AppContext& ctx, QWidget* parent)
+    : ScanWindow(ctx, QStringLiteral("frmQA2"), QStringLiteral("QEL VESK - QA2"), QStringLiteral("QEL VESK - QA2 VERIFICATIION"),
+                 [](ScanStore& store) { return std::make_unique<Qa2Policy>(store); }, parent)
+{
+    placeShipRows(QStringLiteral("SHIP ID:"), 120, 855, 480);
+    addCaption(QStringLiteral("SALES ORDER:"), 120, 840, 1455, 255);
+    lblSalesOrder = addValueLabel(QStringLiteral("lblSalesOrder"), QStringLiteral("SALES_ORDER"), 1680, 840, 2535, 255);
+    addCaption(QStringLiteral("INVOICE#:"), 120, 1200, 1335, 255);
+    lblInvoice = addValueLabel(QStringLiteral("lblInvoice"), QStringLiteral("INVOICE_NO"), 1680, 1200, 2535, 255);
+    addCaption(QStringLiteral("SHIP DATE:"), 120, 1560, 1335, 255);
+    lblShipDate = addValueLabel(QStringLiteral("lblShipDate"), QStringLiteral("SHIP_DATE"), 1680, 1560, 1455, 255);
+    addCaption(QStringLiteral("CUSTOMER:"), 4440, 120, 1215, 255);
+    lblCustomer = addValueLabel(QStringLiteral("lblCustomer"), QStringLiteral("CUST_ID"), 5880, 120, 5775, 255);
+    addCaption(QStringLiteral("DEVICE TYPE:"), 4440, 480, 1335, 255);
+    lblDeviceType = addValueLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), 5880, 480, 2895, 255);
+    finishSetup({}, {});
+}
+
+} // namespace vesk::verification

@@ -1,0 +1,153 @@
+#include "qa2_fixture.h"
+
+#include "platform/reporting/output.h"
+#include "platform/widgets/grid.h"
+#include "verification/frmQA2Verification.h"
+#include "verification/scan_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::verification;
+using test::Qa2Fixture;
+
+namespace {
+
+struct RecordedOutput : reporting::ReportOutput {
+    QStringList previews;
+    void preview(const reporting::Document& d, QWidget*) override { previews << d.text(); }
+    void print(const reporting::Document&) override {}
+};
+
+// The QA2 window inside a main window's MDI area, as the menu opens it.
+struct Qa2Window : Qa2Fixture {
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea(&main);
+    frmQA2* w = new frmQA2(t.ctx());
+    RecordedOutput output;
+
+    Qa2Window()
+    {
+        reporting::setReportOutput(&output);
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        area->addSubWindow(w)->show();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        w->txtShipId->setFocus();
+    }
+    ~Qa2Window() { reporting::setReportOutput(nullptr); }
+
+    // What a barcode reader does: the characters, then Enter.
+    // No events are processed between two reads: a reader types faster than
+    // any deferred step.
+    void scan(const QString& text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+};
+
+} // namespace
+
+TEST(Qa2Window, ABarcodeReaderScansAShipmentThatIsSavedAfterTheApproval)
+{
+    Qa2Window q;
+    const QString S = "SR26120000000009";
+    q.addShipRequest(S, {{1, "LOT0000009", {60, 40}}});
+    q.t.db().exec("INSERT INTO tSYS_USER_LOGIN (LOGIN_ID, PASSWORD, IS_ACTIVE) VALUES ('qa2', ?, 1)", {passwords::hash("pw")});
+    EXPECT_EQ(q.w->windowTitle(), "QEL VESK - QA2");
+    EXPECT_FALSE(q.w->cmdSave->isEnabled());
+
+    q.scan(Qa2Fixture::label(S, 1, 1));
+    EXPECT_EQ(q.w->txtShipId->text(), S);
+    EXPECT_EQ(q.w->lblBox->text(), "1OF1");
+    EXPECT_EQ(q.w->lblTotalOrdQty->text(), "100");
+    EXPECT_EQ(q.w->lblTotalBoxQty->text(), "100");
+    EXPECT_EQ(q.w->dataLabel("SHIP_DATE")->text(), "20-Dec-2026");
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+
+    q.scan(Qa2Fixture::innerBoxId("LOT0000009", 1));
+    EXPECT_EQ(q.w->txtLotNo->text(), "LOT0000009");
+    EXPECT_EQ(q.focus(), q.w->txtQty); // the locked lot field is passed over
+    q.scan("Q60");
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+    EXPECT_EQ(q.w->lblBalToComplete->text(), "40");
+    EXPECT_EQ(q.w->lblBalToComplete2->text(), "40");
+    EXPECT_EQ(q.w->grid->dataRowCount(), 1);
+
+    // A duplicate: one message, the operator stays in the box field.
+    q.scan(Qa2Fixture::innerBoxId("LOT0000009", 1));
+    EXPECT_EQ(q.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\r\nError log created."});
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+    EXPECT_TRUE(q.w->txtBoxId->text().isEmpty());
+
+    q.scan(Qa2Fixture::innerBoxId("LOT0000009", 2));
+    q.scan("Q40");
+    EXPECT_EQ(q.w->lblBalToComplete->text(), "0");
+    EXPECT_TRUE(q.w->cmdSave->isEnabled());
+    EXPECT_EQ(q.w->grid->dataRowCount(), 2);
+    EXPECT_EQ(q.w->grid->TextMatrix(2, 3), Qa2Fixture::innerBoxId("LOT0000009", 2));
+    EXPECT_EQ(q.w->grid->TextMatrix(2, 5), "40");
+
+    // The approval dialog: a wrong password, then the right one.
+    q.t.messages().clear();
+    q.t.messages().answers = {widgets::Answer::Ok, widgets::Answer::Yes};
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmQA2Verification*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->txtPassword->setText("wrong");
+        d->cmdOK->click();
+        d->txtPassword->setText("pw");
+        d->cmdOK->click();
+    });
+    q.w->cmdSave->click();
+    EXPECT_EQ(q.t.messages().texts(), (QStringList{"Invalid Password!\r\nPlease re-enter your password.", "Do you want to print the QA2?"}));
+    EXPECT_EQ(q.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {S}).toInt(), 2);
+    ASSERT_EQ(q.output.previews.size(), 1);
+    EXPECT_TRUE(q.output.previews[0].contains(Qa2Fixture::innerBoxId("LOT0000009", 2)));
+    EXPECT_TRUE(q.w->txtShipId->text().isEmpty());
+    EXPECT_EQ(q.w->grid->dataRowCount(), 0);
+    EXPECT_TRUE(q.w->lblBalToComplete->text().isEmpty());
+}
+
+TEST(Qa2Window, ARefusedLabelKeepsTheOperatorInTheShipField)
+{
+    Qa2Window q;
+    q.scan("XX" + Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    EXPECT_EQ(q.t.messages().texts(), QStringList{"Invalid Ship ID."});
+    EXPECT_EQ(q.focus(), q.w->txtShipId);
+    EXPECT_TRUE(q.w->txtShipId->text().isEmpty());
+    // The next label goes into the same field.
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    EXPECT_EQ(q.w->txtShipId->text(), Qa2Fixture::kShip);
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+}
+
+TEST(Qa2Window, AFullOuterBoxSendsTheOperatorToTheShipFieldForTheNextLabel)
+{
+    Qa2Window q;
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    q.scan(Qa2Fixture::innerBoxId("LOT0000001", 1));
+    q.scan("Q100");
+    q.scan(Qa2Fixture::innerBoxId("LOT0000001", 2));
+    q.scan("Q100");
+    EXPECT_EQ(q.focus(), q.w->txtShipId);
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 2, 2));
+    EXPECT_EQ(q.w->lblBox->text(), "2OF2");
+    EXPECT_EQ(q.w->lblBalToComplete2->text(), "150");
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+}
