@@ -5,6 +5,7 @@
 #include "frame/demo_data.h"
 #include "frame/startup.h"
 #include "frame/user_store.h"
+#include "packing_advice/demo_data.h"
 #include "plant/plant.h"
 #include "platform/db/schema.h"
 #include "platform/errors.h"
@@ -67,6 +68,7 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     frame::loadDemoData(*db);
     verification::loadDemoData(*db);
     plant::loadDemoData(*db);
+    packing_advice::loadDemoData(*db);
     tx.commit();
     db->close();
     return true;
