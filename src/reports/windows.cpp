@@ -1,9 +1,17 @@
 #include "reports/windows.h"
 
 #include "frame/window_registry.h"
+#include "reports/print_dialog.h"
+#include "reports/shipment_dialogs.h"
 
 namespace vesk::reports {
 
-void registerWindows(WindowRegistry&) {}
+void registerWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("frmPrintPackingAdvice"),
+                 [](AppContext& ctx) { return new PrintDialog(ctx, printPackingAdviceDialog()); });
+    registry.add(QStringLiteral("frmPrintQA2"), [](AppContext& ctx) { return new PrintDialog(ctx, printQA2Dialog()); });
+    registry.add(QStringLiteral("frmPrintPackScan"), [](AppContext& ctx) { return new PrintDialog(ctx, printPackScanDialog()); });
+}
 
 } // namespace vesk::reports
