@@ -20,19 +20,6 @@ inline const QString conversionZero = QStringLiteral("CONVERSION can not be 0.")
 inline const QString dimensionNameTaken = QStringLiteral("Dimension name already exists for another carton code.");
 } // namespace texts
 
-namespace {
-
-QLineEdit* makeBox(const char* name, bool selectAll)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    if (selectAll)
-        widgets::selectAllOnFocus(e);
-    return e;
-}
-
-} // namespace
-
 frmDimension::frmDimension(AppContext& ctx, QWidget* parent)
     : MasterWindow(ctx, QStringLiteral("frmDimension"), QStringLiteral("QEL VESK - DIMENSION"), parent)
 {
@@ -47,13 +34,13 @@ frmDimension::frmDimension(AppContext& ctx, QWidget* parent)
         grid->setColAlignment(c, widgets::flexAlignCenterCenter);
     setGridHeight(7575);
 
-    txtCode = makeBox("txtCode", false);
-    txtName = makeBox("txtName", true);
-    txtCustCode = makeBox("txtCustCode", false);
-    txtLength = makeBox("txtLength", true);
-    txtWidth = makeBox("txtWidth", true);
-    txtHeight = makeBox("txtHeight", true);
-    txtConversion = makeBox("txtConversion", true);
+    txtCode = entryBox("txtCode", false);
+    txtName = entryBox("txtName", true);
+    txtCustCode = entryBox("txtCustCode", false);
+    txtLength = entryBox("txtLength", true);
+    txtWidth = entryBox("txtWidth", true);
+    txtHeight = entryBox("txtHeight", true);
+    txtConversion = entryBox("txtConversion", true);
     lblVW = new QLabel(QStringLiteral("0"));
     lblVW->setObjectName(QStringLiteral("lblVW"));
     cboPackMethod = new QComboBox;
@@ -62,7 +49,7 @@ frmDimension::frmDimension(AppContext& ctx, QWidget* parent)
     cboPackMethod->setInsertPolicy(QComboBox::NoInsert);
     cboPackMethod->addItems({QStringLiteral("TNR"), QStringLiteral("TRAY"), QStringLiteral("TUBE")});
     cboPackMethod->setEditText(QString());
-    txtTotalInner = makeBox("txtTotalInner", false);
+    txtTotalInner = entryBox("txtTotalInner", false);
 
     addEntryRow(QStringLiteral("Code:"), txtCode);
     addEntryRow(QStringLiteral("NAME:"), txtName);

@@ -13,17 +13,6 @@
 
 namespace vesk {
 
-namespace {
-
-QLineEdit* makeBox(const char* name)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-} // namespace
-
 frmStdQty::frmStdQty(AppContext& ctx, QWidget* parent)
     : MasterWindow(ctx, QStringLiteral("frmStdQty"), QStringLiteral("QEL VESK - STD QTY"), parent)
 {
@@ -38,7 +27,7 @@ frmStdQty::frmStdQty(AppContext& ctx, QWidget* parent)
     grid->setColHidden(1, true);
     setGridHeight(7695);
 
-    txtCustID = makeBox("txtCustID");
+    txtCustID = entryBox("txtCustID", false);
     lblID = new QLabel;
     lblID->setObjectName(QStringLiteral("lblID"));
     cboPackMethod = new QComboBox;
@@ -47,11 +36,11 @@ frmStdQty::frmStdQty(AppContext& ctx, QWidget* parent)
     cboPackMethod->setInsertPolicy(QComboBox::NoInsert);
     cboPackMethod->addItems({QStringLiteral("TNR"), QStringLiteral("TRAY"), QStringLiteral("TUBE")});
     cboPackMethod->setEditText(QString());
-    txtPKG = makeBox("txtPKG");
-    txtLeadCount = makeBox("txtLeadCount");
-    txtStdQty = makeBox("txtStdQty");
-    txtNoOfQty = makeBox("txtNoOfQty");
-    txtQtyPerTray = makeBox("txtQtyPerTray");
+    txtPKG = entryBox("txtPKG", false);
+    txtLeadCount = entryBox("txtLeadCount", false);
+    txtStdQty = entryBox("txtStdQty", false);
+    txtNoOfQty = entryBox("txtNoOfQty", false);
+    txtQtyPerTray = entryBox("txtQtyPerTray", false);
 
     QHBoxLayout* custRow = addEntryRow(QStringLiteral("CUST ID:"), txtCustID);
     auto* idCaption = new QLabel(QStringLiteral("ID:"));

@@ -20,18 +20,6 @@
 
 namespace vesk {
 
-namespace {
-
-QLineEdit* makeBox(const char* name)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    widgets::selectAllOnFocus(e);
-    return e;
-}
-
-} // namespace
-
 frmUser::frmUser(AppContext& ctx, QWidget* parent)
     : MasterWindow(ctx, QStringLiteral("frmUser"), QStringLiteral("QEL VESK - USER"), parent)
 {
@@ -39,8 +27,8 @@ frmUser::frmUser(AppContext& ctx, QWidget* parent)
     Frame1 = new QGroupBox;
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setMinimumHeight(widgets::twipsToPixels(1455));
-    txtCriteria1 = makeBox("txtCriteria1");
-    txtCriteria2 = makeBox("txtCriteria2");
+    txtCriteria1 = entryBox("txtCriteria1", true);
+    txtCriteria2 = entryBox("txtCriteria2", true);
     cboIsActive = new QComboBox;
     cboIsActive->setObjectName(QStringLiteral("cboIsActive"));
     cboIsActive->setEditable(true);
@@ -82,12 +70,12 @@ frmUser::frmUser(AppContext& ctx, QWidget* parent)
     setGridHeight(6015);
 
     // Entry tab.
-    txtLoginId = makeBox("txtLoginId");
-    txtName = makeBox("txtName");
+    txtLoginId = entryBox("txtLoginId", true);
+    txtName = entryBox("txtName", true);
     // A stored password is never shown; an empty box keeps it.
-    txtPassword = makeBox("txtPassword");
+    txtPassword = entryBox("txtPassword", true);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtConfirmPassword = makeBox("txtConfirmPassword");
+    txtConfirmPassword = entryBox("txtConfirmPassword", true);
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
     chkIsActive = new QCheckBox(QStringLiteral("IS ACTIVE"));
     chkIsActive->setObjectName(QStringLiteral("chkIsActive"));

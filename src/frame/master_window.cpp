@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -30,6 +31,15 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
 }
 
 } // namespace
+
+QLineEdit* MasterWindow::entryBox(const char* name, bool selectAllOnEntry)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    if (selectAllOnEntry)
+        widgets::selectAllOnFocus(e);
+    return e;
+}
 
 MasterWindow::MasterWindow(AppContext& ctx, const QString& name, const QString& caption, QWidget* parent)
     : QWidget(parent)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+
 class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
@@ -57,6 +59,9 @@ public:
 
 protected:
     MasterWindow(AppContext& ctx, const QString& name, const QString& caption, QWidget* parent);
+
+    // A text box of the window, selecting its text when entered if asked.
+    static QLineEdit* entryBox(const char* name, bool selectAllOnEntry);
 
     // Building: the list tab holds an optional area above the grid, the grid
     // of `gridHeightTwips`, and the buttons; the entry tab holds rows of a

@@ -11,17 +11,6 @@
 
 namespace vesk::verification {
 
-namespace {
-
-QLineEdit* makeBox(const char* name)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-} // namespace
-
 frmPackScanSetting::frmPackScanSetting(AppContext& ctx, QWidget* parent)
     : MasterWindow(ctx, QStringLiteral("frmPackScanSetting"), QStringLiteral("QEL VESK - PACK SCAN SETTING"), parent)
 {
@@ -40,13 +29,13 @@ frmPackScanSetting::frmPackScanSetting(AppContext& ctx, QWidget* parent)
     cboCustomer->setObjectName(QStringLiteral("cboCustomer"));
     cboCustomer->setEditable(true);
     cboCustomer->setInsertPolicy(QComboBox::NoInsert);
-    txtShipIdStartIndex = makeBox("txtShipIdStartIndex");
-    txtShipIdLength = makeBox("txtShipIdLength");
-    txtBoxIdStartIndex = makeBox("txtBoxIdStartIndex");
-    txtBoxIdLength = makeBox("txtBoxIdLength");
-    txtLotNoStartIndex = makeBox("txtLotNoStartIndex");
-    txtLotNoLength = makeBox("txtLotNoLength");
-    txtQtyStartIndex = makeBox("txtQtyStartIndex");
+    txtShipIdStartIndex = entryBox("txtShipIdStartIndex", false);
+    txtShipIdLength = entryBox("txtShipIdLength", false);
+    txtBoxIdStartIndex = entryBox("txtBoxIdStartIndex", false);
+    txtBoxIdLength = entryBox("txtBoxIdLength", false);
+    txtLotNoStartIndex = entryBox("txtLotNoStartIndex", false);
+    txtLotNoLength = entryBox("txtLotNoLength", false);
+    txtQtyStartIndex = entryBox("txtQtyStartIndex", false);
     addEntryRow(QStringLiteral("CUST CODE:"), cboCustomer);
     addEntryRow(QStringLiteral("SHIP ID START INDEX:"), txtShipIdStartIndex);
     addEntryRow(QStringLiteral("SHIP ID LENGTH:"), txtShipIdLength);
