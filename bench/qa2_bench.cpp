@@ -1,13 +1,13 @@
 // The QA2 scan at a large shipment: time per accepted scan (inner-box label
 // plus quantity label, journal write included) with 3,000 rows already in
 // the grid, and the save of those 3,000 rows.
+#include "bench_support.h"
 #include "editions/edition.h"
 #include "editions/program.h"
 #include "frame/app_state.h"
 #include "frame/startup.h"
 #include "plant/plant.h"
 #include "platform/db/schema.h"
-#include "platform/widgets/messages.h"
 #include "verification/scan_policy.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
@@ -22,14 +22,6 @@ using namespace vesk::verification;
 
 namespace {
 
-class NoMessages : public widgets::Messages {
-protected:
-    widgets::Answer display(const QString&, widgets::Icon, widgets::Buttons, const QString&) override
-    {
-        return widgets::Answer::No;
-    }
-};
-
 constexpr int kOuterBoxes = 300;
 constexpr int kInnerPerBox = 10;
 const QString kShip = QStringLiteral("SR26120000009999");
@@ -40,7 +32,7 @@ QString label(int box, int count) { return QStringLiteral("1SR%1-B/%2OF%3Z").arg
 
 struct LargeShipment {
     QTemporaryDir dir;
-    NoMessages messages;
+    bench::SilentMessages messages{widgets::Answer::No};
     std::unique_ptr<db::Database> db;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<ScanStore> store;

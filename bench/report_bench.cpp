@@ -1,12 +1,12 @@
 // The QA2 buy-off report of 2,000 scanned inner boxes: query, layout and
 // the PDF export, as a print dialog's Export does them.
+#include "bench_support.h"
 #include "editions/demo.h"
 #include "frame/startup.h"
 #include "plant/plant.h"
 #include "platform/db/database.h"
 #include "platform/inifile.h"
 #include "platform/reporting/export.h"
-#include "platform/widgets/messages.h"
 #include "reports/qa2_report.h"
 
 #include <QDateTime>
@@ -18,14 +18,6 @@
 using namespace vesk;
 
 namespace {
-
-class SilentMessages : public widgets::Messages {
-protected:
-    widgets::Answer display(const QString&, widgets::Icon, widgets::Buttons, const QString&) override
-    {
-        return widgets::Answer::Ok;
-    }
-};
 
 constexpr int kShipments = 10;
 constexpr int kRowsPerShipment = 200;
@@ -78,7 +70,7 @@ static void BM_Qa2ReportToPdf2000Rows(benchmark::State& state)
     auto db = createDatabase(readSettings(ini), dir.path());
     plant::installConnectHooks(*db);
     addShipments(*db);
-    SilentMessages messages;
+    bench::SilentMessages messages;
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("export"));
     int pages = 0;
     for (auto _ : state) {

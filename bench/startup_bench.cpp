@@ -1,4 +1,5 @@
 // Start-up to the sign-in window, and one bound query on the embedded database.
+#include "bench_support.h"
 #include "editions/demo.h"
 #include "editions/edition.h"
 #include "editions/program.h"
@@ -8,7 +9,6 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/inifile.h"
-#include "platform/widgets/messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,24 +19,12 @@
 
 using namespace vesk;
 
-namespace {
-
-class SilentMessages : public widgets::Messages {
-protected:
-    widgets::Answer display(const QString&, widgets::Icon, widgets::Buttons, const QString&) override
-    {
-        return widgets::Answer::Ok;
-    }
-};
-
-} // namespace
-
 // From Main to the sign-in window shown, on an existing demo database.
 static void BM_MainToSignInWindow(benchmark::State& state)
 {
     QTemporaryDir dir;
     prepareDemoFolder(dir.path(), false);
-    SilentMessages messages;
+    bench::SilentMessages messages;
     for (auto _ : state) {
         auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
         if (!QTest::qWaitForWindowExposed(program->shell().login()))
