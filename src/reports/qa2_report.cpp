@@ -206,7 +206,8 @@ ErrorLog::ErrorLog()
 
 void ErrorLog::selectShipment(const QString& shipNo)
 {
-    setRecordSource(QStringLiteral("SELECT * FROM tQA2_ERROR_MASTER WHERE SHIP_NO = ? "), {shipNo});
+    // In the order the errors were logged, on every engine.
+    setRecordSource(QStringLiteral("SELECT * FROM tQA2_ERROR_MASTER WHERE SHIP_NO = ? ORDER BY ID"), {shipNo});
 }
 
 } // namespace vesk::reports
