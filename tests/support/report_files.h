@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <dlfcn.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -77,30 +76,19 @@ inline quint16 le16(const QByteArray& b, qsizetype at)
     return quint16(p[0] | p[1] << 8);
 }
 
-// Raw deflate through the system's zlib, found at run time.
+// Raw deflate through zlib.
 inline QByteArray inflateRaw(const QByteArray& in, quint32 size)
 {
-    using InitFn = int (*)(z_streamp, int, const char*, int);
-    using InflateFn = int (*)(z_streamp, int);
-    using EndFn = int (*)(z_streamp);
-    static void* lib = dlopen("libz.so.1", RTLD_NOW);
-    if (!lib)
-        return {};
-    auto init = reinterpret_cast<InitFn>(dlsym(lib, "inflateInit2_"));
-    auto inflateFn = reinterpret_cast<InflateFn>(dlsym(lib, "inflate"));
-    auto end = reinterpret_cast<EndFn>(dlsym(lib, "inflateEnd"));
-    if (!init || !inflateFn || !end)
-        return {};
     QByteArray out(static_cast<qsizetype>(size), '\0');
     z_stream s{};
     s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
     s.avail_in = static_cast<uInt>(in.size());
     s.next_out = reinterpret_cast<Bytef*>(out.data());
     s.avail_out = static_cast<uInt>(out.size());
-    if (init(&s, -MAX_WBITS, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK)
+    if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
         return {};
-    const int rc = inflateFn(&s, Z_FINISH);
-    end(&s);
+    const int rc = inflate(&s, Z_FINISH);
+    inflateEnd(&s);
     return rc == Z_STREAM_END ? out : QByteArray();
 }
 
