@@ -81,4 +81,16 @@ void frmQA2Verification::cmdOK_Click()
         QDialog::reject();
 }
 
+frmPackScanVerification::frmPackScanVerification(AppContext& ctx, ScanSession& session, QWidget* parent)
+    : frmQA2Verification(ctx, session, QStringLiteral("QEL VESK - PACK SCAN VERIFICATIION"), parent)
+{
+    setObjectName(QStringLiteral("frmPackScanVerification"));
+}
+
+frmPackScanVerification2::frmPackScanVerification2(AppContext& ctx, ScanSession& session, QWidget* parent)
+    : frmQA2Verification(ctx, session, QStringLiteral("QEL VESK - PACK SCAN VERIFICATIION"), parent)
+{
+    setObjectName(QStringLiteral("frmPackScanVerification2"));
+}
+
 } // namespace vesk::verification

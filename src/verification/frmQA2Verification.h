@@ -43,4 +43,18 @@ private:
     bool ending_ = false;
 };
 
+// The approval of the B2B pack scan.
+class frmPackScanVerification : public frmQA2Verification {
+    Q_OBJECT
+public:
+    frmPackScanVerification(AppContext& ctx, ScanSession& session, QWidget* parent = nullptr);
+};
+
+// The approval of the non-B2B pack scan.
+class frmPackScanVerification2 : public frmQA2Verification {
+    Q_OBJECT
+public:
+    frmPackScanVerification2(AppContext& ctx, ScanSession& session, QWidget* parent = nullptr);
+};
+
 } // namespace vesk::verification

@@ -33,6 +33,14 @@ QString labelText(const QVariant& value)
     return text;
 }
 
+QHash<QString, QString> headerOf(const db::RowSet& rs)
+{
+    QHash<QString, QString> header;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        header.insert(rs.columns().at(c).toUpper(), labelText(rs.value(0, c)));
+    return header;
+}
+
 bool ScanPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const
 {
     for (const ScanRow& r : session.rows) {
@@ -52,10 +60,15 @@ QString Qa2Policy::cutScanKey(const QString& label, const ScanFields&)
     return label.mid(3, 16);
 }
 
-bool Qa2Policy::inSequence(int n, int last, bool lastBoxOpen) const
+bool Qa2Policy::nextOrOpenBox(int n, int last, bool lastBoxOpen)
 {
     // The next outer box, or the one still being filled (after a restart).
     return n == last + 1 || (n == last && lastBoxOpen);
+}
+
+bool Qa2Policy::inSequence(int n, int last, bool lastBoxOpen) const
+{
+    return nextOrOpenBox(n, last, lastBoxOpen);
 }
 
 std::optional<ScanOrder> Qa2Policy::lookupOrder(const QString& key, const ScanFields&)
@@ -64,8 +77,7 @@ std::optional<ScanOrder> Qa2Policy::lookupOrder(const QString& key, const ScanFi
     if (rs.isEmpty())
         return std::nullopt;
     ScanOrder order;
-    for (int c = 0; c < rs.columnCount(); ++c)
-        order.header.insert(rs.columns().at(c).toUpper(), labelText(rs.value(0, c)));
+    order.header = headerOf(rs);
     order.totalQty = store_.GetTotalQtyByShipId(key);
     return order;
 }

@@ -80,6 +80,8 @@ public:
     bool upperBoxPart() const override { return false; }
     QString cutScanKey(const QString& label, const ScanFields& fields) override;
     bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    // The next outer box, or the one still being filled.
+    static bool nextOrOpenBox(int n, int last, bool lastBoxOpen);
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
     QString lotOf(const QString& boxId, const ScanFields& fields) override;
@@ -98,5 +100,7 @@ protected:
 
 // Label values as the window's labels show them: dates "dd-MMM-yyyy".
 QString labelText(const QVariant& value);
+// The order header of the first row, by column name in upper case.
+QHash<QString, QString> headerOf(const db::RowSet& rs);
 
 } // namespace vesk::verification

@@ -141,10 +141,20 @@ void ScanSession::switchShipment(const QString& key)
 
 void ScanSession::tail()
 {
-    if (!totalOrdQty)
-        return;
-    balOrdQty = *totalOrdQty - GetTotalQty();
-    saveEnabled = *balOrdQty == 0;
+    if (totalOrdQty) {
+        balOrdQty = *totalOrdQty - GetTotalQty();
+        saveEnabled = *balOrdQty == 0;
+    }
+    offerSave();
+}
+
+// A window that locks its ship field keeps SAVE open while it holds scans:
+// however an outer box turns out, the operator can save the shipment or end
+// it with the mismatch and rescan.
+void ScanSession::offerSave()
+{
+    if (policy_.locksShipField() && !rows.isEmpty())
+        saveEnabled = true;
 }
 
 Focus ScanSession::validateShipField()
@@ -210,7 +220,9 @@ Focus ScanSession::validateShipField()
 
     const int last = GetLastOuterBox();
     const bool lastBoxOpen = last > 0 && GetTotalQtyByOuterBox(last) < policy_.totalBoxQty(key, last, fields);
-    if (!policy_.inSequence(n, last, lastBoxOpen)) {
+    // A label without a whole outer box number is never in sequence.
+    const bool hasNumber = label.outerBox && label.outerBoxCount;
+    if (!hasNumber || !policy_.inSequence(n, last, lastBoxOpen)) {
         ctx_.messages.show(texts::outOfSequence, Icon::Information);
         fields.ship.clear();
         Clear();
@@ -301,16 +313,30 @@ Focus ScanSession::validateQtyField()
 
 Focus ScanSession::leaveQtyField()
 {
-    if (!balBoxQty || !balOrdQty)
+    const bool locks = policy_.locksShipField();
+    if (!balBoxQty || !balOrdQty) {
+        // No outer box open: its label comes next.
+        if (locks)
+            shipFieldEnabled = true;
         return Focus::ShipField;
+    }
+    // Where the box balance is no limit a box may hold more than planned;
+    // it is complete all the same, and the field is never locked for it.
+    const bool boxComplete = locks ? *balBoxQty <= 0 : *balBoxQty == 0;
     Focus focus = Focus::BoxField;
-    if (*balBoxQty == 0 && *balOrdQty != 0) {
+    if (boxComplete && *balOrdQty != 0) {
         focus = Focus::ShipField;
-    } else if (*balBoxQty == 0 && *balOrdQty == 0) {
+    } else if (boxComplete && *balOrdQty == 0) {
         saveEnabled = true;
     }
-    if (policy_.locksShipField())
-        shipFieldEnabled = *balBoxQty <= 0;
+    if (locks) {
+        // Locked from the first scan taken into the box until it is complete.
+        bool boxHasScans = false;
+        for (const ScanRow& r : rows)
+            boxHasScans = boxHasScans || toWholeNumber(r.value(1)).value_or(0) == currentOuterBox();
+        shipFieldEnabled = boxComplete || !boxHasScans;
+    }
+    offerSave();
     return focus;
 }
 
@@ -331,6 +357,8 @@ ScanSession::SaveStep ScanSession::save()
     rows.clear();
     totalOrdQty.reset();
     totalBoxQty.reset();
+    // The rescan starts with an outer-box label.
+    shipFieldEnabled = true;
     return SaveStep::Mismatch;
 }
 

@@ -106,6 +106,7 @@ private:
     void emptyBalances();
     void recomputeBalances();
     void tail();
+    void offerSave();
     void switchShipment(const QString& key);
     void saveJournal();
 

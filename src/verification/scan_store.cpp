@@ -85,6 +85,79 @@ bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int ou
     return !db_.query(sql, {boxId, shipId, outerBox, lot}).isEmpty();
 }
 
+namespace {
+
+// A picking list with its packing advice by picking list and that packing
+// advice's lines.
+const QString kPickListLines = QStringLiteral("FROM tQA2_PL_MASTER A INNER JOIN tQA2_PACKING_ADVICE_MASTER2 B ON A.PL_NO = B.PL_NO "
+                                              "INNER JOIN tQA2_PACKING_ADVICE_DETAILS2 C ON B.ID = C.PA_ID ");
+
+} // namespace
+
+db::RowSet ScanStore::lookupPickListOrderByShipId(const QString& custPlNo)
+{
+    return db_.query(QStringLiteral("SELECT A.INVOICE_NO, A.LINE_ITEM, A.CUST_ID, A.DEVICE_TYPE, A.SALES_ORDER, A.SHIP_DATE, "
+                                    "A.TOTAL_SHIP_QTY FROM tQA2_PL_MASTER A "
+                                    "INNER JOIN tQA2_PACKING_ADVICE_MASTER2 B ON A.PL_NO = B.PL_NO WHERE A.CUST_PL_NO = ?"),
+                     {custPlNo.trimmed()});
+}
+
+db::RowSet ScanStore::lookupPickListOrderByInvoice(const QString& invoiceNo)
+{
+    return db_.query(QStringLiteral("SELECT A.INVOICE_NO, A.LINE_ITEM, A.CUST_ID, A.DEVICE_TYPE, A.SHIP_DATE, A.CUST_PL_NO, "
+                                    "A.TOTAL_SHIP_QTY FROM tQA2_PL_MASTER A "
+                                    "INNER JOIN tQA2_PACKING_ADVICE_MASTER2 B ON A.PL_NO = B.PL_NO WHERE A.INVOICE_NO = ?"),
+                     {invoiceNo.trimmed()});
+}
+
+qint64 ScanStore::GetPickListQtyByShipIdOuterBox(const QString& custPlNo, int outerBox)
+{
+    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
+                   + QStringLiteral("WHERE A.CUST_PL_NO = ? AND C.OUTER_BOX_CARTON = ?"),
+               {custPlNo, outerBox});
+}
+
+qint64 ScanStore::GetPickListQtyByShipIdOuterBoxLOTNO(const QString& custPlNo, int outerBox, const QString& lot)
+{
+    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
+                   + QStringLiteral("WHERE A.CUST_PL_NO = ? AND C.OUTER_BOX_CARTON = ? AND C.SHIP_LOT_NO = ?"),
+               {custPlNo, outerBox, lot});
+}
+
+qint64 ScanStore::GetTotalQtyByInvoiceOuterBox(const QString& invoiceNo, int outerBox)
+{
+    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
+                   + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.OUTER_BOX_CARTON = ?"),
+               {invoiceNo, outerBox});
+}
+
+qint64 ScanStore::GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox)
+{
+    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
+                   + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
+               {invoiceNo, lot, outerBox});
+}
+
+bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
+                                       const QString& lot)
+{
+    const auto& d = db_.dialect();
+    const QString sql = QStringLiteral("SELECT A.BOX_ID FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS2 B "
+                                       "ON (B.SHIP_LOT_NO = %2) "
+                                       "WHERE A.BOX_ID = ? AND A.SHIP_REQ_ID = ? AND B.OUTER_BOX_CARTON = ? AND B.SHIP_LOT_NO = ?")
+                            .arg(d.mesView(), d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
+    return !db_.query(sql, {boxId, shipId, outerBox, lot}).isEmpty();
+}
+
+bool ScanStore::IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QString& invoiceNo, int outerBox, const QString& lot)
+{
+    const QString sql = QStringLiteral("SELECT A.BOX_ID FROM %1 A, tQA2_PACKING_ADVICE_DETAILS2 B, tQA2_PACKING_ADVICE_MASTER2 C "
+                                       "WHERE B.SHIP_LOT_NO = ? AND C.PL_NO = A.SHIP_REQ_ID AND B.PA_ID = C.ID "
+                                       "AND A.BOX_ID = ? AND A.INVOICE_NO = ? AND B.OUTER_BOX_CARTON = ?")
+                            .arg(db_.dialect().mesView());
+    return !db_.query(sql, {lot, outerBoxLabel, invoiceNo, outerBox}).isEmpty();
+}
+
 void ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
                      const QDateTime& fixedTime)
 {

@@ -14,7 +14,8 @@ class Dialect;
 namespace vesk::verification {
 
 // SQL of the scan windows: the saved scans, the order in the
-// manufacturing-execution view and the packing advice by ship request.
+// manufacturing-execution view or in the picking lists, the packing advice by
+// ship request and the packing advice by picking list.
 class ScanStore {
 public:
     explicit ScanStore(db::Database& db) : db_(db) {}
@@ -42,6 +43,28 @@ public:
     // packing advice by ship request puts its lot into this outer box.
     bool IsValidBoxId(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                       const QString& lot);
+
+    // Picking lists with a packing advice by picking list (the pack scans).
+    // The order header of such a picking list of the customer's ship id
+    // (cust_pl_no), or of the invoice number; first row, or empty.
+    db::RowSet lookupPickListOrderByShipId(const QString& custPlNo);
+    db::RowSet lookupPickListOrderByInvoice(const QString& invoiceNo);
+    // Pieces that the packing advices of the ship id's picking lists put into
+    // one outer box; ... of one lot only.
+    qint64 GetPickListQtyByShipIdOuterBox(const QString& custPlNo, int outerBox);
+    qint64 GetPickListQtyByShipIdOuterBoxLOTNO(const QString& custPlNo, int outerBox, const QString& lot);
+    // Pieces that the packing advice of the invoice's picking list puts into
+    // one outer box; ... of one lot only.
+    qint64 GetTotalQtyByInvoiceOuterBox(const QString& invoiceNo, int outerBox);
+    qint64 GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox);
+    // The box is an inner box of the ship id in the view, and some packing
+    // advice by picking list puts its lot into this outer box.
+    bool IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
+                                const QString& lot);
+    // The view has a row of the invoice for the scanned outer-box label under
+    // the picking list of a packing advice by picking list that puts the lot
+    // into this outer box.
+    bool IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QString& invoiceNo, int outerBox, const QString& lot);
 
     // Writes the scan rows and their summary rows in one transaction. Each
     // row is stamped with the clock as it is written, unless `fixedTime` is

@@ -2,12 +2,14 @@
 
 #include "frame/app_state.h"
 #include "frame/guard.h"
+#include "frame/shared_procedures.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
 #include "reports/qa2_report.h"
 #include "verification/frmQA2Verification.h"
+#include "verification/pack_scan_policy.h"
 #include "verification/scan_policy.h"
 
 #include <QCheckBox>
@@ -201,7 +203,11 @@ void ScanWindow::showEvent(QShowEvent* event)
         if (QMdiArea* area = sub->mdiArea())
             sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
     }
-    txtShipId->setFocus();
+    // The pack scans start with the customer.
+    if (cboCustomer)
+        cboCustomer->setFocus();
+    else
+        txtShipId->setFocus();
 }
 
 bool ScanWindow::eventFilter(QObject* watched, QEvent* event)
@@ -354,12 +360,38 @@ void ScanWindow::cmdSave_Click()
     guarded(ctx_, [&] { step = session_->save(); });
     pullFields();
     if (step == ScanSession::SaveStep::Approve) {
-        frmQA2Verification dialog(ctx_, *session_, approvalCaption_, this);
-        dialog.exec();
+        const std::unique_ptr<frmQA2Verification> dialog = makeApproval();
+        dialog->exec();
         pullFields();
     }
     if (step != ScanSession::SaveStep::Nothing)
         txtShipId->setFocus();
+}
+
+std::unique_ptr<frmQA2Verification> ScanWindow::makeApproval()
+{
+    return std::make_unique<frmQA2Verification>(ctx_, *session_, approvalCaption_, this);
+}
+
+void ScanWindow::addCustomerRow()
+{
+    addCaption(QStringLiteral("CUSTOMER:"), 120, 120, 1215, 255);
+    cboCustomer = new QComboBox(this);
+    cboCustomer->setObjectName(QStringLiteral("cboCustomer"));
+    cboCustomer->setEditable(true);
+    cboCustomer->setInsertPolicy(QComboBox::NoInsert);
+    widgets::placeTwips(cboCustomer, 1680, 120, 2535, 315);
+    guarded(ctx_, [this] { FillCustomerCombo(ctx_.db, cboCustomer); });
+    cboCustomer->setCurrentIndex(-1);
+    cboCustomer->setEditText(QString());
+}
+
+QCheckBox* ScanWindow::addCheckBox(const QString& name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* c = new QCheckBox(caption, this);
+    c->setObjectName(name);
+    widgets::placeTwips(c, left, top, width, height);
+    return c;
 }
 
 void ScanWindow::printQA2(const QString& sql, const db::Params& params)
@@ -385,6 +417,55 @@ frmQA2::frmQA2(AppContext& ctx, QWidget* parent)
     addCaption(QStringLiteral("DEVICE TYPE:"), 4440, 480, 1335, 255);
     lblDeviceType = addValueLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), 5880, 480, 2895, 255);
     finishSetup({}, {});
+}
+
+frmPackScan::frmPackScan(AppContext& ctx, QWidget* parent)
+    : ScanWindow(ctx, QStringLiteral("frmPackScan"), QStringLiteral("QEL VESK - Pack Scan"),
+                 QStringLiteral("QEL VESK - PACK SCAN VERIFICATIION"),
+                 [](ScanStore& store) { return std::make_unique<B2bPolicy>(store); }, parent)
+{
+    addCustomerRow();
+    chkHasPL = addCheckBox(QStringLiteral("chkHasPL"), QStringLiteral("Has Pick List"), 4440, 120, 1455, 375);
+    placeShipRows(QStringLiteral("SHIP ID:"), 480, 855, 840);
+    addCaption(QStringLiteral("SALES ORDER:"), 120, 1200, 1455, 255);
+    lblSalesOrder = addValueLabel(QStringLiteral("lblSalesOrder"), QStringLiteral("SALES_ORDER"), 1680, 1200, 2535, 255);
+    addCaption(QStringLiteral("INVOICE#:"), 120, 1560, 1335, 255);
+    lblInvoice = addValueLabel(QStringLiteral("lblInvoice"), QStringLiteral("INVOICE_NO"), 1680, 1560, 2535, 255);
+    addCaption(QStringLiteral("SHIP DATE:"), 120, 1920, 1335, 255);
+    lblShipDate = addValueLabel(QStringLiteral("lblShipDate"), QStringLiteral("SHIP_DATE"), 1680, 1920, 1455, 255);
+    addCaption(QStringLiteral("DEVICE TYPE:"), 4440, 480, 1335, 255);
+    lblDeviceType = addValueLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), 5880, 480, 2895, 255);
+    finishSetup({cboCustomer}, {chkHasPL});
+}
+
+std::unique_ptr<frmQA2Verification> frmPackScan::makeApproval()
+{
+    return std::make_unique<frmPackScanVerification>(session().context(), session(), this);
+}
+
+frmPackScan2::frmPackScan2(AppContext& ctx, QWidget* parent)
+    : ScanWindow(ctx, QStringLiteral("frmPackScan2"), QStringLiteral("QEL VESK - Pack Scan 2"),
+                 QStringLiteral("QEL VESK - PACK SCAN VERIFICATIION"),
+                 [](ScanStore& store) { return std::make_unique<NonB2bPolicy>(store); }, parent)
+{
+    addCustomerRow();
+    // Kept over the ship field's own Clear, read by no step of this window.
+    chkHasPL = addCheckBox(QStringLiteral("chkHasPL"), QStringLiteral("Has Pick List"), 4440, 120, 1455, 375);
+    chkHasPL->hide();
+    placeShipRows(QStringLiteral("INVOICE#:"), 480, 1335, 840);
+    addCaption(QStringLiteral("SHIP ID:"), 120, 1200, 855, 255);
+    lblInvoice = addValueLabel(QStringLiteral("lblInvoice"), QStringLiteral("CUST_PL_NO"), 1680, 1200, 2535, 255);
+    addCaption(QStringLiteral("SHIP DATE:"), 120, 1560, 1335, 255);
+    lblShipDate = addValueLabel(QStringLiteral("lblShipDate"), QStringLiteral("SHIP_DATE"), 1680, 1560, 1455, 255);
+    ChkCombine = addCheckBox(QStringLiteral("ChkCombine"), QStringLiteral("COMBINE LOT"), 120, 1920, 3375, 375);
+    addCaption(QStringLiteral("DEVICE TYPE:"), 4440, 480, 1335, 255);
+    lblDeviceType = addValueLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), 5880, 480, 2895, 255);
+    finishSetup({cboCustomer}, {chkHasPL, ChkCombine});
+}
+
+std::unique_ptr<frmQA2Verification> frmPackScan2::makeApproval()
+{
+    return std::make_unique<frmPackScanVerification2>(session().context(), session(), this);
 }
 
 } // namespace vesk::verification

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/validated_field.h"
+#include "verification/frmQA2Verification.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
@@ -67,6 +68,12 @@ public:
     void cmdSave_Click();
 
 protected:
+    // The approval dialog of SAVE; the QA2 window's by default.
+    virtual std::unique_ptr<frmQA2Verification> makeApproval();
+    // The pack scans' customer row: "CUSTOMER:" and cboCustomer, filled with
+    // the customers and none chosen.
+    void addCustomerRow();
+    QCheckBox* addCheckBox(const QString& name, const QString& caption, int left, int top, int width, int height);
     // A caption label and a bold value label bound to an order column, at
     // their designed twips.
     QLabel* addCaption(const QString& text, int left, int top, int width, int height);
@@ -111,6 +118,36 @@ public:
     QLabel* lblShipDate;
     QLabel* lblCustomer;
     QLabel* lblDeviceType;
+};
+
+// The B2B pack scan window.
+class frmPackScan : public ScanWindow {
+    Q_OBJECT
+public:
+    explicit frmPackScan(AppContext& ctx, QWidget* parent = nullptr);
+
+    QLabel* lblSalesOrder;
+    QLabel* lblInvoice;
+    QLabel* lblShipDate;
+    QLabel* lblDeviceType;
+
+protected:
+    std::unique_ptr<frmQA2Verification> makeApproval() override;
+};
+
+// The non-B2B pack scan window. Its ship field takes the invoice number;
+// lblInvoice shows the picking list's customer ship id.
+class frmPackScan2 : public ScanWindow {
+    Q_OBJECT
+public:
+    explicit frmPackScan2(AppContext& ctx, QWidget* parent = nullptr);
+
+    QLabel* lblInvoice;
+    QLabel* lblShipDate;
+    QLabel* lblDeviceType;
+
+protected:
+    std::unique_ptr<frmQA2Verification> makeApproval() override;
 };
 
 } // namespace vesk::verification

@@ -10,6 +10,8 @@ void registerWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmPackScanSetting"), [](AppContext& ctx) { return new frmPackScanSetting(ctx); });
     registry.add(QStringLiteral("frmQA2"), [](AppContext& ctx) { return new frmQA2(ctx); });
+    registry.add(QStringLiteral("frmPackScan"), [](AppContext& ctx) { return new frmPackScan(ctx); });
+    registry.add(QStringLiteral("frmPackScan2"), [](AppContext& ctx) { return new frmPackScan2(ctx); });
 }
 
 } // namespace vesk::verification

@@ -1,0 +1,221 @@
+#include "verification/pack_scan_policy.h"
+
+#include "platform/db/dialect.h"
+#include "platform/numeric.h"
+#include "verification/pack_scan_setting_store.h"
+#include "verification/scan_session.h"
+#include "verification/scan_store.h"
+
+namespace vesk::verification {
+
+namespace {
+
+// The report columns of a picking list's header with the saved boxes (c).
+const QString kPickListReportColumns
+    = QStringLiteral("SELECT a.cust_pl_no AS ship_no, a.invoice_no, a.cust_po_no AS sales_order, a.line_item, a.cust_part_no, "
+                     "a.date_order_receive AS pa_date, a.ship_date AS pa_ship_date, a.cust_po_no, a.ship_to AS shipto_cust, "
+                     "a.currency AS currency_code, a.device_type, a.total_ship_qty AS total_qty, c.outer_box, "
+                     "c.box_id, c.lot_no, c.qty, c.scan_by, %1 AS scan_by1, c.create_date "
+                     "FROM tQA2_PL_MASTER a INNER JOIN tQA2_PACKING_ADVICE_MASTER2 b ON a.pl_no = b.pl_no "
+                     "INNER JOIN tQA2_QA2_DETAILS c ON %2 = c.ship_no "
+                     "LEFT OUTER JOIN %3 d ON d.ship_no = a.cust_pl_no WHERE %2 = ?");
+
+BoundQuery pickListReport(const db::Dialect& d, const QString& keyColumn, const QString& key)
+{
+    return {kPickListReportColumns.arg(d.concat({QStringLiteral("c.scan_by"), QStringLiteral("' on '")}), keyColumn,
+                                       d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"))),
+            {key}};
+}
+
+ScanOrder pickListOrder(const db::RowSet& rs)
+{
+    ScanOrder order;
+    order.header = headerOf(rs);
+    order.header.remove(QStringLiteral("TOTAL_SHIP_QTY"));
+    order.totalQty = toWholeNumber(rs.text(0, QStringLiteral("TOTAL_SHIP_QTY"))).value_or(0);
+    return order;
+}
+
+} // namespace
+
+// ---- both pack scans
+
+bool PackScanPolicy::hasShipPrefix(const QString& label) const
+{
+    return label.left(3).toUpper() == QLatin1String("1SR");
+}
+
+std::optional<LabelPositions> PackScanPolicy::positions(const QString& customer)
+{
+    const auto setting = PackScanSettingStore(store_.database()).GetSetting(customer);
+    if (!setting)
+        return std::nullopt;
+    return LabelPositions::fromSetting(*setting);
+}
+
+QString PackScanPolicy::cutScanKey(const QString& label, const ScanFields& fields)
+{
+    const auto p = positions(fields.customer);
+    return p ? cutAt(label, p->shipIdStart, p->shipIdLength) : QString();
+}
+
+QString PackScanPolicy::lotOf(const QString& boxId, const ScanFields& fields)
+{
+    const auto p = positions(fields.customer);
+    return p ? cutAt(boxId, p->lotNoStart, p->lotNoLength) : QString();
+}
+
+QString PackScanPolicy::cutQuantity(const QString& label, const ScanFields& fields)
+{
+    const auto p = positions(fields.customer);
+    return p ? verification::cutQuantity(label, p->qtyStart) : QString();
+}
+
+// ---- B2B
+
+bool B2bPolicy::inSequence(int n, int last, bool lastBoxOpen) const
+{
+    return Qa2Policy::nextOrOpenBox(n, last, lastBoxOpen);
+}
+
+std::optional<ScanOrder> B2bPolicy::lookupOrder(const QString& key, const ScanFields&)
+{
+    const db::RowSet rs = store_.lookupOrder(key);
+    if (!rs.isEmpty()) {
+        ScanOrder order;
+        order.header = headerOf(rs);
+        order.totalQty = store_.GetTotalQtyByShipId(key);
+        return order;
+    }
+    // Not a ship request of the view: a picking list of that ship id.
+    const db::RowSet pl = store_.lookupPickListOrderByShipId(key);
+    if (pl.isEmpty())
+        return std::nullopt;
+    return pickListOrder(pl);
+}
+
+qint64 B2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields& fields)
+{
+    return fields.hasPickList ? store_.GetPickListQtyByShipIdOuterBox(key, outerBox)
+                              : store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
+}
+
+bool B2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
+{
+    const auto p = positions(session.fields.customer);
+    if (!p)
+        return false;
+    const QString lot = cutAt(boxId, p->lotNoStart, p->lotNoLength);
+    // A box id too short for the customer's lot has no lot to check.
+    if (lot.isEmpty())
+        return false;
+    const int n = session.currentOuterBox();
+    return session.fields.hasPickList
+               ? store_.IsValidBoxIdByPickList(boxId, session.fields.ship, n, *p->lotNoStart, *p->lotNoLength, lot)
+               : store_.IsValidBoxId(boxId, session.fields.ship, n, *p->lotNoStart, *p->lotNoLength, lot);
+}
+
+bool B2bPolicy::quantityTooLarge(const ScanSession& session, qint64 qty)
+{
+    if (qty > session.balBoxQty.value_or(0))
+        return true;
+    // Nor more than the packing advice puts of the lot into the box.
+    const QString& ship = session.fields.ship;
+    const int n = session.currentOuterBox();
+    const QString& lot = session.fields.lot;
+    const qint64 lotQty = session.fields.hasPickList ? store_.GetPickListQtyByShipIdOuterBoxLOTNO(ship, n, lot)
+                                                     : store_.GetTotalQtyByShipIdOuterBoxLOTNO(ship, n, lot);
+    return qty > lotQty;
+}
+
+QString B2bPolicy::summaryInvoiceNo(const ScanSession& session) const
+{
+    return session.header.value(QStringLiteral("INVOICE_NO"));
+}
+
+BoundQuery B2bPolicy::pickListReportQuery(const db::Dialect& dialect, const QString& custPlNo)
+{
+    return pickListReport(dialect, QStringLiteral("a.cust_pl_no"), custPlNo);
+}
+
+BoundQuery B2bPolicy::printQuery(const ScanSession& session) const
+{
+    return session.fields.hasPickList ? pickListReportQuery(store_.dialect(), session.fields.ship)
+                                      : Qa2Policy::qa2ReportQuery(store_.dialect(), session.fields.ship);
+}
+
+// ---- non-B2B
+
+bool NonB2bPolicy::inSequence(int n, int last, bool) const
+{
+    // The current outer box again, or the next one.
+    return n == last || n == last + 1;
+}
+
+std::optional<ScanOrder> NonB2bPolicy::lookupOrder(const QString& key, const ScanFields&)
+{
+    const db::RowSet pl = store_.lookupPickListOrderByInvoice(key);
+    if (pl.isEmpty())
+        return std::nullopt;
+    return pickListOrder(pl);
+}
+
+qint64 NonB2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields&)
+{
+    return store_.GetTotalQtyByInvoiceOuterBox(key, outerBox);
+}
+
+bool NonB2bPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const
+{
+    if (!session.fields.combineLot)
+        return ScanPolicy::isDuplicate(session, boxId);
+    // Combined lots: one box id up to three times in this outer box.
+    int inThisBox = 0;
+    for (const ScanRow& r : session.rows) {
+        if (r.value(2) == boxId && r.value(1) == session.lblOuterBox)
+            ++inThisBox;
+    }
+    return inThisBox > 2;
+}
+
+bool NonB2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
+{
+    const QString lot = lotOf(boxId, session.fields);
+    if (lot.isEmpty())
+        return false;
+    // The view knows the scanned outer-box label under the invoice's picking list.
+    return store_.IsValidBoxIdByInvoice(session.prevShipId, session.fields.ship, session.currentOuterBox(), lot);
+}
+
+QString NonB2bPolicy::invalidBoxMessage() const
+{
+    return QStringLiteral("Incorrect Lot packed for the Ship id!\r\nError log created.");
+}
+
+bool NonB2bPolicy::quantityTooLarge(const ScanSession& session, qint64 qty)
+{
+    const QString lot = lotOf(session.fields.box, session.fields);
+    const int n = session.currentOuterBox();
+    const qint64 planned = store_.GetTotalPackingAdviceByLotId(lot, session.fields.ship, n);
+    if (qty > planned)
+        return true;
+    // Combined lots share the lot's quantity of the box.
+    return session.fields.combineLot && qty + session.GetTotalQtyByLotOuterBox(n, lot) > planned;
+}
+
+QString NonB2bPolicy::summaryInvoiceNo(const ScanSession& session) const
+{
+    return session.header.value(QStringLiteral("CUST_PL_NO"));
+}
+
+BoundQuery NonB2bPolicy::invoiceReportQuery(const db::Dialect& dialect, const QString& invoiceNo)
+{
+    return pickListReport(dialect, QStringLiteral("a.invoice_no"), invoiceNo);
+}
+
+BoundQuery NonB2bPolicy::printQuery(const ScanSession& session) const
+{
+    return invoiceReportQuery(store_.dialect(), session.fields.ship);
+}
+
+} // namespace vesk::verification

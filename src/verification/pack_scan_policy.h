@@ -1,0 +1,77 @@
+#pragma once
+
+#include "verification/label_cuts.h"
+#include "verification/scan_policy.h"
+
+namespace vesk::verification {
+
+// What the two pack scans share: a customer is chosen first, and the key, the
+// lot and the quantity are cut from the labels at that customer's positions
+// (tQA2_pack_scan_setting), read again for every cut.
+class PackScanPolicy : public ScanPolicy {
+public:
+    explicit PackScanPolicy(ScanStore& store) : store_(store) {}
+
+    bool needsCustomer() const override { return true; }
+    bool hasShipPrefix(const QString& label) const override;
+    bool upperBoxPart() const override { return true; }
+    QString cutScanKey(const QString& label, const ScanFields& fields) override;
+    QString lotOf(const QString& boxId, const ScanFields& fields) override;
+    QString cutQuantity(const QString& label, const ScanFields& fields) override;
+    bool keepsCustomer() const override { return true; }
+
+    // The customer's positions; nothing when the customer has no setting row.
+    std::optional<LabelPositions> positions(const QString& customer);
+
+protected:
+    ScanStore& store_;
+};
+
+// The B2B pack scan: the order of a ship request in the
+// manufacturing-execution view, else of a picking list of that ship id with
+// a packing advice by picking list; "Has Pick List" takes the outer boxes,
+// the inner-box check, the lot limit and the report from the packing advice
+// by picking list instead of the one by ship request.
+class B2bPolicy : public PackScanPolicy {
+public:
+    using PackScanPolicy::PackScanPolicy;
+
+    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
+    qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    bool isValidBox(const ScanSession& session, const QString& boxId) override;
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+    QString summaryInvoiceNo(const ScanSession& session) const override;
+    BoundQuery printQuery(const ScanSession& session) const override;
+
+    // The QA2 report of the saved boxes of a ship id under its picking lists.
+    static BoundQuery pickListReportQuery(const db::Dialect& dialect, const QString& custPlNo);
+};
+
+// The non-B2B pack scan: the key is an invoice number, the order and its
+// outer boxes come from the invoice's picking list and its packing advice by
+// picking list. An inner box is checked through its lot against the scanned
+// outer-box label; "COMBINE LOT" lets one box id stand up to three times in
+// an outer box. The packing advice quantity of the lot limits a quantity, not
+// the box balance, and the ship field is locked while an outer box is open.
+class NonB2bPolicy : public PackScanPolicy {
+public:
+    using PackScanPolicy::PackScanPolicy;
+
+    bool remembersLabel() const override { return true; }
+    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
+    qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
+    bool isValidBox(const ScanSession& session, const QString& boxId) override;
+    QString invalidBoxMessage() const override;
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+    bool locksShipField() const override { return true; }
+    QString summaryInvoiceNo(const ScanSession& session) const override;
+    BoundQuery printQuery(const ScanSession& session) const override;
+
+    // The QA2 report of the saved boxes of an invoice under its picking list.
+    static BoundQuery invoiceReportQuery(const db::Dialect& dialect, const QString& invoiceNo);
+};
+
+} // namespace vesk::verification

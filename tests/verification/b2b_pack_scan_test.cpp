@@ -1,0 +1,311 @@
+#include "pack_scan_fixture.h"
+
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::verification;
+using test::PackScanFixture;
+
+namespace {
+
+struct B2b : PackScanFixture {
+    B2b() : PackScanFixture(Kind::B2b) {}
+};
+
+const QString S = PackScanFixture::kShip;
+const QString kBox1 = PackScanFixture::innerBoxId("LOT0000001", 1);
+const QString kBox2 = PackScanFixture::innerBoxId("LOT0000001", 2);
+const QString kBox3 = PackScanFixture::innerBoxId("LOT0000002", 3);
+const QString kBox4 = PackScanFixture::innerBoxId("LOT0000002", 4);
+
+} // namespace
+
+TEST(B2bPackScan, AShipRequestIsScannedAtTheCustomersPositionsAndSaved)
+{
+    B2b f;
+    auto& s = *f.session;
+    EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(s.fields.ship, S);
+    EXPECT_EQ(s.header.value("INVOICE_NO"), "INV000001");
+    EXPECT_EQ(s.totalOrdQty, 350);
+    EXPECT_EQ(s.balBoxQty, 200);
+    f.inner(kBox1, 100);
+    f.inner(kBox2, 100);
+    EXPECT_EQ(f.ship(B2b::label(S, 2, 2)), Focus::MoveOn);
+    f.inner(kBox3, 100);
+    f.inner(kBox4, 50);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(s.balOrdQty, 0);
+    EXPECT_TRUE(s.saveEnabled);
+    EXPECT_TRUE(s.shipFieldEnabled); // only the non-B2B scan locks it
+
+    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    s.Save();
+    EXPECT_EQ(f.detailRows(S), 4);
+    EXPECT_EQ(f.t.db().scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = ?", {S}).toString(), "INV000001");
+    // Unticked, the report is the QA2 window's, by the packing advice by ship request.
+    ASSERT_EQ(f.printed.size(), 1);
+    EXPECT_TRUE(f.printed[0].first.contains("tQA2_PACKING_ADVICE_MASTER A"));
+    EXPECT_EQ(f.printed[0].second, db::Params{S});
+    EXPECT_EQ(f.t.db().query(f.printed[0].first, f.printed[0].second).size(), 4);
+    // The customer stays chosen for the next shipment.
+    EXPECT_EQ(s.fields.customer, "KX");
+    EXPECT_TRUE(s.fields.ship.isEmpty());
+}
+
+TEST(B2bPackScan, TheShipIdIsCutAtTheCustomersPositions)
+{
+    struct Case {
+        const char* why;
+        QString customer;
+        QStringList setting; // ship start, ship length; empty: no row of its own
+        QString label;
+        Focus focus;
+        QString message;
+        QString shipField;
+    } cases[] = {
+        {"the QA2 positions", "KX", {}, B2b::label(S, 1, 2), Focus::MoveOn, "", S},
+        {"1sr and 1of2 are upper-cased", "KX", {}, "1sr" + S + "-X/1of2Z", Focus::MoveOn, "", S},
+        {"no customer chosen: nothing is looked up", "", {}, B2b::label(S, 1, 2), Focus::MoveOn, "Please select customer.",
+         B2b::label(S, 1, 2)},
+        {"no customer, empty ship field", "", {}, "", Focus::MoveOn, "Please select customer.", ""},
+        {"a customer without a setting row", "KW", {}, B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+        {"start 1 for 5 cuts 1SR12, no ship id", "ZA", {"1", "5"}, B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+        {"start 0", "ZB", {"0", "16"}, B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+        {"negative length", "ZC", {"4", "-16"}, B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+        {"empty positions", "ZD", {"", ""}, B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+        {"a label too short for the cut", "KX", {}, "1SRSR26120/1OF2Z", Focus::Stay, "Invalid Ship ID.", ""},
+        {"no 1SR", "KX", {}, "X" + B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+    };
+    for (const Case& c : cases) {
+        B2b f;
+        if (!c.setting.isEmpty())
+            f.setting({c.customer, c.setting[0], c.setting[1], "1", "20", "3", "10", "2"});
+        f.session->fields.customer = c.customer;
+        EXPECT_EQ(f.ship(c.label), c.focus) << c.why;
+        EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
+        EXPECT_EQ(f.session->fields.ship, c.shipField) << c.why;
+        EXPECT_EQ(f.session->fields.customer, c.customer) << c.why;
+    }
+
+    // A setting row that a database holds with text in its number columns.
+    B2b f;
+    f.t.db().exec("INSERT INTO tQA2_pack_scan_setting (cust_code, ship_id_start_index, ship_id_length, lot_no_start_index, "
+                  "lot_no_length, qty_start_index) VALUES ('ZT', 'four', 'x', 'a', 'b', 'c')");
+    f.session->fields.customer = "ZT";
+    EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid Ship ID."});
+}
+
+TEST(B2bPackScan, LotAndQuantityAreCutAtTheCustomersPositions)
+{
+    struct Case {
+        const char* why;
+        QStringList setting; // lot start, lot length, qty start
+        QString boxId;
+        QString qtyLabel;
+        QString message;
+        QString lot;        // of the accepted box
+        QString rowQty;     // of the accepted row; empty: none
+        int errorRows;
+    } cases[] = {
+        {"lot at 3 for 10, prefixed quantity", {"3", "10", "2"}, kBox1, "Q100", "", "LOT0000001", "100", 0},
+        {"a whole-number label is cut from its start", {"3", "10", "1"}, kBox1, "100", "", "LOT0000001", "100", 0},
+        {"cut from 2, 100 reads 00", {"3", "10", "2"}, kBox1, "100", "Quantity exceed.", "LOT0000001", "", 0},
+        {"whole-number label shorter than the start", {"3", "10", "4"}, kBox1, "100", "", "LOT0000001", "", 0},
+        {"no quantity start", {"3", "10", ""}, kBox1, "100", "", "LOT0000001", "", 0},
+        {"zero", {"3", "10", "2"}, kBox1, "Q0", "Quantity exceed.", "LOT0000001", "", 0},
+        {"negative", {"3", "10", "2"}, kBox1, "Q-5", "Quantity exceed.", "LOT0000001", "", 0},
+        {"fraction", {"3", "10", "2"}, kBox1, "Q12.5", "Quantity exceed.", "LOT0000001", "", 0},
+        {"box id too short for the lot", {"8", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
+        {"lot start 0", {"0", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
+        {"negative lot length", {"3", "-10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
+        {"a lot of another outer box", {"3", "10", "2"}, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
+    };
+    for (const Case& c : cases) {
+        B2b f;
+        f.setting({"ZQ", "4", "16", "1", "20", c.setting[0], c.setting[1], c.setting[2]});
+        f.session->fields.customer = "ZQ";
+        ASSERT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn) << c.why;
+        const Focus boxFocus = f.box(c.boxId);
+        EXPECT_EQ(boxFocus, c.lot.isEmpty() ? Focus::Stay : Focus::QtyField) << c.why;
+        EXPECT_EQ(f.session->fields.lot, c.lot) << c.why;
+        if (!c.qtyLabel.isEmpty())
+            f.qty(c.qtyLabel);
+        EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
+        EXPECT_EQ(f.errorLogRows(), c.errorRows) << c.why;
+        ASSERT_EQ(f.session->rows.size(), c.rowQty.isEmpty() ? 0 : 1) << c.why;
+        if (!c.rowQty.isEmpty()) {
+            EXPECT_EQ(f.session->rows[0], (ScanRow{S, "1", kBox1, c.lot, c.rowQty})) << c.why;
+        }
+    }
+}
+
+// "Has Pick List" takes the outer boxes, the inner-box check, the lot limit
+// and the report from the packing advice by picking list of the ship id:
+// box 1 = 60 of LOT0000001 and 100 of LOT0000002, box 2 = 190 of LOT0000002.
+TEST(B2bPackScan, HasPickListSwitchesToThePackingAdviceByPickingList)
+{
+    struct Case {
+        const char* why;
+        bool ticked;
+        qint64 totalBox;
+        QString boxId;
+        QString qtyLabel;
+        QString message;
+        int rows;
+    } cases[] = {
+        {"unticked: the ship request's lot", false, 200, kBox1, "Q100", "", 1},
+        {"ticked: over the picking list's 60 of the lot", true, 160, kBox1, "Q100", "Quantity exceed.", 0},
+        {"ticked: the picking list's 60 of the lot", true, 160, kBox1, "Q60", "", 1},
+        {"unticked: LOT0000002 is packed in box 2", false, 200, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", 0},
+        {"ticked: LOT0000002 is packed in box 1", true, 160, kBox3, "Q100", "", 1},
+    };
+    for (const Case& c : cases) {
+        B2b f;
+        f.addPickList("INV261200P261200009", "INV261200051", S, 350,
+                      {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
+        f.session->fields.hasPickList = c.ticked;
+        ASSERT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn) << c.why;
+        EXPECT_EQ(f.session->fields.hasPickList, c.ticked) << c.why << ": kept over the ship field's Clear";
+        EXPECT_EQ(f.session->totalBoxQty, c.totalBox) << c.why;
+        f.box(c.boxId);
+        if (!c.qtyLabel.isEmpty())
+            f.qty(c.qtyLabel);
+        EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
+        EXPECT_EQ(f.session->rows.size(), c.rows) << c.why;
+    }
+}
+
+TEST(B2bPackScan, TheLotLimitIsTheWholeLotOfTheBoxNotWhatIsLeftOfIt)
+{
+    B2b f;
+    f.addPickList("INV261200P261200009", "INV261200051", S, 350,
+                  {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
+    f.session->fields.hasPickList = true;
+    f.ship(B2b::label(S, 1, 2));
+    f.inner(kBox1, 60);
+    f.inner(kBox2, 60); // 60 again: each inner box against the lot's 60
+    EXPECT_TRUE(f.t.messages().shown.isEmpty());
+    EXPECT_EQ(f.session->balBoxQty, 40);
+    f.box(kBox3);
+    f.qty("Q41"); // the box balance bounds the sum
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."});
+    EXPECT_EQ(f.session->rows.size(), 2);
+}
+
+TEST(B2bPackScan, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
+{
+    const QString other = "SR26129999999999";
+    struct Case {
+        const char* why;
+        QString ship;
+        bool packed;
+        QString message;
+        QString invoice, salesOrder, shipDate;
+        std::optional<qint64> totalOrd;
+    } cases[] = {
+        {"a ship request of the view", S, true, "", "INV000001", "SO-77", "20-Dec-2026", 350},
+        {"a picking list with its packing advice", other, true, "", "INV261200051", "SO-PL", "21-Dec-2026", 500},
+        {"a picking list without packing advice", other, false, "Invalid Ship ID.", "", "", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        B2b f;
+        f.addPickList("INV261200P261200009", "INV261200051", other, 500, {{1, "LOT0000001", 500}}, c.packed);
+        EXPECT_EQ(f.ship(B2b::label(c.ship, 1, 1)), c.message.isEmpty() ? Focus::MoveOn : Focus::Stay) << c.why;
+        EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
+        EXPECT_EQ(f.session->header.value("INVOICE_NO"), c.invoice) << c.why;
+        EXPECT_EQ(f.session->header.value("SALES_ORDER"), c.salesOrder) << c.why;
+        EXPECT_EQ(f.session->header.value("SHIP_DATE"), c.shipDate) << c.why;
+        EXPECT_EQ(f.session->totalOrdQty, c.totalOrd) << c.why;
+    }
+
+    // Its inner boxes are still boxes of the view under that ship id.
+    B2b f;
+    f.addPickList("INV261200P261200009", "INV261200051", other, 500, {{1, "LOT0000001", 500}});
+    f.session->fields.hasPickList = true;
+    f.ship(B2b::label(other, 1, 1));
+    EXPECT_EQ(f.session->balBoxQty, 500);
+    EXPECT_EQ(f.box(kBox1), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid arrangement of inner box!\r\nError log created."});
+}
+
+TEST(B2bPackScan, TheTickSurvivesOnlyTheShipFieldsOwnClear)
+{
+    B2b f;
+    auto& s = *f.session;
+    f.addPickList("INV261200P261200009", "INV261200051", S, 350, {{1, "LOT0000001", 200}, {2, "LOT0000002", 150}});
+    s.fields.hasPickList = true;
+    f.ship(B2b::label(S, 1, 2));
+    EXPECT_TRUE(s.fields.hasPickList);
+    // A refused label clears the tick; the customer stays.
+    EXPECT_EQ(f.ship(B2b::label(S, 3, 3)), Focus::Stay);
+    EXPECT_FALSE(s.fields.hasPickList);
+    EXPECT_EQ(s.fields.customer, "KX");
+
+    s.fields.hasPickList = true;
+    f.ship(B2b::label(S, 1, 2));
+    f.inner(kBox1, 100);
+    f.inner(kBox2, 100);
+    f.ship(B2b::label(S, 2, 2));
+    f.inner(kBox3, 100);
+    f.inner(kBox4, 50);
+    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    s.Save();
+    // The report of the ticked shipment: the picking list's header.
+    ASSERT_EQ(f.printed.size(), 1);
+    EXPECT_TRUE(f.printed[0].first.contains("tQA2_PL_MASTER a"));
+    EXPECT_EQ(f.printed[0].second, db::Params{S});
+    const auto report = f.t.db().query(f.printed[0].first, f.printed[0].second);
+    ASSERT_EQ(report.size(), 4);
+    EXPECT_EQ(report.text(0, "SHIP_NO"), S);
+    EXPECT_EQ(report.text(0, "SALES_ORDER"), "PO-PL-7"); // the customer's PO number
+    EXPECT_EQ(report.text(0, "SCAN_BY1"), "qa2 on ");
+    // After the save: the tick is gone, the customer stays.
+    EXPECT_FALSE(s.fields.hasPickList);
+    EXPECT_EQ(s.fields.customer, "KX");
+}
+
+TEST(B2bPackScan, DecidedChangesHoldAsInQa2)
+{
+    {
+        // The open outer box may be scanned again; a full one may not.
+        B2b f;
+        f.ship(B2b::label(S, 1, 2));
+        f.inner(kBox1, 100);
+        EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
+        EXPECT_EQ(f.session->balBoxQty, 100);
+        f.inner(kBox2, 100);
+        EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::Stay);
+        EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    }
+    {
+        // A mismatch drops the journal, so the rescan starts empty.
+        B2b f;
+        f.ship(B2b::label(S, 1, 2));
+        f.inner(kBox1, 100);
+        EXPECT_EQ(f.session->save(), ScanSession::SaveStep::Mismatch);
+        EXPECT_EQ(f.journal(), "<none>");
+        EXPECT_EQ(f.session->fields.customer, "KX");
+        EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
+        EXPECT_TRUE(f.session->rows.isEmpty());
+    }
+    {
+        // A failed save keeps the scans for another try.
+        B2b f;
+        f.ship(B2b::label(S, 1, 2));
+        f.inner(kBox1, 100);
+        f.inner(kBox2, 100);
+        f.ship(B2b::label(S, 2, 2));
+        f.inner(kBox3, 100);
+        f.inner(kBox4, 50);
+        f.t.db().exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.tQA2_SUMMARY BEGIN SELECT RAISE(ABORT, 'lost'); END");
+        EXPECT_THROW(f.session->Save(), DbError);
+        f.t.db().rollbackAll();
+        EXPECT_EQ(f.detailRows(S), 0);
+        EXPECT_EQ(f.session->rows.size(), 4);
+        EXPECT_NE(f.journal(), "<none>");
+    }
+}

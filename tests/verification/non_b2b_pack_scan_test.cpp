@@ -1,0 +1,368 @@
+#include "pack_scan_fixture.h"
+
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::verification;
+using test::PackScanFixture;
+
+namespace {
+
+// The invoice shipment of the fixture: box 1 = 200 of LOT0000001, box 2 =
+// 100 of LOT0000002 and 50 of LOT0000003.
+struct NonB2b : PackScanFixture {
+    NonB2b() : PackScanFixture(Kind::NonB2b) { addInvoiceShipment(); }
+};
+
+const QString I = PackScanFixture::kInvoice;
+QString box(const char* lot, int n)
+{
+    return PackScanFixture::innerBoxId(QString::fromLatin1(lot), n);
+}
+
+std::string str(const std::optional<qint64>& v)
+{
+    return v ? std::to_string(*v) : std::string("empty");
+}
+
+} // namespace
+
+TEST(NonB2bPackScan, AnInvoiceIsScannedAgainstItsPickingListAndSaved)
+{
+    NonB2b f;
+    auto& s = *f.session;
+    struct Step {
+        char field;
+        QString text;
+        Focus focus;
+        std::optional<qint64> balOrd, balBox;
+        bool shipFieldEnabled;
+    } steps[] = {
+        {'s', NonB2b::label(I, 1, 2), Focus::MoveOn, 350, 200, true},
+        {'b', box("LOT0000001", 1), Focus::QtyField, 350, 200, true},
+        {'q', "Q120", Focus::BoxField, 230, 80, false}, // locked while the box is open
+        {'b', box("LOT0000001", 2), Focus::QtyField, 230, 80, false},
+        {'q', "Q80", Focus::ShipField, 150, 0, true}, // complete: the next label
+        {'s', NonB2b::label(I, 2, 2), Focus::MoveOn, 150, 150, true},
+        {'b', box("LOT0000002", 3), Focus::QtyField, 150, 150, true},
+        {'q', "Q100", Focus::BoxField, 50, 50, false},
+        {'b', box("LOT0000003", 1), Focus::QtyField, 50, 50, false},
+        {'q', "Q50", Focus::BoxField, 0, 0, true}, // order complete: SAVE
+    };
+    for (const Step& st : steps) {
+        const Focus got = st.field == 's' ? f.ship(st.text) : st.field == 'b' ? f.box(st.text) : f.qty(st.text);
+        EXPECT_EQ(got, st.focus) << st.text.toStdString();
+        EXPECT_EQ(s.balOrdQty, st.balOrd) << st.text.toStdString() << " bal ord " << str(s.balOrdQty);
+        EXPECT_EQ(s.balBoxQty, st.balBox) << st.text.toStdString() << " bal box " << str(s.balBoxQty);
+        EXPECT_EQ(s.shipFieldEnabled, st.shipFieldEnabled) << st.text.toStdString();
+    }
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    // The key is the invoice; the "SHIP ID" label shows the picking list's customer ship id.
+    EXPECT_EQ(s.fields.ship, I);
+    EXPECT_EQ(s.header.value("CUST_PL_NO"), "SR26120000000077");
+    EXPECT_EQ(s.header.value("SHIP_DATE"), "21-Dec-2026");
+    EXPECT_EQ(s.header.value("DEVICE_TYPE"), "DEV-PL");
+    EXPECT_EQ(s.totalOrdQty, 350);
+    EXPECT_TRUE(s.saveEnabled);
+    EXPECT_TRUE(f.journalOf(I).startsWith(I + ",1,3SLOT0000001N1,LOT0000001,120\r\n"));
+
+    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    s.Save();
+    EXPECT_EQ(f.detailRows(I), 4);
+    const auto summary = f.t.db().query("SELECT SHIP_ID, INVOICE_NO FROM tQA2_SUMMARY");
+    ASSERT_EQ(summary.size(), 4);
+    EXPECT_EQ(summary.text(0, "SHIP_ID"), I);
+    EXPECT_EQ(summary.text(0, "INVOICE_NO"), "SR26120000000077");
+    // The report: the invoice's saved boxes under the picking list's header.
+    ASSERT_EQ(f.printed.size(), 1);
+    EXPECT_EQ(f.printed[0].second, db::Params{I});
+    const auto report = f.t.db().query(f.printed[0].first, f.printed[0].second);
+    ASSERT_EQ(report.size(), 4);
+    EXPECT_EQ(report.text(0, "SHIP_NO"), "SR26120000000077");
+    EXPECT_EQ(report.text(0, "INVOICE_NO"), I);
+    EXPECT_EQ(report.text(0, "SALES_ORDER"), "PO-PL-7");
+    EXPECT_EQ(s.fields.customer, "KY");
+    EXPECT_TRUE(s.shipFieldEnabled);
+}
+
+TEST(NonB2bPackScan, TheInvoiceIsTheKeyAndOnlyPickingListsWithAPackingAdviceAreFound)
+{
+    const QString unpacked = "INV261200044";
+    const QString unknown = "INV261200045";
+    struct Case {
+        const char* why;
+        QString customer;
+        QString label;
+        Focus focus;
+        QString message;
+        QString key;
+    } cases[] = {
+        {"invoice at 4 for 12", "KY", NonB2b::label(I, 1, 2), Focus::MoveOn, "", I},
+        {"picking list without a packing advice", "KY", NonB2b::label(unpacked, 1, 1), Focus::Stay, "Invalid Ship ID.", ""},
+        {"invoice without a picking list", "KY", NonB2b::label(unknown, 1, 1), Focus::Stay, "Invalid Ship ID.", ""},
+        {"a ship request of the view is no invoice", "KX", NonB2b::label(PackScanFixture::kShip, 1, 2), Focus::Stay,
+         "Invalid Ship ID.", ""},
+        {"the B2B positions cut no invoice", "KX", NonB2b::label(I, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
+        {"no customer", "", NonB2b::label(I, 1, 2), Focus::MoveOn, "Please select customer.", NonB2b::label(I, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        NonB2b f;
+        f.addPickList("INV261200P261200002", unpacked, "SR26120000000078", 100, {{1, "LOT0000001", 100}}, false);
+        f.session->fields.customer = c.customer;
+        EXPECT_EQ(f.ship(c.label), c.focus) << c.why;
+        EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
+        EXPECT_EQ(f.session->fields.ship, c.key) << c.why;
+    }
+}
+
+TEST(NonB2bPackScan, AnOuterBoxIsInSequenceAsTheLastOneOrTheNext)
+{
+    struct Case {
+        const char* why;
+        bool lastBox2; // the grid's last row is in outer box 2
+        QString label;
+        bool passes;
+    } cases[] = {
+        {"last box again", true, NonB2b::label(I, 2, 3), true},
+        {"the next box", true, NonB2b::label(I, 3, 3), true},
+        {"an earlier box", true, NonB2b::label(I, 1, 3), false},
+        {"a box skipped", true, NonB2b::label(I, 4, 4), false},
+        {"box 1 on an empty grid", false, NonB2b::label(I, 1, 2), true},
+        {"box 0 on an empty grid", false, NonB2b::label(I, 0, 2), true},
+        {"box 2 on an empty grid", false, NonB2b::label(I, 2, 2), false},
+        {"no OF in the box part", false, "1SR" + I + "-X/1-2Z", false},
+        {"no whole number before OF", false, "1SR" + I + "-X/AOF2Z", false},
+    };
+    for (const Case& c : cases) {
+        NonB2b f;
+        if (c.lastBox2) {
+            f.ship(NonB2b::label(I, 1, 2));
+            f.inner(box("LOT0000001", 1), 200);
+            f.ship(NonB2b::label(I, 2, 2));
+            f.inner(box("LOT0000002", 3), 60);
+            f.t.messages().clear();
+        }
+        EXPECT_EQ(f.ship(c.label), c.passes ? Focus::MoveOn : Focus::Stay) << c.why;
+        EXPECT_EQ(f.t.messages().texts(), c.passes ? QStringList{} : QStringList{"Please scan your outer box in sequence."})
+            << c.why;
+    }
+}
+
+TEST(NonB2bPackScan, TheInnerBoxIsCheckedThroughItsLotAgainstTheScannedOuterBoxLabel)
+{
+    struct Case {
+        const char* why;
+        QString outerLabel;
+        QString boxId;
+        bool valid;
+    } cases[] = {
+        {"lot of the box, label known to the view", NonB2b::label(I, 1, 2), box("LOT0000001", 1), true},
+        {"any box id of the lot: only its lot counts", NonB2b::label(I, 1, 2), "3SLOT0000001ANYTHING", true},
+        {"lot of another box", NonB2b::label(I, 1, 2), box("LOT0000002", 3), false},
+        {"lot too short to cut", NonB2b::label(I, 1, 2), "3SLOT", false},
+        {"the label's last character counts", "1SR" + I + "-X/1OF2Y", box("LOT0000001", 1), false},
+    };
+    for (const Case& c : cases) {
+        NonB2b f;
+        ASSERT_EQ(f.ship(c.outerLabel), Focus::MoveOn) << c.why;
+        EXPECT_EQ(f.box(c.boxId), c.valid ? Focus::QtyField : Focus::Stay) << c.why;
+        if (c.valid) {
+            EXPECT_TRUE(f.t.messages().shown.isEmpty()) << c.why;
+            EXPECT_EQ(f.session->fields.lot, "LOT0000001") << c.why;
+        } else {
+            EXPECT_EQ(f.t.messages().texts(), QStringList{"Incorrect Lot packed for the Ship id!\r\nError log created."}) << c.why;
+            EXPECT_EQ(f.lastError(), "Invalid arrangement of inner box.") << c.why;
+            EXPECT_EQ(f.t.db().scalar("SELECT SHIP_NO FROM tQA2_ERROR_MASTER").toString(), I) << c.why;
+        }
+    }
+}
+
+// COMBINE LOT: one box id up to three times in an outer box, the lot's
+// quantities of the box adding up to its packing advice quantity. Picking
+// list of 300 pieces: box 1 = 200 of LOT0000001, box 2 = 100 of LOT0000001.
+TEST(NonB2bPackScan, CombineLot)
+{
+    const QString inv = "INV261200043";
+    const QString a = box("LOT0000001", 1);
+    const QString b = box("LOT0000001", 2);
+    struct Step {
+        char field; // s(hip), t(ick COMBINE LOT), i(nner box: box id and quantity)
+        QString text;
+        int qty;
+        QString message;
+        int rows;
+    } steps[] = {
+        {'s', NonB2b::label(inv, 1, 2), 0, "", 0},
+        {'i', a, 50, "", 1},
+        {'i', a, 50, "Duplicated Box ID Scanned!\r\nError log created.", 1}, // unticked: a duplicate
+        {'t', "", 0, "", 1},
+        {'i', a, 50, "", 2},
+        {'i', a, 50, "", 3},
+        {'i', a, 10, "Duplicated Box ID Scanned!\r\nError log created.", 3}, // a fourth time
+        {'i', b, 60, "Quantity exceed.", 3},                                  // 150 + 60 > 200
+        {'i', b, 50, "", 4},                                                  // 200 of 200
+        {'s', NonB2b::label(inv, 2, 2), 0, "", 4},                            // unticks
+        {'i', a, 40, "Duplicated Box ID Scanned!\r\nError log created.", 4},  // unticked: any box
+        {'t', "", 0, "", 4},
+        {'i', a, 40, "", 5}, // ticked: counted anew in box 2
+        {'i', a, 40, "", 6},
+        {'i', a, 30, "Quantity exceed.", 6}, // 80 + 30 > 100
+        {'i', a, 20, "", 7},
+    };
+    NonB2b f;
+    f.addPickList("INV261200P261200003", inv, "SR26120000000079", 300, {{1, "LOT0000001", 200}, {2, "LOT0000001", 100}});
+    f.addOuterBoxRow("INV261200P261200003", inv, NonB2b::label(inv, 1, 2));
+    f.addOuterBoxRow("INV261200P261200003", inv, NonB2b::label(inv, 2, 2));
+    for (const Step& st : steps) {
+        f.t.messages().clear();
+        if (st.field == 's') {
+            f.ship(st.text);
+            EXPECT_FALSE(f.session->fields.combineLot) << "every label unticks COMBINE LOT";
+        } else if (st.field == 't') {
+            f.session->fields.combineLot = true;
+        } else if (f.box(st.text) == Focus::QtyField) {
+            f.qty("Q" + QString::number(st.qty));
+        }
+        EXPECT_EQ(f.t.messages().texts(), st.message.isEmpty() ? QStringList{} : QStringList{st.message})
+            << st.field << " " << st.text.toStdString() << " " << st.qty;
+        EXPECT_EQ(f.session->rows.size(), st.rows) << st.field << " " << st.text.toStdString() << " " << st.qty;
+    }
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    EXPECT_TRUE(f.session->saveEnabled);
+    EXPECT_EQ(f.errorLogRows(), 3);
+}
+
+TEST(NonB2bPackScan, TheLotsPackingAdviceQuantityLimitsAQuantityNotTheBoxBalance)
+{
+    NonB2b f;
+    auto& s = *f.session;
+    f.ship(NonB2b::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 150);
+    EXPECT_EQ(s.balBoxQty, 50);
+    EXPECT_FALSE(s.shipFieldEnabled);
+    // One piece over the lot's 200: refused.
+    f.box(box("LOT0000001", 2));
+    EXPECT_EQ(f.qty("Q201"), Focus::BoxField);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."});
+    EXPECT_FALSE(s.shipFieldEnabled);
+    // Within the lot's 200 but above the box balance of 50: taken, the box
+    // balance turns negative and the ship field is free for the next label.
+    f.t.messages().clear();
+    f.box(box("LOT0000001", 2));
+    EXPECT_EQ(f.qty("Q100"), Focus::ShipField);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty());
+    EXPECT_EQ(s.balBoxQty, -50);
+    EXPECT_TRUE(s.shipFieldEnabled);
+    EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
+}
+
+TEST(NonB2bPackScan, QuantitiesAreWholeNumbersOfAtLeastOnePiece)
+{
+    for (const QString& label : {QString("Q0"), QString("Q-5"), QString("Q12.5"), QString("100")}) {
+        NonB2b f;
+        f.ship(NonB2b::label(I, 1, 2));
+        f.box(box("LOT0000001", 1));
+        f.qty(label); // "100" is cut from 2: 00
+        EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."}) << label.toStdString();
+        EXPECT_TRUE(f.session->rows.isEmpty()) << label.toStdString();
+        EXPECT_TRUE(f.session->shipFieldEnabled) << label.toStdString();
+    }
+}
+
+TEST(NonB2bPackScan, AfterARestartTheJournalResumesTheOpenOuterBox)
+{
+    NonB2b f;
+    f.ship(NonB2b::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 120);
+    EXPECT_FALSE(f.session->shipFieldEnabled);
+
+    f.newSession(); // the window was closed in the middle of box 1
+    EXPECT_TRUE(f.session->shipFieldEnabled);
+    EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    // The box balance counts the reloaded scans.
+    EXPECT_EQ(f.session->balBoxQty, 80);
+    EXPECT_EQ(f.session->balOrdQty, 230);
+    f.inner(box("LOT0000001", 2), 80);
+    EXPECT_EQ(f.session->balBoxQty, 0);
+    EXPECT_TRUE(f.session->shipFieldEnabled);
+
+    f.ship(NonB2b::label(I, 2, 2));
+    f.inner(box("LOT0000002", 3), 100);
+    f.newSession(); // closed in the middle of box 2
+    f.t.messages().clear();
+    // Box 1 is behind the journal's last box: refused, the scans are shown.
+    EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    EXPECT_EQ(f.session->rows.size(), 3);
+    EXPECT_TRUE(f.session->shipFieldEnabled);
+    EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->balBoxQty, 50);
+    f.inner(box("LOT0000003", 1), 50);
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    EXPECT_TRUE(f.session->saveEnabled);
+}
+
+TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
+{
+    NonB2b f;
+    f.ship(NonB2b::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 10); // a wrong label: the box cannot complete
+    EXPECT_FALSE(f.session->shipFieldEnabled);
+    EXPECT_TRUE(f.session->saveEnabled);
+    EXPECT_EQ(f.session->save(), ScanSession::SaveStep::Mismatch);
+    const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
+    EXPECT_EQ(f.t.messages().texts(), QStringList{m});
+    EXPECT_EQ(f.lastError(), m);
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_TRUE(f.session->shipFieldEnabled);
+    EXPECT_EQ(f.journalOf(I), "<none>");
+    EXPECT_EQ(f.session->fields.customer, "KY");
+    // The rescan starts from box 1 with nothing scanned.
+    EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->balBoxQty, 200);
+}
+
+TEST(NonB2bPackScan, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)
+{
+    const QString inv = "INV261200043";
+    NonB2b f;
+    f.addPickList("INV261200P261200003", inv, "SR26120000000079", 100, {{1, "LOT0000001", 100}});
+    f.addOuterBoxRow("INV261200P261200003", inv, NonB2b::label(inv, 1, 1));
+    f.ship(NonB2b::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 200);
+    EXPECT_EQ(f.ship(NonB2b::label(inv, 1, 1)), Focus::MoveOn);
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    f.inner(box("LOT0000001", 1), 100); // the same box id: another invoice's grid
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    f.session->Save();
+    EXPECT_EQ(f.detailRows(inv), 1);
+    EXPECT_EQ(f.detailRows(I), 0);
+    // The first invoice resumes where it was.
+    EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+}
+
+TEST(NonB2bPackScan, AFailedSaveKeepsTheScans)
+{
+    NonB2b f;
+    f.ship(NonB2b::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 200);
+    f.ship(NonB2b::label(I, 2, 2));
+    f.inner(box("LOT0000002", 3), 100);
+    f.inner(box("LOT0000003", 1), 50);
+    f.t.db().exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.tQA2_QA2_DETAILS "
+                  "WHEN NEW.LOT_NO = 'LOT0000003' BEGIN SELECT RAISE(ABORT, 'lost'); END");
+    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    EXPECT_THROW(f.session->Save(), DbError);
+    f.t.db().rollbackAll();
+    EXPECT_EQ(f.detailRows(I), 0);
+    EXPECT_EQ(f.session->rows.size(), 3);
+    EXPECT_NE(f.journalOf(I), "<none>");
+    f.t.db().exec("DROP TRIGGER fail");
+    f.session->Save();
+    EXPECT_EQ(f.detailRows(I), 3);
+}
