@@ -66,9 +66,9 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     db::Transaction tx(*db);
     UserStore(*db).SeedSystemUser(settings.adminPassword);
     frame::loadDemoData(*db);
-    verification::loadDemoData(*db);
     plant::loadDemoData(*db);
     packing_advice::loadDemoData(*db);
+    verification::loadDemoData(*db);
     tx.commit();
     db->close();
     return true;

@@ -1,14 +1,136 @@
+// Demo data of the pack scans, on top of the plant's demo data:
+//
+//   B2B pack scan, customer KX (labels: ship id at 4 for 16, lot at 3 for 10,
+//   quantity from 2): ship request SR26120000000004 with its MES inner boxes
+//   and a saved packing advice by ship request after the plant's packing plan
+//   (box 1 = 2 x 490 of KX2600001A, box 2 = 1 x 490 of KX2600003C).
+//   Outer-box labels 1SRSR26120000000004-KX/1OF2X and .../2OF2X.
+//
+//   Non-B2B pack scan, customer KY (labels: invoice number at 4 for 12, lot at
+//   3 for 10, quantity from 2): the picking list INV261200P261200001 of invoice
+//   INV261200003 (ship request SR26120000000003, 2000 pcs) with its packing
+//   advice by picking list after the plant's packing plan (box 1 = 1000 of
+//   KY2600001A, box 2 = 1000 of KY2600002A), and one MES row per outer box
+//   keyed by the picking list number, the invoice and the whole outer-box
+//   label 1SRINV261200003-KY/1OF2X or .../2OF2X. The inner boxes are the
+//   QA2 walk's 3SKY2600001A001 ... 3SKY2600002A005.
+//
+// The picking list has no lines (tQA2_PL_DETAILS): it reserves nothing in
+// the plant's inventory, so deleting it later gives nothing back either.
+
 #include "verification/demo_data.h"
 
+#include "plant/demo_data.h"
+#include "platform/db/database.h"
 #include "verification/pack_scan_setting_store.h"
+
+#include <QDateTime>
+#include <QHash>
 
 namespace vesk::verification {
 
+namespace {
+
+const QString kB2bShip = QString::fromLatin1(plant::demo::kShipB2b);
+const QString kNonB2bShip = QString::fromLatin1(plant::demo::kShipVmiLabel);
+const QString kNonB2bInvoice = QStringLiteral("INV261200003");
+const QString kNonB2bPickList = QStringLiteral("INV261200P261200001");
+
+QString nonB2bLabel(int outerBox, int outerBoxes)
+{
+    return QStringLiteral("1SR%1-KY/%2OF%3X").arg(kNonB2bInvoice).arg(outerBox).arg(outerBoxes);
+}
+
+// The packing advice by ship request as its window saves it.
+void savePackingAdvice(db::Database& db, const QString& shipNo)
+{
+    const auto& d = db.dialect();
+    const QDateTime saved(QDate(2026, 12, 10), QTime(10, 0));
+    db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER (SHIP_NO, PA_DATE, CREATE_DATE, INVOICE_NO, PA_SHIP_TO, "
+                           "PA_SHIP_DATE, PA_CURRENCY, PA_SO_NO, PA_LINE, PA_DEVICE_TYPE, PA_TOTAL_ORDER_QTY, PA_HTS_CODE, "
+                           "PA_ECCN, PA_LICEN_NO, USER_ID) "
+                           "SELECT r.SHIP_NO, ?, ?, i.invoice_no, r.SHIPTO_CUST, substr(r.ETD, 1, 10), r.CURRENCY_CODE, "
+                           "r.SALES_ORDER, r.LINE_ITEM, r.DEVICE_TYPE, r.QTY, r.HTS_CODE, r.ECCN, r.LICENSE_NO, 'clerk' "
+                           "FROM %1 r LEFT JOIN %2 i ON i.ship_authorize = r.SHIP_NO WHERE r.SHIP_NO = ?")
+                .arg(d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")), d.zqObject(QStringLiteral("tZQ_FGI_MASTER"))),
+            {saved, saved, shipNo});
+    QHash<int, int> innerOfBox;
+    for (const plant::demo::PackLine& p : plant::demo::packingPlan()) {
+        if (p.shipNo != shipNo)
+            continue;
+        const int from = innerOfBox[p.outerBox] + 1;
+        innerOfBox[p.outerBox] += p.innerBoxes;
+        db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, OUTER_BOX, FR_INNER_CTNS, TO_INNER_CTNS, "
+                               "EMPTY, LOT_NO, QTY, LOCATION, SCAN_BY) "
+                               "SELECT ?, ?, ?, ?, '', ?, ?, (SELECT MIN(STORAGE_LOCATION) FROM %1 WHERE SHIP_LOT_NO = ?), 'clerk'")
+                    .arg(d.zqObject(QStringLiteral("tZQ_FG_INVENTORY"))),
+                {shipNo, p.outerBox, QString::number(from), QString::number(innerOfBox[p.outerBox]), p.lot,
+                 p.innerBoxes * p.qtyPerBox, p.lot});
+    }
+}
+
+// The picking list of an invoice with its packing advice by picking list,
+// one line per outer box and lot of the plant's packing plan, and the MES
+// rows of its outer-box labels.
+void savePickingListWithPackingAdvice(db::Database& db)
+{
+    const auto& d = db.dialect();
+    const QString request = d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"));
+    const QString invoices = d.zqObject(QStringLiteral("tZQ_FGI_MASTER"));
+    db.exec(QStringLiteral("INSERT INTO tQA2_PL_MASTER (pl_no, invoice_no, line_item, device_type, cust_po_no, cust_part_no, "
+                           "currency, date_order_receive, cust_id, cust_pl_no, ship_to, ship_date, total_ship_qty, unit_price, "
+                           "special_label_req, std_qty, sales_order, combine_instruction, created_by, date_created) "
+                           "SELECT ?, i.invoice_no, r.LINE_ITEM, r.DEVICE_TYPE, r.CUST_PO_NO, r.CUST_PART_NO, r.CURRENCY_CODE, "
+                           "substr(r.DATE_CREATE, 1, 10), r.CUST_ID, r.SHIP_NO, r.shipto_id, substr(r.ETD, 1, 10), r.QTY, "
+                           "r.UNIT_PRICE, 'N', 200, r.SALES_ORDER, 'NO COMBINE', 'CLERK', ? "
+                           "FROM %1 r INNER JOIN %2 i ON i.ship_authorize = r.SHIP_NO WHERE i.invoice_no = ?")
+                .arg(request, invoices),
+            {kNonB2bPickList, QDateTime(QDate(2026, 12, 19), QTime(11, 0)), kNonB2bInvoice});
+    const qint64 paId = db.insert(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER2 (pl_no, date_created, created_by) "
+                                                   "VALUES (?, ?, 'CLERK')"),
+                                    {kNonB2bPickList, QDate(2026, 12, 20)});
+
+    QHash<int, int> piecesOfBox;
+    int outerBoxes = 0;
+    for (const plant::demo::PackLine& p : plant::demo::packingPlan()) {
+        if (p.shipNo != kNonB2bShip)
+            continue;
+        piecesOfBox[p.outerBox] += p.innerBoxes * p.qtyPerBox;
+        outerBoxes = qMax(outerBoxes, p.outerBox);
+        // A KY-S carton of 45 x 35 x 25 cm.
+        db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, carton_code, outer_box_carton, "
+                               "total_inner_cartons, empty_box, ship_lot_no, cust_lot_no, inner_box_qty, length, height, "
+                               "width, volume_weight) "
+                               "SELECT ?, 'C05', ?, ?, '', ?, (SELECT MIN(cust_lot_no) FROM %1 WHERE SHIP_LOT_NO = ?), ?, "
+                               "'45', '25', '35', '6.56'")
+                    .arg(d.zqObject(QStringLiteral("tZQ_FG_INVENTORY"))),
+                {paId, p.outerBox, p.innerBoxes, p.lot, p.lot, p.innerBoxes * p.qtyPerBox});
+    }
+    for (int box = 1; box <= outerBoxes; ++box) {
+        db.exec(QStringLiteral("INSERT INTO %1 (SHIP_REQ_ID, INVOICE_NO, LINE_ITEM, CUST_ID, DEVICE_TYPE, SALES_ORDER, "
+                               "SHIP_DATE, LOT_QTY, TOTAL_QTY, USER_ID, TIMEPRINT, BOX_ID) "
+                               "SELECT ?, ?, r.LINE_ITEM, r.CUST_ID, r.DEVICE_TYPE, r.SALES_ORDER, r.ETD, ?, r.QTY, 'MES01', ?, ? "
+                               "FROM %2 r WHERE r.SHIP_NO = ?")
+                    .arg(d.mesView(), request),
+                {kNonB2bPickList, kNonB2bInvoice, QString::number(piecesOfBox.value(box)),
+                 QDateTime(QDate(2026, 12, 20), QTime(8, 0)), nonB2bLabel(box, outerBoxes), kNonB2bShip});
+    }
+}
+
+} // namespace
+
 void loadDemoData(db::Database& db)
 {
+    PackScanSettingStore settings(db);
     // KX labels: the ship id at 4 for 16, the lot at 3 for 10, the quantity
     // from 2 on.
-    PackScanSettingStore(db).SaveSetting({"KX", "4", "16", "1", "20", "3", "10", "2"});
+    settings.SaveSetting({"KX", "4", "16", "1", "20", "3", "10", "2"});
+    // KY labels: the invoice number at 4 for 12, the lot at 3 for 10, the
+    // quantity from 2 on.
+    settings.SaveSetting({"KY", "4", "12", "1", "20", "3", "10", "2"});
+
+    savePackingAdvice(db, kB2bShip);
+    savePickingListWithPackingAdvice(db);
 }
 
 } // namespace vesk::verification

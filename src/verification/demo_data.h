@@ -6,7 +6,9 @@ class Database;
 
 namespace vesk::verification {
 
-// The pack scan setting of the demo's B2B customer.
+// The pack scan settings of the demo customers and what the two pack scans
+// need to scan one demo shipment each. Builds on the plant's demo data, so it
+// is loaded after it.
 void loadDemoData(db::Database& db);
 
 } // namespace vesk::verification

@@ -1,0 +1,121 @@
+#include "editions/demo.h"
+#include "editions/edition.h"
+#include "frame/app_state.h"
+#include "frame/startup.h"
+#include "plant/plant.h"
+#include "platform/inifile.h"
+#include "support/recording_messages.h"
+#include "verification/pack_scan_policy.h"
+#include "verification/scan_session.h"
+#include "verification/scan_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::verification;
+
+namespace {
+
+// The demo folder as scripts/run prepares it, signed in as the QA2 operator.
+struct DemoFolder {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    test::RecordingMessages messages;
+    std::unique_ptr<AppContext> ctx;
+
+    DemoFolder()
+    {
+        EXPECT_TRUE(prepareDemoFolder(dir.path(), false));
+        cINI ini;
+        ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
+        db = createDatabase(readSettings(ini), dir.path());
+        plant::installConnectHooks(*db);
+        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
+        ctx->state.loginId = "qa2";
+    }
+};
+
+QString readme()
+{
+    QFile f(QStringLiteral(VESK_SOURCE_DIR "/README.md"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// One outer box of labels: the outer-box label, then each inner box with its
+// quantity label.
+struct OuterBox {
+    QString label;
+    QStringList innerBoxes;
+    QString qty;
+};
+
+void scanAndSave(ScanSession& s, test::RecordingMessages& messages, const QString& customer, const QList<OuterBox>& boxes)
+{
+    const QString text = readme();
+    ASSERT_TRUE(text.contains("`" + customer + "`")) << customer.toStdString();
+    s.fields.customer = customer;
+    for (const OuterBox& b : boxes) {
+        // The README lists every label.
+        EXPECT_TRUE(text.contains("`" + b.label + "`")) << b.label.toStdString();
+        EXPECT_TRUE(text.contains("`" + b.innerBoxes.first() + "`")) << b.innerBoxes.first().toStdString();
+        EXPECT_TRUE(text.contains("`" + b.innerBoxes.last() + "`")) << b.innerBoxes.last().toStdString();
+        EXPECT_TRUE(text.contains("`" + b.qty + "`")) << b.qty.toStdString();
+        s.shipFieldEntered();
+        s.fields.ship = b.label;
+        ASSERT_EQ(s.validateShipField(), Focus::MoveOn) << b.label.toStdString() << messages.texts().join("|").toStdString();
+        for (const QString& inner : b.innerBoxes) {
+            s.fields.box = inner;
+            ASSERT_EQ(s.validateBoxField(), Focus::QtyField) << inner.toStdString() << messages.texts().join("|").toStdString();
+            s.fields.qty = b.qty;
+            s.validateQtyField();
+            s.leaveQtyField();
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(s.balOrdQty, 0);
+    EXPECT_TRUE(s.saveEnabled);
+    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    messages.answers = {widgets::Answer::No};
+    s.Save();
+}
+
+QStringList innerBoxes(const QString& lot, int count)
+{
+    QStringList ids;
+    for (int i = 1; i <= count; ++i)
+        ids << QStringLiteral("3S%1%2").arg(lot).arg(i, 3, 10, QLatin1Char('0'));
+    return ids;
+}
+
+} // namespace
+
+// The labels the README gives for the pack scan walks scan and save the demo
+// shipments.
+TEST(PackScanDemoRoad, TheReadmesB2bLabelsScanTheDemoShipRequest)
+{
+    DemoFolder d;
+    ScanStore store(*d.db);
+    B2bPolicy policy(store);
+    ScanSession s(*d.ctx, policy);
+    scanAndSave(s, d.messages, "KX",
+                {{"1SRSR26120000000004-KX/1OF2X", innerBoxes("KX2600001A", 2), "Q490"},
+                 {"1SRSR26120000000004-KX/2OF2X", innerBoxes("KX2600003C", 1), "Q490"}});
+    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'SR26120000000004'").toInt(), 1470);
+}
+
+TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoice)
+{
+    DemoFolder d;
+    ScanStore store(*d.db);
+    NonB2bPolicy policy(store);
+    ScanSession s(*d.ctx, policy);
+    scanAndSave(s, d.messages, "KY",
+                {{"1SRINV261200003-KY/1OF2X", innerBoxes("KY2600001A", 5), "Q200"},
+                 {"1SRINV261200003-KY/2OF2X", innerBoxes("KY2600002A", 5), "Q200"}});
+    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'INV261200003'").toInt(), 2000);
+    EXPECT_EQ(d.db->scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = 'INV261200003'").toString(),
+              "SR26120000000003");
+}
