@@ -3,6 +3,7 @@
 #include "editions/edition.h"
 #include "frame/schema.h"
 #include "packing_advice/schema.h"
+#include "packing_advice/windows.h"
 #include "packing_advice_pl/schema.h"
 #include "picking_list/schema.h"
 #include "plant/plant.h"
@@ -32,6 +33,7 @@ AppSetup editionSetup(const Edition&)
     setup.registerSchema = registerAllSchemas;
     setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
     setup.registerWindows = [](WindowRegistry& registry) {
+        packing_advice::registerWindows(registry);
         verification::registerWindows(registry);
         reports::registerWindows(registry);
     };

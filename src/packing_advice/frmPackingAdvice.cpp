@@ -1,0 +1,433 @@
+#include "packing_advice/frmPackingAdvice.h"
+
+#include "editions/edition.h"
+#include "frame/app_state.h"
+#include "frame/guard.h"
+#include "packing_advice/frmPackingAdviceDetail.h"
+#include "packing_advice/list_choice.h"
+#include "platform/widgets/grid.h"
+#include "platform/widgets/keys.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/validated_field.h"
+#include "reports/print_packing_advice.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace vesk::packing_advice {
+
+namespace {
+
+constexpr int kRowHeight = 285;
+
+QFont valueFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    return f;
+}
+
+QString indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+// The list entry that the text names is the current one; a text no entry
+// has leaves none current.
+void showComboText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+    if (combo->currentText() != text)
+        combo->setEditText(text);
+}
+
+void setTextKeepingCursor(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const QString& objectName, QWidget* parent)
+    : QWidget(parent)
+    , ctx_(ctx)
+    , session_(ctx, kind)
+{
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("QEL VESK - PACKING ADVICE"));
+    widgets::resizeTwips(this, 11760, 8460);
+
+    txtShipId = new QLineEdit(this);
+    txtShipId->setObjectName(QStringLiteral("txtShipId"));
+    widgets::selectAllOnFocus(txtShipId);
+    lblBalanceToComplete = addHeaderLabel(QStringLiteral("lblBalanceToComplete"), QString(), 0, 0, 0);
+    lblBalanceToComplete->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    cmdOuterBox = new QPushButton(QStringLiteral("NEW OUTER BOX"), this);
+    cmdOuterBox->setObjectName(QStringLiteral("cmdOuterBox"));
+    cmdNewInnerCtns = new QPushButton(QStringLiteral("NEW INNER CTNS"), this);
+    cmdNewInnerCtns->setObjectName(QStringLiteral("cmdNewInnerCtns"));
+    cmdRemove = new QPushButton(QStringLiteral("REMOVE"), this);
+    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
+
+    grid = new widgets::Grid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setCols(9);
+    grid->setFormatString(QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION|COO"));
+    grid->setColWidth(0, 300);
+    for (int c : {1, 4, 6, 7, 8})
+        grid->setColWidth(c, 1200);
+    grid->setColWidth(5, 1800);
+    for (int c = 1; c < grid->Cols(); ++c)
+        grid->setColAlignment(c, widgets::flexAlignCenterCenter);
+    grid->setMergeCol(1, true);
+
+    for (int i = 0; i < kCartonSlots; ++i) {
+        txtBox[i] = new QLineEdit(this);
+        txtBox[i]->setObjectName(indexed("txtBox", i));
+        cboDimension[i] = new QComboBox(this);
+        cboDimension[i]->setObjectName(indexed("cboDimension", i));
+        cboDimension[i]->setEditable(true);
+        cboDimension[i]->setInsertPolicy(QComboBox::NoInsert);
+        cboDimension[i]->setCompleter(nullptr); // a typed text stays as typed
+        lblVW[i] = new QLabel(this);
+        lblVW[i]->setObjectName(indexed("lblVW", i));
+        lblVW[i]->setFont(valueFont());
+    }
+
+    cmdSave = new QPushButton(QStringLiteral("SAVE"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    Command3 = new QPushButton(QStringLiteral("CANCEL"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {cmdOuterBox, cmdNewInnerCtns, cmdRemove, cmdSave, Command3})
+        b->setAutoDefault(false);
+
+    session_.printPackingAdvice = [this](const QString& shipNo) { reports::PrintPackingAdvice(ctx_, shipNo, this); };
+    session_.linesChanged = [this] { pull(); };
+}
+
+PackingAdviceWindow::~PackingAdviceWindow() = default;
+
+QLabel* PackingAdviceWindow::addCaption(const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, this);
+    widgets::placeTwips(l, left, top, width, kRowHeight);
+    return l;
+}
+
+QLabel* PackingAdviceWindow::addHeaderLabel(const QString& name, const QString& column, int left, int top, int width)
+{
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->setFont(valueFont());
+    if (width > 0)
+        widgets::placeTwips(l, left, top, width, kRowHeight);
+    if (!column.isEmpty())
+        labels_.append({column, l});
+    return l;
+}
+
+QWidget* PackingAdviceWindow::headerControl(const QString& column) const
+{
+    for (const auto& [c, l] : labels_) {
+        if (c == column)
+            return l;
+    }
+    return nullptr;
+}
+
+void PackingAdviceWindow::finishSetup(int shipLeft, int shipTop, int buttonTop, int gridTop, int gridHeight,
+                                      const QList<QWidget*>& headerTabOrder, const QList<QWidget*>& bottomTabOrder)
+{
+    widgets::placeTwips(txtShipId, shipLeft, shipTop, 2400, kRowHeight);
+    widgets::placeTwips(cmdOuterBox, 120, buttonTop, 1800, 375);
+    widgets::placeTwips(cmdNewInnerCtns, 2040, buttonTop, 1800, 375);
+    widgets::placeTwips(cmdRemove, 3960, buttonTop, 1215, 375);
+    widgets::placeTwips(grid, 120, gridTop, 11520, gridHeight);
+
+    // The carton slots: number, box count, carton, "cm", VW.
+    const int slotsTop = gridTop + gridHeight + 120;
+    addCaption(QStringLiteral("NO"), 4680, slotsTop, 400);
+    addCaption(QStringLiteral("BOX"), 5160, slotsTop, 900);
+    addCaption(QStringLiteral("DIMENSION"), 6180, slotsTop, 3000);
+    addCaption(QStringLiteral("VW"), 9720, slotsTop, 1000);
+    for (int i = 0; i < kCartonSlots; ++i) {
+        const int top = slotsTop + 300 + i * 330;
+        addCaption(QString::number(i + 1), 4680, top, 400);
+        widgets::placeTwips(txtBox[i], 5160, top, 900, kRowHeight);
+        widgets::placeTwips(cboDimension[i], 6180, top, 3000, 315);
+        addCaption(QStringLiteral("cm"), 9240, top, 400);
+        widgets::placeTwips(lblVW[i], 9720, top, 1000, kRowHeight);
+    }
+    widgets::placeTwips(cmdSave, 9120, 8040, 1215, 375);
+    widgets::placeTwips(Command3, 10440, 8040, 1215, 375);
+
+    QList<QWidget*> order = headerTabOrder;
+    order << cmdOuterBox << cmdNewInnerCtns << cmdRemove << grid << bottomTabOrder;
+    for (int i = 0; i < kCartonSlots; ++i)
+        order << txtBox[i] << cboDimension[i];
+    order << cmdSave << Command3;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    widgets::ValidatedField::attach(txtShipId, [this] { return shipIdCheck(); });
+    widgets::ValidatedField::onClick(cmdOuterBox, [this] { cmdOuterBox_Click(); });
+    widgets::ValidatedField::onClick(cmdNewInnerCtns, [this] { cmdNewInnerCtns_Click(); });
+    widgets::ValidatedField::onClick(cmdRemove, [this] { cmdRemove_Click(); });
+    widgets::ValidatedField::onClick(cmdSave, [this] { cmdSave_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    for (int i = 0; i < kCartonSlots; ++i) {
+        // A list entry chosen looks its VW up; a typed text does not.
+        onListChoice(cboDimension[i], [this, i](int index) {
+            push();
+            const QString item = cboDimension[i]->itemText(index);
+            guarded(ctx_, [&] { session_.dimensionChosen(i, item); });
+            pull();
+        });
+        connect(cboDimension[i], &QComboBox::editTextChanged, this, [this, i](const QString& text) {
+            if (syncing_)
+                return;
+            session_.dimensionTextChanged(i, text);
+            lblVW[i]->setText(session_.cartons[i].vw);
+        });
+        connect(txtBox[i], &QLineEdit::textEdited, this, [this, i](const QString& text) { session_.cartons[i].box = text; });
+    }
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!syncing_)
+            session_.currentLine = grid->hasCurrentDataRow() ? grid->Row() - grid->FixedRows() : -1;
+    });
+    widgets::EnterAsTab::install(this);
+
+    guarded(ctx_, [this] { session_.Load(); });
+    pull();
+}
+
+void PackingAdviceWindow::push()
+{
+    session_.shipId = txtShipId->text();
+    for (int i = 0; i < kCartonSlots; ++i) {
+        session_.cartons[i].box = txtBox[i]->text();
+        session_.cartons[i].dimension = cboDimension[i]->currentText();
+    }
+}
+
+void PackingAdviceWindow::pull()
+{
+    syncing_ = true;
+    setTextKeepingCursor(txtShipId, session_.shipId);
+    for (const auto& [column, label] : labels_)
+        label->setText(session_.header.value(column));
+    lblBalanceToComplete->setText(session_.balance);
+    for (int i = 0; i < kCartonSlots; ++i) {
+        setTextKeepingCursor(txtBox[i], session_.cartons[i].box);
+        QComboBox* combo = cboDimension[i];
+        QStringList items;
+        for (int k = 0; k < combo->count(); ++k)
+            items << combo->itemText(k);
+        if (items != session_.dimensionItems) {
+            combo->clear();
+            combo->addItems(session_.dimensionItems);
+        }
+        showComboText(combo, session_.cartons[i].dimension);
+        lblVW[i]->setText(session_.cartons[i].vw);
+    }
+    cmdSave->setEnabled(session_.saveEnabled);
+    syncGrid();
+    syncing_ = false;
+}
+
+void PackingAdviceWindow::syncGrid()
+{
+    if (shown_ != session_.lines) {
+        grid->clearRows();
+        for (const AdviceLine& l : session_.lines)
+            grid->addRow(QStringList{QString(), l.outerBox, l.fromInner, l.toInner, l.empty, l.lotNo, l.qty, l.location, l.cooText()});
+        shown_ = session_.lines;
+    }
+    const int row = session_.currentLine >= 0 ? session_.currentLine + grid->FixedRows() : 0;
+    if (grid->Row() != row)
+        grid->setRow(row);
+}
+
+bool PackingAdviceWindow::shipIdCheck()
+{
+    push();
+    bool pass = true;
+    guarded(ctx_, [&] { pass = session_.ValidateShipId(); });
+    pull();
+    if (!pass)
+        txtShipId->selectAll();
+    return pass;
+}
+
+void PackingAdviceWindow::cmdOuterBox_Click()
+{
+    push();
+    if (!session_.mayAddLines())
+        return;
+    const int box = session_.proposeNewOuterBox();
+    pull();
+    openDialog(box);
+}
+
+void PackingAdviceWindow::cmdNewInnerCtns_Click()
+{
+    push();
+    if (!session_.mayAddLines())
+        return;
+    openDialog(session_.proposeInnerOuterBox());
+}
+
+void PackingAdviceWindow::cmdRemove_Click()
+{
+    push();
+    if (session_.RemoveLine())
+        pull();
+}
+
+void PackingAdviceWindow::cmdSave_Click()
+{
+    push();
+    guarded(ctx_, [this] { session_.Save(); });
+    pull();
+}
+
+void PackingAdviceWindow::openDialog(int outerBox)
+{
+    frmPackingAdviceDetail dialog(session_, outerBox, this);
+    dialog.exec();
+    pull();
+}
+
+void PackingAdviceWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // At 0,0 over the main window's client area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) {
+            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
+                if (w == sub && isActiveWindow())
+                    activated();
+                else
+                    active_ = false;
+            });
+        }
+    }
+    txtShipId->setFocus();
+}
+
+bool PackingAdviceWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area || area->activeSubWindow() == sub)
+            activated();
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        active_ = false;
+    }
+    return QWidget::event(e);
+}
+
+// Each time the window becomes the active one: the carton lists again, the
+// slot texts kept.
+void PackingAdviceWindow::activated()
+{
+    if (active_)
+        return;
+    active_ = true;
+    push();
+    guarded(ctx_, [this] { session_.FillDimensionLists(); });
+    pull();
+}
+
+frmPackingAdvice::frmPackingAdvice(AppContext& ctx, QWidget* parent)
+    : PackingAdviceWindow(ctx, AdviceKind::ShipRequest, QStringLiteral("frmPackingAdvice"), parent)
+{
+    const int capL = 120, valL = 2280, capR = 6000, valR = 8280;
+    const int valW = 3480, valRW = 3360;
+    auto top = [](int row) { return 120 + row * 330; };
+
+    addCaption(QStringLiteral("SHIP TO:"), capL, top(0), 2040);
+    lblShipTo = addHeaderLabel(QStringLiteral("lblShipTo"), QStringLiteral("SHIPTO_CUST"), valL, top(0), valW);
+    addCaption(QStringLiteral("SHIP ID:"), capR, top(0), 2160);
+    addCaption(QStringLiteral("SCHEDULED SHIP DATE:"), capL, top(1), 2040);
+    lblShipDate = addHeaderLabel(QStringLiteral("lblShipDate"), QStringLiteral("ETD"), valL, top(1), valW);
+    addCaption(QStringLiteral("INVOICE#:"), capR, top(1), 2160);
+    lblInvoiceNo = addHeaderLabel(QStringLiteral("lblInvoiceNo"), QStringLiteral("INVOICE_NO"), valR, top(1), valRW);
+    addCaption(QStringLiteral("CURRENCY:"), capL, top(2), 2040);
+    lblCurrency = addHeaderLabel(QStringLiteral("lblCurrency"), QStringLiteral("CURRENCY_CODE"), valL, top(2), valW);
+    addCaption(QStringLiteral("SALES ORDER NO:"), capL, top(3), 2040);
+    lblSalesOrderNo = addHeaderLabel(QStringLiteral("lblSalesOrderNo"), QStringLiteral("SALES_ORDER"), valL, top(3), valW);
+    addCaption(QStringLiteral("DEVICE TYPE:"), capR, top(3), 2160);
+    lblDeviceType = addHeaderLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), valR, top(3), valRW);
+    addCaption(QStringLiteral("LINE:"), capL, top(4), 2040);
+    lblLine = addHeaderLabel(QStringLiteral("lblLine"), QStringLiteral("LINE_ITEM"), valL, top(4), valW);
+    addCaption(QStringLiteral("TOTAL ORDER QTY:"), capR, top(4), 2160);
+    lblTotalOrderQty = addHeaderLabel(QStringLiteral("lblTotalOrderQty"), QStringLiteral("QTY"), valR, top(4), 1800);
+    lblTotalOrderQty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addCaption(QStringLiteral("CUST PART NO:"), capL, top(5), 2040);
+    lblCustPartNo = addHeaderLabel(QStringLiteral("lblCustPartNo"), QStringLiteral("CUST_PART_NO"), valL, top(5), valW);
+    addCaption(QStringLiteral("BALANCE TO COMPLETE:"), capR, top(5), 2160);
+    widgets::placeTwips(lblBalanceToComplete, valR, top(5), 1800, kRowHeight);
+    addCaption(QStringLiteral("CUSTOMER PO NO:"), capL, top(6), 2040);
+    lblCustomerPONo = addHeaderLabel(QStringLiteral("lblCustomerPONo"), QStringLiteral("CUST_PO_NO"), valL, top(6), valW);
+    addCaption(QStringLiteral("U.PRICE:"), capR, top(6), 2160);
+    Label12 = addHeaderLabel(QStringLiteral("Label12"), QStringLiteral("UNIT_PRICE"), valR, top(6), 1800);
+    Label12->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* countryCaption = addCaption(QStringLiteral("SHIP TO COUNTRY:"), capL, top(7), 2040);
+    lblShiptoCountry = addHeaderLabel(QStringLiteral("lblShiptoCountry"), QStringLiteral("COUNTRY_OF_SHIPMENT"), valL,
+                                      top(7), valW);
+    if (!ctx.edition.cooRules.shipToCountry) {
+        countryCaption->hide();
+        lblShiptoCountry->hide();
+    }
+    addCaption(QStringLiteral("TOTAL AMT:"), capR, top(7), 2160);
+    lblTotalAmt = addHeaderLabel(QStringLiteral("lblTotalAmt"), QStringLiteral("TOTAL_AMT"), valR, top(7), 1800);
+    lblTotalAmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    const int bottom = 6480;
+    addCaption(QStringLiteral("HTS CODE:"), capL, bottom, 1200);
+    lblHTSCode = addHeaderLabel(QStringLiteral("lblHTSCode"), QStringLiteral("HTS_CODE"), 1440, bottom, 2400);
+    addCaption(QStringLiteral("ECCN:"), capL, bottom + 360, 1200);
+    lblECCN = addHeaderLabel(QStringLiteral("lblECCN"), QStringLiteral("ECCN"), 1440, bottom + 360, 2400);
+    addCaption(QStringLiteral("LICEN. NO:"), capL, bottom + 720, 1200);
+    lblLicenNo = addHeaderLabel(QStringLiteral("lblLicenNo"), QStringLiteral("LICENSE_NO"), 1440, bottom + 720, 2400);
+
+    lblCustId = new QLabel(this);
+    lblCustId->setObjectName(QStringLiteral("lblCustId"));
+    lblCustId->hide();
+    lblLD_NOTE3 = new QLabel(this);
+    lblLD_NOTE3->setObjectName(QStringLiteral("lblLD_NOTE3"));
+    lblLD_NOTE3->hide();
+
+    finishSetup(valR, top(0), 2880, 3360, 2880, {txtShipId}, {});
+}
+
+void frmPackingAdvice::pull()
+{
+    PackingAdviceWindow::pull();
+    lblCustId->setText(session_.custId);
+    lblLD_NOTE3->setText(session_.ldNote3);
+}
+
+} // namespace vesk::packing_advice

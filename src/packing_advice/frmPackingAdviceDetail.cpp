@@ -1,0 +1,216 @@
+#include "packing_advice/frmPackingAdviceDetail.h"
+
+#include "frame/app_state.h"
+#include "frame/guard.h"
+#include "packing_advice/advice_session.h"
+#include "packing_advice/list_choice.h"
+#include "platform/widgets/keys.h"
+#include "platform/widgets/twips.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vesk::packing_advice {
+
+namespace {
+
+constexpr int kCaptionLeft = 120;
+constexpr int kValueLeft = 2040;
+constexpr int kRowHeight = 285;
+
+int rowTop(int row)
+{
+    return 120 + row * 360;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int row)
+{
+    auto* l = new QLabel(text, parent);
+    widgets::placeTwips(l, kCaptionLeft, rowTop(row), 1800, kRowHeight);
+    return l;
+}
+
+QLineEdit* field(QWidget* parent, const QString& name, int row)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    widgets::placeTwips(e, kValueLeft, rowTop(row), 2520, kRowHeight);
+    widgets::selectAllOnFocus(e);
+    return e;
+}
+
+QLabel* value(QWidget* parent, const QString& name, int row)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    widgets::placeTwips(l, kValueLeft, rowTop(row), 2520, kRowHeight);
+    return l;
+}
+
+// The list entry that the text names is the current one, as in the lists of
+// the original windows; a text no entry has leaves none current.
+void showComboText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+    if (combo->currentText() != text)
+        combo->setEditText(text);
+}
+
+void setText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const QString& objectName, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+    , ctx_(advice.context())
+    , entry_(advice, outerBox)
+{
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("QEL VESK - Packing Advice"));
+    setFixedSize(widgets::twipsSize(4860, 3870 - 405)); // the designed size less its title bar
+
+    caption(this, QStringLiteral("OUTER BOX:"), 0);
+    lblOuterBox = value(this, QStringLiteral("lblOuterBox"), 0);
+    caption(this, QStringLiteral("FROM INNER CTNS:"), 1);
+    txtFromInnerCtns = field(this, QStringLiteral("txtFromInnerCtns"), 1);
+    caption(this, QStringLiteral("TO INNER CTNS:"), 2);
+    txtToInnerCtns = field(this, QStringLiteral("txtToInnerCtns"), 2);
+    caption(this, QStringLiteral("EMPTY:"), 3);
+    txtEmpty = field(this, QStringLiteral("txtEmpty"), 3);
+    caption(this, QStringLiteral("ASSEM SUB LOT#:"), 4);
+    cboAssemSubLot = new QComboBox(this);
+    cboAssemSubLot->setObjectName(QStringLiteral("cboAssemSubLot"));
+    cboAssemSubLot->setEditable(true);
+    cboAssemSubLot->setInsertPolicy(QComboBox::NoInsert);
+    cboAssemSubLot->setCompleter(nullptr); // a typed lot stays as typed
+    widgets::placeTwips(cboAssemSubLot, kValueLeft, rowTop(4), 2520, 315);
+    // A lot picked from the list; typing looks nothing up.
+    onListChoice(cboAssemSubLot, [this](int index) {
+        push();
+        const QString lot = cboAssemSubLot->itemText(index);
+        guarded(ctx_, [&] { entry_.LotChosen(lot); });
+        pull();
+    });
+    caption(this, QStringLiteral("QTY:"), 5);
+    txtQty = field(this, QStringLiteral("txtQty"), 5);
+    caption(this, QStringLiteral("LOCATION:"), 6);
+    lblLocation = value(this, QStringLiteral("lblLocation"), 6);
+    caption(this, QStringLiteral("COO:"), 7);
+    lblCOOBox = value(this, QStringLiteral("lblCOOBox"), 7);
+
+    cmdNextInnerCtns = new QPushButton(QStringLiteral("NEXT INNER CTNS"), this);
+    cmdNextInnerCtns->setObjectName(QStringLiteral("cmdNextInnerCtns"));
+    widgets::placeTwips(cmdNextInnerCtns, 840, 3000, 1800, 375);
+    cmdCancel = new QPushButton(QStringLiteral("CANCEL"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    widgets::placeTwips(cmdCancel, 2760, 3000, 1215, 375);
+    for (QPushButton* b : {cmdNextInnerCtns, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    QList<QWidget*> order{txtFromInnerCtns, txtToInnerCtns, txtEmpty, cboAssemSubLot, txtQty, cmdNextInnerCtns, cmdCancel};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(cmdNextInnerCtns, &QPushButton::clicked, this, &InnerCartonDialog::cmdNextInnerCtns_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &InnerCartonDialog::reject);
+    widgets::EnterAsTab::install(this);
+    pull();
+}
+
+InnerCartonDialog::~InnerCartonDialog() = default;
+
+void InnerCartonDialog::push()
+{
+    entry_.from = txtFromInnerCtns->text();
+    entry_.to = txtToInnerCtns->text();
+    entry_.empty = txtEmpty->text();
+    entry_.lot = cboAssemSubLot->currentText();
+    entry_.qty = txtQty->text();
+}
+
+void InnerCartonDialog::pull()
+{
+    lblOuterBox->setText(entry_.outerBox);
+    setText(txtFromInnerCtns, entry_.from);
+    setText(txtToInnerCtns, entry_.to);
+    setText(txtEmpty, entry_.empty);
+    const QSignalBlocker block(cboAssemSubLot);
+    QStringList items;
+    for (int i = 0; i < cboAssemSubLot->count(); ++i)
+        items << cboAssemSubLot->itemText(i);
+    if (items != entry_.lotList) {
+        cboAssemSubLot->clear();
+        cboAssemSubLot->addItems(entry_.lotList);
+    }
+    showComboText(cboAssemSubLot, entry_.lot);
+    setText(txtQty, entry_.qty);
+    lblLocation->setText(entry_.location);
+    lblCOOBox->setText(entry_.coo);
+}
+
+void InnerCartonDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (opened_)
+        return;
+    opened_ = true;
+    guarded(ctx_, [this] { entry_.Open(); });
+    pull();
+    txtFromInnerCtns->setFocus();
+}
+
+void InnerCartonDialog::cmdNextInnerCtns_Click()
+{
+    push();
+    InnerCartonEntry::Focus focus = InnerCartonEntry::Focus::Stay;
+    guarded(ctx_, [&] { focus = entry_.NextInnerCtns(); });
+    pull();
+    switch (focus) {
+    case InnerCartonEntry::Focus::From:
+        txtFromInnerCtns->setFocus();
+        break;
+    case InnerCartonEntry::Focus::Empty:
+        txtEmpty->setFocus();
+        break;
+    case InnerCartonEntry::Focus::Qty:
+        txtQty->setFocus();
+        txtQty->selectAll();
+        break;
+    case InnerCartonEntry::Focus::Stay:
+        break;
+    }
+}
+
+void InnerCartonDialog::reject()
+{
+    push();
+    bool mayClose = true;
+    // A failing database does not hold the dialog open.
+    guarded(ctx_, [&] { mayClose = entry_.MayClose(); });
+    if (mayClose)
+        QDialog::reject();
+    else
+        txtFromInnerCtns->setFocus();
+}
+
+frmPackingAdviceDetail::frmPackingAdviceDetail(AdviceSession& advice, int outerBox, QWidget* parent)
+    : InnerCartonDialog(advice, outerBox, QStringLiteral("frmPackingAdviceDetail"), parent)
+{
+}
+
+} // namespace vesk::packing_advice
