@@ -1,0 +1,148 @@
+#include "editions/demo.h"
+#include "editions/edition.h"
+#include "frame/app_state.h"
+#include "frame/startup.h"
+#include "packing_advice/advice_session.h"
+#include "packing_advice/inner_carton_entry.h"
+#include "packing_advice/packing_advice_store.h"
+#include "plant/plant.h"
+#include "platform/inifile.h"
+#include "support/recording_messages.h"
+#include "verification/scan_policy.h"
+#include "verification/scan_session.h"
+#include "verification/scan_store.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::packing_advice;
+using Focus = InnerCartonEntry::Focus;
+
+namespace {
+
+struct Demo {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    test::RecordingMessages messages;
+    std::unique_ptr<AppContext> ctx;
+
+    Demo()
+    {
+        EXPECT_TRUE(prepareDemoFolder(dir.path(), false));
+        cINI ini;
+        ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
+        const StartupSettings settings = readSettings(ini);
+        db = createDatabase(settings, dir.path());
+        plant::installConnectHooks(*db);
+        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
+        ctx->state.plant = settings.plant;
+        ctx->state.loginId = "clerk";
+    }
+
+    QStringList said()
+    {
+        QStringList t = messages.texts();
+        messages.clear();
+        return t;
+    }
+};
+
+// One line as the README tells it: the lot picked from the list.
+Focus line(InnerCartonEntry& e, const QString& from, const QString& to, const QString& lot, const QString& qty)
+{
+    e.from = from;
+    e.to = to;
+    e.LotChosen(lot);
+    e.qty = qty;
+    return e.NextInnerCtns();
+}
+
+} // namespace
+
+// The README's packing advice walk over the demo data.
+TEST(DemoWalk, TheReadmesPackingAdviceWalk)
+{
+    Demo d;
+    AdviceSession s(*d.ctx, AdviceKind::ShipRequest);
+    s.Load();
+    s.shipId = "SR26120000000001";
+    ASSERT_TRUE(s.ValidateShipId());
+    EXPECT_EQ(s.header.value("QTY"), "3000");
+    EXPECT_EQ(s.balance, "3000");
+
+    {
+        InnerCartonEntry box1(s, s.proposeNewOuterBox());
+        box1.Open();
+        EXPECT_EQ(box1.outerBox, "1");
+        EXPECT_EQ(box1.lotList, (QStringList{"KZ2600001A", "KZ2600002A", "KZ2600003A"}));
+        EXPECT_EQ(line(box1, "1", "4", "KZ2600001A", "1000"), Focus::From);
+        EXPECT_EQ(line(box1, "5", "8", "KZ2600002A", "1000"), Focus::From);
+        EXPECT_EQ(d.said(), QStringList{});
+        // The Philippine lot does not go with the Malaysian ones.
+        EXPECT_EQ(line(box1, "9", "12", "KZ2600003A", "1000"), Focus::Stay);
+        EXPECT_EQ(box1.coo, "PH");
+        EXPECT_EQ(d.said(), QStringList{"COO NOT MATCH! DIFFERENT COO CANNOT PACK INTO ONE OUTERBOX"});
+        EXPECT_FALSE(box1.MayClose());
+        d.said();
+        box1.lot.clear();
+        EXPECT_TRUE(box1.MayClose());
+    }
+    {
+        InnerCartonEntry box2(s, s.proposeNewOuterBox());
+        box2.Open();
+        EXPECT_EQ(box2.outerBox, "2");
+        EXPECT_EQ(line(box2, "1", "4", "KZ2600003A", "1000"), Focus::From);
+        EXPECT_TRUE(box2.MayClose());
+    }
+    EXPECT_EQ(s.balance, "0");
+    s.FillDimensionLists();
+    ASSERT_TRUE(s.dimensionItems.contains("B24 - 60 X 40 X 30"));
+    s.dimensionChosen(0, "B24 - 60 X 40 X 30");
+    s.cartons[0].box = "2";
+    EXPECT_EQ(s.cartons[0].vw, "12.00");
+    d.messages.answers = {widgets::Answer::No};
+    EXPECT_EQ(s.Save(), AdviceSession::SaveStep::Saved);
+    EXPECT_EQ(d.said(), QStringList{"Do you want to print the Packing Advice?"});
+    EXPECT_EQ(PackingAdviceStore(*d.db).LoadPackingAdviceDetails("SR26120000000001").size(), 3);
+
+    // QA2 can scan the shipment against the advice just saved.
+    {
+        using verification::Qa2Policy;
+        using verification::ScanSession;
+        using verification::ScanStore;
+        d.ctx->state.loginId = "qa2";
+        ScanStore store(*d.db);
+        Qa2Policy policy(store);
+        ScanSession qa2(*d.ctx, policy);
+        const QStringList boxLots[] = {{"KZ2600001A", "KZ2600002A"}, {"KZ2600003A"}};
+        for (int box = 1; box <= 2; ++box) {
+            qa2.fields.ship = QStringLiteral("1SRSR26120000000001-KZ/%1OF2X").arg(box);
+            ASSERT_EQ(qa2.validateShipField(), verification::Focus::MoveOn) << d.said().join('|').toStdString();
+            for (const QString& lot : boxLots[box - 1]) {
+                for (int i = 1; i <= 4; ++i) {
+                    qa2.fields.box = QStringLiteral("3S%1%2").arg(lot).arg(i, 3, 10, QLatin1Char('0'));
+                    ASSERT_EQ(qa2.validateBoxField(), verification::Focus::QtyField) << d.said().join('|').toStdString();
+                    qa2.fields.qty = QStringLiteral("Q250");
+                    qa2.validateQtyField();
+                    qa2.leaveQtyField();
+                }
+            }
+        }
+        EXPECT_EQ(d.said(), QStringList{});
+        EXPECT_EQ(qa2.balOrdQty, 0);
+        EXPECT_TRUE(qa2.saveEnabled);
+        d.ctx->state.loginId = "clerk";
+    }
+
+    // The second ship request: a lot whose plant is not its origin.
+    s.shipId = "SR26120000000002";
+    ASSERT_TRUE(s.ValidateShipId());
+    InnerCartonEntry box(s, 1);
+    box.Open();
+    EXPECT_EQ(line(box, "1", "3", "KZ2600005A", "600"), Focus::Stay);
+    EXPECT_EQ(d.said(), QStringList{"COO NOT MATCH WITH FG INVENTORY! PLEASE CHECK AGAIN!"});
+    EXPECT_EQ(line(box, "1", "3", "KZ2600004A", "600"), Focus::From);
+    EXPECT_EQ(d.said(), QStringList{});
+}
