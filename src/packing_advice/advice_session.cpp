@@ -25,6 +25,10 @@ const char* const kShipRequestColumns[] = {"SHIPTO_CUST", "INVOICE_NO", "CURRENC
                                            "CUST_PART_NO", "CUST_PO_NO", "COUNTRY_OF_SHIPMENT", "DEVICE_TYPE", "QTY",
                                            "UNIT_PRICE", "HTS_CODE", "ECCN", "LICENSE_NO"};
 
+// The master's header columns, typed in the manual window.
+const char* const kManualColumns[] = {"PA_SHIP_TO", "PA_CURRENCY", "INVOICE_NO", "PA_SO_NO", "PA_LINE",
+                                      "PA_DEVICE_TYPE", "PA_TOTAL_ORDER_QTY", "PA_HTS_CODE", "PA_ECCN", "PA_LICEN_NO"};
+
 QString col(const char* name)
 {
     return QString::fromLatin1(name);
@@ -69,6 +73,8 @@ AdviceSession::AdviceSession(AppContext& ctx, AdviceKind kind)
 void AdviceSession::Load()
 {
     ClearControls();
+    if (isManual())
+        shipDate = QDate::currentDate();
     FillDimensionLists();
 }
 
@@ -83,13 +89,13 @@ void AdviceSession::ClearControls()
 
 void AdviceSession::FillDimensionLists()
 {
-    const bool customerOnly = ctx_.edition.dimensionListScope == DimensionListScope::CustomerCartons;
+    const bool customerOnly = !isManual() && ctx_.edition.dimensionListScope == DimensionListScope::CustomerCartons;
     dimensionItems = PackingAdviceStore(ctx_.db).DimensionListItems(customerOnly ? std::optional<QString>(custId) : std::nullopt);
 }
 
 QString AdviceSession::totalOrderQty() const
 {
-    return header.value(QStringLiteral("QTY"));
+    return header.value(isManual() ? QStringLiteral("PA_TOTAL_ORDER_QTY") : QStringLiteral("QTY"));
 }
 
 bool AdviceSession::ValidateShipId()
@@ -97,6 +103,10 @@ bool AdviceSession::ValidateShipId()
     const QString typed = shipId;
     ClearControls();
     shipId = typed;
+    if (isManual()) {
+        validateManual();
+        return true;
+    }
     return validateShipRequest();
 }
 
@@ -122,19 +132,41 @@ bool AdviceSession::validateShipRequest()
     return true;
 }
 
+void AdviceSession::validateManual()
+{
+    PackingAdviceStore store(ctx_.db);
+    lines = store.LoadPackingAdviceDetails(shipId);
+    currentLine = -1;
+    FillHeaderFromRecord(store.LoadPackingAdviceMaster(shipId));
+    if (!balance.isEmpty()) {
+        if (const auto total = toWholeNumber(totalOrderQty()))
+            balance = QString::number(*total - GetTotalQtyByShipId(shipId));
+    }
+    saveEnabled = !store.IsQA2Started(shipId);
+}
+
 void AdviceSession::FillHeaderFromRecord(const db::RowSet& rs)
 {
     if (rs.isEmpty())
         return;
-    for (const char* c : kShipRequestColumns)
-        header.insert(col(c), textOf(rs, col(c)));
-    shipDate = dateOf(rs.value(0, QStringLiteral("ETD")));
-    header.insert(QStringLiteral("ETD"), dateLabel(shipDate));
-    header.insert(QStringLiteral("TOTAL_AMT"),
-                  totalAmount(rs.value(0, QStringLiteral("QTY")), rs.value(0, QStringLiteral("UNIT_PRICE")),
-                              ctx_.edition.unitPriceScale));
-    custId = textOf(rs, QStringLiteral("CUST_ID"));
-    ldNote3 = textOf(rs, QStringLiteral("LD_NOTE3"));
+    if (isManual()) {
+        for (const char* c : kManualColumns)
+            header.insert(col(c), textOf(rs, col(c)));
+        // A ship date that is no date leaves the picker where it was.
+        const QDate d = dateOf(rs.value(0, QStringLiteral("PA_SHIP_DATE")));
+        if (d.isValid())
+            shipDate = d;
+    } else {
+        for (const char* c : kShipRequestColumns)
+            header.insert(col(c), textOf(rs, col(c)));
+        shipDate = dateOf(rs.value(0, QStringLiteral("ETD")));
+        header.insert(QStringLiteral("ETD"), dateLabel(shipDate));
+        header.insert(QStringLiteral("TOTAL_AMT"),
+                      totalAmount(rs.value(0, QStringLiteral("QTY")), rs.value(0, QStringLiteral("UNIT_PRICE")),
+                                  ctx_.edition.unitPriceScale));
+        custId = textOf(rs, QStringLiteral("CUST_ID"));
+        ldNote3 = textOf(rs, QStringLiteral("LD_NOTE3"));
+    }
     for (int i = 0; i < kCartonSlots; ++i) {
         cartons[i].box = textOf(rs, slotColumn("BOX", i));
         cartons[i].dimension = textOf(rs, slotColumn("DIMENSION", i));
@@ -168,6 +200,23 @@ QString AdviceSession::GetDimensionName(const QString& item)
 QString AdviceSession::GetDimensionVW(const QString& name)
 {
     return PackingAdviceStore(ctx_.db).GetDimensionVW(name);
+}
+
+void AdviceSession::setTotalOrderQty(const QString& text)
+{
+    header.insert(QStringLiteral("PA_TOTAL_ORDER_QTY"), text);
+    balance = text;
+}
+
+bool AdviceSession::TotalOrderQtyLeft()
+{
+    const QString text = totalOrderQty();
+    if (positiveQuantity(text))
+        return true;
+    if (!isNumeric(text))
+        setTotalOrderQty(QStringLiteral("0"));
+    ctx_.messages.show(texts::totalOrderQtyNotPositive, Icon::Information);
+    return false;
 }
 
 int AdviceSession::proposeNewOuterBox()
@@ -210,15 +259,27 @@ AdviceRecord AdviceSession::record() const
     r.shipNo = shipId;
     r.shipDate = shipDate;
     const auto h = [this](const char* c) { return header.value(col(c)); };
-    r.invoiceNo = h("INVOICE_NO");
-    r.shipTo = h("SHIPTO_CUST");
-    r.currency = h("CURRENCY_CODE");
-    r.salesOrderNo = h("SALES_ORDER");
-    r.line = h("LINE_ITEM");
-    r.deviceType = h("DEVICE_TYPE");
-    r.htsCode = h("HTS_CODE");
-    r.eccn = h("ECCN");
-    r.licenNo = h("LICENSE_NO");
+    if (isManual()) {
+        r.invoiceNo = h("INVOICE_NO");
+        r.shipTo = h("PA_SHIP_TO");
+        r.currency = h("PA_CURRENCY");
+        r.salesOrderNo = h("PA_SO_NO");
+        r.line = h("PA_LINE");
+        r.deviceType = h("PA_DEVICE_TYPE");
+        r.htsCode = h("PA_HTS_CODE");
+        r.eccn = h("PA_ECCN");
+        r.licenNo = h("PA_LICEN_NO");
+    } else {
+        r.invoiceNo = h("INVOICE_NO");
+        r.shipTo = h("SHIPTO_CUST");
+        r.currency = h("CURRENCY_CODE");
+        r.salesOrderNo = h("SALES_ORDER");
+        r.line = h("LINE_ITEM");
+        r.deviceType = h("DEVICE_TYPE");
+        r.htsCode = h("HTS_CODE");
+        r.eccn = h("ECCN");
+        r.licenNo = h("LICENSE_NO");
+    }
     if (const auto total = toWholeNumber(totalOrderQty()))
         r.totalOrderQty = *total;
     r.cartons = cartons;

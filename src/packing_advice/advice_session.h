@@ -20,21 +20,25 @@ namespace vesk::packing_advice {
 // The state and behaviour of one packing advice window, without widgets: the
 // ship id, the header, the carton slots, the lines and the balance, as the
 // window shows them. The window by ship request reads its header from the
-// plant's ship request.
+// plant's ship request; the manual window's header is typed. Both store the
+// same advice the same way.
 class AdviceSession {
 public:
     AdviceSession(AppContext& ctx, AdviceKind kind);
 
     AdviceKind kind() const { return kind_; }
+    bool isManual() const { return kind_ == AdviceKind::Manual; }
     AppContext& context() { return ctx_; }
 
     // --- What the window shows ---
     QString shipId;
     // The header by the column each control shows: the ship request's
-    // columns (SHIPTO_CUST, ETD as "dd-MMM-yyyy", QTY, TOTAL_AMT...).
+    // columns (SHIPTO_CUST, ETD as "dd-MMM-yyyy", QTY, TOTAL_AMT...) in the
+    // window by ship request, the master's columns (PA_SHIP_TO,
+    // PA_TOTAL_ORDER_QTY...) in the manual window.
     QHash<QString, QString> header;
     // The scheduled ship date: the ship request's ETD (null when it has
-    // none).
+    // none), or the manual window's date picker.
     QDate shipDate;
     std::array<CartonSlot, kCartonSlots> cartons;
     // The entries of the four carton lists.
@@ -54,16 +58,17 @@ public:
     // Called after a dialog has added a line.
     std::function<void()> linesChanged;
 
-    // The window's load: cleared, the carton lists filled.
+    // The window's load: cleared, the manual date picker at today, the
+    // carton lists filled.
     void Load();
     // Empties the ship id, the header, the carton slot texts, the VW texts and
-    // the balance; the lines and the customer stay.
+    // the balance; the lines, the date picker and the customer stay.
     void ClearControls();
     // Fills the carton lists (the slot texts stay as they are).
     void FillDimensionLists();
 
-    // The check of the ship id field: loads the ship request and the saved
-    // lines. False keeps the focus in the field.
+    // The check of the ship id field: loads the ship request (or the manual
+    // advice) and the saved lines. False keeps the focus in the field.
     bool ValidateShipId();
 
     // A carton list entry chosen: its VW; typed texts look nothing up.
@@ -73,6 +78,10 @@ public:
     static QString GetDimensionName(const QString& item);
     QString GetDimensionVW(const QString& name);
 
+    // Manual window: TOTAL ORDER QTY changed; the balance follows the text.
+    void setTotalOrderQty(const QString& text);
+    // Manual window: leaving TOTAL ORDER QTY. False keeps the focus there.
+    bool TotalOrderQtyLeft();
     QString totalOrderQty() const;
 
     // NEW OUTER BOX / NEW INNER CTNS: whether a dialog may open, and the
@@ -107,6 +116,7 @@ public:
 private:
     void FillHeaderFromRecord(const db::RowSet& rs);
     bool validateShipRequest();
+    void validateManual();
     AdviceRecord record() const;
 
     AppContext& ctx_;

@@ -19,14 +19,15 @@ inline const QString cooNotMatchFg = QStringLiteral("COO NOT MATCH WITH FG INVEN
 inline const QString unknownLocation = QStringLiteral("UNKNOWN");
 // A line's pieces and an order's total are whole numbers of at least one.
 inline const QString qtyNotPositive = QStringLiteral("Qty must be a whole number of at least 1!");
+inline const QString totalOrderQtyNotPositive = QStringLiteral("Total Order Qty must be a whole number of at least 1!");
 // Once QA2 or a pack scan has saved boxes under the ship id.
 inline const QString qa2Started
     = QStringLiteral("QA2 has already started for this Ship Id! The Packing Advice can no longer be saved.");
 } // namespace texts
 
 // Which window edits the advice: the header read from the plant's ship
-// request.
-enum class AdviceKind { ShipRequest };
+// request, or typed by the clerk.
+enum class AdviceKind { ShipRequest, Manual };
 
 // One line of the grid: a range of inner cartons of one lot in one outer box,
 // each cell as the grid shows it.
@@ -38,7 +39,7 @@ struct AdviceLine {
     QString lotNo;
     QString qty;
     QString location;
-    // Null when the line has no country of origin.
+    // Null when the line has no country of origin (a manual line).
     QVariant coo;
 
     QString cooText() const { return coo.isNull() ? QString() : coo.toString(); }

@@ -5,6 +5,7 @@
 #include "frame/guard.h"
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice/list_choice.h"
+#include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
@@ -80,13 +81,17 @@ PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const
     cmdRemove = new QPushButton(QStringLiteral("REMOVE"), this);
     cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
 
+    const bool manual = kind == AdviceKind::Manual;
     grid = new widgets::Grid(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setCols(9);
-    grid->setFormatString(QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION|COO"));
+    grid->setCols(manual ? 8 : 9);
+    grid->setFormatString(manual ? QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION")
+                                 : QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION|COO"));
     grid->setColWidth(0, 300);
-    for (int c : {1, 4, 6, 7, 8})
-        grid->setColWidth(c, 1200);
+    for (int c : {1, 4, 6, 7, 8}) {
+        if (c < grid->Cols())
+            grid->setColWidth(c, 1200);
+    }
     grid->setColWidth(5, 1800);
     for (int c = 1; c < grid->Cols(); ++c)
         grid->setColAlignment(c, widgets::flexAlignCenterCenter);
@@ -137,11 +142,24 @@ QLabel* PackingAdviceWindow::addHeaderLabel(const QString& name, const QString& 
     return l;
 }
 
+QLineEdit* PackingAdviceWindow::addHeaderEdit(const QString& name, const QString& column, int left, int top, int width)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    widgets::placeTwips(e, left, top, width, kRowHeight);
+    edits_.append({column, e});
+    return e;
+}
+
 QWidget* PackingAdviceWindow::headerControl(const QString& column) const
 {
     for (const auto& [c, l] : labels_) {
         if (c == column)
             return l;
+    }
+    for (const auto& [c, e] : edits_) {
+        if (c == column)
+            return e;
     }
     return nullptr;
 }
@@ -220,6 +238,8 @@ void PackingAdviceWindow::finishSetup(int shipLeft, int shipTop, int buttonTop, 
 void PackingAdviceWindow::push()
 {
     session_.shipId = txtShipId->text();
+    for (const auto& [column, edit] : edits_)
+        session_.header.insert(column, edit->text());
     for (int i = 0; i < kCartonSlots; ++i) {
         session_.cartons[i].box = txtBox[i]->text();
         session_.cartons[i].dimension = cboDimension[i]->currentText();
@@ -232,6 +252,8 @@ void PackingAdviceWindow::pull()
     setTextKeepingCursor(txtShipId, session_.shipId);
     for (const auto& [column, label] : labels_)
         label->setText(session_.header.value(column));
+    for (const auto& [column, edit] : edits_)
+        setTextKeepingCursor(edit, session_.header.value(column));
     lblBalanceToComplete->setText(session_.balance);
     for (int i = 0; i < kCartonSlots; ++i) {
         setTextKeepingCursor(txtBox[i], session_.cartons[i].box);
@@ -254,9 +276,14 @@ void PackingAdviceWindow::pull()
 void PackingAdviceWindow::syncGrid()
 {
     if (shown_ != session_.lines) {
+        const bool withCoo = grid->Cols() > 8;
         grid->clearRows();
-        for (const AdviceLine& l : session_.lines)
-            grid->addRow(QStringList{QString(), l.outerBox, l.fromInner, l.toInner, l.empty, l.lotNo, l.qty, l.location, l.cooText()});
+        for (const AdviceLine& l : session_.lines) {
+            QStringList cells{QString(), l.outerBox, l.fromInner, l.toInner, l.empty, l.lotNo, l.qty, l.location};
+            if (withCoo)
+                cells << l.cooText();
+            grid->addRow(cells);
+        }
         shown_ = session_.lines;
     }
     const int row = session_.currentLine >= 0 ? session_.currentLine + grid->FixedRows() : 0;
@@ -309,8 +336,13 @@ void PackingAdviceWindow::cmdSave_Click()
 
 void PackingAdviceWindow::openDialog(int outerBox)
 {
-    frmPackingAdviceDetail dialog(session_, outerBox, this);
-    dialog.exec();
+    InnerCartonDialog* dialog = nullptr;
+    if (session_.isManual())
+        dialog = new frmPackingAdviceDetail2(session_, outerBox, this);
+    else
+        dialog = new frmPackingAdviceDetail(session_, outerBox, this);
+    dialog->exec();
+    delete dialog;
     pull();
 }
 
@@ -428,6 +460,79 @@ void frmPackingAdvice::pull()
     PackingAdviceWindow::pull();
     lblCustId->setText(session_.custId);
     lblLD_NOTE3->setText(session_.ldNote3);
+}
+
+frmPackingAdvice2::frmPackingAdvice2(AppContext& ctx, QWidget* parent)
+    : PackingAdviceWindow(ctx, AdviceKind::Manual, QStringLiteral("frmPackingAdvice2"), parent)
+{
+    const int capL = 120, valL = 2280, capR = 6000, valR = 8280;
+    auto top = [](int row) { return 120 + row * 330; };
+
+    addCaption(QStringLiteral("SHIP ID:"), capL, top(0), 2040);
+    addCaption(QStringLiteral("SHIP TO:"), capR, top(0), 2160);
+    txtShipTo = addHeaderEdit(QStringLiteral("txtShipTo"), QStringLiteral("PA_SHIP_TO"), valR, top(0), 3360);
+    addCaption(QStringLiteral("SCHEDULED SHIP DATE:"), capL, top(1), 2040);
+    dtpShipDate = new widgets::DatePicker(this);
+    dtpShipDate->setObjectName(QStringLiteral("dtpShipDate"));
+    widgets::placeTwips(dtpShipDate, valL, top(1), 1800, 315);
+    addCaption(QStringLiteral("CURRENCY:"), capL, top(2), 2040);
+    txtCurrency = addHeaderEdit(QStringLiteral("txtCurrency"), QStringLiteral("PA_CURRENCY"), valL, top(2), 2400);
+    addCaption(QStringLiteral("INVOICE#:"), capR, top(2), 2160);
+    txtInvoiceNo = addHeaderEdit(QStringLiteral("txtInvoiceNo"), QStringLiteral("INVOICE_NO"), valR, top(2), 3360);
+    addCaption(QStringLiteral("SALES ORDER NO:"), capL, top(3), 2040);
+    txtSalesOrderNo = addHeaderEdit(QStringLiteral("txtSalesOrderNo"), QStringLiteral("PA_SO_NO"), valL, top(3), 2400);
+    addCaption(QStringLiteral("DEVICE TYPE:"), capR, top(3), 2160);
+    txtDeviceType = addHeaderEdit(QStringLiteral("txtDeviceType"), QStringLiteral("PA_DEVICE_TYPE"), valR, top(3), 3360);
+    addCaption(QStringLiteral("LINE:"), capL, top(4), 2040);
+    txtLine = addHeaderEdit(QStringLiteral("txtLine"), QStringLiteral("PA_LINE"), valL, top(4), 2400);
+    addCaption(QStringLiteral("TOTAL ORDER QTY:"), capR, top(4), 2160);
+    txtTotalOrderQty = addHeaderEdit(QStringLiteral("txtTotalOrderQty"), QStringLiteral("PA_TOTAL_ORDER_QTY"), valR, top(4), 1800);
+    txtTotalOrderQty->setAlignment(Qt::AlignRight);
+    addCaption(QStringLiteral("BALANCE TO COMPLETE:"), capR, top(5), 2160);
+    widgets::placeTwips(lblBalanceToComplete, valR, top(5), 1800, kRowHeight);
+
+    const int bottom = 6480;
+    addCaption(QStringLiteral("HTS CODE:"), capL, bottom, 1200);
+    txtHTSCode = addHeaderEdit(QStringLiteral("txtHTSCode"), QStringLiteral("PA_HTS_CODE"), 1440, bottom, 2400);
+    addCaption(QStringLiteral("ECCN:"), capL, bottom + 360, 1200);
+    txtECCN = addHeaderEdit(QStringLiteral("txtECCN"), QStringLiteral("PA_ECCN"), 1440, bottom + 360, 2400);
+    addCaption(QStringLiteral("LICEN. NO:"), capL, bottom + 720, 1200);
+    txtLicenNo = addHeaderEdit(QStringLiteral("txtLicenNo"), QStringLiteral("PA_LICEN_NO"), 1440, bottom + 720, 2400);
+
+    for (QLineEdit* e : {txtShipTo, txtCurrency, txtInvoiceNo, txtSalesOrderNo, txtLine, txtDeviceType, txtTotalOrderQty})
+        widgets::selectAllOnFocus(e);
+    // The balance follows every change of the total, typed or loaded.
+    connect(txtTotalOrderQty, &QLineEdit::textEdited, this, [this](const QString& text) {
+        session_.setTotalOrderQty(text);
+        lblBalanceToComplete->setText(session_.balance);
+    });
+    widgets::ValidatedField::attach(txtTotalOrderQty, [this] {
+        push();
+        const bool pass = session_.TotalOrderQtyLeft();
+        pull();
+        if (!pass)
+            txtTotalOrderQty->selectAll();
+        return pass;
+    });
+    finishSetup(valL, top(0), 2220, 2700, 3540,
+                {txtShipId, txtShipTo, dtpShipDate, txtCurrency, txtInvoiceNo, txtSalesOrderNo, txtDeviceType, txtLine,
+                 txtTotalOrderQty},
+                {txtHTSCode, txtECCN, txtLicenNo});
+}
+
+void frmPackingAdvice2::push()
+{
+    PackingAdviceWindow::push();
+    session_.shipDate = dtpShipDate->date();
+}
+
+void frmPackingAdvice2::pull()
+{
+    PackingAdviceWindow::pull();
+    if (session_.shipDate.isValid() && dtpShipDate->date() != session_.shipDate) {
+        const QSignalBlocker block(dtpShipDate);
+        dtpShipDate->setDate(session_.shipDate);
+    }
 }
 
 } // namespace vesk::packing_advice

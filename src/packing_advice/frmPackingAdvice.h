@@ -13,14 +13,16 @@ class QLineEdit;
 class QPushButton;
 
 namespace vesk::widgets {
+class DatePicker;
 class Grid;
-}
+} // namespace vesk::widgets
 
 namespace vesk::packing_advice {
 
 // The packing advice windows' common form: the ship id, the line grid with
 // NEW OUTER BOX, NEW INNER CTNS and REMOVE, the carton slots, HTS CODE, ECCN,
-// LICEN. NO, SAVE and CANCEL, driven by an AdviceSession.
+// LICEN. NO, SAVE and CANCEL, driven by an AdviceSession. The window by ship
+// request shows its header in labels, the manual window in text boxes.
 class PackingAdviceWindow : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ protected:
 
     QLabel* addCaption(const QString& text, int left, int top, int width);
     QLabel* addHeaderLabel(const QString& name, const QString& column, int left, int top, int width);
+    QLineEdit* addHeaderEdit(const QString& name, const QString& column, int left, int top, int width);
     // Places the ship id field, the button row, the grid and the bottom block,
     // and sets the tab order; call once the header stands.
     void finishSetup(int shipLeft, int shipTop, int buttonTop, int gridTop, int gridHeight,
@@ -75,6 +78,7 @@ private:
     bool shipIdCheck();
 
     QList<QPair<QString, QLabel*>> labels_;
+    QList<QPair<QString, QLineEdit*>> edits_;
     QList<AdviceLine> shown_;
     bool placed_ = false;
     bool active_ = false;
@@ -108,6 +112,29 @@ public:
 
 protected:
     void pull() override;
+};
+
+// The packing advice whose header the clerk types.
+class frmPackingAdvice2 : public PackingAdviceWindow {
+    Q_OBJECT
+public:
+    explicit frmPackingAdvice2(AppContext& ctx, QWidget* parent = nullptr);
+
+    QLineEdit* txtShipTo;
+    widgets::DatePicker* dtpShipDate;
+    QLineEdit* txtCurrency;
+    QLineEdit* txtInvoiceNo;
+    QLineEdit* txtSalesOrderNo;
+    QLineEdit* txtLine;
+    QLineEdit* txtDeviceType;
+    QLineEdit* txtTotalOrderQty;
+    QLineEdit* txtHTSCode;
+    QLineEdit* txtECCN;
+    QLineEdit* txtLicenNo;
+
+protected:
+    void pull() override;
+    void push() override;
 };
 
 } // namespace vesk::packing_advice

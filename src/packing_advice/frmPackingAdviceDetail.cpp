@@ -81,6 +81,7 @@ InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const 
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("QEL VESK - Packing Advice"));
     setFixedSize(widgets::twipsSize(4860, 3870 - 405)); // the designed size less its title bar
+    const bool manual = entry_.isManual();
 
     caption(this, QStringLiteral("OUTER BOX:"), 0);
     lblOuterBox = value(this, QStringLiteral("lblOuterBox"), 0);
@@ -91,25 +92,33 @@ InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const 
     caption(this, QStringLiteral("EMPTY:"), 3);
     txtEmpty = field(this, QStringLiteral("txtEmpty"), 3);
     caption(this, QStringLiteral("ASSEM SUB LOT#:"), 4);
-    cboAssemSubLot = new QComboBox(this);
-    cboAssemSubLot->setObjectName(QStringLiteral("cboAssemSubLot"));
-    cboAssemSubLot->setEditable(true);
-    cboAssemSubLot->setInsertPolicy(QComboBox::NoInsert);
-    cboAssemSubLot->setCompleter(nullptr); // a typed lot stays as typed
-    widgets::placeTwips(cboAssemSubLot, kValueLeft, rowTop(4), 2520, 315);
-    // A lot picked from the list; typing looks nothing up.
-    onListChoice(cboAssemSubLot, [this](int index) {
-        push();
-        const QString lot = cboAssemSubLot->itemText(index);
-        guarded(ctx_, [&] { entry_.LotChosen(lot); });
-        pull();
-    });
+    if (manual) {
+        txtAssemSubLot = new QLineEdit(this);
+        txtAssemSubLot->setObjectName(QStringLiteral("txtAssemSubLot"));
+        widgets::placeTwips(txtAssemSubLot, kValueLeft, rowTop(4), 2520, kRowHeight);
+    } else {
+        cboAssemSubLot = new QComboBox(this);
+        cboAssemSubLot->setObjectName(QStringLiteral("cboAssemSubLot"));
+        cboAssemSubLot->setEditable(true);
+        cboAssemSubLot->setInsertPolicy(QComboBox::NoInsert);
+        cboAssemSubLot->setCompleter(nullptr); // a typed lot stays as typed
+        widgets::placeTwips(cboAssemSubLot, kValueLeft, rowTop(4), 2520, 315);
+        // A lot picked from the list; typing looks nothing up.
+        onListChoice(cboAssemSubLot, [this](int index) {
+            push();
+            const QString lot = cboAssemSubLot->itemText(index);
+            guarded(ctx_, [&] { entry_.LotChosen(lot); });
+            pull();
+        });
+    }
     caption(this, QStringLiteral("QTY:"), 5);
     txtQty = field(this, QStringLiteral("txtQty"), 5);
     caption(this, QStringLiteral("LOCATION:"), 6);
     lblLocation = value(this, QStringLiteral("lblLocation"), 6);
-    caption(this, QStringLiteral("COO:"), 7);
-    lblCOOBox = value(this, QStringLiteral("lblCOOBox"), 7);
+    if (!manual) {
+        caption(this, QStringLiteral("COO:"), 7);
+        lblCOOBox = value(this, QStringLiteral("lblCOOBox"), 7);
+    }
 
     cmdNextInnerCtns = new QPushButton(QStringLiteral("NEXT INNER CTNS"), this);
     cmdNextInnerCtns->setObjectName(QStringLiteral("cmdNextInnerCtns"));
@@ -122,24 +131,30 @@ InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const 
         b->setDefault(false);
     }
 
-    QList<QWidget*> order{txtFromInnerCtns, txtToInnerCtns, txtEmpty, cboAssemSubLot, txtQty, cmdNextInnerCtns, cmdCancel};
+    QList<QWidget*> order{txtFromInnerCtns, txtToInnerCtns, txtEmpty, lotField(), txtQty, cmdNextInnerCtns, cmdCancel};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     connect(cmdNextInnerCtns, &QPushButton::clicked, this, &InnerCartonDialog::cmdNextInnerCtns_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &InnerCartonDialog::reject);
+    txtQty->installEventFilter(this);
     widgets::EnterAsTab::install(this);
     pull();
 }
 
 InnerCartonDialog::~InnerCartonDialog() = default;
 
+QWidget* InnerCartonDialog::lotField() const
+{
+    return cboAssemSubLot ? static_cast<QWidget*>(cboAssemSubLot) : txtAssemSubLot;
+}
+
 void InnerCartonDialog::push()
 {
     entry_.from = txtFromInnerCtns->text();
     entry_.to = txtToInnerCtns->text();
     entry_.empty = txtEmpty->text();
-    entry_.lot = cboAssemSubLot->currentText();
+    entry_.lot = cboAssemSubLot ? cboAssemSubLot->currentText() : txtAssemSubLot->text();
     entry_.qty = txtQty->text();
 }
 
@@ -149,18 +164,23 @@ void InnerCartonDialog::pull()
     setText(txtFromInnerCtns, entry_.from);
     setText(txtToInnerCtns, entry_.to);
     setText(txtEmpty, entry_.empty);
-    const QSignalBlocker block(cboAssemSubLot);
-    QStringList items;
-    for (int i = 0; i < cboAssemSubLot->count(); ++i)
-        items << cboAssemSubLot->itemText(i);
-    if (items != entry_.lotList) {
-        cboAssemSubLot->clear();
-        cboAssemSubLot->addItems(entry_.lotList);
+    if (cboAssemSubLot) {
+        const QSignalBlocker block(cboAssemSubLot);
+        QStringList items;
+        for (int i = 0; i < cboAssemSubLot->count(); ++i)
+            items << cboAssemSubLot->itemText(i);
+        if (items != entry_.lotList) {
+            cboAssemSubLot->clear();
+            cboAssemSubLot->addItems(entry_.lotList);
+        }
+        showComboText(cboAssemSubLot, entry_.lot);
+    } else {
+        setText(txtAssemSubLot, entry_.lot);
     }
-    showComboText(cboAssemSubLot, entry_.lot);
     setText(txtQty, entry_.qty);
     lblLocation->setText(entry_.location);
-    lblCOOBox->setText(entry_.coo);
+    if (lblCOOBox)
+        lblCOOBox->setText(entry_.coo);
 }
 
 void InnerCartonDialog::showEvent(QShowEvent* event)
@@ -172,6 +192,17 @@ void InnerCartonDialog::showEvent(QShowEvent* event)
     guarded(ctx_, [this] { entry_.Open(); });
     pull();
     txtFromInnerCtns->setFocus();
+}
+
+bool InnerCartonDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The manual dialog looks the typed lot's location up on entering QTY.
+    if (watched == txtQty && event->type() == QEvent::FocusIn && entry_.isManual()) {
+        push();
+        guarded(ctx_, [this] { entry_.QtyEntered(); });
+        lblLocation->setText(entry_.location);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void InnerCartonDialog::cmdNextInnerCtns_Click()
@@ -210,6 +241,11 @@ void InnerCartonDialog::reject()
 
 frmPackingAdviceDetail::frmPackingAdviceDetail(AdviceSession& advice, int outerBox, QWidget* parent)
     : InnerCartonDialog(advice, outerBox, QStringLiteral("frmPackingAdviceDetail"), parent)
+{
+}
+
+frmPackingAdviceDetail2::frmPackingAdviceDetail2(AdviceSession& advice, int outerBox, QWidget* parent)
+    : InnerCartonDialog(advice, outerBox, QStringLiteral("frmPackingAdviceDetail2"), parent)
 {
 }
 

@@ -18,8 +18,9 @@ namespace vesk::packing_advice {
 class AdviceSession;
 
 // The modal dialog that adds the lines of one outer box to a packing advice
-// window, driven by an InnerCartonEntry: it offers the request's lots and
-// shows each lot's country of origin.
+// window, driven by an InnerCartonEntry. The dialog by ship request offers
+// the request's lots and shows each lot's country of origin; the manual
+// dialog takes a typed lot.
 class InnerCartonDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,10 +32,11 @@ public:
     QLineEdit* txtFromInnerCtns;
     QLineEdit* txtToInnerCtns;
     QLineEdit* txtEmpty;
-    QComboBox* cboAssemSubLot;
+    QComboBox* cboAssemSubLot = nullptr; // by ship request
+    QLineEdit* txtAssemSubLot = nullptr; // manual
     QLineEdit* txtQty;
     QLabel* lblLocation;
-    QLabel* lblCOOBox;
+    QLabel* lblCOOBox = nullptr; // by ship request
     QPushButton* cmdNextInnerCtns;
     QPushButton* cmdCancel;
 
@@ -46,10 +48,12 @@ protected:
     InnerCartonDialog(AdviceSession& advice, int outerBox, const QString& objectName, QWidget* parent);
 
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void push();
     void pull();
+    QWidget* lotField() const;
 
     AppContext& ctx_;
     InnerCartonEntry entry_;
@@ -61,6 +65,13 @@ class frmPackingAdviceDetail : public InnerCartonDialog {
     Q_OBJECT
 public:
     frmPackingAdviceDetail(AdviceSession& advice, int outerBox, QWidget* parent = nullptr);
+};
+
+// The inner-carton dialog of the manual packing advice.
+class frmPackingAdviceDetail2 : public InnerCartonDialog {
+    Q_OBJECT
+public:
+    frmPackingAdviceDetail2(AdviceSession& advice, int outerBox, QWidget* parent = nullptr);
 };
 
 } // namespace vesk::packing_advice

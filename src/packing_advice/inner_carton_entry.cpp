@@ -30,17 +30,24 @@ InnerCartonEntry::InnerCartonEntry(AdviceSession& advice, int box)
 {
 }
 
+bool InnerCartonEntry::isManual() const
+{
+    return advice_.isManual();
+}
+
 void InnerCartonEntry::Open()
 {
-    lotList << ShipRequestStore(advice_.context()).ShipLots(advice_.shipId);
-    // Every entry of a lot that the lines already complete goes.
-    QStringList complete;
-    for (const QString& l : lotList) {
-        if (!l.isEmpty() && advice_.GetTotalQtyByShipIdLotNo(advice_.shipId, l) == advice_.GetShipLotQuantity(l))
-            complete << l;
+    if (!isManual()) {
+        lotList << ShipRequestStore(advice_.context()).ShipLots(advice_.shipId);
+        // Every entry of a lot that the lines already complete goes.
+        QStringList complete;
+        for (const QString& l : lotList) {
+            if (!l.isEmpty() && advice_.GetTotalQtyByShipIdLotNo(advice_.shipId, l) == advice_.GetShipLotQuantity(l))
+                complete << l;
+        }
+        for (const QString& l : complete)
+            lotList.removeOne(l);
     }
-    for (const QString& l : complete)
-        lotList.removeOne(l);
     from = QStringLiteral("1");
 }
 
@@ -62,7 +69,17 @@ void InnerCartonEntry::LotChosen(const QString& lotNo)
         coo = *requestCoo;
 }
 
+void InnerCartonEntry::QtyEntered()
+{
+    location = ShipRequestStore(advice_.context()).GetLotLocation(lot);
+}
+
 InnerCartonEntry::Focus InnerCartonEntry::NextInnerCtns()
+{
+    return isManual() ? nextManualLine() : nextShipRequestLine();
+}
+
+InnerCartonEntry::Focus InnerCartonEntry::nextShipRequestLine()
 {
     AppContext& ctx = advice_.context();
     const QString ship = advice_.shipId;
@@ -115,6 +132,33 @@ InnerCartonEntry::Focus InnerCartonEntry::NextInnerCtns()
     return Focus::From;
 }
 
+InnerCartonEntry::Focus InnerCartonEntry::nextManualLine()
+{
+    AppContext& ctx = advice_.context();
+    if (qty.isEmpty())
+        qty = QStringLiteral("0");
+    if (!empty.isEmpty() && !isNumeric(empty)) {
+        ctx.messages.show(texts::emptyNotInteger, Icon::Information);
+        empty.clear();
+        return Focus::Empty;
+    }
+    if (!isNumeric(from) || !isNumeric(to) || !isNumeric(qty)) {
+        ctx.messages.show(texts::notInteger, Icon::Information);
+        return Focus::Stay;
+    }
+    const auto pieces = positiveQuantity(qty);
+    if (!pieces) {
+        ctx.messages.show(texts::qtyNotPositive, Icon::Information);
+        return Focus::Qty;
+    }
+    if (const auto bal = toWholeNumber(advice_.balance))
+        advice_.balance = QString::number(static_cast<qint64>(*bal) - *pieces);
+    // The texts as typed; the lot and its location stay for the next line.
+    advice_.appendLine({outerBox, from, to, empty, lot, QString::number(*pieces), location, QVariant()});
+    clearLineInputs();
+    return Focus::From;
+}
+
 void InnerCartonEntry::clearLineInputs()
 {
     from.clear();
@@ -125,6 +169,8 @@ void InnerCartonEntry::clearLineInputs()
 
 bool InnerCartonEntry::MayClose()
 {
+    if (isManual())
+        return true;
     // A lot on show must be packed to its quantity before the dialog goes.
     if (advice_.GetTotalQtyByShipIdLotNo(advice_.shipId, lot) == advice_.GetShipLotQuantity(lot))
         return true;

@@ -9,11 +9,15 @@ class AdviceSession;
 
 // The state and behaviour of one opening of an inner-carton dialog, without
 // widgets: the line being typed for one outer box, its checks, and the lines
-// it adds to the window's advice. The lot comes from the request's lots and
-// carries a country of origin, and the lot's quantity limits the line.
+// it adds to the window's advice. For a ship request the lot comes from the
+// request's lots and carries a country of origin, and the lot's quantity
+// limits the line; in the manual dialog the lot is typed freely and a line is
+// only checked for numbers.
 class InnerCartonEntry {
 public:
     InnerCartonEntry(AdviceSession& advice, int outerBox);
+
+    bool isManual() const;
 
     // --- What the dialog shows ---
     QString outerBox; // fixed for the opening
@@ -23,15 +27,17 @@ public:
     QString lot;
     QString qty;
     QString location;
-    QString coo;
-    QStringList lotList; // the lots not yet complete
+    QString coo;           // ship request only
+    QStringList lotList;   // ship request only: the lots not yet complete
 
     enum class Focus { Stay, From, Empty, Qty };
 
     // The opening: the lot list without the complete lots, FROM at "1".
     void Open();
-    // A lot picked from the list (typing one looks nothing up).
+    // Ship request: a lot picked from the list (typing one looks nothing up).
     void LotChosen(const QString& lotNo);
+    // Manual: QTY entered; the typed lot's location.
+    void QtyEntered();
     // NEXT INNER CTNS: checks the line and adds it to the window's advice.
     // Where the focus goes next.
     Focus NextInnerCtns();
@@ -39,6 +45,8 @@ public:
     bool MayClose();
 
 private:
+    Focus nextShipRequestLine();
+    Focus nextManualLine();
     void clearLineInputs();
 
     AdviceSession& advice_;

@@ -2,6 +2,7 @@
 
 #include "editions/edition.h"
 #include "frame/app_state.h"
+#include "packing_advice/advice_types.h"
 
 namespace vesk::packing_advice {
 
@@ -62,7 +63,7 @@ QString ShipRequestStore::GetLotLocation(const QString& lotNo)
     const db::RowSet rs = db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                         .arg(fillLotField2_, zq("tZQ_FG_INVENTORY"), fillLotField1_),
                                     {lotNo});
-    return rs.isEmpty() ? QStringLiteral("UNKNOWN") : rs.text(0, 0);
+    return rs.isEmpty() ? texts::unknownLocation : rs.text(0, 0);
 }
 
 std::optional<QString> ShipRequestStore::ShipLotCoo(const QString& shipNo, const QString& lotNo)

@@ -8,6 +8,7 @@ namespace vesk::packing_advice {
 void registerWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmPackingAdvice"), [](AppContext& ctx) { return new frmPackingAdvice(ctx); });
+    registry.add(QStringLiteral("frmPackingAdvice2"), [](AppContext& ctx) { return new frmPackingAdvice2(ctx); });
 }
 
 } // namespace vesk::packing_advice
