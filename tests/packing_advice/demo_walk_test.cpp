@@ -146,3 +146,58 @@ TEST(DemoWalk, TheReadmesPackingAdviceWalk)
     EXPECT_EQ(line(box, "1", "3", "KZ2600004A", "600"), Focus::From);
     EXPECT_EQ(d.said(), QStringList{});
 }
+
+// The README's manual walk over the demo data.
+TEST(DemoWalk, TheReadmesManualPackingAdviceWalk)
+{
+    Demo d;
+    AdviceSession s(*d.ctx, AdviceKind::Manual);
+    s.Load();
+    s.shipId = "MANUAL-0001";
+    ASSERT_TRUE(s.ValidateShipId());
+    s.header["PA_SHIP_TO"] = "A MANUAL CUSTOMER";
+    s.setTotalOrderQty("500");
+    ASSERT_TRUE(s.TotalOrderQtyLeft());
+    {
+        InnerCartonEntry box(s, s.proposeNewOuterBox());
+        box.Open();
+        box.from = "1";
+        box.to = "4";
+        box.lot = "KZ2600001A";
+        box.QtyEntered();
+        EXPECT_EQ(box.location, "FG-A01");
+        box.qty = "250";
+        EXPECT_EQ(box.NextInnerCtns(), Focus::From);
+        box.from = "5";
+        box.to = "8";
+        box.QtyEntered();
+        box.qty = "250";
+        EXPECT_EQ(box.NextInnerCtns(), Focus::From);
+    }
+    EXPECT_EQ(s.balance, "0");
+    EXPECT_GE(s.dimensionItems.size(), 8);
+    d.messages.answers = {widgets::Answer::No};
+    ASSERT_EQ(s.Save(), AdviceSession::SaveStep::Saved);
+    EXPECT_EQ(d.said(), QStringList{"Do you want to print the Packing Advice?"});
+
+    s.shipId = "MANUAL-0001";
+    ASSERT_TRUE(s.ValidateShipId());
+    EXPECT_EQ(s.header.value("PA_SHIP_TO"), "A MANUAL CUSTOMER");
+    EXPECT_EQ(s.lines.size(), 2);
+    s.currentLine = 1;
+    ASSERT_TRUE(s.RemoveLine());
+    EXPECT_EQ(s.balance, "250");
+    {
+        InnerCartonEntry box(s, s.proposeNewOuterBox());
+        EXPECT_EQ(box.outerBox, "2");
+        box.Open();
+        box.to = "4";
+        box.lot = "KZ2600001A";
+        box.QtyEntered();
+        box.qty = "250";
+        EXPECT_EQ(box.NextInnerCtns(), Focus::From);
+    }
+    ASSERT_EQ(s.Save(), AdviceSession::SaveStep::Saved);
+    EXPECT_EQ(PackingAdviceStore(*d.db).LoadPackingAdviceDetails("MANUAL-0001").size(), 2);
+    EXPECT_EQ(d.said(), QStringList{"Do you want to print the Packing Advice?"});
+}
