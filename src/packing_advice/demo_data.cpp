@@ -10,9 +10,12 @@ namespace vesk::packing_advice {
 
 void loadDemoData(db::Database& db)
 {
-    const QString shipNo = QString::fromLatin1(plant::demo::kShipVmiLabel);
+    savePlannedPackingAdvice(db, QString::fromLatin1(plant::demo::kShipVmiLabel), QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+}
+
+void savePlannedPackingAdvice(db::Database& db, const QString& shipNo, const QDateTime& saved)
+{
     const auto& d = db.dialect();
-    const QDateTime saved(QDate(2026, 12, 10), QTime(9, 0));
     db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER (SHIP_NO, PA_DATE, CREATE_DATE, INVOICE_NO, PA_SHIP_TO, "
                            "PA_SHIP_DATE, PA_CURRENCY, PA_SO_NO, PA_LINE, PA_DEVICE_TYPE, PA_TOTAL_ORDER_QTY, PA_HTS_CODE, "
                            "PA_ECCN, PA_LICEN_NO, USER_ID) "

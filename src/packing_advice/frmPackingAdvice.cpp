@@ -40,23 +40,6 @@ QString indexed(const char* name, int i)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
 
-// The list entry that the text names is the current one; a text no entry
-// has leaves none current.
-void showComboText(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (combo->currentIndex() != index)
-        combo->setCurrentIndex(index);
-    if (combo->currentText() != text)
-        combo->setEditText(text);
-}
-
-void setTextKeepingCursor(QLineEdit* edit, const QString& text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 } // namespace
 
 PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const QString& objectName, QWidget* parent)
@@ -249,14 +232,14 @@ void PackingAdviceWindow::push()
 void PackingAdviceWindow::pull()
 {
     syncing_ = true;
-    setTextKeepingCursor(txtShipId, session_.shipId);
+    showText(txtShipId, session_.shipId);
     for (const auto& [column, label] : labels_)
         label->setText(session_.header.value(column));
     for (const auto& [column, edit] : edits_)
-        setTextKeepingCursor(edit, session_.header.value(column));
+        showText(edit, session_.header.value(column));
     lblBalanceToComplete->setText(session_.balance);
     for (int i = 0; i < kCartonSlots; ++i) {
-        setTextKeepingCursor(txtBox[i], session_.cartons[i].box);
+        showText(txtBox[i], session_.cartons[i].box);
         QComboBox* combo = cboDimension[i];
         QStringList items;
         for (int k = 0; k < combo->count(); ++k)

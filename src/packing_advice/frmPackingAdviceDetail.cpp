@@ -53,23 +53,6 @@ QLabel* value(QWidget* parent, const QString& name, int row)
     return l;
 }
 
-// The list entry that the text names is the current one, as in the lists of
-// the original windows; a text no entry has leaves none current.
-void showComboText(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (combo->currentIndex() != index)
-        combo->setCurrentIndex(index);
-    if (combo->currentText() != text)
-        combo->setEditText(text);
-}
-
-void setText(QLineEdit* edit, const QString& text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 } // namespace
 
 InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const QString& objectName, QWidget* parent)
@@ -161,9 +144,9 @@ void InnerCartonDialog::push()
 void InnerCartonDialog::pull()
 {
     lblOuterBox->setText(entry_.outerBox);
-    setText(txtFromInnerCtns, entry_.from);
-    setText(txtToInnerCtns, entry_.to);
-    setText(txtEmpty, entry_.empty);
+    showText(txtFromInnerCtns, entry_.from);
+    showText(txtToInnerCtns, entry_.to);
+    showText(txtEmpty, entry_.empty);
     if (cboAssemSubLot) {
         const QSignalBlocker block(cboAssemSubLot);
         QStringList items;
@@ -175,9 +158,9 @@ void InnerCartonDialog::pull()
         }
         showComboText(cboAssemSubLot, entry_.lot);
     } else {
-        setText(txtAssemSubLot, entry_.lot);
+        showText(txtAssemSubLot, entry_.lot);
     }
-    setText(txtQty, entry_.qty);
+    showText(txtQty, entry_.qty);
     lblLocation->setText(entry_.location);
     if (lblCOOBox)
         lblCOOBox->setText(entry_.coo);

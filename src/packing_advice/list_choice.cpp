@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace vesk::packing_advice {
@@ -46,6 +47,21 @@ void onListChoice(QComboBox* combo, std::function<void(int index)> chosen)
         if (!guard->leaving)
             chosen(index);
     });
+}
+
+void showComboText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+    if (combo->currentText() != text)
+        combo->setEditText(text);
+}
+
+void showText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
 }
 
 } // namespace vesk::packing_advice
