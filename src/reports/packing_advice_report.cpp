@@ -60,13 +60,7 @@ PackingAdvice::PackingAdvice()
     Layout& l = layout();
     l.title = QStringLiteral("Packing Advice");
     // Drawn on Letter: 10800 twips between margins of 720.
-    l.page.paper = QPageSize::Letter;
-    l.page.orientation = QPageLayout::Portrait;
-    l.page.marginLeft = 720;
-    l.page.marginRight = 720;
-    l.page.marginTop = 720;
-    l.page.marginBottom = 720;
-    l.page.printWidth = 10800;
+    l.page = PageSetup::letterPortrait(720, 720, 10800);
 
     Section& ph = l.pageHeader;
     ph.height = 1020;

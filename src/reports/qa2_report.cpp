@@ -50,13 +50,7 @@ QA2::QA2()
     Layout& l = layout();
     l.title = QStringLiteral("QA2 Buy Off");
     // Drawn on Letter: 10815 twips between margins of 360.
-    l.page.paper = QPageSize::Letter;
-    l.page.orientation = QPageLayout::Portrait;
-    l.page.marginLeft = 360;
-    l.page.marginRight = 360;
-    l.page.marginTop = 720;
-    l.page.marginBottom = 720;
-    l.page.printWidth = 10815;
+    l.page = PageSetup::letterPortrait(360, 720, 10815);
 
     Section& ph = l.pageHeader;
     ph.height = 1170;

@@ -20,6 +20,17 @@ QSizeF paperTwips(const PageSetup& s)
 
 } // namespace
 
+PageSetup PageSetup::letterPortrait(int marginLeftRight, int marginTopBottom, int printWidth)
+{
+    PageSetup p;
+    p.paper = QPageSize::Letter;
+    p.orientation = QPageLayout::Portrait;
+    p.marginLeft = p.marginRight = marginLeftRight;
+    p.marginTop = p.marginBottom = marginTopBottom;
+    p.printWidth = printWidth;
+    return p;
+}
+
 int PageSetup::pageWidth() const
 {
     return static_cast<int>(std::lround(paperTwips(*this).width()));

@@ -35,6 +35,9 @@ struct PageSetup {
     int marginBottom = 1440;
     int printWidth = 0; // the designed width of the sections
 
+    // Letter, portrait, with these margins and designed width.
+    static PageSetup letterPortrait(int marginLeftRight, int marginTopBottom, int printWidth);
+
     // The paper's size in its orientation.
     int pageWidth() const;
     int pageHeight() const;
