@@ -1,4 +1,5 @@
 // The packing instruction and the print of one ship request's packing advice.
+#include "dialog_driver.h"
 #include "platform/errors.h"
 #include "platform/reporting/output.h"
 #include "reports/packing_advice_report.h"
@@ -15,15 +16,6 @@ using vesk::test::kShip;
 namespace {
 
 constexpr int kMargin = 720;
-
-// Records what reached the preview window.
-class RecordingOutput : public ReportOutput {
-public:
-    void preview(const Document& d, QWidget*) override { previews << d; }
-    void print(const Document& d) override { prints << d; }
-    QList<Document> previews;
-    QList<Document> prints;
-};
 
 class PackingAdviceReport : public ::testing::Test {
 protected:
@@ -241,7 +233,7 @@ class PrintPackingAdviceTest : public PackingAdviceReport {
 protected:
     void SetUp() override { setReportOutput(&output); }
     void TearDown() override { setReportOutput(nullptr); }
-    RecordingOutput output;
+    test::RecordingOutput output;
 };
 
 TEST_F(PrintPackingAdviceTest, PreviewsTheShipRequestsPackingInstructionOnly)

@@ -1,5 +1,6 @@
 // The common print dialog: its window, criteria, statement and the three
 // actions, on a dialog of the QA2 report.
+#include "dialog_driver.h"
 #include "frame/app_state.h"
 #include "platform/reporting/output.h"
 #include "platform/widgets/datepicker.h"
@@ -47,15 +48,6 @@ PrintDialogDescriptor qa2Dialog()
     return d;
 }
 
-// Records what reached the preview window and the printer.
-class RecordingOutput : public reporting::ReportOutput {
-public:
-    void preview(const reporting::Document& d, QWidget*) override { previews << d; }
-    void print(const reporting::Document& d) override { prints << d; }
-    QList<reporting::Document> previews;
-    QList<reporting::Document> prints;
-};
-
 // Messages that also note, for each one, whether the export file exists.
 class CheckingMessages : public test::RecordingMessages {
 public:
@@ -92,7 +84,7 @@ protected:
 
     test::TestDb t;
     CheckingMessages messages;
-    RecordingOutput output;
+    test::RecordingOutput output;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<PrintDialog> dialog;
 };

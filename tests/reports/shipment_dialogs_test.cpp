@@ -1,6 +1,7 @@
 // The print dialogs of the shipment documents: frmPrintQA2, frmPrintPackScan
 // and frmPrintPackingAdvice, their statements, what their criteria select,
 // their outputs and their menu items.
+#include "dialog_driver.h"
 #include "frame/frmMain.h"
 #include "frame/rights.h"
 #include "frame/window_registry.h"
@@ -30,14 +31,6 @@ using namespace vesk::reports;
 using vesk::test::kShip;
 
 namespace {
-
-class RecordingOutput : public reporting::ReportOutput {
-public:
-    void preview(const reporting::Document& d, QWidget*) override { previews << d; }
-    void print(const reporting::Document& d) override { prints << d; }
-    QList<reporting::Document> previews;
-    QList<reporting::Document> prints;
-};
 
 // A second ship request of another part, saved and scanned two weeks later,
 // and a picking list that has no packing advice by picking list.
@@ -73,24 +66,14 @@ protected:
     void click(PrintDialog& dialog, int index, const QString& ship = QString(), const QString& part = QString(),
                const QDate& from = QDate(), const QDate& to = QDate())
     {
-        const QStringList names{dialog.descriptor().boxes[0].name, dialog.descriptor().boxes[1].name};
-        dialog.findChild<QLineEdit*>(names[0])->setText(ship);
-        dialog.findChild<QLineEdit*>(names[1])->setText(part);
-        auto* chk = dialog.findChild<QCheckBox*>(QStringLiteral("chkFlat"));
-        chk->setChecked(from.isValid());
-        if (from.isValid()) {
-            const QString picker = dialog.descriptor().pickerName;
-            const int first = dialog.descriptor().firstPickerIndex;
-            dialog.findChild<widgets::DatePicker*>(QStringLiteral("%1(%2)").arg(picker).arg(first))->setDate(from);
-            dialog.findChild<widgets::DatePicker*>(QStringLiteral("%1(%2)").arg(picker).arg(first + 1))->setDate(to);
-        }
+        test::enterCriteria(dialog, {ship, part}, from, to);
         dialog.cmdPrint_Click(index);
     }
 
     QString exportPath(const QString& name) const { return QDir(t.folder()).filePath(QStringLiteral("export/") + name); }
 
     test::TestDb t;
-    RecordingOutput output;
+    test::RecordingOutput output;
 };
 
 TEST_F(ShipmentDialogs, EachDialogComposesItsStatementWithBoundCriteria)
