@@ -44,10 +44,15 @@ Query composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::
         q.params << c.boxes[i];
     }
     if (c.range && !d.rangeColumn.isEmpty()) {
-        // Stamps are whole seconds: after midnight opening the From day
-        // (or from it, where the column holds days) up to 23:59:59 of the To day.
-        q.sql += QStringLiteral(" AND %1 %2 ? AND %1 <= ? ").arg(d.rangeColumn, d.rangeFromStartOfDay ? u">=" : u">");
-        q.params << QDateTime(c.from, QTime(0, 0)) << QDateTime(c.to, QTime(23, 59, 59));
+        q.sql += QStringLiteral(" AND %1 %2 ? AND %1 <= ? ").arg(d.rangeColumn, d.rangeOfDays ? u">=" : u">");
+        if (d.rangeOfDays) {
+            // Days compare with days: a stamp of the day would sort after it.
+            q.params << c.from << c.to;
+        } else {
+            // Stamps are whole seconds: after midnight opening the From day
+            // up to 23:59:59 of the To day.
+            q.params << QDateTime(c.from, QTime(0, 0)) << QDateTime(c.to, QTime(23, 59, 59));
+        }
     }
     q.sql += d.orderBy;
     return q;
@@ -63,6 +68,11 @@ QString exportCreatedMessage(const AppContext& ctx, const QString& fileName)
     const QString sep = QDir::separator();
     return fileName + QStringLiteral(" was created at ") + QDir::toNativeSeparators(ctx.home) + sep
         + QStringLiteral("export") + sep + QStringLiteral(" folder.");
+}
+
+ExportNaming exportNaming(const PrintDialogDescriptor& d, reporting::ExportType type)
+{
+    return d.exportNaming ? d.exportNaming(type) : ExportNaming{d.exportBase, true};
 }
 
 bool previewReport(AppContext& ctx, reporting::Report& report, QWidget* parent)
@@ -179,10 +189,13 @@ void PrintDialog::exportDocument(const reporting::Document& document)
     const std::optional<reporting::ExportType> type = reporting::exportTypeFromText(cboExportType_->currentText());
     if (!type)
         return;
-    const QString path = reporting::exportDocument(document, *type, exportFolder(ctx_), d_.exportBase);
+    const ExportNaming naming = exportNaming(d_, *type);
+    const QString path = reporting::exportDocument(document, *type, exportFolder(ctx_), naming.base);
     if (!QFileInfo::exists(path))
         throw FileError(QStringLiteral("The file %1 was not written.").arg(QDir::toNativeSeparators(path)));
-    ctx_.messages.show(exportCreatedMessage(ctx_, QFileInfo(path).fileName()), widgets::Icon::Information);
+    const QString file = QFileInfo(path).fileName();
+    ctx_.messages.show(naming.messageNamesFolder ? exportCreatedMessage(ctx_, file) : file + QStringLiteral(" was created"),
+                       widgets::Icon::Information);
 }
 
 void PrintDialog::showEvent(QShowEvent* event)

@@ -38,6 +38,12 @@ struct CriterionBox {
     QString condition; // appended when the box holds text; its one '?' takes the text as typed
 };
 
+// The file base name of one export type and how its message ends.
+struct ExportNaming {
+    QString base;
+    bool messageNamesFolder = true; // false: the message ends after "was created"
+};
+
 // What a print dialog of the Reports menu is made of; a dialog is its
 // descriptor. Positions are twips; the defaults are the common arrangement.
 struct PrintDialogDescriptor {
@@ -65,7 +71,7 @@ struct PrintDialogDescriptor {
     QString pickerName;            // "dtpShipDate"
     int firstPickerIndex = 2;      // the From picker's index; the To picker's is the next
     QString rangeColumn;           // "B.CREATE_DATE"
-    bool rangeFromStartOfDay = false; // false: the From day starts just after midnight
+    bool rangeOfDays = false;      // the column holds days without a time
     int toLabelLeft = 3720;
     int toPickerLeft = 4080;
     int pickerWidth = 1815;
@@ -80,6 +86,10 @@ struct PrintDialogDescriptor {
     int exitLeft = 6120;
 
     QString exportBase; // "QA2": QA2.pdf, QA2.xlsx, QA2.tiff, QA2.html
+    // Where a dialog names an export type otherwise: its base name, and
+    // whether its message goes on to name the folder. Unset: exportBase and
+    // the common message for every type.
+    std::function<ExportNaming(reporting::ExportType)> exportNaming;
 
     // The fixed select text, ending in a where clause that is always true.
     std::function<QString(const db::Dialect&)> select;
@@ -100,13 +110,16 @@ struct Criteria {
 // The dialog's statement: the select text, a condition for every box that
 // holds text (blanks count), the date range when switched on, the order.
 // Every typed text and both dates are bound values. The range takes the From
-// day from just after midnight and the To day up to 23:59:59.
+// day from just after midnight and the To day up to 23:59:59; a column of
+// days takes both days whole.
 Query composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
 
 // The program's export folder, created when missing.
 QString exportFolder(const AppContext& ctx);
 // "QA2.pdf was created at " + the program's folder + "\export\ folder."
 QString exportCreatedMessage(const AppContext& ctx, const QString& fileName);
+// The dialog's base name and message form for an export type.
+ExportNaming exportNaming(const PrintDialogDescriptor& d, reporting::ExportType type);
 
 // The common print dialog: criteria boxes, a date range switched by
 // chkFlat, the buttons cmdPrint(0) Preview, cmdPrint(1) Print and
