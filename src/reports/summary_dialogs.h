@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/print_dialog.h"
+
+namespace vesk::reports {
+
+// The print dialogs of the four summaries on the Reports menu.
+// frmPrintPLSummary: saved picking lists by number, invoice and creation.
+PrintDialogDescriptor printPLSummaryDialog();
+// frmPrintPASummary: packing advices by picking list by picking list number,
+// invoice and the packing advice's creation day.
+PrintDialogDescriptor printPASummaryDialog();
+// frmPrintFGIPackingAdviceSummary: packing advices by ship request by ship
+// number and creation.
+PrintDialogDescriptor printFGIPackingAdviceSummaryDialog();
+// frmPrintFGIQA2: shipments checked in QA2 or a pack scan that have a
+// packing advice, by ship number and the time their rows were saved.
+PrintDialogDescriptor printFGIQA2Dialog();
+
+// The summaries' statements up to their always-true where clauses.
+QString plSummarySelect(const db::Dialect& dialect);
+QString paSummarySelect(const db::Dialect& dialect);
+QString fgiPackingAdviceSelect(const db::Dialect& dialect);
+QString fgiQa2Select(const db::Dialect& dialect);
+
+} // namespace vesk::reports
