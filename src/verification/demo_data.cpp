@@ -17,13 +17,20 @@
 //
 // The picking list has no lines (tQA2_PL_DETAILS): it reserves nothing in
 // the plant's inventory, so deleting it later gives nothing back either.
+//
+//   A shipment checked in QA2 a month before, for the summaries: the manual
+//   packing advice MANUAL-0000 (invoice INV261100009, saved 27 November 2026)
+//   of ten outer boxes with one inner box of 50 pieces each, all ten scanned
+//   by qa2 on 28 November 2026 with one error logged on the way.
 
 #include "verification/demo_data.h"
 
+#include "frame/shared_procedures.h"
 #include "packing_advice/demo_data.h"
 #include "plant/demo_data.h"
 #include "platform/db/database.h"
 #include "verification/pack_scan_setting_store.h"
+#include "verification/scan_store.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -90,6 +97,32 @@ void savePickingListWithPackingAdvice(db::Database& db)
     }
 }
 
+// A manual packing advice whose ten outer boxes were all checked in QA2.
+void saveCheckedShipment(db::Database& db)
+{
+    const QString shipNo = QStringLiteral("MANUAL-0000");
+    const QString invoiceNo = QStringLiteral("INV261100009");
+    const QString lot = QStringLiteral("KW2511001A");
+    const int outerBoxes = 10;
+    const int qty = 50;
+    const QDateTime saved(QDate(2026, 11, 27), QTime(9, 30));
+    db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER (SHIP_NO, PA_DATE, CREATE_DATE, INVOICE_NO, PA_SHIP_TO, "
+                           "PA_SHIP_DATE, PA_CURRENCY, PA_SO_NO, PA_LINE, PA_DEVICE_TYPE, PA_TOTAL_ORDER_QTY, USER_ID) "
+                           "VALUES (?, ?, ?, ?, 'KW ELECTRONICS LTD - SINGAPORE', ?, 'USD', 'SO26110009', '10', 'KW-7400 DIP8', ?, "
+                           "'clerk')"),
+            {shipNo, saved, saved, invoiceNo, QDate(2026, 11, 30), outerBoxes * qty});
+    QList<ScanRow> rows;
+    for (int box = 1; box <= outerBoxes; ++box) {
+        db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, OUTER_BOX, FR_INNER_CTNS, TO_INNER_CTNS, "
+                               "EMPTY, LOT_NO, QTY, LOCATION, SCAN_BY) VALUES (?, ?, '1', '1', '', ?, ?, 'UNKNOWN', 'clerk')"),
+                {shipNo, box, lot, qty});
+        rows << ScanRow{shipNo, QString::number(box), plant::demo::innerBoxId(lot, box), lot, QString::number(qty)};
+    }
+    WriteErrorLog(db, QDateTime(QDate(2026, 11, 28), QTime(14, 12, 40)), shipNo, QStringLiteral("4"),
+                  QStringLiteral("Invalid Box ID!"), QStringLiteral("qa2"));
+    ScanStore(db).Save(shipNo, rows, invoiceNo, QStringLiteral("qa2"), QDateTime(QDate(2026, 11, 28), QTime(14, 20)));
+}
+
 } // namespace
 
 void loadDemoData(db::Database& db)
@@ -104,6 +137,7 @@ void loadDemoData(db::Database& db)
 
     packing_advice::savePlannedPackingAdvice(db, kB2bShip, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
     savePickingListWithPackingAdvice(db);
+    saveCheckedShipment(db);
 }
 
 } // namespace vesk::verification
