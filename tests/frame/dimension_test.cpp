@@ -216,3 +216,31 @@ TEST_F(DimensionWindow, ANameOfAnotherCartonIsRefusedWithAMessage)
     EXPECT_EQ(w->Tab(), MasterWindow::EntryTab);
     EXPECT_EQ(w->grid->Rows(), 2);
 }
+
+TEST_F(DimensionWindow, AClerkTypesACartonAndEnterOnSaveSavesIt)
+{
+    open();
+    w->cmdAdd->click();
+    w->txtCode->setFocus();
+    for (const char* text : {"K01", "Keyboard", "KY", "60", "40", "30"}) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w->txtConversion); // 6000 stands
+    QTest::keyClick(w->txtConversion, Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "TRAY");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtTotalInner);
+    QTest::keyClicks(w->txtTotalInner, "4");
+    QTest::keyClick(w->txtTotalInner, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->cmdSave);
+    QTest::keyClick(w->cmdSave, Qt::Key_Return);
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().texts().join('|').toStdString();
+    EXPECT_EQ(w->Tab(), MasterWindow::ListTab);
+    const auto saved = store.GetDimension("K01");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->entry.name, "Keyboard");
+    EXPECT_EQ(saved->entry.packMethod, "TRAY");
+    EXPECT_EQ(saved->entry.totalInner, "4");
+    EXPECT_EQ(column(1), QStringList{"K01"});
+}

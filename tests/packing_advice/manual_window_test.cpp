@@ -111,7 +111,10 @@ struct ManualWindow : PaFixture {
         QTest::keyClick(d->txtAssemSubLot, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), d->txtQty);
         QTest::keyClicks(d->txtQty, qty);
-        QTest::mouseClick(d->cmdNextInnerCtns, Qt::LeftButton);
+        // Enter after QTY reaches NEXT INNER CTNS; Enter there presses it.
+        QTest::keyClick(d->txtQty, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), d->cmdNextInnerCtns);
+        QTest::keyClick(d->cmdNextInnerCtns, Qt::Key_Return);
     }
 
     QStringList gridRows() const

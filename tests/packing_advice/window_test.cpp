@@ -186,7 +186,12 @@ TEST(PackingAdviceWindow, AClerkBuildsAndSavesACompleteAdviceAndPreviewsItsPacki
         WindowFixture::type(d->txtToInnerCtns, "4");
         WindowFixture::pickLot(d, "LOT-A");
         WindowFixture::type(d->txtQty, "50");
-        QTest::mouseClick(d->cmdNextInnerCtns, Qt::LeftButton);
+        // By keyboard: Enter after QTY reaches NEXT INNER CTNS, and Enter
+        // there presses it.
+        QTest::keyClick(d->txtQty, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), d->cmdNextInnerCtns);
+        QTest::keyClick(d->cmdNextInnerCtns, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d->txtFromInnerCtns);
         EXPECT_EQ(d->cboAssemSubLot->count(), 1); // lot A is complete
         EXPECT_EQ(d->cboAssemSubLot->currentText(), "LOT-A");
         QTest::keyClick(d, Qt::Key_Escape);

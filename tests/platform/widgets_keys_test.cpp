@@ -53,6 +53,48 @@ TEST(EnterAsTab, EnterRunsTheControlsOwnActionThenMovesOn)
     EXPECT_EQ(QApplication::focusWidget(), f.ok);
 }
 
+TEST(EnterAsTab, EnterOnAFocusedButtonPressesItAndTheFocusStays)
+{
+    Form f;
+    int pressed = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++pressed; });
+    f.b->setFocus();
+    QTest::keyClick(f.b, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f.ok);
+    EXPECT_EQ(pressed, 0); // reaching the button presses nothing
+    QTest::keyClick(f.ok, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.ok);
+    QTest::keyClick(f.ok, Qt::Key_Enter);
+    EXPECT_EQ(pressed, 2);
+}
+
+TEST(EnterAsTab, AButtonOfADialogIsPressedOnceWhetherItIsADefaultButtonOrNot)
+{
+    for (const bool autoDefault : {false, true}) {
+        QDialog d;
+        auto* edit = new QLineEdit(&d);
+        auto* ok = new QPushButton("OK", &d);
+        auto* cancel = new QPushButton("CANCEL", &d);
+        ok->setAutoDefault(autoDefault);
+        cancel->setAutoDefault(autoDefault);
+        auto* l = new QVBoxLayout(&d);
+        l->addWidget(edit);
+        l->addWidget(ok);
+        l->addWidget(cancel);
+        widgets::EnterAsTab::install(&d);
+        int pressed = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_EQ(pressed, 1) << autoDefault;
+        EXPECT_EQ(QApplication::focusWidget(), ok) << autoDefault;
+    }
+}
+
 TEST(EnterAsTab, AMessageBoxShownByTheActionTakesTheTab)
 {
     Form f;

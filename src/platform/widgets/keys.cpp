@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPushButton>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,8 +63,19 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     if (insideItemView(target) || qobject_cast<QTextEdit*>(target) || qobject_cast<QPlainTextEdit*>(target))
         return false;
 
-    // The control's own Enter action first (returnPressed, a button's click).
     QPointer<EnterAsTab> self(this);
+
+    // A focused button takes Enter as a press, and the focus stays on it
+    // (a check box or option button moves on like a text box).
+    if (qobject_cast<QPushButton*>(target) || qobject_cast<QToolButton*>(target)) {
+        delivering_ = true;
+        static_cast<QAbstractButton*>(target)->click();
+        if (self)
+            delivering_ = false;
+        return true;
+    }
+
+    // The control's own Enter action first (returnPressed).
     const quint64 boxesBefore = Messages::shownCount();
     delivering_ = true;
     QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());

@@ -8,8 +8,8 @@ class QLineEdit;
 namespace vesk::widgets {
 
 // Turns Enter into Tab for one window: the control's own Enter action runs
-// first, then the focus moves on as a Tab press would move it. Editors inside
-// grids keep their Enter.
+// first, then the focus moves on as a Tab press would move it. A focused
+// button is pressed by Enter instead. Editors inside grids keep their Enter.
 class EnterAsTab : public QObject {
     Q_OBJECT
 public:
