@@ -365,12 +365,18 @@ ScanSession::SaveStep ScanSession::save()
 void ScanSession::Save()
 {
     ScanStore(ctx_.db).Save(fields.ship, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId);
-    // Committed: the question and the preview hold no lock.
+    // Committed: the question and the preview hold no lock. The report is
+    // shown over the shipment as it was saved; the window is emptied after
+    // it, also when the preview fails, so that nothing is saved twice.
+    struct EmptyAfterwards {
+        ScanSession& session;
+        ~EmptyAfterwards() { session.resetAfterSave(); }
+    } emptyAfterwards{*this};
     const bool print = ctx_.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes;
-    const BoundQuery query = policy_.printQuery(*this);
-    resetAfterSave();
-    if (print && printReport)
+    if (print && printReport) {
+        const BoundQuery query = policy_.printQuery(*this);
         printReport(query.sql, query.params);
+    }
 }
 
 } // namespace vesk::verification

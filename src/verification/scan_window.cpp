@@ -3,6 +3,7 @@
 #include "frame/app_state.h"
 #include "frame/guard.h"
 #include "frame/shared_procedures.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
@@ -30,14 +31,6 @@ namespace {
 QString balanceText(const std::optional<qint64>& v)
 {
     return v ? QString::number(*v) : QString();
-}
-
-QFont valueFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
 }
 
 QLabel* frameHeading(QWidget* parent, const QString& text, int left, int width)
@@ -156,7 +149,7 @@ QLabel* ScanWindow::addValueLabel(const QString& name, const QString& column, in
 {
     auto* l = new QLabel(this);
     l->setObjectName(name);
-    l->setFont(valueFont());
+    l->setFont(widgets::valueFont());
     widgets::placeTwips(l, left, top, width, height);
     if (!column.isEmpty())
         dataLabels_.insert(column, l);
@@ -350,7 +343,11 @@ widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
             f = session_->leaveQtyField();
     });
     pullFields();
-    return route(f, txtQty);
+    // The next field is the box or ship field however the quantity is left,
+    // so that the reader's next label never goes where a click went.
+    widgets::ValidatedField::Outcome outcome = route(f, txtQty);
+    outcome.always = true;
+    return outcome;
 }
 
 void ScanWindow::cmdSave_Click()

@@ -24,7 +24,13 @@ namespace {
 
 struct RecordedOutput : reporting::ReportOutput {
     QStringList previews;
-    void preview(const reporting::Document& d, QWidget*) override { previews << d.text(); }
+    std::function<void()> whilePreviewing;
+    void preview(const reporting::Document& d, QWidget*) override
+    {
+        previews << d.text();
+        if (whilePreviewing)
+            whilePreviewing();
+    }
     void print(const reporting::Document&) override {}
 };
 
@@ -103,7 +109,12 @@ TEST(Qa2Window, ABarcodeReaderScansAShipmentThatIsSavedAfterTheApproval)
     EXPECT_EQ(q.w->grid->TextMatrix(2, 3), Qa2Fixture::innerBoxId("LOT0000009", 2));
     EXPECT_EQ(q.w->grid->TextMatrix(2, 5), "40");
 
-    // The approval dialog: a wrong password, then the right one.
+    // The approval dialog: a wrong password, then the right one. The report
+    // is shown before the window is emptied.
+    q.output.whilePreviewing = [&] {
+        EXPECT_EQ(q.w->session().fields.ship, S);
+        EXPECT_EQ(q.w->session().rows.size(), 2);
+    };
     q.t.messages().clear();
     q.t.messages().answers = {widgets::Answer::Ok, widgets::Answer::Yes};
     QTimer::singleShot(0, [] {
@@ -150,4 +161,34 @@ TEST(Qa2Window, AFullOuterBoxSendsTheOperatorToTheShipFieldForTheNextLabel)
     EXPECT_EQ(q.w->lblBox->text(), "2OF2");
     EXPECT_EQ(q.w->lblBalToComplete2->text(), "150");
     EXPECT_EQ(q.focus(), q.w->txtBoxId);
+}
+
+TEST(Qa2Window, LeavingTheQuantityByAClickStillSendsTheOperatorWhereTheNextLabelGoes)
+{
+    Qa2Window q;
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    q.scan(Qa2Fixture::innerBoxId("LOT0000001", 1));
+    ASSERT_EQ(q.focus(), q.w->txtQty);
+    QTest::keyClicks(q.w->txtQty, "Q100");
+    QTest::mouseClick(q.w->grid->viewport(), Qt::LeftButton);
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+    EXPECT_EQ(q.w->grid->dataRowCount(), 1);
+
+    // The reader's next labels go on from there; the box is full after this
+    // one, so a click sends the operator to the ship field.
+    q.scan(Qa2Fixture::innerBoxId("LOT0000001", 2));
+    ASSERT_EQ(q.focus(), q.w->txtQty);
+    QTest::keyClicks(q.w->txtQty, "Q100");
+    QTest::mouseClick(q.w->grid->viewport(), Qt::LeftButton);
+    EXPECT_EQ(q.focus(), q.w->txtShipId);
+    EXPECT_EQ(q.w->grid->dataRowCount(), 2);
+    EXPECT_TRUE(q.t.messages().shown.isEmpty()) << q.t.messages().texts().join('|').toStdString();
+
+    // A quantity that is no number keeps the operator in the field.
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 2, 2));
+    q.scan(Qa2Fixture::innerBoxId("LOT0000002", 3));
+    QTest::keyClicks(q.w->txtQty, "QAB");
+    QTest::mouseClick(q.w->grid->viewport(), Qt::LeftButton);
+    EXPECT_EQ(q.focus(), q.w->txtQty);
+    EXPECT_EQ(q.w->grid->dataRowCount(), 2);
 }

@@ -108,6 +108,7 @@ bool ValidatedField::validate()
     if (self) {
         running_ = false;
         route_ = outcome.pass ? outcome.focusTo : nullptr;
+        routeAlways_ = outcome.pass && outcome.always;
     }
     return outcome.pass;
 }
@@ -193,8 +194,19 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
         return false;
     const bool mouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
     QPointer<QWidget> field(field_);
-    if (validate() || !field)
+    const bool passed = validate();
+    if (!field)
         return false;
+    if (passed) {
+        // A route that holds however the field is left takes the focus from
+        // the clicked control, which still gets its click.
+        QWidget* routeTo = route_.data();
+        if (routeTo && routeAlways_ && routeTo != field_ && routeTo != to && routeTo->isEnabled() && routeTo->isVisible()) {
+            route_ = nullptr;
+            routeTo->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
     if (mouse && to)
         ClickEater::eatClickOn(to);
     field->setFocus(Qt::OtherFocusReason);

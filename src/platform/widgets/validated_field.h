@@ -31,10 +31,13 @@ public:
     // A check that passes may also name where the focus goes next instead of
     // the next control in tab order (a scan window sends the operator back
     // to the box field after a quantity). The route is taken when the user
-    // leaves by Tab or Enter; a click on another control goes there.
+    // leaves by Tab or Enter; a click on another control goes there, unless
+    // the route holds however the field is left (`always`): then the focus
+    // goes to the route and the clicked control still gets its click.
     struct Outcome {
         bool pass = true;
         QWidget* focusTo = nullptr;
+        bool always = false;
     };
     using RoutedCheck = std::function<Outcome()>;
 
@@ -70,6 +73,7 @@ private:
     QWidget* field_;
     RoutedCheck check_;
     QPointer<QWidget> route_; // where the last passed check sends the focus
+    bool routeAlways_ = false; // also when the field is left by a click
     bool running_ = false;
     bool passed_ = false; // this departure has already been checked
 };
