@@ -50,10 +50,12 @@ ChangePasswordResult changePassword(UserStore& store, const QString& loginId, co
     return ChangePasswordResult::Changed;
 }
 
-bool isOwnPassword(UserStore& store, const QString& loginId, const QString& typed)
+OwnPasswordResult checkOwnPassword(UserStore& store, const QString& loginId, const QString& typed)
 {
     const auto login = store.findLogin(loginId);
-    return login && passwordMatches(store, *login, typed);
+    if (!login || login->password.isNull())
+        return OwnPasswordResult::NoPassword;
+    return passwordMatches(store, *login, typed) ? OwnPasswordResult::Right : OwnPasswordResult::Wrong;
 }
 
 } // namespace vesk

@@ -20,8 +20,12 @@ enum class ChangePasswordResult { NoUser, InvalidCurrent, Mismatch, Changed };
 ChangePasswordResult changePassword(UserStore& store, const QString& loginId, const QString& current,
                                     const QString& newPassword, const QString& retyped);
 
+enum class OwnPasswordResult { Right, Wrong, NoPassword };
+
 // Whether `typed` is the signed-in user's own password (approval dialogs).
-bool isOwnPassword(UserStore& store, const QString& loginId, const QString& typed);
+// NoPassword: the user's row is gone or holds no password, so no typed text
+// can ever be right.
+OwnPasswordResult checkOwnPassword(UserStore& store, const QString& loginId, const QString& typed);
 
 namespace texts {
 inline const QString invalidPassword = QStringLiteral("Invalid Password!");

@@ -57,23 +57,26 @@ void frmQA2Verification::reject()
 
 void frmQA2Verification::cmdOK_Click()
 {
-    bool passwordOk = false;
+    OwnPasswordResult password = OwnPasswordResult::Wrong;
     const bool ran = guarded(ctx_, [&] {
         UserStore store(ctx_.db);
-        passwordOk = isOwnPassword(store, ctx_.state.loginId, txtPassword->text());
-        if (!passwordOk)
+        password = checkOwnPassword(store, ctx_.state.loginId, txtPassword->text());
+        if (password != OwnPasswordResult::Right)
             return;
         session_.Save();
         saved_ = true;
     });
-    if (ran && !passwordOk) {
+    if (ran && password == OwnPasswordResult::Wrong) {
         ctx_.messages.show(QStringLiteral("Invalid Password!\r\nPlease re-enter your password."), widgets::Icon::Information);
         txtPassword->clear();
         txtPassword->setFocus();
         return;
     }
-    // Saved, or the save failed and was rolled back: the scans stay in the
-    // window and SAVE can be pressed again.
+    // No password can pass: the dialog would never end.
+    if (ran && password == OwnPasswordResult::NoPassword)
+        ctx_.messages.show(texts::approvalWithoutPassword, widgets::Icon::Information);
+    // Saved, not approvable, or the save failed and was rolled back: the
+    // scans stay in the window and SAVE can be pressed again.
     ending_ = true;
     if (saved_)
         accept();

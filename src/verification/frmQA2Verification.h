@@ -14,9 +14,16 @@ namespace vesk::verification {
 
 class ScanSession;
 
+namespace texts {
+inline const QString approvalWithoutPassword
+    = QStringLiteral("Your login id is no longer in the user list or has no password, so the shipment cannot be approved. "
+                     "Please contact system administrator.\r\nThe scans are kept.");
+}
+
 // The approval of a complete shipment: the signed-in user's own password,
-// then the save of the scan window's session. Only OK with the right
-// password, or a failed save, ends the dialog. The pack scans use it with
+// then the save of the scan window's session. Only OK ends the dialog: with
+// the right password, after a failed save, or when the signed-in user has no
+// password left to approve with. The pack scans use it with
 // their own caption.
 class frmQA2Verification : public QDialog {
     Q_OBJECT

@@ -100,3 +100,34 @@ TEST(Approval, AFailedSaveEndsTheDialogAndKeepsTheScansForAnotherTry)
     EXPECT_EQ(a.session->rows.size(), 4);
     EXPECT_EQ(a.session->save(), ScanSession::SaveStep::Approve);
 }
+
+TEST(Approval, WithoutAPasswordToApproveWithTheDialogSaysWhyAndEndsWithoutSaving)
+{
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"the user's row was deleted", "DELETE FROM tSYS_USER_LOGIN WHERE LOGIN_ID = 'qa2'"},
+        {"the user's row has no password", "UPDATE tSYS_USER_LOGIN SET PASSWORD = NULL WHERE LOGIN_ID = 'qa2'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Approval a;
+        a.t.db().exec(c.change);
+        frmQA2Verification d(a.t.ctx(), *a.session);
+        d.show();
+        for (const char* typed : {"own-pw", ""}) {
+            d.txtPassword->setText(typed);
+            d.cmdOK->click();
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            EXPECT_FALSE(d.saved());
+            ASSERT_EQ(a.t.messages().shown.size(), 1);
+            EXPECT_EQ(a.t.messages().last(), texts::approvalWithoutPassword);
+            a.t.messages().clear();
+            d.show();
+        }
+        EXPECT_EQ(a.saved(), 0);
+        EXPECT_EQ(a.session->rows.size(), 4); // in the window and its journal
+    }
+}
