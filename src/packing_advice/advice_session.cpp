@@ -211,7 +211,9 @@ void AdviceSession::setTotalOrderQty(const QString& text)
 bool AdviceSession::TotalOrderQtyLeft()
 {
     const QString text = totalOrderQty();
-    if (positiveQuantity(text))
+    // Nothing typed yet: nothing to refuse (SAVE waits for a total), and the
+    // clerk can leave, CANCEL included.
+    if (positiveQuantity(text) || text.isEmpty())
         return true;
     if (!isNumeric(text))
         setTotalOrderQty(QStringLiteral("0"));

@@ -191,7 +191,7 @@ TEST(ManualAdvice, TheTotalOrderQtyMustBeAWholeNumberOfAtLeastOne)
         const char* typed;
         bool accepted;
         const char* after;
-    } cases[] = {{"500", true, "500"},   {" 500 ", true, " 500 "}, {"", false, "0"},      {"12A", false, "0"},
+    } cases[] = {{"500", true, "500"},   {" 500 ", true, " 500 "}, {"", true, ""},        {"12A", false, "0"},
                  {"0", false, "0"},      {"-5", false, "-5"},      {"12.5", false, "12.5"}, {"1e3", false, "1e3"}};
     ManualFixture f;
     auto s = f.manual("MAN-004");
