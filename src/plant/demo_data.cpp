@@ -10,7 +10,7 @@
 //                                  lot ends "S"/"R" are never offered from the inventory
 //   KW  KW ELECTRONICS LTD (USD)   FG code of the date code in the picking list
 //
-// Ship requests (16 characters), all with an invoice INV2612000nn (n = 01..05)
+// Ship requests (16 characters), all with an invoice INV2612000nn (n = 01..06)
 //   SR26120000000001  KZ to DE (in the EU list), 3000 pcs, ETD 2026-12-20.
 //       KZ2600001A, KZ2600002A (MYS, lot master MOO "MY"): the EU rule shows the lot
 //       master's "MY", the inventory plant is MY: accepted.
@@ -46,6 +46,9 @@
 //       KW2600004A closed, KW2600005A fully picked: not listed; KW2600006A (2602, no trace
 //       code) is left for the clerk to tick. FG codes: 2540 -> F40 ... 2602 -> G02.
 //       No MES boxes: its lots are chosen only when the picking list is made.
+//   SR26120000000006  KY, 2000 pcs: the shipment of the non-B2B pack scan, made from the
+//       picking list of INV261200006 with its own lots and inner boxes.
+//       Packing: box 1 = 5 x 200 of KY2600003A, box 2 = 5 x 200 of KY2600004A.
 //
 // The program's own tables need, for the walk: standard quantities (cust, pack method,
 // package group, lead count, std qty) KZ/TNR/SOIC/8/250, KY/TNR/SOT/3/200,
@@ -127,6 +130,8 @@ const ShipRequest kShipRequests[] = {
      "KX220-QFN", "PO-KX-2604", "QLA220-QFN32", "USD", 1470, 0.85, nullptr, "SG", "2026-12-04 09:00:00"},
     {"SR26120000000005", "KW", "SO26120005", "10", nullptr, "KW ELECTRONICS LTD - PENANG", "KW-MY-01",
      "KW100-DIP", "PO-KW-2605", "QLD100-DIP8", "USD", 800, 0.25, nullptr, "MY", "2026-12-05 09:00:00"},
+    {"SR26120000000006", "KY", "SO26120006", "20", "2026-12-23 00:00:00", "KY DEVICES K.K. - OSAKA", "KY-JP-01",
+     "KY431-077", "PO-KY-2606", "QLT431-SOT23", "JPY", 2000, 12.5, nullptr, "JP", "2026-12-06 09:00:00"},
 };
 
 const char* const kHtsCode = "8542.39.0001";
@@ -155,6 +160,8 @@ const RequestLot kRequestLots[] = {
     {"SR26120000000004", "KX2600003C", 490, "FG-D03", "MYS"},
     {"SR26120000000005", kEngQualLot, 400, nullptr, nullptr},
     {"SR26120000000005", "KW2600003A", 400, "FG-E03", "MYS"},
+    {"SR26120000000006", "KY2600003A", 1000, "FG-C03", "MYS"},
+    {"SR26120000000006", "KY2600004A", 1000, "FG-C04", "MYS"},
 };
 
 struct Device {
@@ -198,6 +205,8 @@ const InventoryLot kInventory[] = {
     {"KZ", "KZ2600006A", "QEL2600006", "CKZ-0006", "2551", "TKZ0006", "FG-B04", 300, 0, "N", nullptr, "MY", nullptr},
     {"KY", "KY2600001A", "QEL2600011", "CKY-0001", "2547", "TKY0001", "FG-C01", 1000, 0, "N", nullptr, "MY", "MY"},
     {"KY", "KY2600002A", "QEL2600012", "CKY-0002", "2549", "TKY0002", "FG-C02", 1000, 0, "N", nullptr, "PH", "PH"},
+    {"KY", "KY2600003A", "QEL2600013", "CKY-0003", "2550", "TKY0003", "FG-C03", 1000, 0, "N", nullptr, "MY", "MY"},
+    {"KY", "KY2600004A", "QEL2600014", "CKY-0004", "2551", "TKY0004", "FG-C04", 1000, 0, "N", nullptr, "MY", "MY"},
     {"KX", "KX2600001A", "QEL2600021", "CKX-0001", "2544", "TKX0001", "FG-D01", 1960, 0, "N", nullptr, "MY", "MY"},
     {"KX", "KX2600002A", "QEL2600022", "CKX-0002S", "2546", "TKX0002", "FG-D02", 980, 0, "N", nullptr, "MY", "MY"},
     {"KX", "KX2600003C", "QEL2600023", "CKX-0003", "2548", "TKX0003", "FG-D03", 980, 0, "N", nullptr, "MY", "MY"},
@@ -257,6 +266,7 @@ const Invoice kInvoices[] = {
     {"INV261200003", "2026-12-19", "SR26120000000003"},
     {"INV261200004", "2026-12-19", "SR26120000000004"},
     {"INV261200005", "2026-12-19", "SR26120000000005"},
+    {"INV261200006", "2026-12-19", "SR26120000000006"},
 };
 
 struct InvoicedLot {
@@ -289,6 +299,8 @@ const PlanRow kPackingPlan[] = {
     {"SR26120000000003", 2, "KY2600002A", 5, 200},
     {"SR26120000000004", 1, "KX2600001A", 2, 490},
     {"SR26120000000004", 2, "KX2600003C", 1, 490},
+    {"SR26120000000006", 1, "KY2600003A", 5, 200},
+    {"SR26120000000006", 2, "KY2600004A", 5, 200},
 };
 
 const char* const kMesUser = "MES01";

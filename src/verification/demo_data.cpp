@@ -8,12 +8,13 @@
 //
 //   Non-B2B pack scan, customer KY (labels: invoice number at 4 for 12, lot at
 //   3 for 10, quantity from 2): the picking list INV261200P261200001 of invoice
-//   INV261200003 (ship request SR26120000000003, 2000 pcs) with its packing
+//   INV261200006 (ship request SR26120000000006, 2000 pcs) with its packing
 //   advice by picking list after the plant's packing plan (box 1 = 1000 of
-//   KY2600001A, box 2 = 1000 of KY2600002A), and one MES row per outer box
+//   KY2600003A, box 2 = 1000 of KY2600004A), and one MES row per outer box
 //   keyed by the picking list number, the invoice and the whole outer-box
-//   label 1SRINV261200003-KY/1OF2X or .../2OF2X. The inner boxes are the
-//   QA2 walk's 3SKY2600001A001 ... 3SKY2600002A005.
+//   label 1SRINV261200006-KY/1OF2X or .../2OF2X. Its inner boxes
+//   3SKY2600003A001 ... 3SKY2600004A005 are its own: the pack scan report of
+//   the picking list shows this shipment alone, not the QA2 walk's as well.
 //
 // The picking list has no lines (tQA2_PL_DETAILS): it reserves nothing in
 // the plant's inventory, so deleting it later gives nothing back either.
@@ -40,8 +41,8 @@ namespace vesk::verification {
 namespace {
 
 const QString kB2bShip = QString::fromLatin1(plant::demo::kShipB2b);
-const QString kNonB2bShip = QString::fromLatin1(plant::demo::kShipVmiLabel);
-const QString kNonB2bInvoice = QStringLiteral("INV261200003");
+const QString kNonB2bShip = QString::fromLatin1(plant::demo::kShipNonB2b);
+const QString kNonB2bInvoice = QStringLiteral("INV261200006");
 const QString kNonB2bPickList = QStringLiteral("INV261200P261200001");
 
 QString nonB2bLabel(int outerBox, int outerBoxes)

@@ -3,6 +3,8 @@
 #include "frame/app_state.h"
 #include "frame/startup.h"
 #include "plant/plant.h"
+#include "reports/print_dialog.h"
+#include "reports/shipment_dialogs.h"
 #include "platform/inifile.h"
 #include "support/recording_messages.h"
 #include "verification/pack_scan_policy.h"
@@ -113,9 +115,40 @@ TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoice)
     NonB2bPolicy policy(store);
     ScanSession s(*d.ctx, policy);
     scanAndSave(s, d.messages, "KY",
-                {{"1SRINV261200003-KY/1OF2X", innerBoxes("KY2600001A", 5), "Q200"},
-                 {"1SRINV261200003-KY/2OF2X", innerBoxes("KY2600002A", 5), "Q200"}});
-    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'INV261200003'").toInt(), 2000);
-    EXPECT_EQ(d.db->scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = 'INV261200003'").toString(),
-              "SR26120000000003");
+                {{"1SRINV261200006-KY/1OF2X", innerBoxes("KY2600003A", 5), "Q200"},
+                 {"1SRINV261200006-KY/2OF2X", innerBoxes("KY2600004A", 5), "Q200"}});
+    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'INV261200006'").toInt(), 2000);
+    EXPECT_EQ(d.db->scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = 'INV261200006'").toString(),
+              "SR26120000000006");
+}
+
+// After the QA2 walk and the non-B2B walk, the pack scan report of the
+// non-B2B shipment holds its own ten inner boxes and nothing of the QA2 walk.
+TEST(PackScanDemoRoad, ThePackScanReportOfTheNonB2bShipmentHoldsItsOwnBoxesOnly)
+{
+    DemoFolder d;
+    ScanStore store(*d.db);
+    Qa2Policy qa2(store);
+    ScanSession qa2Walk(*d.ctx, qa2);
+    scanAndSave(qa2Walk, d.messages, "KY",
+                {{"1SRSR26120000000003-KY/1OF2X", innerBoxes("KY2600001A", 5), "Q200"},
+                 {"1SRSR26120000000003-KY/2OF2X", innerBoxes("KY2600002A", 5), "Q200"}});
+    d.messages.clear();
+    NonB2bPolicy nonB2b(store);
+    ScanSession packScan(*d.ctx, nonB2b);
+    scanAndSave(packScan, d.messages, "KY",
+                {{"1SRINV261200006-KY/1OF2X", innerBoxes("KY2600003A", 5), "Q200"},
+                 {"1SRINV261200006-KY/2OF2X", innerBoxes("KY2600004A", 5), "Q200"}});
+
+    reports::Criteria criteria;
+    criteria.boxes = QStringList{"SR26120000000006", QString()};
+    const reports::Query q = reports::composeQuery(reports::printPackScanDialog(), criteria, d.db->dialect());
+    const db::RowSet rows = d.db->query(q.sql, q.params);
+    ASSERT_EQ(rows.size(), 10);
+    int pieces = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        pieces += rows.integer(i, "qty");
+        EXPECT_EQ(rows.text(i, "invoice_no"), "INV261200006");
+    }
+    EXPECT_EQ(pieces, 2000);
 }
