@@ -9,6 +9,7 @@
 #include "plant/plant.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/messages.h"
 #include "reports/windows.h"
 #include "verification/schema.h"
@@ -45,6 +46,7 @@ int runProgram(const Edition& edition, int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(edition.name));
     QApplication::setQuitOnLastWindowClosed(false);
+    widgets::useDesignedAppearance();
     widgets::QtMessages messages(QString::fromLatin1(edition.applicationTitle));
     std::unique_ptr<Program> program;
     try {

@@ -6,6 +6,7 @@
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice/list_choice.h"
 #include "platform/widgets/datepicker.h"
+#include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
@@ -26,14 +27,6 @@ namespace vesk::packing_advice {
 namespace {
 
 constexpr int kRowHeight = 285;
-
-QFont valueFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
-}
 
 QString indexed(const char* name, int i)
 {
@@ -90,7 +83,7 @@ PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const
         cboDimension[i]->setCompleter(nullptr); // a typed text stays as typed
         lblVW[i] = new QLabel(this);
         lblVW[i]->setObjectName(indexed("lblVW", i));
-        lblVW[i]->setFont(valueFont());
+        lblVW[i]->setFont(widgets::valueFont());
     }
 
     cmdSave = new QPushButton(QStringLiteral("SAVE"), this);
@@ -117,7 +110,7 @@ QLabel* PackingAdviceWindow::addHeaderLabel(const QString& name, const QString& 
 {
     auto* l = new QLabel(this);
     l->setObjectName(name);
-    l->setFont(valueFont());
+    l->setFont(widgets::valueFont());
     if (width > 0)
         widgets::placeTwips(l, left, top, width, kRowHeight);
     if (!column.isEmpty())

@@ -1,4 +1,5 @@
 #include "frame/passwords.h"
+#include "platform/widgets/appearance.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vesk::passwords::useMinimumCostForTests();
+    // The windows as the program shows them.
+    vesk::widgets::useDesignedAppearance();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
