@@ -1,9 +1,11 @@
 #include "platform/widgets/grid.h"
+#include "platform/widgets/twips.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -147,6 +149,31 @@ TEST_F(ListGrid, WidthsAlignmentsAndHiddenColumns)
     EXPECT_EQ(grid.TextMatrix(1, 1), "B12");
     grid.setColHidden(0, true);
     EXPECT_TRUE(grid.verticalHeader()->isHidden());
+}
+
+TEST_F(ListGrid, AColumnIsNeverNarrowerThanItsTitle)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    const auto titleWidth = [&](const QString& title) {
+        return header->fontMetrics().horizontalAdvance(title) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    };
+    // A designed width laid out for a narrower font grows to the title and
+    // still reads as designed.
+    grid.setColWidth(1, 300);
+    EXPECT_EQ(grid.columnWidth(0), titleWidth("CODE"));
+    EXPECT_EQ(grid.ColWidth(1), 300);
+    // A title set after the width, and a default width, grow as well.
+    grid.setColWidth(2, 2000);
+    grid.setTextMatrix(0, 2, "A NAME THAT IS WIDER THAN THE DEFAULT WIDTH OF A COLUMN");
+    EXPECT_EQ(grid.columnWidth(1), std::max(twipsToPixels(2000), titleWidth(grid.TextMatrix(0, 2))));
+    grid.setTextMatrix(0, 3, "A QUANTITY WIDER THAN THE DEFAULT WIDTH");
+    EXPECT_EQ(grid.columnWidth(2), titleWidth(grid.TextMatrix(0, 3)));
+    // A width wide enough is kept; a width of 0 still hides the column.
+    grid.setColWidth(1, 3000);
+    EXPECT_EQ(grid.columnWidth(0), twipsToPixels(3000));
+    grid.setColWidth(1, 0);
+    EXPECT_EQ(grid.columnWidth(0), 0);
+    EXPECT_EQ(grid.ColWidth(1), 0);
 }
 
 TEST_F(ListGrid, EqualAdjacentCellsOfAMergedColumnShowAsOne)

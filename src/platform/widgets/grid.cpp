@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -305,6 +306,12 @@ Grid::Grid(QWidget* parent, int fixedRows, int fixedCols)
         if (i.isValid())
             emit DblClick();
     });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o == Qt::Horizontal) {
+            for (int section = first; section <= last; ++section)
+                fitColumnToTitle(section + FixedCols());
+        }
+    });
     connect(model_, &GridModel::userEdited, this, [this](int row, int col) {
         if (model_->column(col).merge)
             scheduleMerge();
@@ -436,7 +443,7 @@ int Grid::ColWidth(int col) const
         return 0;
     const int pixels = col < FixedCols() ? verticalHeader()->width() : columnWidth(col - FixedCols());
     // The width as set, unless the user has dragged it since.
-    if (widths_[col] >= 0 && twipsToPixels(widths_[col]) == pixels)
+    if (widths_[col] >= 0 && std::max(twipsToPixels(widths_[col]), titlePixels(col)) == pixels)
         return widths_[col];
     return pixelsToTwips(pixels);
 }
@@ -446,10 +453,36 @@ void Grid::setColWidth(int col, int twips)
     if (col < 0 || col >= Cols())
         return;
     widths_[col] = twips;
-    if (col < FixedCols())
+    if (col < FixedCols()) {
         applyWidthOfFixedColumn();
-    else
+    } else {
         setColumnWidth(col - FixedCols(), twipsToPixels(twips));
+        fitColumnToTitle(col);
+    }
+}
+
+int Grid::titlePixels(int col) const
+{
+    if (FixedRows() == 0 || col < FixedCols() || col >= Cols())
+        return 0;
+    const QString title = model_->headerData(col - FixedCols(), Qt::Horizontal, Qt::DisplayRole).toString();
+    if (title.isEmpty())
+        return 0;
+    const QHeaderView* header = horizontalHeader();
+    return header->fontMetrics().horizontalAdvance(title) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
+// The widths were laid out for a narrower font than any installed one: a
+// column that shows (a width of 0 hides it) is never narrower than its title.
+void Grid::fitColumnToTitle(int col)
+{
+    if (col < FixedCols() || col >= Cols())
+        return;
+    const int section = col - FixedCols();
+    const int width = columnWidth(section);
+    const int needed = titlePixels(col);
+    if (width > 0 && !isColumnHidden(section) && width < needed)
+        setColumnWidth(section, needed);
 }
 
 void Grid::applyWidthOfFixedColumn()

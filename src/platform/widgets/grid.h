@@ -127,6 +127,8 @@ signals:
 
 private:
     void applyWidthOfFixedColumn();
+    int titlePixels(int col) const;
+    void fitColumnToTitle(int col);
     void scheduleMerge();
     void applyMerges();
 
