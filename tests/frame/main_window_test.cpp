@@ -1,17 +1,21 @@
+#include "frame/frmChangePassword.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
 #include "frame/menus.h"
 #include "frame/passwords.h"
 #include "frame/program.h"
 #include "frame/rights.h"
+#include "frame/sign_in.h"
 #include "frame/user_store.h"
 #include "support/test_db.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -120,6 +124,71 @@ TEST_F(ShellFixture, RefusedSignInKeepsTheTextsAndTheFocusOnThePassword)
     EXPECT_EQ(shell->login()->txtPassword->selectedText(), "wrong");
 }
 
+TEST_F(ShellFixture, EnterOnTheFocusedOkButtonSignsIn)
+{
+    frmLogin* l = shell->login();
+    QApplication::setActiveWindow(l);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(l)->role(), QAccessible::Dialog);
+    l->txtLoginId->setFocus();
+    QTest::keyClicks(l->txtLoginId, "anna");
+    QTest::keyClick(l->txtLoginId, Qt::Key_Tab);
+    QTest::keyClicks(l->txtPassword, "a");
+    QTest::keyClick(l->txtPassword, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), l->cmdOK);
+    QTest::keyClick(l->cmdOK, Qt::Key_Return);
+    ASSERT_NE(main(), nullptr);
+    EXPECT_TRUE(main()->isVisible());
+    EXPECT_EQ(t.ctx().state.loginId, "anna");
+    EXPECT_TRUE(t.messages().shown.isEmpty());
+}
+
+TEST_F(ShellFixture, AnInactiveLoginIsRefusedWithItsOwnMessage)
+{
+    t.db().exec("INSERT INTO tSYS_USER_LOGIN (LOGIN_ID, PASSWORD, IS_ACTIVE) VALUES ('leaver', ?, 0)", {passwords::hash("l")});
+    typeSignIn("leaver", "wrong");
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().last(), "Login Id is not active. Please contact system administrator to reactivate your account.");
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_EQ(main(), nullptr);
+    EXPECT_EQ(shell->login()->txtLoginId->text(), "leaver");
+    EXPECT_EQ(shell->login()->txtPassword->text(), "wrong");
+}
+
+TEST_F(ShellFixture, ChangePasswordByKeyboardTellsAMismatchThenTheChange)
+{
+    typeSignIn("anna", "a");
+    frmChangePassword d(t.ctx());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // Types each box and presses Enter on OK.
+    auto fillAndPressOk = [&](const QString& current, const QString& next, const QString& retyped) {
+        for (QLineEdit* box : {d.txtCurrentPassword, d.txtNewPassword, d.txtReTypePassword})
+            box->clear();
+        d.txtCurrentPassword->setFocus();
+        for (const QString& text : {current, next, retyped}) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), d.cmdOK);
+        QTest::keyClick(d.cmdOK, Qt::Key_Return);
+    };
+    t.messages().clear();
+    fillAndPressOk("a", "new", "neu");
+    EXPECT_EQ(t.messages().texts(), QStringList{"New password entered not match with re-type password. Please try again."});
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_TRUE(d.isVisible());
+
+    t.messages().clear();
+    fillAndPressOk("a", "new", "new");
+    EXPECT_EQ(t.messages().texts(), QStringList{"Password changed successfully."});
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_FALSE(d.isVisible());
+    UserStore store(t.db());
+    EXPECT_EQ(checkSignIn(store, "anna", "new"), SignInResult::Success);
+}
+
 TEST_F(ShellFixture, AdministratorInAnyCaseSeesMaintainUserAndPassesEveryCheck)
 {
     typeSignIn("ChIeF", "chief");
@@ -132,11 +201,21 @@ TEST_F(ShellFixture, AdministratorInAnyCaseSeesMaintainUserAndPassesEveryCheck)
 
 TEST_F(ShellFixture, EveryGuardedCommandFollowsItsRightIndex)
 {
+    // The rights table of the menus, written out: 0 ACL1 ... 6 ACL7.
+    const QHash<QString, int> guarded = {
+        {"mnuFileMaintainDimension", 5},   {"mnuStdQty", 5},          {"mnuPackScanSetting", 6},
+        {"mnuTransactionsPackingAdvice", 0}, {"mnuTransactionsPackingAdvice2", 1}, {"mnuTransactionsQA2", 2},
+        {"mnuReportsPackingAdvice", 3},    {"mnuPackingAdvice2", 3},  {"mnuReportsQA2", 4},
+        {"mnuReportsFGIPackingAdvice", 3}, {"mnuReportFGIQA2", 3},
+    };
     typeSignIn("anna", "a");
     ASSERT_NE(main(), nullptr);
+    QStringList seen;
     for (const MenuItem& item : mainMenuItems()) {
         if (item.window.isEmpty() || item.neverVisible || item.adminOnly)
             continue;
+        seen << item.name;
+        const int right = guarded.value(item.name, -1);
         for (int refused = -1; refused < rights::kRightCount; ++refused) {
             QStringList parts(rights::kRightCount, "True");
             if (refused >= 0)
@@ -149,7 +228,7 @@ TEST_F(ShellFixture, EveryGuardedCommandFollowsItsRightIndex)
                 delete (sub ? static_cast<QWidget*>(sub) : open);
             }
             main()->runCommand(item.name);
-            const bool shouldRefuse = item.right >= 0 && item.right == refused;
+            const bool shouldRefuse = right >= 0 && right == refused;
             EXPECT_EQ(fakes.created.value(item.window) == before, shouldRefuse) << item.name.toStdString() << " " << refused;
             if (shouldRefuse) {
                 ASSERT_EQ(t.messages().shown.size(), 1);
@@ -161,6 +240,8 @@ TEST_F(ShellFixture, EveryGuardedCommandFollowsItsRightIndex)
             }
         }
     }
+    for (auto it = guarded.begin(); it != guarded.end(); ++it)
+        EXPECT_TRUE(seen.contains(it.key())) << it.key().toStdString();
 }
 
 TEST_F(ShellFixture, ChoosingAnOpenWindowBringsItToTheFrontUnchanged)
