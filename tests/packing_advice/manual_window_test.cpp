@@ -162,7 +162,14 @@ TEST(ManualWindow, AClerkTypesAnAdviceSavesItReloadsItChangesALineAndSavesAgain)
     EXPECT_EQ(w->lblBalanceToComplete->text(), "0");
     EXPECT_EQ(QApplication::focusWidget(), w->txtTotalOrderQty);
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Total Order Qty must be a whole number of at least 1!"});
+    // Emptied, it can be left: nothing is refused while no total is typed.
     f.t.messages().clear();
+    w->txtTotalOrderQty->selectAll();
+    QTest::keyClick(w->txtTotalOrderQty, Qt::Key_Delete);
+    QTest::mouseClick(w->txtCurrency, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtCurrency);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty());
+    EXPECT_EQ(w->lblBalanceToComplete->text(), "");
     f.enter(w->txtTotalOrderQty, "300");
     EXPECT_EQ(w->lblBalanceToComplete->text(), "300");
     EXPECT_NE(QApplication::focusWidget(), w->txtTotalOrderQty);
