@@ -108,23 +108,10 @@ TEST(PackScanDemoRoad, TheReadmesB2bLabelsScanTheDemoShipRequest)
     EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'SR26120000000004'").toInt(), 1470);
 }
 
-TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoice)
-{
-    DemoFolder d;
-    ScanStore store(*d.db);
-    NonB2bPolicy policy(store);
-    ScanSession s(*d.ctx, policy);
-    scanAndSave(s, d.messages, "KY",
-                {{"1SRINV261200006-KY/1OF2X", innerBoxes("KY2600003A", 5), "Q200"},
-                 {"1SRINV261200006-KY/2OF2X", innerBoxes("KY2600004A", 5), "Q200"}});
-    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'INV261200006'").toInt(), 2000);
-    EXPECT_EQ(d.db->scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = 'INV261200006'").toString(),
-              "SR26120000000006");
-}
-
-// After the QA2 walk and the non-B2B walk, the pack scan report of the
-// non-B2B shipment holds its own ten inner boxes and nothing of the QA2 walk.
-TEST(PackScanDemoRoad, ThePackScanReportOfTheNonB2bShipmentHoldsItsOwnBoxesOnly)
+// Done after the QA2 walk, as the README tells them: the pack scan report of
+// the non-B2B shipment holds its own ten inner boxes and nothing of the QA2
+// walk's.
+TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoiceWhosePackScanReportHoldsItsOwnBoxes)
 {
     DemoFolder d;
     ScanStore store(*d.db);
@@ -139,6 +126,9 @@ TEST(PackScanDemoRoad, ThePackScanReportOfTheNonB2bShipmentHoldsItsOwnBoxesOnly)
     scanAndSave(packScan, d.messages, "KY",
                 {{"1SRINV261200006-KY/1OF2X", innerBoxes("KY2600003A", 5), "Q200"},
                  {"1SRINV261200006-KY/2OF2X", innerBoxes("KY2600004A", 5), "Q200"}});
+    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'INV261200006'").toInt(), 2000);
+    EXPECT_EQ(d.db->scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = 'INV261200006'").toString(),
+              "SR26120000000006");
 
     reports::Criteria criteria;
     criteria.boxes = QStringList{"SR26120000000006", QString()};
