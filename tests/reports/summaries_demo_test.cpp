@@ -63,7 +63,7 @@ TEST_F(SummariesDemo, TheReadmesCriteriaShowRows)
         QStringList shows; // texts of the lines
     };
     const QString pl = QStringLiteral("INV261200P261200001");
-    const QString invoice = QStringLiteral("INV261200003");
+    const QString invoice = QStringLiteral("INV261200006");
     const QList<Case> cases = {
         {printPLSummaryDialog(), {pl, ""}, {}, {pl}},
         {printPLSummaryDialog(), {"", invoice}, {}, {pl}},
