@@ -2,10 +2,11 @@
 // Usage: vesk_sqlserver_schema <folder>
 #include "editions/program.h"
 #include "platform/db/schema.h"
+#include "platform/durable_file.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -19,14 +20,13 @@ int main(int argc, char** argv)
     vesk::db::SchemaRegistry registry;
     vesk::registerAllSchemas(registry);
     for (const QString& group : registry.groups()) {
-        QSaveFile f(dir.filePath(group + QStringLiteral(".sql")));
-        if (!f.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        try {
+            vesk::replaceFile(dir.filePath(group + QStringLiteral(".sql")),
+                              vesk::db::sqlServerScript(group, registry.tables(group)).toUtf8());
+        } catch (const vesk::FileError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
             return 1;
         }
-        f.write(vesk::db::sqlServerScript(group, registry.tables(group)).toUtf8());
-        if (!f.commit())
-            return 1;
     }
     return 0;
 }

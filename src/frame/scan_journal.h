@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/durable_file.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,15 +17,25 @@ inline constexpr int kScanRowFields = 5;
 // FileError with a clear message.
 QString ScanJournalPath(const QString& programFolder, const QString& scanKey);
 
-// Replaces the file by the rows, one comma-separated line each, atomically.
-// A field holding a comma or a line break cannot be written back faithfully
-// and throws FileError.
-void SaveScanFile(const QString& path, const QList<ScanRow>& rows);
+// Replaces the file by the rows, one comma-separated line each, atomically:
+// a failed write leaves the old file whole. A field holding a comma or a line
+// break cannot be written back faithfully and throws FileError. `written`,
+// when given, then describes the file for AppendScanRecord.
+void SaveScanFile(const QString& path, const QList<ScanRow>& rows, AppendedFile* written = nullptr);
+
+// Adds one record at the end of the file that `known` describes, synced to
+// the disk before it returns; the file then reads as if SaveScanFile had
+// written it with the row added. False, writing nothing, when the file is no
+// longer the one `known` describes. A failed write leaves the earlier records
+// as they were and throws FileError.
+bool AppendScanRecord(const QString& path, AppendedFile& known, const ScanRow& row);
 
 // When the file exists, replaces `rows` by its records and returns true;
-// lines that do not hold five fields are skipped. Without a file, `rows`
-// stays as it is and the result is false.
-bool LoadScanFile(const QString& path, QList<ScanRow>& rows);
+// lines that do not hold five fields are skipped, and so is a last line
+// without its line end (a record torn by a crash). Without a file, `rows`
+// stays as it is and the result is false. `read`, when given, then describes
+// the records read for AppendScanRecord.
+bool LoadScanFile(const QString& path, QList<ScanRow>& rows, AppendedFile* read = nullptr);
 
 // Replaces the file by one record followed by an empty line.
 void WriteScanRecord(const QString& path, const QString& shipId, const QString& boxId, const QString& lotNo,

@@ -120,8 +120,11 @@ bool AdviceSession::validateShipRequest()
         shipId.clear();
         return false;
     }
-    FillHeaderFromRecord(rs);
     PackingAdviceStore store(ctx_.db);
+    // Read before the advice itself: a save in between makes this window's
+    // save refuse rather than overwrite it.
+    loadedState = store.SavedState(shipId);
+    FillHeaderFromRecord(rs);
     saveEnabled = !store.IsQA2Started(shipId);
     lines = store.LoadPackingAdviceDetails(shipId);
     currentLine = -1;
@@ -135,6 +138,7 @@ bool AdviceSession::validateShipRequest()
 void AdviceSession::validateManual()
 {
     PackingAdviceStore store(ctx_.db);
+    loadedState = store.SavedState(shipId);
     lines = store.LoadPackingAdviceDetails(shipId);
     currentLine = -1;
     FillHeaderFromRecord(store.LoadPackingAdviceMaster(shipId));
@@ -299,11 +303,16 @@ AdviceSession::SaveStep AdviceSession::Save()
         ctx_.messages.show(texts::lotQuantityNotMatch, Icon::Information, Buttons::Ok, texts::title);
         return SaveStep::Refused;
     }
-    if (PackingAdviceStore(ctx_.db).SavePackingAdvice(record(), lines, QDateTime::currentDateTime())
-        == SaveResult::QA2Started) {
+    switch (PackingAdviceStore(ctx_.db).SavePackingAdvice(record(), lines, QDateTime::currentDateTime(), loadedState)) {
+    case SaveResult::QA2Started:
         saveEnabled = false;
         ctx_.messages.show(texts::qa2Started, Icon::Information, Buttons::Ok, texts::title);
         return SaveStep::Refused;
+    case SaveResult::ChangedElsewhere:
+        ctx_.messages.show(texts::savedElsewhere, Icon::Information, Buttons::Ok, texts::title);
+        return SaveStep::Refused;
+    case SaveResult::Saved:
+        break;
     }
     const QString saved = shipId;
     ClearControls();

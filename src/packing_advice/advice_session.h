@@ -51,6 +51,9 @@ public:
     QList<AdviceLine> lines;
     int currentLine = -1; // index into lines, -1 for none
     bool saveEnabled = true;
+    // The saved advice as it stood when the ship id was loaded; a save
+    // relies on it being unchanged.
+    QByteArray loadedState;
 
     // Runs the packing instruction of a saved ship number (the window's
     // report preview).

@@ -23,6 +23,10 @@ inline const QString totalOrderQtyNotPositive = QStringLiteral("Total Order Qty 
 // Once QA2 or a pack scan has saved boxes under the ship id.
 inline const QString qa2Started
     = QStringLiteral("QA2 has already started for this Ship Id! The Packing Advice can no longer be saved.");
+// Another workstation saved the advice after this window loaded it.
+inline const QString savedElsewhere
+    = QStringLiteral("This Packing Advice was saved on another workstation after you loaded it, so it was not saved. "
+                     "Enter the Ship Id again to load the saved Packing Advice.");
 } // namespace texts
 
 // Which window edits the advice: the header read from the plant's ship

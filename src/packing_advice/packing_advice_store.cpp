@@ -24,12 +24,16 @@ qint32 wholeCell(const QString& text, const char* what)
 
 } // namespace
 
-SaveResult PackingAdviceStore::SavePackingAdvice(const AdviceRecord& r, const QList<AdviceLine>& lines, const QDateTime& now)
+SaveResult PackingAdviceStore::SavePackingAdvice(const AdviceRecord& r, const QList<AdviceLine>& lines, const QDateTime& now,
+                                                 const QByteArray& loadedState)
 {
     db::Transaction tx(db_);
     // Checked again here: a scan saved since the window loaded the ship wins.
     if (IsQA2Started(r.shipNo))
         return SaveResult::QA2Started;
+    // And so does another workstation's save of the advice.
+    if (SavedState(r.shipNo) != loadedState)
+        return SaveResult::ChangedElsewhere;
 
     db::Params header{r.invoiceNo, r.shipTo,  dateOrNull(r.shipDate), r.currency, r.salesOrderNo, r.line,
                       r.deviceType, r.totalOrderQty, r.htsCode, r.eccn, r.licenNo};
@@ -86,6 +90,30 @@ QList<AdviceLine> PackingAdviceStore::LoadPackingAdviceDetails(const QString& sh
                       rs.text(i, QStringLiteral("LOCATION")), rs.value(i, QStringLiteral("COO"))});
     }
     return lines;
+}
+
+QByteArray PackingAdviceStore::SavedState(const QString& shipNo)
+{
+    const QString lock = db_.dialect().holdLock();
+    const db::RowSet master
+        = db_.query(QStringLiteral("SELECT * FROM tQA2_PACKING_ADVICE_MASTER%1 WHERE SHIP_NO = ?").arg(lock), {shipNo});
+    if (master.isEmpty())
+        return QByteArray();
+    const db::RowSet details = db_.query(
+        QStringLiteral("SELECT * FROM tQA2_PACKING_ADVICE_DETAILS%1 WHERE SHIP_NO = ? ORDER BY ID").arg(lock), {shipNo});
+    QString state;
+    for (const db::RowSet* rs : {&master, &details}) {
+        for (int i = 0; i < rs->size(); ++i) {
+            for (int c = 0; c < rs->columnCount(); ++c) {
+                const QVariant& v = rs->value(i, c);
+                state += v.isNull() ? QStringLiteral("\x1e") : db::variantText(v);
+                state += u'\x1f';
+            }
+            state += u'\n';
+        }
+        state += u'\x1d';
+    }
+    return state.toUtf8();
 }
 
 db::RowSet PackingAdviceStore::LoadPackingAdviceMaster(const QString& shipNo)

@@ -11,7 +11,7 @@
 
 namespace vesk::packing_advice {
 
-enum class SaveResult { Saved, QA2Started };
+enum class SaveResult { Saved, QA2Started, ChangedElsewhere };
 
 // The only place with SQL on the packing advice tables
 // (tQA2_PACKING_ADVICE_MASTER, tQA2_PACKING_ADVICE_DETAILS) and the packing
@@ -23,8 +23,16 @@ public:
     // Writes the master row (added with `now` as PA_DATE and CREATE_DATE, or
     // changed in place) and replaces every line of the ship number, in one
     // transaction. Refused, writing nothing, once QA2 has saved boxes under
-    // the ship number. A failure throws and writes nothing.
-    SaveResult SavePackingAdvice(const AdviceRecord& record, const QList<AdviceLine>& lines, const QDateTime& now);
+    // the ship number, or when the saved advice is no longer `loadedState`
+    // (SavedState as the window read it before loading the advice): another
+    // workstation saved it meanwhile. A failure throws and writes nothing.
+    SaveResult SavePackingAdvice(const AdviceRecord& record, const QList<AdviceLine>& lines, const QDateTime& now,
+                                 const QByteArray& loadedState);
+
+    // The saved advice of a ship number as one value: its master row and its
+    // lines (each with its identity, which every save renews). Empty when
+    // nothing is saved.
+    QByteArray SavedState(const QString& shipNo);
 
     // The saved lines of a ship number by outer box, in saved order within
     // a box.

@@ -1,6 +1,5 @@
 #include "platform/numeric.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -8,25 +7,81 @@ namespace vesk {
 
 namespace {
 
-const QRegularExpression& numericPattern()
+bool isAsciiDigit(QChar c)
 {
-    // Thousands separators only between digit groups before the point.
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*[+-]?\s*(?:\d{1,3}(?:,\d{3})+|\d+)?(?:\.\d*)?(?:[eE][+-]?\d+)?\s*$)"));
-    return re;
+    return c >= u'0' && c <= u'9';
+}
+
+// The text of a number without its blanks and thousands separators, ready
+// for the C conversion; empty when the text does not read as a number.
+// Blanks are whatever QString::trimmed() removes (a no-break space too), so
+// a text that one check trims and another reads is the same number to both.
+QString plainNumberText(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    QString out;
+    out.reserve(n);
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        out += t[i++];
+    while (i < n && t[i].isSpace())
+        ++i;
+    // Digits, with separators only between groups of three before the point.
+    qsizetype digits = 0;
+    qsizetype group = 0;
+    bool grouped = false;
+    while (i < n) {
+        if (isAsciiDigit(t[i])) {
+            out += t[i++];
+            ++digits;
+            ++group;
+        } else if (t[i] == u',' && group >= 1 && (grouped ? group == 3 : group <= 3) && i + 1 < n && isAsciiDigit(t[i + 1])) {
+            grouped = true;
+            group = 0;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3)
+        return QString();
+    if (i < n && t[i] == u'.') {
+        out += t[i++];
+        while (i < n && isAsciiDigit(t[i])) {
+            out += t[i++];
+            ++digits;
+        }
+    }
+    // A sign, point or exponent alone is not a number.
+    if (digits == 0)
+        return QString();
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        out += t[i++];
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            out += t[i++];
+        qsizetype exponent = 0;
+        while (i < n && isAsciiDigit(t[i])) {
+            out += t[i++];
+            ++exponent;
+        }
+        if (exponent == 0)
+            return QString();
+    }
+    return i == n ? out : QString();
 }
 
 } // namespace
 
 std::optional<double> numericValue(const QString& text)
 {
-    // Plain digits, the common case of scanned quantities, without the pattern.
+    // Plain digits, the common case of scanned quantities, straight away.
     const qsizetype n = text.size();
     if (n > 0 && n <= 15) {
         bool plain = true;
         double v = 0;
         for (QChar c : text) {
-            if (c < u'0' || c > u'9') {
+            if (!isAsciiDigit(c)) {
                 plain = false;
                 break;
             }
@@ -35,20 +90,8 @@ std::optional<double> numericValue(const QString& text)
         if (plain)
             return v;
     }
-    if (!numericPattern().match(text).hasMatch())
-        return std::nullopt;
-    QString t = text.trimmed();
-    t.remove(u',');
-    t.remove(u' ');
-    // A sign, point or exponent alone is not a number.
-    bool hasDigit = false;
-    for (QChar c : t) {
-        if (c == u'e' || c == u'E')
-            break;
-        if (c.isDigit())
-            hasDigit = true;
-    }
-    if (!hasDigit)
+    const QString t = plainNumberText(text);
+    if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -80,18 +123,19 @@ std::optional<qint32> toWholeNumber(const QString& text)
 
 std::optional<qint32> positiveQuantity(const QString& text)
 {
+    // Plain digits only: no sign, point, separator or exponent in a count of
+    // pieces. What passes reads as the same number by the rule above.
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 10)
         return std::nullopt;
     for (QChar c : t) {
-        if (!c.isDigit() || c.unicode() > 127)
+        if (!isAsciiDigit(c))
             return std::nullopt;
     }
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v < 1 || v > std::numeric_limits<qint32>::max())
+    const auto v = numericValue(t);
+    if (!v || *v < 1 || *v > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return static_cast<qint32>(v);
+    return static_cast<qint32>(*v);
 }
 
 } // namespace vesk

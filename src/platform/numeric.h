@@ -5,9 +5,10 @@
 
 namespace vesk {
 
-// A text is numeric when it reads as a number: blanks around it, an optional
-// sign, digits with optional thousands separators, an optional decimal
-// fraction and exponent.
+// The one rule for number text in the program. A text is numeric when it
+// reads as a number: blanks around it (any space character, the no-break
+// space included), an optional sign, digits 0-9 with optional thousands
+// separators, an optional decimal fraction and exponent.
 bool isNumeric(const QString& text);
 
 // The number a numeric text reads as; nullopt when it is not numeric.
@@ -20,8 +21,9 @@ std::optional<qint32> toWholeNumber(const QString& text);
 // Half-to-even rounding of a double (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
 
-// A quantity typed or scanned by a user: a text made of digits only (blanks
-// around it allowed) whose value is at least 1 and fits 32 bits.
+// A quantity typed or scanned by a user: a numeric text made of digits only
+// (blanks around it allowed, as above) whose value is at least 1 and fits 32
+// bits. Whatever passes, toWholeNumber reads as the same number.
 std::optional<qint32> positiveQuantity(const QString& text);
 
 } // namespace vesk

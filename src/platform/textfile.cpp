@@ -1,10 +1,10 @@
 #include "platform/textfile.h"
 
+#include "platform/durable_file.h"
 #include "platform/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vesk {
 
@@ -24,18 +24,19 @@ QStringList readLatin1Lines(const QString& path)
     return lines;
 }
 
-void writeLatin1Lines(const QString& path, const QStringList& lines)
+QByteArray latin1Lines(const QStringList& lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot write the file %1: %2").arg(QFileInfo(path).fileName(), f.errorString()));
     QByteArray out;
     for (const QString& l : lines) {
         out += l.toLatin1();
         out += "\r\n";
     }
-    if (f.write(out) != out.size() || !f.commit())
-        throw FileError(QStringLiteral("Cannot write the file %1: %2").arg(QFileInfo(path).fileName(), f.errorString()));
+    return out;
+}
+
+void writeLatin1Lines(const QString& path, const QStringList& lines)
+{
+    replaceFile(path, latin1Lines(lines));
 }
 
 } // namespace vesk

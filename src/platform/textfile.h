@@ -9,8 +9,11 @@ namespace vesk {
 // Reading accepts LF alone too; a last line without an end is kept.
 QStringList readLatin1Lines(const QString& path);
 
+// The lines as the file holds them: Latin-1, each ended by CR LF.
+QByteArray latin1Lines(const QStringList& lines);
+
 // Replaces the file atomically: the old content stays until the new one is
-// complete. Each line is written with CR LF. Throws FileError.
+// complete and on the disk. Throws FileError.
 void writeLatin1Lines(const QString& path, const QStringList& lines);
 
 } // namespace vesk

@@ -63,8 +63,7 @@ void frmQA2Verification::cmdOK_Click()
         password = checkOwnPassword(store, ctx_.state.loginId, txtPassword->text());
         if (password != OwnPasswordResult::Right)
             return;
-        session_.Save();
-        saved_ = true;
+        saved_ = session_.Save();
     });
     if (ran && password == OwnPasswordResult::Wrong) {
         ctx_.messages.show(QStringLiteral("Invalid Password!\r\nPlease re-enter your password."), widgets::Icon::Information);
@@ -75,8 +74,8 @@ void frmQA2Verification::cmdOK_Click()
     // No password can pass: the dialog would never end.
     if (ran && password == OwnPasswordResult::NoPassword)
         ctx_.messages.show(texts::approvalWithoutPassword, widgets::Icon::Information);
-    // Saved, not approvable, or the save failed and was rolled back: the
-    // scans stay in the window and SAVE can be pressed again.
+    // Saved, not approvable, or the save failed or was refused and wrote
+    // nothing: the scans stay in the window and SAVE can be pressed again.
     ending_ = true;
     if (saved_)
         accept();

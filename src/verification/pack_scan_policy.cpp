@@ -170,12 +170,7 @@ bool NonB2bPolicy::isDuplicate(const ScanSession& session, const QString& boxId)
     if (!session.fields.combineLot)
         return ScanPolicy::isDuplicate(session, boxId);
     // Combined lots: one box id up to three times in this outer box.
-    int inThisBox = 0;
-    for (const ScanRow& r : session.rows) {
-        if (r.value(2) == boxId && r.value(1) == session.lblOuterBox)
-            ++inThisBox;
-    }
-    return inThisBox > 2;
+    return session.rows.rowsOfBoxIdInOuterBox(boxId, session.lblOuterBox) > 2;
 }
 
 bool NonB2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)

@@ -43,11 +43,7 @@ QHash<QString, QString> headerOf(const db::RowSet& rs)
 
 bool ScanPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const
 {
-    for (const ScanRow& r : session.rows) {
-        if (r.value(2) == boxId)
-            return true;
-    }
-    return false;
+    return session.rows.rowsOfBoxId(boxId) > 0;
 }
 
 bool Qa2Policy::hasShipPrefix(const QString& label) const

@@ -2,6 +2,7 @@
 
 #include "frame/app_state.h"
 #include "frame/shared_procedures.h"
+#include "platform/errors.h"
 #include "platform/numeric.h"
 #include "platform/paths.h"
 #include "platform/widgets/messages.h"
@@ -53,50 +54,27 @@ QString ScanSession::journalPath(const QString& key) const
 
 qint64 ScanSession::GetTotalQty() const
 {
-    qint64 total = 0;
-    for (const ScanRow& r : rows) {
-        if (const auto q = toWholeNumber(r.value(4)))
-            total += *q;
-    }
-    return total;
+    return rows.totalQty();
 }
 
 qint64 ScanSession::GetTotalQtyByOuterBox(int outerBox) const
 {
-    qint64 total = 0;
-    for (const ScanRow& r : rows) {
-        const auto q = toWholeNumber(r.value(4));
-        if (q && toWholeNumber(r.value(1)).value_or(0) == outerBox)
-            total += *q;
-    }
-    return total;
+    return rows.qtyByOuterBox(outerBox);
 }
 
 qint64 ScanSession::GetQtyByBoxId(const QString& boxId) const
 {
-    qint64 total = 0;
-    for (const ScanRow& r : rows) {
-        const auto q = toWholeNumber(r.value(4));
-        if (q && r.value(2) == boxId)
-            total += *q;
-    }
-    return total;
+    return rows.qtyByBoxId(boxId);
 }
 
 qint64 ScanSession::GetTotalQtyByLotOuterBox(int outerBox, const QString& lot) const
 {
-    qint64 total = 0;
-    for (const ScanRow& r : rows) {
-        const auto q = toWholeNumber(r.value(4));
-        if (q && r.value(3) == lot && toWholeNumber(r.value(1)).value_or(0) == outerBox)
-            total += *q;
-    }
-    return total;
+    return rows.qtyByLotOuterBox(outerBox, lot);
 }
 
 int ScanSession::GetLastOuterBox() const
 {
-    return rows.isEmpty() ? 0 : toWholeNumber(rows.back().value(1)).value_or(0);
+    return rows.lastOuterBox();
 }
 
 int ScanSession::currentOuterBox() const
@@ -136,7 +114,30 @@ void ScanSession::switchShipment(const QString& key)
     rows.clear();
     emptyBalances();
     saveEnabled = false;
-    LoadScanFile(journalPath(key), rows);
+    const QString path = journalPath(key);
+    QList<ScanRow> loaded;
+    AppendedFile file;
+    if (LoadScanFile(path, loaded, &file)) {
+        rows.assign(loaded);
+        journal_ = {path, file, rows.generation(), rows.size()};
+    }
+}
+
+// The journal first: a scan that cannot be kept there is not taken. While
+// the file holds exactly the rows, the scan is one more record at its end;
+// otherwise the file is written anew with every row.
+void ScanSession::writeJournal(const ScanRow& row)
+{
+    const QString path = journalPath(fields.ship);
+    const bool inStep = journal_.path == path && journal_.generation == rows.generation() && journal_.rows == rows.size();
+    if (!inStep || !AppendScanRecord(path, journal_.file, row)) {
+        QList<ScanRow> all = rows.list();
+        all.append(row);
+        AppendedFile written;
+        SaveScanFile(path, all, &written);
+        journal_ = {path, written, rows.generation(), rows.size()};
+    }
+    journal_.rows = rows.size() + 1;
 }
 
 void ScanSession::tail()
@@ -220,8 +221,9 @@ Focus ScanSession::validateShipField()
 
     const int last = GetLastOuterBox();
     const bool lastBoxOpen = last > 0 && GetTotalQtyByOuterBox(last) < policy_.totalBoxQty(key, last, fields);
-    // A label without a whole outer box number is never in sequence.
-    const bool hasNumber = label.outerBox && label.outerBoxCount;
+    // A label without whole box numbers is never in sequence, nor one past
+    // the last box of its shipment.
+    const bool hasNumber = label.outerBox && label.outerBoxCount && *label.outerBox <= *label.outerBoxCount;
     if (!hasNumber || !policy_.inSequence(n, last, lastBoxOpen)) {
         ctx_.messages.show(texts::outOfSequence, Icon::Information);
         fields.ship.clear();
@@ -274,10 +276,10 @@ Focus ScanSession::qtyFieldEntered()
     return fields.box.isEmpty() ? Focus::BoxField : Focus::Stay;
 }
 
-void ScanSession::recomputeBalances()
+void ScanSession::recomputeBalances(qint64 savedQty)
 {
     if (totalOrdQty)
-        balOrdQty = *totalOrdQty - GetTotalQty() - ScanStore(ctx_.db).GetDBQA2QtyByShipId(fields.ship);
+        balOrdQty = *totalOrdQty - GetTotalQty() - savedQty;
     if (totalBoxQty)
         balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(currentOuterBox());
 }
@@ -289,7 +291,9 @@ Focus ScanSession::validateQtyField()
     fields.qty = policy_.cutQuantity(fields.qty, fields);
     if (!isNumeric(fields.qty))
         return Focus::Stay;
-    recomputeBalances();
+    // Pieces saved for the key, read once for both recomputations.
+    const qint64 saved = totalOrdQty ? ScanStore(ctx_.db).GetDBQA2QtyByShipId(fields.ship) : 0;
+    recomputeBalances(saved);
     // A quantity is a whole number of at least one piece.
     const auto qty = positiveQuantity(fields.qty);
     if (!qty || !balBoxQty || policy_.quantityTooLarge(*this, *qty)) {
@@ -299,15 +303,19 @@ Focus ScanSession::validateQtyField()
         fields.qty.clear();
         return Focus::MoveOn;
     }
-    QList<ScanRow> next = rows;
-    next.append(ScanRow{fields.ship, lblOuterBox, fields.box, fields.lot, QString::number(*qty)});
-    // The journal first: a scan that cannot be kept there is not taken.
-    SaveScanFile(journalPath(fields.ship), next);
-    rows = next;
+    const ScanRow row{fields.ship, lblOuterBox, fields.box, fields.lot, QString::number(*qty)};
+    try {
+        writeJournal(row);
+    } catch (const FileError& e) {
+        // Not taken: the operator scans the quantity label again.
+        fields.qty.clear();
+        throw FileError(QStringLiteral("The scan was not taken. %1").arg(e.text()));
+    }
+    rows.append(row);
     fields.box.clear();
     fields.lot.clear();
     fields.qty.clear();
-    recomputeBalances();
+    recomputeBalances(saved);
     return Focus::MoveOn;
 }
 
@@ -331,10 +339,7 @@ Focus ScanSession::leaveQtyField()
     }
     if (locks) {
         // Locked from the first scan taken into the box until it is complete.
-        bool boxHasScans = false;
-        for (const ScanRow& r : rows)
-            boxHasScans = boxHasScans || toWholeNumber(r.value(1)).value_or(0) == currentOuterBox();
-        shipFieldEnabled = boxComplete || !boxHasScans;
+        shipFieldEnabled = boxComplete || rows.rowsInOuterBox(currentOuterBox()) == 0;
     }
     offerSave();
     return focus;
@@ -362,9 +367,13 @@ ScanSession::SaveStep ScanSession::save()
     return SaveStep::Mismatch;
 }
 
-void ScanSession::Save()
+bool ScanSession::Save()
 {
-    ScanStore(ctx_.db).Save(fields.ship, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId);
+    if (ScanStore(ctx_.db).Save(fields.ship, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId)
+        == ScanStore::SaveResult::AlreadyScanned) {
+        ctx_.messages.show(texts::alreadyScanned, Icon::Information);
+        return false;
+    }
     // Committed: the question and the preview hold no lock. The report is
     // shown over the shipment as it was saved; the window is emptied after
     // it, also when the preview fails, so that nothing is saved twice.
@@ -377,6 +386,7 @@ void ScanSession::Save()
         const BoundQuery query = policy_.printQuery(*this);
         printReport(query.sql, query.params);
     }
+    return true;
 }
 
 } // namespace vesk::verification

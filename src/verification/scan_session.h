@@ -2,6 +2,7 @@
 
 #include "frame/scan_journal.h"
 #include "platform/db/database.h"
+#include "verification/scan_rows.h"
 
 #include <QHash>
 #include <QString>
@@ -58,7 +59,7 @@ public:
     std::optional<qint64> balOrdQty;   // BAL ORD QTY
     std::optional<qint64> totalBoxQty; // TOTAL BOX QTY
     std::optional<qint64> balBoxQty;   // BAL BOX QTY
-    QList<ScanRow> rows;               // the grid: rows of one shipment
+    ScanRows rows;                     // the grid: rows of one shipment
     bool saveEnabled = false;
     bool shipFieldEnabled = true;
     QString prevShipId; // the ship field's text when it last got the focus
@@ -79,9 +80,11 @@ public:
     // reports the mismatch and drops the shipment's scans for a rescan.
     SaveStep save();
     // After the approval: writes the shipment in one transaction, then offers
-    // its report and empties the window. A failure throws and leaves the
-    // scans, the journal and the window as they were.
-    void Save();
+    // its report and empties the window. False, with nothing written and the
+    // scans, the journal and the window kept, when an outer box of the
+    // shipment was saved meanwhile (by another workstation, or before the
+    // journal brought its scans back). A failure throws and keeps them too.
+    bool Save();
 
     // Empties the entry fields, the header and the box part; keeps the ship
     // field (and what the policy keeps), the rows and the balances.
@@ -104,14 +107,22 @@ public:
 private:
     void logError(const QString& shipNo, const QString& outerBox, const QString& message);
     void emptyBalances();
-    void recomputeBalances();
+    void recomputeBalances(qint64 savedQty);
     void tail();
     void offerSave();
     void switchShipment(const QString& key);
-    void saveJournal();
+    void writeJournal(const ScanRow& row);
 
     AppContext& ctx_;
     ScanPolicy& policy_;
+    // The journal file as this session last wrote or read it, and the rows
+    // it then held: while both stay, a scan adds one record to it.
+    struct JournalState {
+        QString path;
+        AppendedFile file;
+        quint64 generation = 0;
+        qsizetype rows = -1;
+    } journal_;
 };
 
 } // namespace vesk::verification

@@ -4,6 +4,8 @@
 #include "platform/errors.h"
 #include "platform/numeric.h"
 
+#include <QSet>
+
 namespace vesk::verification {
 
 const db::Dialect& ScanStore::dialect() const
@@ -158,12 +160,18 @@ bool ScanStore::IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QStrin
     return !db_.query(sql, {lot, outerBoxLabel, invoiceNo, outerBox}).isEmpty();
 }
 
-void ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
-                     const QDateTime& fixedTime)
+ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo,
+                                      const QString& scanBy, const QDateTime& fixedTime)
 {
-    db::Transaction tx(db_);
+    // Every row first: one grid holds one shipment of whole numbers.
+    struct Checked {
+        qint32 outerBox;
+        qint32 qty;
+    };
+    QList<Checked> checked;
+    checked.reserve(rows.size());
     for (const ScanRow& row : rows) {
-        // One grid holds one shipment: never write a row under another key.
+        // Never write a row under another key.
         if (row.value(0) != key)
             throw VeskError(QStringLiteral("The scan of box %1 belongs to Ship ID %2, not %3. Nothing was saved.")
                                 .arg(row.value(2), row.value(0), key));
@@ -172,22 +180,43 @@ void ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QStri
         if (!outerBox || !qty)
             throw VeskError(QStringLiteral("The scan of box %1 has no whole outer box number or quantity. Nothing was saved.")
                                 .arg(row.value(2)));
+        checked.append({*outerBox, *qty});
+    }
+
+    db::Transaction tx(db_);
+    // The outer boxes saved under the key, read under a lock that another
+    // workstation's save of the key waits for.
+    const db::RowSet saved = db_.query(QStringLiteral("SELECT DISTINCT OUTER_BOX FROM tQA2_QA2_DETAILS%1 WHERE SHIP_NO = ?")
+                                           .arg(db_.dialect().holdLock()),
+                                       {key});
+    QSet<qint64> savedBoxes;
+    for (int i = 0; i < saved.size(); ++i)
+        savedBoxes.insert(saved.integer(i, QStringLiteral("OUTER_BOX")));
+    for (const Checked& c : checked) {
+        if (savedBoxes.contains(c.outerBox))
+            return SaveResult::AlreadyScanned;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ScanRow& row = rows[i];
+        const qint32 outerBox = checked[i].outerBox;
+        const qint32 qty = checked[i].qty;
         db_.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {key, *outerBox, row.value(2), row.value(3), *qty, scanBy,
+                 {key, outerBox, row.value(2), row.value(3), qty, scanBy,
                   fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime()});
         const int changed = db_.exec(
             QStringLiteral("UPDATE tQA2_SUMMARY SET TOTAL_INNER_BOX = TOTAL_INNER_BOX + 1, TOTAL_LOT_QTY = TOTAL_LOT_QTY + ?, "
                            "TOTAL_OUTER_BOX_QTY = TOTAL_OUTER_BOX_QTY + ? "
                            "WHERE SHIP_ID = ? AND OUTER_BOX = ? AND LOT_NO = ? AND INNER_BOX_QTY = ?"),
-            {*qty, *qty, key, *outerBox, row.value(3), *qty});
+            {qty, qty, key, outerBox, row.value(3), qty});
         if (changed == 0) {
             db_.exec(QStringLiteral("INSERT INTO tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY, TOTAL_INNER_BOX, "
                                     "TOTAL_LOT_QTY, TOTAL_OUTER_BOX_QTY, INVOICE_NO) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-                     {key, *outerBox, row.value(3), *qty, *qty, *qty, invoiceNo});
+                     {key, outerBox, row.value(3), qty, qty, qty, invoiceNo});
         }
     }
     tx.commit();
+    return SaveResult::Saved;
 }
 
 } // namespace vesk::verification

@@ -66,11 +66,15 @@ public:
     // into this outer box.
     bool IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QString& invoiceNo, int outerBox, const QString& lot);
 
+    enum class SaveResult { Saved, AlreadyScanned };
     // Writes the scan rows and their summary rows in one transaction. Each
     // row is stamped with the clock as it is written, unless `fixedTime` is
-    // given.
-    void Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
-              const QDateTime& fixedTime = QDateTime());
+    // given. Checked inside the transaction: when any outer box of the rows
+    // is saved under the key already, nothing is written (AlreadyScanned).
+    // Two workstations' saves of one shipment run one after the other, so
+    // exactly one of them lands.
+    SaveResult Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
+                    const QDateTime& fixedTime = QDateTime());
 
 private:
     qint64 sum(const QString& sql, const QList<QVariant>& params);

@@ -47,7 +47,8 @@ struct SessionFixture : PaFixture {
         r.totalOrderQty = 300;
         r.cartons[1] = {"B24 - 60 X 40 X 30", "3", "12.00"};
         r.userId = "clerk";
-        PackingAdviceStore(db()).SavePackingAdvice(r, lines, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+        PackingAdviceStore store(db());
+        store.SavePackingAdvice(r, lines, QDateTime(QDate(2026, 12, 1), QTime(8, 0)), store.SavedState(S));
     }
 };
 

@@ -142,7 +142,7 @@ TEST(ManualAdvice, AnAdviceSavedByShipRequestLoadsIntoTheTextBoxesAndKeepsItsCou
     r.userId = "clerk";
     PackingAdviceStore(f.db()).SavePackingAdvice(
         r, {{"1", "1", "1", "", "LOT-A", "20", "SHELF-A", "MY"}, {"2", "1", "1", "", "LOT-B", "10", "SHELF-B", "PH"}},
-        QDateTime::currentDateTime());
+        QDateTime::currentDateTime(), {});
 
     auto s = f.manual("SR-FROM-ZQ");
     EXPECT_EQ(s->header.value("PA_SHIP_TO"), "SHIP TO ZQ");

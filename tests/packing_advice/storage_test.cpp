@@ -49,6 +49,11 @@ struct StoreFixture : PaFixture {
     QDateTime t0{QDate(2026, 12, 1), QTime(8, 0)};
     QDateTime t1{QDate(2026, 12, 2), QTime(9, 30)};
 
+    // A save by a window that loaded the ship number just before.
+    SaveResult save(const AdviceRecord& r, const QList<AdviceLine>& lines, const QDateTime& now)
+    {
+        return store.SavePackingAdvice(r, lines, now, store.SavedState(r.shipNo));
+    }
     db::RowSet master(const QString& ship) { return store.LoadPackingAdviceMaster(ship); }
     QStringList lots(const QString& ship)
     {
@@ -65,7 +70,7 @@ TEST(PackingAdviceStore, ASecondSaveKeepsTheFirstDatesTakesTheNewValuesAndExactl
 {
     StoreFixture f;
     const QString S = "SR26120000000101";
-    ASSERT_EQ(f.store.SavePackingAdvice(record(S), {line(1, "LOT-A", 100), line(1, "LOT-B", 100), line(2, "LOT-C", 100)}, f.t0),
+    ASSERT_EQ(f.save(record(S), {line(1, "LOT-A", 100), line(1, "LOT-B", 100), line(2, "LOT-C", 100)}, f.t0),
               SaveResult::Saved);
     db::RowSet m = f.master(S);
     ASSERT_EQ(m.size(), 1);
@@ -85,7 +90,7 @@ TEST(PackingAdviceStore, ASecondSaveKeepsTheFirstDatesTakesTheNewValuesAndExactl
     changed.shipTo = "SHIP TO B";
     changed.shipDate = QDate();
     changed.cartons[0] = {};
-    ASSERT_EQ(f.store.SavePackingAdvice(changed, {line(1, "LOT-A", 200), line(2, "LOT-C", 100)}, f.t1), SaveResult::Saved);
+    ASSERT_EQ(f.save(changed, {line(1, "LOT-A", 200), line(2, "LOT-C", 100)}, f.t1), SaveResult::Saved);
     m = f.master(S);
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(db::variantText(m.value(0, "PA_DATE")), "2026-12-01 08:00:00");
@@ -102,7 +107,7 @@ TEST(PackingAdviceStore, LinesComeBackByOuterBoxInTheirSavedOrderWithTheirCountr
 {
     StoreFixture f;
     const QString S = "SR26120000000102";
-    f.store.SavePackingAdvice(record(S), {line(2, "LOT-C", 10), line(1, "LOT-B", 20), line(2, "LOT-A", 30, QVariant()),
+    f.save(record(S), {line(2, "LOT-C", 10), line(1, "LOT-B", 20), line(2, "LOT-A", 30, QVariant()),
                                           line(1, "LOT-D", 40, QStringLiteral(""))},
                               f.t0);
     EXPECT_EQ(f.lots(S), (QStringList{"1:LOT-B:20", "1:LOT-D:40", "2:LOT-C:10", "2:LOT-A:30"}));
@@ -119,11 +124,11 @@ TEST(PackingAdviceStore, AShipNumberHoldingAQuoteSavesAndReloads)
 {
     StoreFixture f;
     const QString S = "SR'26'12";
-    ASSERT_EQ(f.store.SavePackingAdvice(record(S), {line(1, "LOT'A", 5)}, f.t0), SaveResult::Saved);
+    ASSERT_EQ(f.save(record(S), {line(1, "LOT'A", 5)}, f.t0), SaveResult::Saved);
     EXPECT_TRUE(f.store.IsPackingAdviceSaved(S));
     EXPECT_FALSE(f.store.IsPackingAdviceSaved("SR"));
     EXPECT_EQ(f.lots(S), (QStringList{"1:LOT'A:5"}));
-    ASSERT_EQ(f.store.SavePackingAdvice(record(S), {line(1, "LOT'A", 6)}, f.t1), SaveResult::Saved);
+    ASSERT_EQ(f.save(record(S), {line(1, "LOT'A", 6)}, f.t1), SaveResult::Saved);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PACKING_ADVICE_MASTER"), 1);
     EXPECT_EQ(f.lots(S), (QStringList{"1:LOT'A:6"}));
 }
@@ -132,21 +137,21 @@ TEST(PackingAdviceStore, OnceQA2HasSavedBoxesTheSaveIsRefusedAndChangesNothing)
 {
     StoreFixture f;
     const QString S = "SR26120000000103";
-    f.store.SavePackingAdvice(record(S), {line(1, "LOT-A", 100)}, f.t0);
+    f.save(record(S), {line(1, "LOT-A", 100)}, f.t0);
     EXPECT_FALSE(f.store.IsQA2Started(S));
     f.qa2Scan(S);
     EXPECT_TRUE(f.store.IsQA2Started(S));
 
     AdviceRecord changed = record(S, "chief");
     changed.shipTo = "CHANGED";
-    EXPECT_EQ(f.store.SavePackingAdvice(changed, {line(1, "LOT-Z", 1)}, f.t1), SaveResult::QA2Started);
+    EXPECT_EQ(f.save(changed, {line(1, "LOT-Z", 1)}, f.t1), SaveResult::QA2Started);
     EXPECT_EQ(f.master(S).text(0, "PA_SHIP_TO"), "SHIP TO A");
     EXPECT_EQ(f.master(S).text(0, "USER_ID"), "clerk");
     EXPECT_EQ(f.lots(S), (QStringList{"1:LOT-A:100"}));
 
     // A ship number never saved but already scanned gets no advice either.
     f.qa2Scan("SR-SCANNED");
-    EXPECT_EQ(f.store.SavePackingAdvice(record("SR-SCANNED"), {}, f.t0), SaveResult::QA2Started);
+    EXPECT_EQ(f.save(record("SR-SCANNED"), {}, f.t0), SaveResult::QA2Started);
     EXPECT_FALSE(f.store.IsPackingAdviceSaved("SR-SCANNED"));
 }
 
@@ -154,7 +159,7 @@ TEST(PackingAdviceStore, AFailingSaveLeavesBothTablesAsTheyWere)
 {
     StoreFixture f;
     const QString S = "SR26120000000104";
-    f.store.SavePackingAdvice(record(S), {line(1, "LOT-A", 100), line(2, "LOT-B", 200)}, f.t0);
+    f.save(record(S), {line(1, "LOT-A", 100), line(2, "LOT-B", 200)}, f.t0);
 
     // The second line cannot be written: the master row, already changed in
     // the transaction, goes back with the lines.
@@ -162,12 +167,12 @@ TEST(PackingAdviceStore, AFailingSaveLeavesBothTablesAsTheyWere)
     changed.shipTo = "CHANGED";
     AdviceLine bad = line(2, "LOT-B", 1);
     bad.qty = "many";
-    EXPECT_THROW(f.store.SavePackingAdvice(changed, {line(1, "LOT-A", 300), bad}, f.t1), VeskError);
+    EXPECT_THROW(f.save(changed, {line(1, "LOT-A", 300), bad}, f.t1), VeskError);
     EXPECT_FALSE(f.db().inTransaction());
     EXPECT_EQ(f.master(S).text(0, "PA_SHIP_TO"), "SHIP TO A");
     EXPECT_EQ(f.lots(S), (QStringList{"1:LOT-A:100", "2:LOT-B:200"}));
 
-    EXPECT_THROW(f.store.SavePackingAdvice(record("SR-NEW"), {bad}, f.t1), VeskError);
+    EXPECT_THROW(f.save(record("SR-NEW"), {bad}, f.t1), VeskError);
     EXPECT_FALSE(f.store.IsPackingAdviceSaved("SR-NEW"));
 }
 
@@ -175,10 +180,10 @@ TEST(PackingAdviceStore, ASaveWithoutLinesWritesTheHeaderAndDropsEveryLine)
 {
     StoreFixture f;
     const QString S = "SR26120000000105";
-    f.store.SavePackingAdvice(record(S), {line(1, "LOT-A", 100)}, f.t0);
+    f.save(record(S), {line(1, "LOT-A", 100)}, f.t0);
     AdviceRecord empty = record(S);
     empty.totalOrderQty = 0;
-    ASSERT_EQ(f.store.SavePackingAdvice(empty, {}, f.t1), SaveResult::Saved);
+    ASSERT_EQ(f.save(empty, {}, f.t1), SaveResult::Saved);
     EXPECT_EQ(f.master(S).integer(0, "PA_TOTAL_ORDER_QTY"), 0);
     EXPECT_TRUE(f.lots(S).isEmpty());
 }
@@ -186,7 +191,7 @@ TEST(PackingAdviceStore, ASaveWithoutLinesWritesTheHeaderAndDropsEveryLine)
 TEST(PackingAdviceStore, TheMasterTableHoldsOneRowPerShipNumber)
 {
     StoreFixture f;
-    f.store.SavePackingAdvice(record("SR-ONE"), {}, f.t0);
+    f.save(record("SR-ONE"), {}, f.t0);
     EXPECT_THROW(f.db().exec("INSERT INTO tQA2_PACKING_ADVICE_MASTER (SHIP_NO) VALUES ('SR-ONE')"), DbError);
 }
 
@@ -265,8 +270,8 @@ TEST(PackingAdviceServices, TheFindDialogListsTheSavedAdvicesAndGivesThePickedSh
     PackingAdviceStore store(f.db());
     AdviceRecord b = record("SR-B");
     b.invoiceNo = "INV-B";
-    store.SavePackingAdvice(b, {}, QDateTime::currentDateTime());
-    store.SavePackingAdvice(record("SR-A"), {}, QDateTime::currentDateTime());
+    store.SavePackingAdvice(b, {}, QDateTime::currentDateTime(), {});
+    store.SavePackingAdvice(record("SR-A"), {}, QDateTime::currentDateTime(), {});
 
     QStringList shown;
     EXPECT_EQ(findWith(f, "SR-CURRENT", [](frmFind* find) {

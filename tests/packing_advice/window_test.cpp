@@ -277,7 +277,7 @@ TEST(PackingAdviceWindow, RemoveAndTheButtonsThatWaitForAShipId)
         }(),
         {{"1", "1", "1", "", "LOT-A", "200", "SHELF-A", "MY"}, {"2", "1", "1", "", "LOT-B", "75", "SHELF-B", "MY"},
          {"2", "2", "2", "", "LOT-B", "25", "SHELF-B", "MY"}},
-        QDateTime::currentDateTime());
+        QDateTime::currentDateTime(), {});
     f.type(w->txtShipId, S);
     QTest::keyClick(w->txtShipId, Qt::Key_Return);
     EXPECT_EQ(w->lblBalanceToComplete->text(), "0");

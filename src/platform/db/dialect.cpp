@@ -22,6 +22,7 @@ public:
         return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(expr).arg(start).arg(length);
     }
     QString length(const QString& expr) const override { return QStringLiteral("LEN(%1)").arg(expr); }
+    QString holdLock() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
 };
 
 class SqliteDialect final : public Dialect {
@@ -43,6 +44,7 @@ public:
         return QStringLiteral("substr(%1, %2, %3)").arg(expr).arg(start).arg(length);
     }
     QString length(const QString& expr) const override { return QStringLiteral("length(rtrim(%1))").arg(expr); }
+    QString holdLock() const override { return QString(); }
 };
 
 } // namespace

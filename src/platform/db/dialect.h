@@ -49,6 +49,11 @@ public:
     virtual QString substring(const QString& expr, int start, int length) const = 0;
     // Length of a text without its trailing blanks.
     virtual QString length(const QString& expr) const = 0;
+    // Placed after a table name in the check that a save relies on: what the
+    // check read stays locked until the transaction ends, so that a second
+    // workstation's save of the same rows waits and then sees the first one's.
+    // The embedded engine's write transaction already serialises the saves.
+    virtual QString holdLock() const = 0;
 
 protected:
     explicit Dialect(PlantNames plant) : plant_(std::move(plant)) {}

@@ -1,5 +1,6 @@
 #include "platform/reporting/export.h"
 
+#include "platform/durable_file.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/reporting/render.h"
@@ -13,7 +14,6 @@
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -31,16 +31,6 @@ namespace {
 [[noreturn]] void cannotWrite(const QString& path, const QString& why)
 {
     throw FileError(QStringLiteral("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(path), why));
-}
-
-// Replaces `path` with `data` at once.
-void saveAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        cannotWrite(path, f.errorString());
-    if (f.write(data) != data.size() || !f.commit())
-        cannotWrite(path, f.errorString());
 }
 
 // ---- TIFF through libtiff, written into memory first ----
@@ -189,9 +179,7 @@ QString exportDocument(const Document& document, ExportType type, const QString&
 
 void writePdf(const Document& document, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, file.errorString());
+    FileReplacement file(path);
     {
         QPdfWriter writer(&file);
         writer.setResolution(kTwipsPerInch);
@@ -209,8 +197,7 @@ void writePdf(const Document& document, const QString& path)
         }
         painter.end();
     }
-    if (!file.commit())
-        cannotWrite(path, file.errorString());
+    file.commit();
 }
 
 void writeTiff(const Document& document, const QString& path, int dotsPerInch)
@@ -256,7 +243,7 @@ void writeTiff(const Document& document, const QString& path, int dotsPerInch)
     TIFFClose(tif);
     if (!ok)
         cannotWrite(path, QStringLiteral("the TIFF writer failed"));
-    saveAtomically(path, buffer.data());
+    replaceFile(path, buffer.data());
 }
 
 void writeHtml(const Document& document, const QString& path)
@@ -323,7 +310,7 @@ void writeHtml(const Document& document, const QString& path)
     }
     out << "</body>\n</html>\n";
     out.flush();
-    saveAtomically(path, html.toUtf8());
+    replaceFile(path, html.toUtf8());
 }
 
 void writeXlsx(const Document& document, const QString& path)
@@ -421,7 +408,7 @@ void writeXlsx(const Document& document, const QString& path)
     QFile done(workPath);
     if (!done.open(QIODevice::ReadOnly))
         cannotWrite(path, done.errorString());
-    saveAtomically(path, done.readAll());
+    replaceFile(path, done.readAll());
 }
 
 } // namespace vesk::reporting
