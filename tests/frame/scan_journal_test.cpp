@@ -2,6 +2,7 @@
 
 #include "frame/developer_windows.h"
 #include "platform/errors.h"
+#include "platform/durable_file.h"
 #include "support/test_db.h"
 
 #include <QDir>
@@ -87,6 +88,48 @@ TEST(ScanJournal, MalformedLinesAreSkippedAndUnwritableValuesRefused)
     EXPECT_THROW(SaveScanFile(path, {{"S", "1", "B,1", "L1", "10"}}), FileError);
     EXPECT_TRUE(LoadScanFile(path, grid));
     EXPECT_EQ(grid.size(), 2);
+}
+
+TEST(ScanJournal, RecordsAppendedOneByOneReadAsTheFileWrittenWhole)
+{
+    QTemporaryDir home;
+    const QString appended = ScanJournalPath(home.path(), "APPENDED");
+    const QString whole = ScanJournalPath(home.path(), "WHOLE");
+    const QList<ScanRow> rows = {
+        {"SR26120000000001", "1", "3SLOT0000001N1", "LOT0000001", "100"},
+        {"SR26120000000001", "1", "3SLOT0000001N2", "LOT0000001", "100"},
+        {"SR26120000000001", "2", "3SLOT0000002N3", "LOT0000002", "50"},
+    };
+    AppendedFile known;
+    SaveScanFile(appended, {rows[0]}, &known);
+    EXPECT_TRUE(AppendScanRecord(appended, known, rows[1]));
+    EXPECT_TRUE(AppendScanRecord(appended, known, rows[2]));
+    SaveScanFile(whole, rows);
+    EXPECT_EQ(fileBytes(appended), fileBytes(whole));
+    EXPECT_EQ(known.size, fileBytes(whole).size());
+
+    // A value that cannot be read back is refused before anything is written.
+    EXPECT_THROW(AppendScanRecord(appended, known, {"S", "1", "B,1", "L", "1"}), FileError);
+    EXPECT_EQ(fileBytes(appended), fileBytes(whole));
+}
+
+TEST(ScanJournal, ARecordTornByACrashIsIgnoredAndTheNextRecordRewritesTheFile)
+{
+    QTemporaryDir home;
+    const QString path = ScanJournalPath(home.path(), "K");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("S,1,B1,L1,10\r\nS,1,B2,L2,2"); // the second record lost its "0\r\n"
+    f.close();
+    QList<ScanRow> grid;
+    AppendedFile read;
+    EXPECT_TRUE(LoadScanFile(path, grid, &read));
+    EXPECT_EQ(grid, (QList<ScanRow>{{"S", "1", "B1", "L1", "10"}}));
+    EXPECT_EQ(read.size, 14);
+    // The file is longer than its whole records: no record goes behind the
+    // torn one.
+    EXPECT_FALSE(AppendScanRecord(path, read, {"S", "1", "B3", "L3", "30"}));
+    EXPECT_EQ(fileBytes(path), "S,1,B1,L1,10\r\nS,1,B2,L2,2");
 }
 
 TEST(ScanJournal, WriteScanRecordLeavesOneLineAndAnEmptyOne)

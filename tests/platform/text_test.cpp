@@ -24,6 +24,31 @@ TEST(NumericText, ReadsAsANumberAndRoundsHalfToEven)
     }
 }
 
+// Blanks around a number are every space character, the no-break space
+// included, for every check alike: a text that one check takes, another
+// reads as the same number.
+TEST(NumericText, EveryCheckReadsBlanksAlike)
+{
+    struct Case {
+        QString text;
+        std::optional<qint32> value; // nullopt: no number
+    } cases[] = {
+        {QString::fromUtf8("100\u00a0"), 100}, {QString::fromUtf8("\u00a0100"), 100}, {"\t100\r\n", 100},
+        {QString::fromUtf8("\u2007100\u3000"), 100}, {QString::fromUtf8("- \u00a05"), -5},
+        {QString::fromUtf8("1\u00a0000"), {}}, {QString::fromUtf8("\u00a0"), {}}, {QString::fromUtf8("\uff11"), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isNumeric(c.text), c.value.has_value()) << c.text.toStdString();
+        EXPECT_EQ(toWholeNumber(c.text), c.value) << c.text.toStdString();
+        // A quantity is the same number when it is one at all.
+        const auto q = positiveQuantity(c.text);
+        if (q)
+            EXPECT_EQ(q, c.value) << c.text.toStdString();
+        else
+            EXPECT_TRUE(!c.value || *c.value < 1) << c.text.toStdString();
+    }
+}
+
 TEST(NumericText, QuantitiesAreWholeNumbersOfAtLeastOne)
 {
     struct Case {

@@ -43,4 +43,18 @@ void TestDb::signInAs(const QString& loginId, const QString& rights)
     ctx_->state.userRights = rights;
 }
 
+OtherWorkstation::OtherWorkstation(TestDb& first, const QString& loginId)
+{
+    db_ = createDatabase(first.settings(), first.folder());
+    plant::installConnectHooks(*db_);
+    ctx_.reset(new AppContext{*db_, messages_, first.ctx().edition, home_.path(), {}});
+    applySettings(first.settings(), ctx_->state);
+    ctx_->state.loginId = loginId;
+}
+
+OtherWorkstation::~OtherWorkstation()
+{
+    db_->close();
+}
+
 } // namespace vesk::test

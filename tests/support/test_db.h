@@ -39,4 +39,23 @@ private:
     std::unique_ptr<AppContext> ctx_;
 };
 
+// Another workstation on the same database files: a connection, a context
+// and a program folder (its scan journals) of its own, signed in as
+// `loginId`.
+class OtherWorkstation {
+public:
+    OtherWorkstation(TestDb& first, const QString& loginId);
+    ~OtherWorkstation();
+
+    db::Database& db() { return *db_; }
+    AppContext& ctx() { return *ctx_; }
+    RecordingMessages& messages() { return messages_; }
+
+private:
+    QTemporaryDir home_;
+    RecordingMessages messages_;
+    std::unique_ptr<db::Database> db_;
+    std::unique_ptr<AppContext> ctx_;
+};
+
 } // namespace vesk::test

@@ -19,6 +19,8 @@ const QString kBox1 = PackScanFixture::innerBoxId("LOT0000001", 1);
 const QString kBox2 = PackScanFixture::innerBoxId("LOT0000001", 2);
 const QString kBox3 = PackScanFixture::innerBoxId("LOT0000002", 3);
 const QString kBox4 = PackScanFixture::innerBoxId("LOT0000002", 4);
+// The error-log row of a refused inner box of outer box 1.
+const QString kInvalidBox = S + "|1|Invalid arrangement of inner box.";
 
 } // namespace
 
@@ -109,20 +111,20 @@ TEST(B2bPackScan, LotAndQuantityAreCutAtTheCustomersPositions)
         QString message;
         QString lot;        // of the accepted box
         QString rowQty;     // of the accepted row; empty: none
-        int errorRows;
+        QStringList errors;
     } cases[] = {
-        {"lot at 3 for 10, prefixed quantity", {"3", "10", "2"}, kBox1, "Q100", "", "LOT0000001", "100", 0},
-        {"a whole-number label is cut from its start", {"3", "10", "1"}, kBox1, "100", "", "LOT0000001", "100", 0},
-        {"cut from 2, 100 reads 00", {"3", "10", "2"}, kBox1, "100", "Quantity exceed.", "LOT0000001", "", 0},
-        {"whole-number label shorter than the start", {"3", "10", "4"}, kBox1, "100", "", "LOT0000001", "", 0},
-        {"no quantity start", {"3", "10", ""}, kBox1, "100", "", "LOT0000001", "", 0},
-        {"zero", {"3", "10", "2"}, kBox1, "Q0", "Quantity exceed.", "LOT0000001", "", 0},
-        {"negative", {"3", "10", "2"}, kBox1, "Q-5", "Quantity exceed.", "LOT0000001", "", 0},
-        {"fraction", {"3", "10", "2"}, kBox1, "Q12.5", "Quantity exceed.", "LOT0000001", "", 0},
-        {"box id too short for the lot", {"8", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
-        {"lot start 0", {"0", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
-        {"negative lot length", {"3", "-10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
-        {"a lot of another outer box", {"3", "10", "2"}, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", 1},
+        {"lot at 3 for 10, prefixed quantity", {"3", "10", "2"}, kBox1, "Q100", "", "LOT0000001", "100", {}},
+        {"a whole-number label is cut from its start", {"3", "10", "1"}, kBox1, "100", "", "LOT0000001", "100", {}},
+        {"cut from 2, 100 reads 00", {"3", "10", "2"}, kBox1, "100", "Quantity exceed.", "LOT0000001", "", {}},
+        {"whole-number label shorter than the start", {"3", "10", "4"}, kBox1, "100", "", "LOT0000001", "", {}},
+        {"no quantity start", {"3", "10", ""}, kBox1, "100", "", "LOT0000001", "", {}},
+        {"zero", {"3", "10", "2"}, kBox1, "Q0", "Quantity exceed.", "LOT0000001", "", {}},
+        {"negative", {"3", "10", "2"}, kBox1, "Q-5", "Quantity exceed.", "LOT0000001", "", {}},
+        {"fraction", {"3", "10", "2"}, kBox1, "Q12.5", "Quantity exceed.", "LOT0000001", "", {}},
+        {"box id too short for the lot", {"8", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
+        {"lot start 0", {"0", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
+        {"negative lot length", {"3", "-10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
+        {"a lot of another outer box", {"3", "10", "2"}, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
     };
     for (const Case& c : cases) {
         B2b f;
@@ -135,7 +137,7 @@ TEST(B2bPackScan, LotAndQuantityAreCutAtTheCustomersPositions)
         if (!c.qtyLabel.isEmpty())
             f.qty(c.qtyLabel);
         EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
-        EXPECT_EQ(f.errorLogRows(), c.errorRows) << c.why;
+        EXPECT_EQ(f.errorLog(), c.errors) << c.why;
         ASSERT_EQ(f.session->rows.size(), c.rowQty.isEmpty() ? 0 : 1) << c.why;
         if (!c.rowQty.isEmpty()) {
             EXPECT_EQ(f.session->rows[0], (ScanRow{S, "1", kBox1, c.lot, c.rowQty})) << c.why;

@@ -173,8 +173,7 @@ TEST(NonB2bPackScan, TheInnerBoxIsCheckedThroughItsLotAgainstTheScannedOuterBoxL
             EXPECT_EQ(f.session->fields.lot, "LOT0000001") << c.why;
         } else {
             EXPECT_EQ(f.t.messages().texts(), QStringList{"Incorrect Lot packed for the Ship id!\r\nError log created."}) << c.why;
-            EXPECT_EQ(f.lastError(), "Invalid arrangement of inner box.") << c.why;
-            EXPECT_EQ(f.t.db().scalar("SELECT SHIP_NO FROM tQA2_ERROR_MASTER").toString(), I) << c.why;
+            EXPECT_EQ(f.errorLog(), QStringList{I + "|1|Invalid arrangement of inner box."}) << c.why;
         }
     }
 }
@@ -231,7 +230,10 @@ TEST(NonB2bPackScan, CombineLot)
     }
     EXPECT_EQ(f.session->balOrdQty, 0);
     EXPECT_TRUE(f.session->saveEnabled);
-    EXPECT_EQ(f.errorLogRows(), 3);
+    // Each under the invoice and the grid's last outer box, which is still
+    // box 1 right after the label of box 2.
+    const QString duplicated = inv + "|1|Duplicated Box ID Scanned.";
+    EXPECT_EQ(f.errorLog(), (QStringList{duplicated, duplicated, duplicated}));
 }
 
 TEST(NonB2bPackScan, TheLotsPackingAdviceQuantityLimitsAQuantityNotTheBoxBalance)
@@ -305,6 +307,18 @@ TEST(NonB2bPackScan, AfterARestartTheJournalResumesTheOpenOuterBox)
     EXPECT_TRUE(f.session->saveEnabled);
 }
 
+TEST(NonB2bPackScan, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
+{
+    NonB2b f;
+    f.ship(NonB2b::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 200);
+    // The next label goes into the ship field: an inner box's instead.
+    EXPECT_EQ(f.ship(box("LOT0000002", 3)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Over pack!!! Please check the Box ID being scanned.\r\nError log created."});
+    EXPECT_EQ(f.errorLog(), QStringList{I + "|1|Outer Box Quantity Overpack"});
+    EXPECT_TRUE(f.session->rows.isEmpty());
+}
+
 TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
 {
     NonB2b f;
@@ -315,7 +329,7 @@ TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
     EXPECT_EQ(f.session->save(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{m});
-    EXPECT_EQ(f.lastError(), m);
+    EXPECT_EQ(f.errorLog(), QStringList{I + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_TRUE(f.session->shipFieldEnabled);
     EXPECT_EQ(f.journalOf(I), "<none>");
@@ -365,4 +379,40 @@ TEST(NonB2bPackScan, AFailedSaveKeepsTheScans)
     f.t.db().exec("DROP TRIGGER fail");
     f.session->Save();
     EXPECT_EQ(f.detailRows(I), 3);
+}
+
+TEST(NonB2bPackScan, AnInvoiceScannedOnTwoWorkstationsIsSavedOnce)
+{
+    NonB2b f;
+    test::OtherWorkstation other(f.t, "qa2b");
+    ScanStore otherStore(other.db());
+    NonB2bPolicy otherPolicy(otherStore);
+    ScanSession second(other.ctx(), otherPolicy);
+    second.fields.customer = "KY";
+    for (ScanSession* s : {f.session.get(), &second}) {
+        auto step = [s](char field, const QString& text) {
+            if (field == 's') {
+                s->shipFieldEntered();
+                s->fields.ship = text;
+                s->validateShipField();
+            } else {
+                s->fields.box = text.section('|', 0, 0);
+                s->validateBoxField();
+                s->fields.qty = "Q" + text.section('|', 1);
+                s->validateQtyField();
+                s->leaveQtyField();
+            }
+        };
+        step('s', NonB2b::label(I, 1, 2));
+        step('i', box("LOT0000001", 1) + "|200");
+        step('s', NonB2b::label(I, 2, 2));
+        step('i', box("LOT0000002", 3) + "|100");
+        step('i', box("LOT0000003", 1) + "|50");
+        ASSERT_EQ(s->save(), ScanSession::SaveStep::Approve);
+    }
+    EXPECT_TRUE(f.session->Save());
+    EXPECT_FALSE(second.Save());
+    EXPECT_EQ(other.messages().texts(), QStringList{"This Ship No and Outer Box already scan."});
+    EXPECT_EQ(f.detailRows(I), 3);
+    EXPECT_EQ(second.rows.size(), 3);
 }

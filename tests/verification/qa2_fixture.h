@@ -7,6 +7,7 @@
 #include "verification/scan_store.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 namespace vesk::test {
 
@@ -93,6 +94,18 @@ struct Qa2Fixture {
     }
 
     int errorLogRows() { return t.db().scalar("SELECT COUNT(*) FROM tQA2_ERROR_MASTER").toInt(); }
+    // The error-log rows as "SHIP_NO|OUTER_BOX|ERROR_MSG", oldest first: the
+    // QA2 report prints a row only under its shipment's number.
+    QStringList errorLog()
+    {
+        QStringList out;
+        const auto rs = t.db().query("SELECT SHIP_NO, OUTER_BOX, ERROR_MSG, USER_ID FROM tQA2_ERROR_MASTER ORDER BY ID");
+        for (int i = 0; i < rs.size(); ++i) {
+            EXPECT_EQ(rs.text(i, "USER_ID"), t.ctx().state.loginId);
+            out << rs.text(i, "SHIP_NO") + "|" + rs.text(i, "OUTER_BOX") + "|" + rs.text(i, "ERROR_MSG");
+        }
+        return out;
+    }
     QString lastError() { return t.db().scalar("SELECT ERROR_MSG FROM tQA2_ERROR_MASTER ORDER BY ID DESC").toString(); }
     QString journal() const
     {

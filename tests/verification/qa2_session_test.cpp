@@ -1,8 +1,16 @@
 #include "qa2_fixture.h"
 
+#include "frame/startup.h"
 #include "platform/errors.h"
+#include "platform/numeric.h"
+#include "support/file_size_limit.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 using namespace vesk;
 using namespace vesk::verification;
@@ -123,20 +131,23 @@ TEST(Qa2Session, InnerBoxAndQuantityChecks)
         QString boxId;
         QString qtyLabel;
         QString message;
-        int errorRows;
+        QStringList errors;
         int rowsAfter;
         qint64 balBox;
     } cases[] = {
-        {"accepted", box1, "Q100", "", 0, 1, 100},
-        {"equal to the box balance", box1, "Q200", "", 0, 1, 0},
-        {"more than the box balance", box1, "Q201", "Quantity exceed.", 0, 0, 200},
-        {"zero", box1, "Q0", "Quantity exceed.", 0, 0, 200},
-        {"typed 100: the prefix eats the 1", box1, "100", "Quantity exceed.", 0, 0, 200},
-        {"negative", box1, "Q-5", "Quantity exceed.", 0, 0, 200},
-        {"fraction", box1, "Q12.5", "Quantity exceed.", 0, 0, 200},
-        {"not a number", box1, "QABC", "", 0, 0, 200},
-        {"lot of another outer box", Qa2Fixture::innerBoxId("LOT0000002", 3), "", "Invalid arrangement of inner box!\r\nError log created.", 1, 0, 200},
-        {"box of no order", "3SLOT0000001ZZ", "", "Invalid arrangement of inner box!\r\nError log created.", 1, 0, 200},
+        {"accepted", box1, "Q100", "", {}, 1, 100},
+        {"equal to the box balance", box1, "Q200", "", {}, 1, 0},
+        {"more than the box balance", box1, "Q201", "Quantity exceed.", {}, 0, 200},
+        {"zero", box1, "Q0", "Quantity exceed.", {}, 0, 200},
+        {"typed 100: the prefix eats the 1", box1, "100", "Quantity exceed.", {}, 0, 200},
+        {"negative", box1, "Q-5", "Quantity exceed.", {}, 0, 200},
+        {"fraction", box1, "Q12.5", "Quantity exceed.", {}, 0, 200},
+        {"not a number", box1, "QABC", "", {}, 0, 200},
+        {"no-break space after the number", box1, QString::fromUtf8("Q100\u00a0"), "", {}, 1, 100},
+        {"lot of another outer box", Qa2Fixture::innerBoxId("LOT0000002", 3), "", "Invalid arrangement of inner box!\r\nError log created.",
+         {S + "|1|Invalid arrangement of inner box."}, 0, 200},
+        {"box of no order", "3SLOT0000001ZZ", "", "Invalid arrangement of inner box!\r\nError log created.",
+         {S + "|1|Invalid arrangement of inner box."}, 0, 200},
     };
     for (const Case& c : cases) {
         Qa2Fixture f;
@@ -145,7 +156,7 @@ TEST(Qa2Session, InnerBoxAndQuantityChecks)
         if (!c.qtyLabel.isEmpty())
             f.qty(c.qtyLabel);
         EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
-        EXPECT_EQ(f.errorLogRows(), c.errorRows) << c.why;
+        EXPECT_EQ(f.errorLog(), c.errors) << c.why;
         EXPECT_EQ(f.session->rows.size(), c.rowsAfter) << c.why;
         EXPECT_EQ(f.session->balBoxQty, c.balBox) << c.why;
     }
@@ -159,8 +170,7 @@ TEST(Qa2Session, DuplicateBoxIdIsLoggedOnceAndEmptiesTheEntryFields)
     f.inner(box1, 100);
     EXPECT_EQ(f.box(box1), Focus::BoxField);
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\r\nError log created."});
-    EXPECT_EQ(f.errorLogRows(), 1);
-    EXPECT_EQ(f.lastError(), "Duplicated Box ID Scanned.");
+    EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|Duplicated Box ID Scanned."});
     EXPECT_TRUE(f.session->fields.box.isEmpty());
     EXPECT_EQ(f.session->rows.size(), 1);
 }
@@ -173,7 +183,7 @@ TEST(Qa2Session, InnerBoxLabelInTheShipFieldIsAnOverpack)
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
     EXPECT_EQ(f.ship(Qa2Fixture::innerBoxId("LOT0000002", 3)), Focus::Stay);
     EXPECT_EQ(f.t.messages().last(), "Over pack!!! Please check the Box ID being scanned.\r\nError log created.");
-    EXPECT_EQ(f.lastError(), "Outer Box Quantity Overpack");
+    EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|Outer Box Quantity Overpack"});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_FALSE(f.session->balOrdQty.has_value());
     // The journal keeps the scans: box 2's label brings them back.
@@ -191,7 +201,7 @@ TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{m});
     EXPECT_EQ(f.t.messages().shown[0].icon, widgets::Icon::None);
-    EXPECT_EQ(f.lastError(), m);
+    EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_FALSE(f.session->totalOrdQty.has_value());
     EXPECT_EQ(f.journal(), "<none>");
@@ -302,4 +312,271 @@ TEST(Qa2Session, SummaryTotalsPass32767)
     EXPECT_THROW(f.store.Save("BIG", rows, "INV1", "qa2"), VeskError);
     f.t.db().rollbackAll();
     EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt(), 3);
+}
+
+TEST(Qa2Session, AnOuterBoxNumberAboveTheBoxCountIsOutOfSequence)
+{
+    const QString S = Qa2Fixture::kShip;
+    struct Case {
+        const char* why;
+        int scannedBoxes; // boxes scanned complete before the label
+        QString label;
+        Focus focus;
+    } cases[] = {
+        {"1 of 0", 0, Qa2Fixture::label(S, 1, 0), Focus::Stay},
+        {"2 of 1 after box 1", 1, Qa2Fixture::label(S, 2, 1), Focus::Stay},
+        {"3 of 2 after boxes 1 and 2", 2, Qa2Fixture::label(S, 3, 2), Focus::Stay},
+        {"2 of 2 after box 1", 1, Qa2Fixture::label(S, 2, 2), Focus::MoveOn},
+        {"1 of 1", 0, Qa2Fixture::label(S, 1, 1), Focus::MoveOn},
+    };
+    for (const Case& c : cases) {
+        Qa2Fixture f;
+        if (c.scannedBoxes >= 1) {
+            f.ship(Qa2Fixture::label(S, 1, 2));
+            f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
+            f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
+        }
+        if (c.scannedBoxes >= 2) {
+            f.ship(Qa2Fixture::label(S, 2, 2));
+            f.inner(Qa2Fixture::innerBoxId("LOT0000002", 3), 100);
+            f.inner(Qa2Fixture::innerBoxId("LOT0000002", 4), 50);
+        }
+        f.t.messages().clear();
+        EXPECT_EQ(f.ship(c.label), c.focus) << c.why;
+        EXPECT_EQ(f.t.messages().texts(),
+                  c.focus == Focus::Stay ? QStringList{"Please scan your outer box in sequence."} : QStringList{})
+            << c.why;
+    }
+}
+
+namespace {
+
+// Scans the fixture's whole shipment: boxes 1 and 2, four inner boxes.
+void scanWholeShipment(Qa2Fixture& f)
+{
+    const QString S = Qa2Fixture::kShip;
+    f.ship(Qa2Fixture::label(S, 1, 2));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
+    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
+    f.ship(Qa2Fixture::label(S, 2, 2));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 3), 100);
+    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 4), 50);
+}
+
+int count(db::Database& db, const char* sql)
+{
+    return db.scalar(QString::fromLatin1(sql)).toInt();
+}
+
+} // namespace
+
+TEST(Qa2Session, ASavedShipmentIsNeverSavedAgainFromItsJournal)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    scanWholeShipment(f);
+    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_TRUE(f.session->Save());
+    ASSERT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
+    const QString journal = f.journal();
+
+    // The next box number of the saved boxes, past the count: refused.
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 2)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+
+    // A label that passes every check reloads the saved scans from the
+    // journal, and the order reads complete; the save itself refuses.
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 4);
+    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    EXPECT_FALSE(f.session->Save());
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"This Ship No and Outer Box already scan."});
+    EXPECT_EQ(f.t.messages().shown.back().icon, widgets::Icon::Information);
+    EXPECT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
+    EXPECT_EQ(count(f.t.db(), "SELECT SUM(TOTAL_INNER_BOX) FROM tQA2_SUMMARY"), 4);
+    EXPECT_EQ(f.printed.size(), 1); // the first save's report only
+    // The grid and the journal stay as they were.
+    EXPECT_EQ(f.session->rows.size(), 4);
+    EXPECT_EQ(f.session->fields.ship, S);
+    EXPECT_EQ(f.journal(), journal);
+}
+
+TEST(Qa2Session, OfTwoWorkstationsThatScannedOneShipmentOnlyTheFirstSaves)
+{
+    Qa2Fixture f;
+    test::OtherWorkstation other(f.t, "qa2b");
+    ScanStore otherStore(other.db());
+    Qa2Policy otherPolicy(otherStore);
+    Qa2Fixture second; // only for its scan steps, driven on the other connection
+    second.session = std::make_unique<ScanSession>(other.ctx(), otherPolicy);
+    second.session->printReport = [](const QString&, const db::Params&) {};
+
+    // Both scan the whole shipment before either saves.
+    scanWholeShipment(f);
+    scanWholeShipment(second);
+    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(second.session->save(), ScanSession::SaveStep::Approve);
+
+    EXPECT_TRUE(f.session->Save());
+    EXPECT_FALSE(second.session->Save());
+    EXPECT_EQ(other.messages().texts(), QStringList{"This Ship No and Outer Box already scan."});
+    EXPECT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
+    EXPECT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SCAN_BY = 'qa2b'"), 0);
+    EXPECT_EQ(count(f.t.db(), "SELECT SUM(TOTAL_INNER_BOX) FROM tQA2_SUMMARY"), 4);
+    EXPECT_EQ(second.session->rows.size(), 4);
+}
+
+TEST(Qa2Session, SavesOfOneShipmentOnSeveralConnectionsAtOnceLandOnce)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    const QList<ScanRow> rows = {{S, "1", "3SLOT0000001N1", "LOT0000001", "100"},
+                                 {S, "1", "3SLOT0000001N2", "LOT0000001", "100"},
+                                 {S, "2", "3SLOT0000002N3", "LOT0000002", "100"},
+                                 {S, "2", "3SLOT0000002N4", "LOT0000002", "50"}};
+    constexpr int kWorkstations = 4;
+    std::latch start(kWorkstations);
+    std::atomic<int> saved = 0;
+    std::atomic<int> refused = 0;
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> workstations;
+    for (int i = 0; i < kWorkstations; ++i) {
+        workstations.emplace_back([&, i] {
+            // Each thread is a workstation with its own connection.
+            auto db = createDatabase(f.t.settings(), f.t.folder());
+            ScanStore store(*db);
+            start.arrive_and_wait();
+            try {
+                if (store.Save(S, rows, "INV1", QStringLiteral("qa2-%1").arg(i)) == ScanStore::SaveResult::Saved)
+                    ++saved;
+                else
+                    ++refused;
+            } catch (const VeskError&) {
+                ++failed;
+            }
+            db->close();
+        });
+    }
+    for (std::thread& w : workstations)
+        w.join();
+    EXPECT_EQ(saved.load(), 1);
+    EXPECT_EQ(refused.load(), kWorkstations - 1);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
+    EXPECT_EQ(count(f.t.db(), "SELECT COUNT(DISTINCT SCAN_BY) FROM tQA2_QA2_DETAILS"), 1);
+    EXPECT_EQ(count(f.t.db(), "SELECT SUM(TOTAL_INNER_BOX) FROM tQA2_SUMMARY"), 4);
+}
+
+TEST(Qa2Session, AJournalThatCannotBeWrittenTakesNoScanAndKeepsTheEarlierOnes)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    const QString box1 = Qa2Fixture::innerBoxId("LOT0000001", 1);
+    const QString box2 = Qa2Fixture::innerBoxId("LOT0000001", 2);
+    f.ship(Qa2Fixture::label(S, 1, 2));
+
+    // The first scan creates the journal: no room, no file.
+    f.box(box1);
+    {
+        test::FileSizeLimit full(10);
+        EXPECT_THROW(f.qty("Q100"), FileError);
+    }
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_EQ(f.journal(), "<none>");
+    EXPECT_EQ(QDir(QFileInfo(f.session->journalPath(S)).path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(f.session->fields.box, box1); // the quantity label is read again
+    EXPECT_TRUE(f.session->fields.qty.isEmpty());
+    EXPECT_EQ(f.session->balBoxQty, 200);
+    EXPECT_EQ(f.qty("Q100"), Focus::BoxField);
+    const QString oneScan = f.journal();
+    ASSERT_EQ(oneScan, S + ",1," + box1 + ",LOT0000001,100\r\n");
+
+    // A later scan is one more record: the disk fills halfway through it.
+    f.box(box2);
+    {
+        test::FileSizeLimit full(oneScan.size() + 20);
+        EXPECT_THROW(f.qty("Q100"), FileError);
+    }
+    EXPECT_EQ(f.journal(), oneScan);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 100);
+    EXPECT_EQ(f.session->balOrdQty, 250);
+    EXPECT_EQ(f.qty("Q100"), Focus::ShipField);
+    EXPECT_EQ(f.journal(), oneScan + S + ",1," + box2 + ",LOT0000001,100\r\n");
+
+    // And after a restart the journal brings back exactly the scans taken.
+    f.newSession();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 2, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 2);
+}
+
+// The balances read running totals: after every step they equal the sums
+// over the grid, whatever the step did to the grid.
+TEST(Qa2Session, RunningTotalsEqualTheSumsOverTheGridAtEveryStep)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    const QString other = "SR26120000000002";
+    f.addShipRequest(other, {{1, "LOT0000003", {40, 60}}});
+    struct Step {
+        char what; // s(hip label), i(nner box and quantity), o(verpack), m(ismatch save), r(estart)
+        QString text;
+        int qty;
+    } steps[] = {
+        {'s', Qa2Fixture::label(S, 1, 2), 0},
+        {'i', Qa2Fixture::innerBoxId("LOT0000001", 1), 100},
+        {'i', Qa2Fixture::innerBoxId("LOT0000001", 1), 100}, // duplicate: refused
+        {'i', Qa2Fixture::innerBoxId("LOT0000001", 2), 300}, // too many: refused
+        {'i', Qa2Fixture::innerBoxId("LOT0000001", 2), 100},
+        {'s', Qa2Fixture::label(S, 2, 2), 0},
+        {'i', Qa2Fixture::innerBoxId("LOT0000002", 3), 100},
+        {'r', "", 0},
+        {'s', Qa2Fixture::label(S, 2, 2), 0}, // reloaded from the journal
+        {'o', Qa2Fixture::innerBoxId("LOT0000002", 4), 0},
+        {'s', Qa2Fixture::label(S, 2, 2), 0},
+        {'s', Qa2Fixture::label(other, 1, 1), 0}, // another shipment's grid
+        {'i', Qa2Fixture::innerBoxId("LOT0000003", 1), 40},
+        {'m', "", 0},
+        {'s', Qa2Fixture::label(S, 2, 2), 0},
+        {'i', Qa2Fixture::innerBoxId("LOT0000002", 4), 50},
+    };
+    for (const Step& st : steps) {
+        switch (st.what) {
+        case 's': f.ship(st.text); break;
+        case 'i': f.inner(st.text, st.qty); break;
+        case 'o': f.ship(st.text); break;
+        case 'm': f.session->save(); break;
+        case 'r': f.newSession(); break;
+        }
+        const ScanSession& s = *f.session;
+        qint64 total = 0;
+        QHash<int, qint64> byBox;
+        QHash<QString, qint64> byBoxId;
+        QHash<QPair<QString, int>, qint64> byLot;
+        for (const ScanRow& r : s.rows) {
+            const qint64 q = toWholeNumber(r[4]).value_or(0);
+            const int b = toWholeNumber(r[1]).value_or(0);
+            total += q;
+            byBox[b] += q;
+            byBoxId[r[2]] += q;
+            byLot[{r[3], b}] += q;
+        }
+        const std::string at = std::string(1, st.what) + " " + st.text.toStdString();
+        EXPECT_EQ(s.GetTotalQty(), total) << at;
+        for (int b = 0; b <= 3; ++b)
+            EXPECT_EQ(s.GetTotalQtyByOuterBox(b), byBox.value(b)) << at << " box " << b;
+        for (auto it = byBoxId.begin(); it != byBoxId.end(); ++it)
+            EXPECT_EQ(s.GetQtyByBoxId(it.key()), it.value()) << at;
+        for (auto it = byLot.begin(); it != byLot.end(); ++it)
+            EXPECT_EQ(s.GetTotalQtyByLotOuterBox(it.key().second, it.key().first), it.value()) << at;
+        EXPECT_EQ(s.GetLastOuterBox(), s.rows.isEmpty() ? 0 : toWholeNumber(s.rows.back()[1]).value_or(0)) << at;
+        if (s.totalOrdQty && s.balOrdQty && st.what == 'i')
+            EXPECT_EQ(*s.balOrdQty, *s.totalOrdQty - total) << at;
+        if (s.totalBoxQty && s.balBoxQty && st.what == 'i')
+            EXPECT_EQ(*s.balBoxQty, *s.totalBoxQty - byBox.value(s.currentOuterBox())) << at;
+    }
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    EXPECT_EQ(f.session->rows.size(), 4);
 }
