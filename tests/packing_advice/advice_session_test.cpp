@@ -344,3 +344,46 @@ TEST(AdviceSession, TheLineTotalsCountOnlyTheShipInTheWindow)
     EXPECT_EQ(s->GetTotalQtyByShipIdLotNo(S, "LOT-A"), 15); // lots compare case-sensitively
     EXPECT_EQ(s->GetTotalQtyByShipIdLotNo("SR-OTHER", "LOT-A"), 0);
 }
+
+// Two clerks on two workstations edit one advice: a save relies on the
+// advice being as it was when its window loaded it.
+TEST(AdviceSession, ASaveOverAnotherWorkstationsSaveIsRefusedAndWritesNothing)
+{
+    SessionFixture f;
+    test::OtherWorkstation other(f.t, "clerk2");
+    auto mine = f.loaded(S);
+    PaFixture::addLine(*mine, 1, "LOT-A", "200");
+    PaFixture::addLine(*mine, 2, "LOT-B", "100");
+
+    auto theirs = std::make_unique<AdviceSession>(other.ctx(), AdviceKind::ShipRequest);
+    theirs->Load();
+    theirs->shipId = S;
+    ASSERT_TRUE(theirs->ValidateShipId());
+    PaFixture::addLine(*theirs, 1, "LOT-A", "100");
+    PaFixture::addLine(*theirs, 2, "LOT-A", "100");
+    PaFixture::addLine(*theirs, 3, "LOT-B", "100");
+    ASSERT_EQ(theirs->Save(), AdviceSession::SaveStep::Saved);
+
+    f.t.messages().clear();
+    EXPECT_EQ(mine->Save(), AdviceSession::SaveStep::Refused);
+    ASSERT_EQ(f.t.messages().texts(), QStringList{texts::savedElsewhere});
+    EXPECT_EQ(f.t.messages().shown[0].icon, Icon::Information);
+    EXPECT_EQ(f.t.messages().shown[0].title, texts::title);
+    // Their advice stands; this window keeps its lines.
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PACKING_ADVICE_DETAILS WHERE SHIP_NO = ?", {S}), 3);
+    EXPECT_EQ(PackingAdviceStore(f.db()).LoadPackingAdviceMaster(S).text(0, "USER_ID"), "clerk2");
+    EXPECT_EQ(mine->lines.size(), 2);
+    EXPECT_EQ(mine->shipId, S);
+
+    // Loaded again, the advice saves; their window, loaded before that save,
+    // is refused in turn.
+    theirs->shipId = S;
+    ASSERT_TRUE(theirs->ValidateShipId());
+    mine->shipId = S;
+    ASSERT_TRUE(mine->ValidateShipId());
+    EXPECT_EQ(mine->lines.size(), 3);
+    EXPECT_EQ(mine->Save(), AdviceSession::SaveStep::Saved);
+    EXPECT_EQ(theirs->Save(), AdviceSession::SaveStep::Refused);
+    EXPECT_EQ(other.messages().last(), texts::savedElsewhere);
+    EXPECT_EQ(PackingAdviceStore(f.db()).LoadPackingAdviceMaster(S).text(0, "USER_ID"), "clerk");
+}

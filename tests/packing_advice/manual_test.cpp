@@ -317,3 +317,48 @@ TEST(ManualAdvice, OnceQA2HasBegunTheManualWindowCannotSaveEither)
     EXPECT_EQ(f.t.messages().texts(), QStringList{texts::qa2Started});
     EXPECT_FALSE(PackingAdviceStore(f.db()).IsPackingAdviceSaved("MAN-008"));
 }
+
+TEST(ManualAdvice, ASaveOverAnotherWorkstationsSaveIsRefusedAndWritesNothing)
+{
+    ManualFixture f;
+    test::OtherWorkstation other(f.t, "clerk2");
+    auto mine = f.manual("MAN-010");
+    f.typeHeader(*mine);
+    ASSERT_EQ(ManualFixture::addLine(*mine, 1, "LOT-A", "300"), Focus::From);
+
+    AdviceSession theirs(other.ctx(), AdviceKind::Manual);
+    theirs.Load();
+    theirs.shipId = "MAN-010";
+    theirs.ValidateShipId();
+    f.typeHeader(theirs);
+    theirs.header["PA_SHIP_TO"] = "THEIR CUSTOMER";
+    ASSERT_EQ(ManualFixture::addLine(theirs, 1, "LOT-A", "300"), Focus::From);
+    ASSERT_EQ(theirs.Save(), AdviceSession::SaveStep::Saved);
+
+    f.t.messages().clear();
+    EXPECT_EQ(mine->Save(), AdviceSession::SaveStep::Refused);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{texts::savedElsewhere});
+    EXPECT_EQ(PackingAdviceStore(f.db()).LoadPackingAdviceMaster("MAN-010").text(0, "PA_SHIP_TO"), "THEIR CUSTOMER");
+    EXPECT_EQ(mine->header.value("PA_SHIP_TO"), "MANUAL CUSTOMER - PARIS");
+}
+
+// One rule for number text: a total typed with a no-break space after it is
+// taken by the field and by SAVE as the same number, and so is a line's
+// quantity.
+TEST(ManualAdvice, ANoBreakSpaceAfterANumberIsTheSameNumberToEveryCheck)
+{
+    ManualFixture f;
+    auto s = f.manual("MAN-011");
+    f.typeHeader(*s);
+    const QString nbsp = QString::fromUtf8("\u00a0");
+    s->setTotalOrderQty("300" + nbsp);
+    EXPECT_TRUE(s->TotalOrderQtyLeft());
+    ASSERT_EQ(ManualFixture::addLine(*s, 1, "LOT-A", "200" + nbsp), Focus::From);
+    ASSERT_EQ(ManualFixture::addLine(*s, 2, "LOT-A", nbsp + "100"), Focus::From);
+    EXPECT_EQ(s->balance, "0");
+    f.t.messages().answers = {widgets::Answer::No};
+    EXPECT_EQ(s->Save(), AdviceSession::SaveStep::Saved);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{texts::printQuestion});
+    EXPECT_EQ(PackingAdviceStore(f.db()).LoadPackingAdviceMaster("MAN-011").integer(0, "PA_TOTAL_ORDER_QTY"), 300);
+    EXPECT_EQ(f.count("SELECT SUM(QTY) FROM tQA2_PACKING_ADVICE_DETAILS WHERE SHIP_NO = 'MAN-011'"), 300);
+}

@@ -7,6 +7,7 @@
 #include "qa2_fixture.h"
 #include "reports/print_dialog.h"
 #include "reports/qa2_report.h"
+#include "support/file_size_limit.h"
 #include "support/report_files.h"
 
 #include <QCheckBox>
@@ -286,6 +287,33 @@ TEST_F(PrintDialogTest, FailedExportShowsTheFailureNotTheSuccess)
     dialog->cmdPrint_Click(2);
     EXPECT_TRUE(QFile::exists(exportPath(QStringLiteral("QA2.html"))));
     EXPECT_EQ(messages.shown.size(), 1);
+}
+
+TEST_F(PrintDialogTest, AnExportToAFullDiskKeepsTheEarlierFileAndClaimsNothing)
+{
+    test::addFixtureShipment(t.db());
+    auto* types = child<QComboBox>(QStringLiteral("cboExportType"));
+    for (const char* type : {"PDF", "Excel", "Tiff", "HTML"}) {
+        types->setCurrentText(QString::fromLatin1(type));
+        const QString file = reporting::exportFileName(QStringLiteral("QA2"), *reporting::exportTypeFromText(types->currentText()));
+        dialog->cmdPrint_Click(2);
+        QFile f(exportPath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << type;
+        const QByteArray earlier = f.readAll();
+        f.close();
+        messages.clear();
+        {
+            test::FileSizeLimit full(256);
+            dialog->cmdPrint_Click(2);
+        }
+        ASSERT_EQ(messages.shown.size(), 1) << type;
+        EXPECT_EQ(messages.shown.front().icon, widgets::Icon::Critical) << type;
+        EXPECT_TRUE(messages.shown.front().text.startsWith(QStringLiteral("Cannot write the file "))) << type;
+        EXPECT_FALSE(messages.shown.front().text.contains(QStringLiteral("was created"))) << type;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << type;
+        EXPECT_EQ(f.readAll(), earlier) << type;
+    }
+    EXPECT_EQ(QDir(exportPath(QString())).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 TEST_F(PrintDialogTest, ExitClosesTheDialog)

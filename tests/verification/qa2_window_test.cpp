@@ -2,6 +2,7 @@
 
 #include "platform/reporting/output.h"
 #include "platform/widgets/grid.h"
+#include "support/file_size_limit.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_window.h"
 
@@ -191,4 +192,36 @@ TEST(Qa2Window, LeavingTheQuantityByAClickStillSendsTheOperatorWhereTheNextLabel
     QTest::mouseClick(q.w->grid->viewport(), Qt::LeftButton);
     EXPECT_EQ(q.focus(), q.w->txtQty);
     EXPECT_EQ(q.w->grid->dataRowCount(), 2);
+}
+
+TEST(Qa2Window, AScanThatTheJournalCannotKeepIsNotTakenAndTheQuantityIsReadAgain)
+{
+    Qa2Window q;
+    const QString S = "SR26120000000009";
+    const QString box = Qa2Fixture::innerBoxId("LOT0000009", 1);
+    q.addShipRequest(S, {{1, "LOT0000009", {60, 40}}});
+    q.scan(Qa2Fixture::label(S, 1, 1));
+    q.scan(box);
+    ASSERT_EQ(q.focus(), q.w->txtQty);
+    {
+        test::FileSizeLimit full(10); // the disk is full
+        q.scan("Q60");
+    }
+    ASSERT_EQ(q.t.messages().shown.size(), 1);
+    EXPECT_TRUE(q.t.messages().last().startsWith("The scan was not taken. Cannot write the file "))
+        << q.t.messages().last().toStdString();
+    EXPECT_EQ(q.t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(q.w->grid->dataRowCount(), 0);
+    EXPECT_EQ(q.w->lblBalToComplete2->text(), "100");
+    const QString journal = q.w->session().journalPath(S);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(q.focus(), q.w->txtQty);
+    EXPECT_TRUE(q.w->txtQty->text().isEmpty());
+    EXPECT_EQ(q.w->txtBoxId->text(), box);
+
+    q.scan("Q60");
+    EXPECT_EQ(q.w->grid->dataRowCount(), 1);
+    EXPECT_EQ(q.w->lblBalToComplete2->text(), "40");
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
 }

@@ -3,6 +3,7 @@
 #include "platform/reporting/barcode.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/render.h"
+#include "support/file_size_limit.h"
 #include "support/report_files.h"
 
 #include <QDir>
@@ -184,6 +185,32 @@ TEST_F(ReportExport, UnwritableTargetFails)
     blocker.close();
     EXPECT_THROW(exportDocument(sample(), ExportType::Tiff, dir.filePath(QStringLiteral("blocked")), QStringLiteral("S")),
                  FileError);
+}
+
+// A disk that fills up while the file is written: the export fails, and the
+// earlier file of that name stays as it was, or none is left.
+TEST_F(ReportExport, AnExportThatCannotBeWrittenWholeLeavesTheEarlierFile)
+{
+    for (ExportType type : {ExportType::Pdf, ExportType::Excel, ExportType::Tiff, ExportType::Html}) {
+        const QString name = exportFileName(QStringLiteral("Sample"), type);
+        const QString earlier = exportFileName(QStringLiteral("Earlier"), type);
+        SCOPED_TRACE(name.toStdString());
+        const QString path = exportDocument(sample(), type, folder(), QStringLiteral("Sample"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        {
+            test::FileSizeLimit full(256);
+            EXPECT_THROW(exportDocument(sample(), type, folder(), QStringLiteral("Sample")), FileError);
+            EXPECT_THROW(exportDocument(sample(), type, folder(), QStringLiteral("Earlier")), FileError);
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(earlier)));
+        QFile::remove(path);
+        EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(ReportExport, PrinterOutputIsThePageModel)
