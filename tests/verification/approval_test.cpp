@@ -21,12 +21,7 @@ struct Approval : Qa2Fixture {
         for (const auto& [login, pw] : {std::pair{"qa2", "own-pw"}, std::pair{"other", "other-pw"}})
             t.db().exec("INSERT INTO tSYS_USER_LOGIN (LOGIN_ID, PASSWORD, IS_ACTIVE) VALUES (?, ?, 1)",
                         {QString(login), passwords::hash(pw)});
-        ship(label(kShip, 1, 2));
-        inner(innerBoxId("LOT0000001", 1), 100);
-        inner(innerBoxId("LOT0000001", 2), 100);
-        ship(label(kShip, 2, 2));
-        inner(innerBoxId("LOT0000002", 3), 100);
-        inner(innerBoxId("LOT0000002", 4), 50);
+        scanWholeShipment();
         t.messages().clear();
     }
     int saved() { return t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt(); }
@@ -130,4 +125,22 @@ TEST(Approval, WithoutAPasswordToApproveWithTheDialogSaysWhyAndEndsWithoutSaving
         EXPECT_EQ(a.saved(), 0);
         EXPECT_EQ(a.session->rows.size(), 4); // in the window and its journal
     }
+}
+
+TEST(Approval, ASaveOfAShipmentSavedMeanwhileEndsTheDialogAndWritesNothing)
+{
+    Approval a;
+    // Another workstation saved outer box 2 after this one scanned it.
+    a.store.Save(Qa2Fixture::kShip, {a.session->rows[3]}, "INV", "other");
+    frmQA2Verification d(a.t.ctx(), *a.session);
+    d.show();
+    d.txtPassword->setText("own-pw");
+    d.cmdOK->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.saved());
+    EXPECT_EQ(a.t.messages().texts(), QStringList{"This Ship No and Outer Box already scan."});
+    EXPECT_EQ(a.saved(), 1);
+    EXPECT_EQ(a.session->rows.size(), 4);
+    EXPECT_TRUE(a.printed.isEmpty());
 }

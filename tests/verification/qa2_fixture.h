@@ -93,6 +93,17 @@ struct Qa2Fixture {
         qty("Q" + QString::number(q));
     }
 
+    // The whole shipment of kShip: boxes 1 and 2, four inner boxes.
+    void scanWholeShipment()
+    {
+        ship(label(kShip, 1, 2));
+        inner(innerBoxId("LOT0000001", 1), 100);
+        inner(innerBoxId("LOT0000001", 2), 100);
+        ship(label(kShip, 2, 2));
+        inner(innerBoxId("LOT0000002", 3), 100);
+        inner(innerBoxId("LOT0000002", 4), 50);
+    }
+
     int errorLogRows() { return t.db().scalar("SELECT COUNT(*) FROM tQA2_ERROR_MASTER").toInt(); }
     // The error-log rows as "SHIP_NO|OUTER_BOX|ERROR_MSG", oldest first: the
     // QA2 report prints a row only under its shipment's number.

@@ -271,12 +271,7 @@ TEST(Qa2Session, AFailedSaveLeavesNothingWrittenAndKeepsTheScans)
 {
     Qa2Fixture f;
     const QString S = Qa2Fixture::kShip;
-    f.ship(Qa2Fixture::label(S, 1, 2));
-    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
-    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
-    f.ship(Qa2Fixture::label(S, 2, 2));
-    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 3), 100);
-    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 4), 50);
+    f.scanWholeShipment();
     // The third row's insert fails.
     f.t.db().exec("CREATE TEMP TRIGGER fail_third BEFORE INSERT ON main.tQA2_QA2_DETAILS "
                   "WHEN NEW.BOX_ID = '3SLOT0000002N3' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
@@ -351,18 +346,6 @@ TEST(Qa2Session, AnOuterBoxNumberAboveTheBoxCountIsOutOfSequence)
 
 namespace {
 
-// Scans the fixture's whole shipment: boxes 1 and 2, four inner boxes.
-void scanWholeShipment(Qa2Fixture& f)
-{
-    const QString S = Qa2Fixture::kShip;
-    f.ship(Qa2Fixture::label(S, 1, 2));
-    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
-    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
-    f.ship(Qa2Fixture::label(S, 2, 2));
-    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 3), 100);
-    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 4), 50);
-}
-
 int count(db::Database& db, const char* sql)
 {
     return db.scalar(QString::fromLatin1(sql)).toInt();
@@ -374,7 +357,7 @@ TEST(Qa2Session, ASavedShipmentIsNeverSavedAgainFromItsJournal)
 {
     Qa2Fixture f;
     const QString S = Qa2Fixture::kShip;
-    scanWholeShipment(f);
+    f.scanWholeShipment();
     ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
     ASSERT_TRUE(f.session->Save());
     ASSERT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
@@ -414,8 +397,8 @@ TEST(Qa2Session, OfTwoWorkstationsThatScannedOneShipmentOnlyTheFirstSaves)
     second.session->printReport = [](const QString&, const db::Params&) {};
 
     // Both scan the whole shipment before either saves.
-    scanWholeShipment(f);
-    scanWholeShipment(second);
+    f.scanWholeShipment();
+    second.scanWholeShipment();
     ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
     ASSERT_EQ(second.session->save(), ScanSession::SaveStep::Approve);
 
