@@ -75,12 +75,15 @@ TEST(Startup, DialectNamesThePlantObjects)
     EXPECT_EQ(server->mesView(), "MESSRV.MESDB.dbo.vmes_QALE");
     EXPECT_EQ(server->cooReference(), "dbzq.dbo.tZQ_COOReference");
     EXPECT_EQ(server->concat({"a", "b"}), "(a + b)");
+    // A save's check holds what it read until the commit.
+    EXPECT_EQ(server->holdLock(), " WITH (UPDLOCK, HOLDLOCK)");
 
     const auto embedded = db::makeSqliteDialect(names);
     EXPECT_EQ(embedded->zqObject("tZQ_FG_INVENTORY"), "ZQDB.tZQ_FG_INVENTORY");
     EXPECT_EQ(embedded->mesView(), "MESSRV.vmes_QALE");
     EXPECT_EQ(embedded->cooReference(), "dbzq.tZQ_COOReference");
     EXPECT_EQ(embedded->concat({"a", "b"}), "(a || b)");
+    EXPECT_EQ(embedded->holdLock(), "");
 }
 
 namespace {
