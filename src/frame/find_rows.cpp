@@ -1,5 +1,6 @@
 #include "frame/find_rows.h"
 
+#include "platform/db/datetime.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"
 
@@ -72,12 +73,8 @@ int compareValues(const QVariant& a, const QVariant& b)
 
 std::optional<QDateTime> typedDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
-        const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
-        if (d.isValid())
-            return d;
-    }
+    if (const auto d = db::decodeDateTime(text, db::DateTexts::AlsoEntered))
+        return d->toLocal();
     return std::nullopt;
 }
 

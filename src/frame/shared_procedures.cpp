@@ -1,6 +1,7 @@
 #include "frame/shared_procedures.h"
 
 #include "platform/db/database.h"
+#include "platform/db/datetime.h"
 #include "platform/errors.h"
 
 #include <QComboBox>
@@ -19,13 +20,10 @@ void WriteErrorLog(db::Database& db, const QDateTime& errorDate, const QString& 
 
 QDateTime GetServerDate(db::Database& db)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT ") + db.dialect().now());
-    QDateTime dt = v.toDateTime();
-    if (!dt.isValid())
-        dt = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
+    const auto dt = db::decodeDateTime(db.scalar(QStringLiteral("SELECT ") + db.dialect().now()));
+    if (!dt)
         throw DbError(QStringLiteral("The database server did not return its date."));
-    return dt;
+    return dt->toLocal();
 }
 
 void FillCustomerCombo(db::Database& db, QComboBox* combo)

@@ -1,10 +1,10 @@
 #include "packing_advice/field_text.h"
 
 #include "frame/dimension_rules.h"
+#include "platform/db/datetime.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace vesk::packing_advice {
 
@@ -27,15 +27,8 @@ QString fieldText(const QVariant& value)
 
 QDate dateOf(const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[ T].*)?$"));
-    const auto m = iso.match(value.toString().trimmed());
-    return m.hasMatch() ? QDate::fromString(m.captured(1), Qt::ISODate) : QDate();
+    const auto dt = db::decodeDateTime(value);
+    return dt ? dt->date : QDate();
 }
 
 QString dateLabel(const QDate& date)

@@ -1,13 +1,11 @@
 #include "verification/scan_policy.h"
 
+#include "platform/db/datetime.h"
 #include "platform/db/dialect.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace vesk::verification {
 
@@ -15,22 +13,9 @@ QString labelText(const QVariant& value)
 {
     if (value.isNull())
         return QString();
-    const QLocale english(QLocale::English);
-    const QString dateFormat = QStringLiteral("dd-MMM-yyyy");
-    if (value.typeId() == QMetaType::QDateTime)
-        return english.toString(value.toDateTime(), dateFormat);
-    if (value.typeId() == QMetaType::QDate)
-        return english.toString(value.toDate(), dateFormat);
-    const QString text = value.toString();
-    // The embedded engine returns dates as ISO text.
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)?$"));
-    const auto m = iso.match(text);
-    if (m.hasMatch()) {
-        const QDate d = QDate::fromString(m.captured(1), Qt::ISODate);
-        if (d.isValid())
-            return english.toString(d, dateFormat);
-    }
-    return text;
+    if (const auto dt = db::decodeDateTime(value))
+        return QLocale(QLocale::English).toString(dt->date, QStringLiteral("dd-MMM-yyyy"));
+    return value.toString();
 }
 
 QHash<QString, QString> headerOf(const db::RowSet& rs)
