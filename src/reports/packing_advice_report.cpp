@@ -10,11 +10,6 @@ using namespace reporting;
 
 namespace {
 
-Report::Converter formatted(const QString& format)
-{
-    return [format](const QVariant& v) { return asFormatted(v, format); };
-}
-
 // A carton slot's dimension prints with its unit; an empty slot stays empty.
 QVariant withUnit(const QVariant& v)
 {
@@ -43,8 +38,8 @@ PackingAdvice::PackingAdvice()
     for (const char* name : {"SHIP_NO", "INVOICE_NO", "SALES_ORDER", "LINE_ITEM", "CUST_PART_NO", "CUST_PO_NO",
                              "PA_SHIP_TO", "CURRENCY_CODE", "DEVICE_TYPE", "TOTAL_QTY"})
         declareField(QString::fromLatin1(name));
-    declareField(QStringLiteral("PA_DATE"), {}, formatted(QStringLiteral("DD/MM/YYYY HH:MM:SS AMPM")));
-    declareField(QStringLiteral("PA_SHIP_DATE"), {}, formatted(QStringLiteral("DD/MM/YYYY")));
+    declareField(QStringLiteral("PA_DATE"), {}, ValueFormat(QStringLiteral("DD/MM/YYYY HH:MM:SS AMPM")));
+    declareField(QStringLiteral("PA_SHIP_DATE"), {}, ValueFormat(QStringLiteral("DD/MM/YYYY")));
     for (const char* name : {"OUTER_BOX", "FR_INNER_CTNS", "TO_INNER_CTNS", "EMPTY", "LOT_NO", "QTY"})
         declareField(QString::fromLatin1(name));
     // Prepared by: the user of the packing advice's last save.
@@ -54,7 +49,7 @@ PackingAdvice::PackingAdvice()
     for (int n = 1; n <= 4; ++n)
         declareField(QStringLiteral("BOX_%1").arg(n));
     for (int n = 1; n <= 4; ++n)
-        declareField(QStringLiteral("VW_%1").arg(n), {}, formatted(QStringLiteral("0.00")));
+        declareField(QStringLiteral("VW_%1").arg(n), {}, ValueFormat(QStringLiteral("0.00")));
     declareField(QStringLiteral("LOCATION"));
 
     Layout& l = layout();

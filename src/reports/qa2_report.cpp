@@ -13,11 +13,6 @@ namespace {
 const QString kDate = QStringLiteral("DD/MM/YYYY");
 const QString kDateTime = QStringLiteral("DD/MM/YYYY HH:MM:SS AM/PM");
 
-Report::Converter formatted(const QString& format)
-{
-    return [format](const QVariant& v) { return asFormatted(v, format); };
-}
-
 void setSize(Section& s, double points)
 {
     for (Control& c : s.controls)
@@ -40,11 +35,11 @@ QA2::QA2()
     for (const char* name : {"SHIP_NO", "INVOICE_NO", "SALES_ORDER", "LINE_ITEM", "CUST_PART_NO", "CUST_PO_NO",
                              "SHIPTO_CUST", "CURRENCY_CODE", "DEVICE_TYPE", "TOTAL_QTY"})
         declareField(QString::fromLatin1(name));
-    declareField(QStringLiteral("PA_DATE"), {}, formatted(kDate));
-    declareField(QStringLiteral("PA_SHIP_DATE"), {}, formatted(kDate));
+    declareField(QStringLiteral("PA_DATE"), {}, ValueFormat(kDate));
+    declareField(QStringLiteral("PA_SHIP_DATE"), {}, ValueFormat(kDate));
     for (const char* name : {"OUTER_BOX", "BOX_ID", "LOT_NO", "QTY", "SCAN_BY"})
         declareField(QString::fromLatin1(name));
-    declareField(QStringLiteral("CREATE_DATE"), {}, formatted(kDateTime));
+    declareField(QStringLiteral("CREATE_DATE"), {}, ValueFormat(kDateTime));
     declareField(QStringLiteral("SCAN_BY1"));
 
     Layout& l = layout();

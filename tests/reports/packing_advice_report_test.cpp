@@ -1,12 +1,15 @@
 // The packing instruction and the print of one ship request's packing advice.
 #include "dialog_driver.h"
 #include "platform/errors.h"
+#include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
 #include "reports/packing_advice_report.h"
 #include "reports/print_packing_advice.h"
 #include "shipment_fixture.h"
+#include "support/report_files.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -162,6 +165,34 @@ TEST_F(PackingAdviceReport, RowsAreFormattedAsTheyAreCopied)
     };
     for (const auto& c : cases)
         EXPECT_EQ(row.text(QString::fromLatin1(c.field)), QString::fromLatin1(c.text)) << c.field;
+}
+
+TEST_F(PackingAdviceReport, ExcelExportWritesNumericFieldsAsNumbersInTheirFormat)
+{
+    test::addShipmentDocuments(t.db());
+    reports::PackingAdvice report;
+    ASSERT_TRUE(run(report));
+    QTemporaryDir dir;
+    const QString path = exportDocument(report.document(), ExportType::Excel, dir.path(), QStringLiteral("PA"));
+    QStringList texts;
+    QStringList numbers; // "value format"
+    for (const test::SheetCell& c : test::sheetCells(path)) {
+        if (c.number)
+            numbers << c.value + u' ' + c.numberFormat;
+        else
+            texts << c.value;
+    }
+    // The weights keep the report's "0.00"; quantities are whole numbers.
+    EXPECT_TRUE(numbers.contains(QStringLiteral("4.8 0.00"))) << numbers.join(u',').toStdString();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("1.5 0.00")));
+    EXPECT_EQ(numbers.count(QStringLiteral("500 General")), 2);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("5000 General")));
+    for (const char* shown : {"4.80", "1.50", "500", "5000"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(shown))) << shown;
+    // Texts stay texts, also where they hold digits.
+    EXPECT_TRUE(texts.contains(QStringLiteral("LOTA000001")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("25/11/2015")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("SR15110012345678")));
 }
 
 TEST_F(PackingAdviceReport, LongShipmentContinuesAndClosesOnItsLastPage)

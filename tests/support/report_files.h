@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -130,6 +131,79 @@ inline QMap<QString, QByteArray> zipEntries(const QString& path)
         at += 46 + nameLen + extraLen + commentLen;
     }
     return out;
+}
+
+// One cell of the first worksheet of an .xlsx file.
+struct SheetCell {
+    bool number = false; // a number cell (else a text)
+    QString value;       // the number as stored, or the text
+    QString numberFormat; // the cell's number format ("General" when none)
+};
+
+// The cells of the first worksheet by reference ("B7").
+inline QMap<QString, SheetCell> sheetCells(const QString& path)
+{
+    const QMap<QString, QByteArray> zip = zipEntries(path);
+    QStringList strings;
+    {
+        QXmlStreamReader x(zip.value(QStringLiteral("xl/sharedStrings.xml")));
+        QString current;
+        bool inSi = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"si") {
+                inSi = true;
+                current.clear();
+            } else if (x.isStartElement() && x.name() == u"t" && inSi) {
+                current += x.readElementText();
+            } else if (x.isEndElement() && x.name() == u"si") {
+                strings << current;
+                inSi = false;
+            }
+        }
+    }
+    // Number formats by style index; the built-in ones have no entry of their own.
+    QMap<int, QString> codes{{0, QStringLiteral("General")}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")},
+                             {3, QStringLiteral("#,##0")}, {4, QStringLiteral("#,##0.00")}};
+    QList<int> styleFormat;
+    {
+        QXmlStreamReader x(zip.value(QStringLiteral("xl/styles.xml")));
+        bool inCellXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"numFmt")
+                codes.insert(x.attributes().value(QLatin1StringView("numFmtId")).toInt(), x.attributes().value(QLatin1StringView("formatCode")).toString());
+            else if (x.isStartElement() && x.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (x.isEndElement() && x.name() == u"cellXfs")
+                inCellXfs = false;
+            else if (x.isStartElement() && x.name() == u"xf" && inCellXfs)
+                styleFormat << x.attributes().value(QLatin1StringView("numFmtId")).toInt();
+        }
+    }
+    QMap<QString, SheetCell> cells;
+    QXmlStreamReader x(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    SheetCell cell;
+    bool shared = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"c") {
+            ref = x.attributes().value(QLatin1StringView("r")).toString();
+            const QString type = x.attributes().value(QLatin1StringView("t")).toString();
+            shared = type == u"s";
+            cell = SheetCell();
+            cell.number = type.isEmpty() || type == u"n";
+            const int style = x.attributes().value(QLatin1StringView("s")).toInt();
+            cell.numberFormat = codes.value(styleFormat.value(style, 0), QStringLiteral("?"));
+        } else if (x.isStartElement() && x.name() == u"v") {
+            const QString v = x.readElementText();
+            cell.value = shared ? strings.value(v.toInt()) : v;
+        } else if (x.isEndElement() && x.name() == u"c") {
+            cells.insert(ref, cell);
+        }
+    }
+    return cells;
 }
 
 } // namespace vesk::test

@@ -169,23 +169,32 @@ QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOn
 
 RowSet Database::query(const QString& sql, const Params& params)
 {
+    RowSet rs;
+    readRows(
+        sql, params, [&rs](const QStringList& columns) { rs = RowSet(columns); },
+        [&rs](QVector<QVariant>&& row) { rs.addRow(std::move(row)); });
+    return rs;
+}
+
+void Database::readRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
+                        const std::function<void(QVector<QVariant>&&)>& row)
+{
     QSqlQuery q = run(sql, params, true);
     const QSqlRecord rec = q.record();
     QStringList cols;
     cols.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i)
         cols << rec.fieldName(i);
-    RowSet rs(cols);
+    columns(cols);
     const int n = rec.count();
     while (q.next()) {
-        QVector<QVariant> row(n);
+        QVector<QVariant> values(n);
         for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
-        rs.addRow(std::move(row));
+            values[i] = q.value(i);
+        row(std::move(values));
     }
     if (q.lastError().isValid())
         fail(QStringLiteral("The database refused a statement."), q.lastError().text());
-    return rs;
 }
 
 int Database::exec(const QString& sql, const Params& params)

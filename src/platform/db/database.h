@@ -61,6 +61,11 @@ public:
     void close();
 
     RowSet query(const QString& sql, const Params& params = {});
+    // Runs a query and hands its rows over as they are read, for a reader
+    // that keeps them in a form of its own: first the column names, then
+    // each row's values.
+    void readRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
+                  const std::function<void(QVector<QVariant>&&)>& row);
     // Runs a statement that returns no rows; the number of rows it changed.
     int exec(const QString& sql, const Params& params = {});
     // Runs an INSERT and returns the identity it created.

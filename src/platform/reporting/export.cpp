@@ -350,8 +350,9 @@ void writeXlsx(const Document& document, const QString& path)
     }
 
     QHash<QString, lxw_format*> formats;
-    auto formatFor = [&](const Font& f, Align a) {
-        const QString key = QStringLiteral("%1|%2|%3|%4").arg(f.family).arg(f.points).arg(f.bold).arg(int(a));
+    auto formatFor = [&](const Font& f, Align a, const QString& numberFormat) {
+        const QString key =
+            QStringLiteral("%1|%2|%3|%4|%5").arg(f.family).arg(f.points).arg(f.bold).arg(int(a)).arg(numberFormat);
         auto it = formats.find(key);
         if (it != formats.end())
             return it.value();
@@ -362,6 +363,8 @@ void writeXlsx(const Document& document, const QString& path)
             format_set_bold(fmt);
         format_set_align(fmt, a == Align::Center ? LXW_ALIGN_CENTER : a == Align::Right ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT);
         format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
+        if (!numberFormat.isEmpty() && numberFormat != u"General")
+            format_set_num_format(fmt, utf8(numberFormat).constData());
         formats.insert(key, fmt);
         return fmt;
     };
@@ -381,8 +384,12 @@ void writeXlsx(const Document& document, const QString& path)
             for (const PageItem* it : line.value()) {
                 height = std::max(height, it->height);
                 const auto col = static_cast<lxw_col_t>(columnOf.value(it->x));
-                if (!it->text.isEmpty())
-                    worksheet_write_string(sheet, row, col, utf8(it->text).constData(), formatFor(it->font, it->align));
+                // A number goes in as a number, shown in the report's format.
+                if (it->isNumber() && it->kind == PageItem::Kind::Text)
+                    worksheet_write_number(sheet, row, col, it->number,
+                                           formatFor(it->font, it->align, document.numberFormats.value(it->numberFormat)));
+                else if (!it->text.isEmpty())
+                    worksheet_write_string(sheet, row, col, utf8(it->text).constData(), formatFor(it->font, it->align, QString()));
                 if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty()) {
                     const QString png = scratch.filePath(QStringLiteral("barcode%1.png").arg(++image));
                     if (barcodeImage(*it).save(png, "PNG")) {

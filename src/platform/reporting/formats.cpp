@@ -1,7 +1,8 @@
 #include "platform/reporting/formats.h"
 
+#include "platform/db/datetime.h"
+
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <vector>
@@ -10,32 +11,14 @@ namespace vesk::reporting {
 
 namespace {
 
-const QLocale& english()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
+// English names, fixed whatever the machine's locale.
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
-// The forms in which dates arrive as text: the embedded database's ISO text,
-// and the texts that older windows stored ("25-Nov-2015").
-const QStringList& dateTimeForms()
+void appendShortName(QString& out, const char* name)
 {
-    static const QStringList forms{
-        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-        QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-        QStringLiteral("yyyy-MM-dd HH:mm"),        QStringLiteral("dd/MM/yyyy HH:mm:ss"),
-        QStringLiteral("d/M/yyyy H:mm:ss"),        QStringLiteral("dd-MMM-yyyy HH:mm:ss"),
-    };
-    return forms;
-}
-
-const QStringList& dateForms()
-{
-    static const QStringList forms{
-        QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd-MMM-yyyy"), QStringLiteral("d-MMM-yyyy"),
-        QStringLiteral("dd-MMM-yy"),  QStringLiteral("dd/MM/yyyy"),  QStringLiteral("d/M/yyyy"),
-    };
-    return forms;
+    out += QLatin1StringView(name, 3);
 }
 
 // One piece of a date format: a field code or literal text.
@@ -143,28 +126,26 @@ std::vector<Token> tokenize(const QString& format)
     return out;
 }
 
-bool isDateFormat(const QString& format)
+
+void appendNumber(QString& out, int v, int width)
 {
-    for (const Token& t : tokenize(format))
-        if (t.kind != Token::Literal)
-            return true;
-    return false;
+    char buf[16];
+    int n = 0;
+    unsigned u = static_cast<unsigned>(v < 0 ? -v : v);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    while (n < width)
+        buf[n++] = '0';
+    if (v < 0)
+        out += u'-';
+    while (n > 0)
+        out += QLatin1Char(buf[--n]);
 }
 
-QString two(int v)
+QString formatDate(const std::vector<Token>& tokens, bool twelveHour, const QDate& d, const QTime& tm)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
-QString formatDate(const QDateTime& dt, const QString& format)
-{
-    const std::vector<Token> tokens = tokenize(format);
-    bool twelveHour = false;
-    for (const Token& t : tokens)
-        if (t.kind >= Token::AmPmUpper)
-            twelveHour = true;
-    const QDate d = dt.date();
-    const QTime tm = dt.time();
     const bool pm = tm.hour() >= 12;
     int hour = tm.hour();
     if (twelveHour) {
@@ -173,109 +154,219 @@ QString formatDate(const QDateTime& dt, const QString& format)
             hour = 12;
     }
     QString out;
+    out.reserve(32);
     for (const Token& t : tokens) {
         switch (t.kind) {
         case Token::Literal: out += t.text; break;
-        case Token::Day: out += QString::number(d.day()); break;
-        case Token::Day2: out += two(d.day()); break;
-        case Token::DayName: out += english().dayName(d.dayOfWeek(), QLocale::ShortFormat); break;
-        case Token::DayNameLong: out += english().dayName(d.dayOfWeek(), QLocale::LongFormat); break;
-        case Token::Month: out += QString::number(d.month()); break;
-        case Token::Month2: out += two(d.month()); break;
-        case Token::MonthName: out += english().monthName(d.month(), QLocale::ShortFormat); break;
-        case Token::MonthNameLong: out += english().monthName(d.month(), QLocale::LongFormat); break;
-        case Token::Year2: out += two(d.year() % 100); break;
-        case Token::Year4: out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')); break;
-        case Token::Hour: out += QString::number(hour); break;
-        case Token::Hour2: out += two(hour); break;
-        case Token::Minute: out += QString::number(tm.minute()); break;
-        case Token::Minute2: out += two(tm.minute()); break;
-        case Token::Second: out += QString::number(tm.second()); break;
-        case Token::Second2: out += two(tm.second()); break;
+        case Token::Day: appendNumber(out, d.day(), 1); break;
+        case Token::Day2: appendNumber(out, d.day(), 2); break;
+        case Token::DayName: appendShortName(out, kDays[d.dayOfWeek() - 1]); break;
+        case Token::DayNameLong: out += QLatin1StringView(kDays[d.dayOfWeek() - 1]); break;
+        case Token::Month: appendNumber(out, d.month(), 1); break;
+        case Token::Month2: appendNumber(out, d.month(), 2); break;
+        case Token::MonthName: appendShortName(out, kMonths[d.month() - 1]); break;
+        case Token::MonthNameLong: out += QLatin1StringView(kMonths[d.month() - 1]); break;
+        case Token::Year2: appendNumber(out, d.year() % 100, 2); break;
+        case Token::Year4: appendNumber(out, d.year(), 4); break;
+        case Token::Hour: appendNumber(out, hour, 1); break;
+        case Token::Hour2: appendNumber(out, hour, 2); break;
+        case Token::Minute: appendNumber(out, tm.minute(), 1); break;
+        case Token::Minute2: appendNumber(out, tm.minute(), 2); break;
+        case Token::Second: appendNumber(out, tm.second(), 1); break;
+        case Token::Second2: appendNumber(out, tm.second(), 2); break;
         case Token::AmPmUpper:
-        case Token::AmPmLocale: out += pm ? QStringLiteral("PM") : QStringLiteral("AM"); break;
-        case Token::AmPmLower: out += pm ? QStringLiteral("pm") : QStringLiteral("am"); break;
-        case Token::APUpper: out += pm ? QStringLiteral("P") : QStringLiteral("A"); break;
-        case Token::APLower: out += pm ? QStringLiteral("p") : QStringLiteral("a"); break;
+        case Token::AmPmLocale: out += pm ? QLatin1StringView("PM") : QLatin1StringView("AM"); break;
+        case Token::AmPmLower: out += pm ? QLatin1StringView("pm") : QLatin1StringView("am"); break;
+        case Token::APUpper: out += pm ? u'P' : u'A'; break;
+        case Token::APLower: out += pm ? u'p' : u'a'; break;
         }
     }
     return out;
 }
 
+bool isDigitPattern(QChar c)
+{
+    return c == u'0' || c == u'#' || c == u'.' || c == u',';
+}
+
 // "0.00", "#,##0.00", "0" and the like: digits after the point, grouping,
 // and literal text around the digits.
-QString formatNumber(double v, const QString& format)
-{
-    const int first = format.indexOf(QRegularExpression(QStringLiteral("[0#.,]")));
-    int last = first;
-    for (int i = first; i >= 0 && i < format.size(); ++i)
-        if (QStringLiteral("0#.,").contains(format[i]))
-            last = i;
-    const QString prefix = format.left(first);
-    const QString suffix = format.mid(last + 1);
-    const QString pattern = format.mid(first, last - first + 1);
-    const int point = pattern.indexOf(u'.');
-    const QString intPart = point < 0 ? pattern : pattern.left(point);
-    const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const bool grouping = intPart.contains(u',');
-    const int minInt = static_cast<int>(intPart.count(u'0'));
-    const int maxDec = static_cast<int>(decPart.count(u'0') + decPart.count(u'#'));
-    const int minDec = static_cast<int>(decPart.count(u'0'));
+struct NumberPattern {
+    QString prefix;
+    QString suffix;
+    QString pattern; // the digits part as written
+    bool grouping = false;
+    int minInt = 0;
+    int maxDec = 0;
+    int minDec = 0;
 
-    const bool negative = v < 0;
-    QString digits = QString::number(std::fabs(v), 'f', maxDec);
-    QString intDigits = digits.section(u'.', 0, 0);
-    QString decDigits = maxDec > 0 ? digits.section(u'.', 1, 1) : QString();
-    while (decDigits.size() > minDec && decDigits.endsWith(u'0'))
-        decDigits.chop(1);
-    if (intDigits == u"0" && minInt == 0)
-        intDigits.clear();
-    while (intDigits.size() < minInt)
-        intDigits.prepend(u'0');
-    if (grouping) {
-        for (int i = intDigits.size() - 3; i > 0; i -= 3)
-            intDigits.insert(i, u',');
+    explicit NumberPattern(const QString& format)
+    {
+        int first = -1;
+        for (int i = 0; i < format.size() && first < 0; ++i)
+            if (isDigitPattern(format[i]))
+                first = i;
+        int last = first;
+        for (int i = first; i >= 0 && i < format.size(); ++i)
+            if (isDigitPattern(format[i]))
+                last = i;
+        prefix = format.left(first);
+        suffix = format.mid(last + 1);
+        pattern = format.mid(first, last - first + 1);
+        const int point = static_cast<int>(pattern.indexOf(u'.'));
+        const QString intPart = point < 0 ? pattern : pattern.left(point);
+        const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
+        grouping = intPart.contains(u',');
+        minInt = static_cast<int>(intPart.count(u'0'));
+        maxDec = static_cast<int>(decPart.count(u'0') + decPart.count(u'#'));
+        minDec = static_cast<int>(decPart.count(u'0'));
     }
-    QString number = intDigits;
-    if (!decDigits.isEmpty())
-        number += u'.' + decDigits;
-    const bool isZero = !number.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return (negative && !isZero ? QStringLiteral("-") : QString()) + prefix + number + suffix;
+
+    QString apply(double v) const
+    {
+        const bool negative = v < 0;
+        const QString digits = QString::number(std::fabs(v), 'f', maxDec);
+        const qsizetype point = digits.indexOf(u'.');
+        QString intDigits = point < 0 ? digits : digits.left(point);
+        QString decDigits = point < 0 ? QString() : digits.mid(point + 1);
+        while (decDigits.size() > minDec && decDigits.endsWith(u'0'))
+            decDigits.chop(1);
+        if (intDigits == u"0" && minInt == 0)
+            intDigits.clear();
+        while (intDigits.size() < minInt)
+            intDigits.prepend(u'0');
+        if (grouping) {
+            for (qsizetype i = intDigits.size() - 3; i > 0; i -= 3)
+                intDigits.insert(i, u',');
+        }
+        QString number = intDigits;
+        if (!decDigits.isEmpty())
+            number += u'.' + decDigits;
+        bool isZero = true;
+        for (QChar c : number)
+            if (c >= u'1' && c <= u'9')
+                isZero = false;
+        return (negative && !isZero ? QStringLiteral("-") : QString()) + prefix + number + suffix;
+    }
+
+    // The same in a spreadsheet's number format: the literal texts quoted.
+    // A pattern with optional decimals has no spreadsheet form that drops the
+    // point of a whole number, so it shows as "General" (a number already
+    // rounded to those decimals shows alike there).
+    QString spreadsheet() const
+    {
+        if (maxDec > minDec || pattern.isEmpty())
+            return QStringLiteral("General");
+        auto quoted = [](const QString& s) {
+            if (s.isEmpty())
+                return QString();
+            QString t = s;
+            t.replace(u'"', QStringLiteral("\"\""));
+            return u'"' + t + u'"';
+        };
+        return quoted(prefix) + pattern + quoted(suffix);
+    }
+};
+
+QString generalText(const QDate& d, const QTime& t)
+{
+    QString out;
+    out.reserve(19);
+    appendNumber(out, d.day(), 2);
+    out += u'/';
+    appendNumber(out, d.month(), 2);
+    out += u'/';
+    appendNumber(out, d.year(), 4);
+    if (t != QTime(0, 0)) {
+        out += u' ';
+        appendNumber(out, t.hour(), 2);
+        out += u':';
+        appendNumber(out, t.minute(), 2);
+        out += u':';
+        appendNumber(out, t.second(), 2);
+    }
+    return out;
 }
 
 } // namespace
 
-QDateTime toDateTime(const QVariant& value)
+struct ValueFormat::Compiled {
+    QString text;
+    bool date = false;
+    bool twelveHour = false;
+    std::vector<Token> tokens;
+    std::optional<NumberPattern> number;
+    QString spreadsheet = QStringLiteral("General");
+
+    explicit Compiled(const QString& format)
+        : text(format)
+    {
+        if (format.isEmpty())
+            return;
+        tokens = tokenize(format);
+        for (const Token& t : tokens) {
+            if (t.kind != Token::Literal)
+                date = true;
+            if (t.kind >= Token::AmPmUpper)
+                twelveHour = true;
+        }
+        if (!date) {
+            tokens.clear();
+            number.emplace(format);
+            spreadsheet = number->spreadsheet();
+        }
+    }
+};
+
+ValueFormat::ValueFormat()
 {
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QString:
-    case QMetaType::QByteArray: break;
-    default: return {};
-    }
-    const QString s = value.toString().trimmed();
-    if (s.isEmpty())
-        return {};
-    for (const QString& f : dateTimeForms()) {
-        const QDateTime dt = english().toDateTime(s, f);
-        if (dt.isValid())
-            return dt;
-    }
-    for (const QString& f : dateForms()) {
-        const QDate d = english().toDate(s, f);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    return {};
+    static const auto none = std::make_shared<const Compiled>(QString());
+    d_ = none;
 }
 
-bool toNumber(const QVariant& value, double* out)
+ValueFormat::ValueFormat(const QString& format)
+    : d_(std::make_shared<const Compiled>(format))
+{
+}
+
+const QString& ValueFormat::text() const
+{
+    return d_->text;
+}
+
+bool ValueFormat::isEmpty() const
+{
+    return d_->text.isEmpty();
+}
+
+bool ValueFormat::isDate() const
+{
+    return d_->date;
+}
+
+QString ValueFormat::apply(const QVariant& value) const
 {
     if (value.isNull())
-        return false;
+        return QString();
+    if (d_->text.isEmpty())
+        return displayText(value);
+    if (d_->date) {
+        const auto dt = db::decodeDateTime(value, db::DateTexts::AlsoEntered);
+        return dt ? formatDate(d_->tokens, d_->twelveHour, dt->date, dt->time) : displayText(value);
+    }
+    double d = 0;
+    if (toNumber(value, &d))
+        return d_->number->apply(d);
+    return displayText(value);
+}
+
+const QString& ValueFormat::spreadsheetFormat() const
+{
+    return d_->spreadsheet;
+}
+
+bool isNumeric(const QVariant& value)
+{
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -283,8 +374,21 @@ bool toNumber(const QVariant& value, double* out)
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
+bool toNumber(const QVariant& value, double* out)
+{
+    if (value.isNull())
+        return false;
+    if (isNumeric(value)) {
         *out = value.toDouble();
         return true;
+    }
+    switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         bool ok = false;
@@ -300,9 +404,7 @@ bool toNumber(const QVariant& value, double* out)
 
 QString generalDate(const QDateTime& dt)
 {
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return generalText(dt.date(), dt.time());
 }
 
 QString longTime(const QTime& t)
@@ -321,7 +423,7 @@ QString displayText(const QVariant& value)
         return QString();
     switch (value.typeId()) {
     case QMetaType::QDateTime: return generalDate(value.toDateTime());
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDate: return generalText(value.toDate(), QTime(0, 0));
     case QMetaType::QTime: return longTime(value.toTime());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
@@ -336,14 +438,7 @@ QString formatValue(const QVariant& value, const QString& format)
         return QString();
     if (format.isEmpty())
         return displayText(value);
-    if (isDateFormat(format)) {
-        const QDateTime dt = toDateTime(value);
-        return dt.isValid() ? formatDate(dt, format) : displayText(value);
-    }
-    double d = 0;
-    if (toNumber(value, &d))
-        return formatNumber(d, format);
-    return displayText(value);
+    return ValueFormat(format).apply(value);
 }
 
 QVariant asFormatted(const QVariant& value, const QString& format)
@@ -355,8 +450,8 @@ QVariant asFormatted(const QVariant& value, const QString& format)
 
 QVariant asGeneralDate(const QVariant& value)
 {
-    const QDateTime dt = toDateTime(value);
-    return dt.isValid() ? QVariant(generalDate(dt)) : value;
+    const auto dt = db::decodeDateTime(value, db::DateTexts::AlsoEntered);
+    return dt ? QVariant(generalText(dt->date, dt->time)) : value;
 }
 
 } // namespace vesk::reporting

@@ -15,11 +15,11 @@ namespace vesk::reporting {
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPoint = 20;
 
-enum class Align { Left, Center, Right };
+enum class Align : quint8 { Left, Center, Right };
 
 struct Font {
     QString family = QStringLiteral("Arial");
-    double points = 10;
+    float points = 10; // a float keeps the many items of a long report small
     bool bold = false;
     bool operator==(const Font&) const = default;
 };
@@ -51,8 +51,13 @@ struct Bar {
 };
 
 struct PageItem {
-    enum class Kind { Text, Line, Rectangle, Barcode };
+    enum class Kind : quint8 { Text, Line, Rectangle, Barcode };
     Kind kind = Kind::Text;
+    Align align = Align::Left;
+    // A number shown as `text`: the index in Document::numberFormats of the
+    // spreadsheet format in which `number` shows alike (spreadsheet exports
+    // write the number); -1 for every other item.
+    qint16 numberFormat = -1;
     // Twips from the paper's top-left corner. A line runs from (x, y) to
     // (x + width, y + height).
     int x = 0;
@@ -61,8 +66,10 @@ struct PageItem {
     int height = 0;
     QString text; // the text, or the human-readable caption of a barcode
     Font font;
-    Align align = Align::Left;
     QVector<Bar> bars; // barcodes: the bars, above the caption
+    double number = 0;
+
+    bool isNumber() const { return numberFormat >= 0; }
 };
 
 struct Page {
@@ -78,6 +85,8 @@ struct Document {
     QString title; // the preview window's title
     PageSetup setup;
     QList<Page> pages;
+    // The spreadsheet number formats of the numbers on the pages.
+    QStringList numberFormats;
 
     QString text() const; // every page's text, pages separated by a form feed
 };

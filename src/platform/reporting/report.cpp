@@ -6,27 +6,43 @@
 #include "platform/widgets/messages.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vesk::reporting {
 
 // ---- Fields ----
 
+int FieldTable::find(const QString& name) const
+{
+    // Most names come as declared, in upper case.
+    auto it = index.constFind(name);
+    if (it == index.constEnd())
+        it = index.constFind(name.toUpper());
+    return it == index.constEnd() ? -1 : it.value();
+}
+
 bool Fields::has(const QString& name) const
 {
-    return index_ && index_->contains(name.toUpper());
+    return table_ && table_->find(name) >= 0;
 }
 
 QVariant Fields::value(const QString& name) const
 {
-    if (!index_)
-        return QVariant();
-    const auto it = index_->constFind(name.toUpper());
-    return it == index_->constEnd() ? QVariant() : values_.at(it.value());
+    const int i = table_ ? table_->find(name) : -1;
+    return i < 0 ? QVariant() : at(i);
 }
 
 QString Fields::text(const QString& name) const
 {
-    return displayText(value(name));
+    const int i = table_ ? table_->find(name) : -1;
+    return i < 0 ? QString() : table_->formats.at(i).apply(at(i));
+}
+
+const ValueFormat& Fields::format(const QString& name) const
+{
+    static const ValueFormat none;
+    const int i = table_ ? table_->find(name) : -1;
+    return i < 0 ? none : table_->formats.at(i);
 }
 
 // ---- BandContext ----
@@ -66,13 +82,13 @@ struct Block {
     bool header = false; // part of its group's header
 };
 
-QVariant sumOf(const std::vector<Fields>& rows, const QString& field, int first, int last)
+QVariant sumOf(const std::vector<Fields>& rows, int field, int first, int last)
 {
     double total = 0;
     bool whole = true;
-    for (int r = first; r <= last; ++r) {
+    for (int r = first; r <= last && field >= 0; ++r) {
         double d = 0;
-        if (toNumber(rows[r].value(field), &d)) {
+        if (toNumber(rows[r].at(field), &d)) {
             total += d;
             if (d != std::floor(d))
                 whole = false;
@@ -83,46 +99,79 @@ QVariant sumOf(const std::vector<Fields>& rows, const QString& field, int first,
     return QVariant(total);
 }
 
-QString pageNumberText(int n, const QString& format)
-{
-    return formatValue(QVariant(n), format);
-}
+// Formats by their text, each read once per run, and the spreadsheet
+// formats of the numbers laid out.
+class Formats {
+public:
+    const ValueFormat& get(const QString& text)
+    {
+        auto it = formats_.constFind(text);
+        if (it == formats_.constEnd())
+            it = formats_.insert(text, ValueFormat(text));
+        return it.value();
+    }
+
+    qint16 spreadsheetIndex(const QString& format)
+    {
+        qsizetype i = spreadsheet_.indexOf(format);
+        if (i < 0) {
+            spreadsheet_.append(format);
+            i = spreadsheet_.size() - 1;
+        }
+        return static_cast<qint16>(i);
+    }
+    const QStringList& spreadsheetFormats() const { return spreadsheet_; }
+
+    // The item's text from a value; a number also keeps its value for the
+    // spreadsheet export.
+    void setValue(PageItem& it, const QVariant& value, const ValueFormat& format)
+    {
+        it.text = format.apply(value);
+        if (isNumeric(value) && !format.isDate()) {
+            it.number = value.toDouble();
+            it.numberFormat = spreadsheetIndex(format.spreadsheetFormat());
+        }
+    }
+
+private:
+    QHash<QString, ValueFormat> formats_;
+    QStringList spreadsheet_;
+};
 
 } // namespace
 
 class Engine {
 public:
-    Engine(db::Database& db, Report& report)
-        : db_(db), report_(report), rows_(report.rows_), layout_(report.layout_)
+    using Sink = std::function<void(Block&&)>;
+
+    Engine(db::Database& db, Report& report, Formats& formats)
+        : db_(db), report_(report), rows_(report.rows_), table_(*report.table_), layout_(report.layout_), formats_(formats)
     {
         computeGroups();
     }
 
-    // Every band of the report in order.
-    std::vector<Block> blocks()
+    // Every band of the report in order, each handed on as it is laid out,
+    // so that no list of the whole report's bands is kept.
+    void forEachBlock(const Sink& sink)
     {
-        std::vector<Block> out;
-        auto append = [&](std::vector<Block>&& bs) {
-            for (Block& b : bs)
-                out.push_back(std::move(b));
-        };
         for (int g = 0; g < static_cast<int>(ranges_.size()); ++g) {
             const auto [first, last] = ranges_[g];
             if (layout_.group) {
-                std::vector<Block> header = band(layout_.group->header, Band::GroupHeader, first, g);
-                for (Block& b : header)
+                for (Block& b : band(layout_.group->header, Band::GroupHeader, first, g)) {
                     b.header = true;
-                append(std::move(header));
+                    sink(std::move(b));
+                }
             }
             for (int r = first; r <= last; ++r)
-                append(band(layout_.detail, Band::Detail, r, g));
+                for (Block& b : band(layout_.detail, Band::Detail, r, g))
+                    sink(std::move(b));
             if (layout_.group)
-                append(band(layout_.group->footer, Band::GroupFooter, last, g));
+                for (Block& b : band(layout_.group->footer, Band::GroupFooter, last, g))
+                    sink(std::move(b));
         }
-        return out;
     }
 
-    Document paginate(const std::vector<Block>& blocks);
+    Document paginate();
 
 private:
     void computeGroups()
@@ -148,6 +197,20 @@ private:
         ranges_.push_back({start, n - 1});
     }
 
+    // The value of a field control and the format it prints in: the
+    // control's own, else the field's declared one.
+    void setFieldValue(PageItem& it, const Control& c, const Fields& f) const
+    {
+        const int i = table_.find(c.field);
+        const QVariant value = i < 0 ? QVariant() : f.at(i);
+        if (!c.format.isEmpty())
+            formats_.setValue(it, value, formats_.get(c.format));
+        else if (i >= 0)
+            formats_.setValue(it, value, table_.formats.at(i));
+        else
+            formats_.setValue(it, value, ValueFormat());
+    }
+
     Placed item(const Control& c, const Fields& f, int group) const
     {
         Placed p;
@@ -166,11 +229,14 @@ private:
         case ControlKind::Field:
             switch (c.summary) {
             case Summary::None:
-                it.text = c.field.isEmpty() ? c.text : formatValue(f.value(c.field), c.format);
+                if (c.field.isEmpty())
+                    it.text = c.text;
+                else
+                    setFieldValue(it, c, f);
                 break;
             case Summary::GroupSum: {
                 const auto [first, last] = ranges_.at(group);
-                it.text = formatValue(sumOf(rows_, c.field, first, last), c.format);
+                formats_.setValue(it, sumOf(rows_, table_.find(c.field), first, last), formats_.get(c.format));
                 break;
             }
             default:
@@ -187,22 +253,15 @@ private:
             break;
         case ControlKind::Barcode:
             it.kind = PageItem::Kind::Barcode;
-            it.text = formatValue(f.value(c.field), c.format);
+            setFieldValue(it, c, f);
+            it.numberFormat = -1;
+            it.number = 0;
             it.bars = encodeBarcode(c.symbology, it.text);
             break;
         case ControlKind::Subreport:
             break;
         }
         return p;
-    }
-
-    static void addItems(Block& b, const std::vector<Placed>& items, int dx, int dy)
-    {
-        for (Placed p : items) {
-            p.item.x += dx;
-            p.item.y += dy;
-            b.items.push_back(std::move(p));
-        }
     }
 
     std::vector<Block> band(const Section& design, Band kind, int row, int group)
@@ -229,7 +288,7 @@ private:
         const Control* holder = nullptr;
         std::unique_ptr<Report> child;
         for (auto& [name, report] : ctx.subreports()) {
-            const Control* c = section.find(name);
+            const Control* c = std::as_const(section).find(name);
             if (c && c->kind == ControlKind::Subreport && c->visible && report) {
                 holder = c;
                 child = std::move(report);
@@ -237,22 +296,28 @@ private:
             }
         }
 
+        const QList<Control>& controls = std::as_const(section.controls);
         if (!holder) {
             Block b = makeBlock(section.height);
-            for (const Control& c : section.controls)
+            b.items.reserve(controls.size());
+            for (const Control& c : controls)
                 if (c.visible && c.kind != ControlKind::Subreport)
                     b.items.push_back(item(c, fields, group));
             b.breakAfter = section.newPageAfter;
-            return {std::move(b)};
+            std::vector<Block> out;
+            out.push_back(std::move(b));
+            return out;
         }
 
         // The controls above the subreport, its bands laid into the flow, then
         // the controls below it.
         const int subTop = holder->top;
         const int subBottom = holder->top + holder->height;
+        const int subLeft = holder->left;
+        const int subHeight = holder->height;
         Block lead = makeBlock(subTop);
         Block trail = makeBlock(std::max(0, section.height - subBottom));
-        for (const Control& c : section.controls) {
+        for (const Control& c : controls) {
             if (!c.visible || c.kind == ControlKind::Subreport)
                 continue;
             Placed p = item(c, fields, group);
@@ -268,26 +333,29 @@ private:
 
         child->read(db_);
         child->reportStart();
-        Engine inner(db_, *child);
+        Engine inner(db_, *child, formats_);
         int childHeight = 0;
-        for (Block& cb : inner.blocks()) {
+        inner.forEachBlock([&](Block&& cb) {
             Block b = makeBlock(cb.height);
-            addItems(b, cb.items, holder->left, 0);
-            for (Placed& p : b.items)
+            b.items = std::move(cb.items);
+            for (Placed& p : b.items) {
+                p.item.x += subLeft;
                 p.group = group;
+            }
             childHeight += cb.height;
             out.push_back(std::move(b));
-        }
+        });
         // The subreport keeps at least its designed height.
-        if (childHeight < holder->height)
-            out.push_back(makeBlock(holder->height - childHeight));
+        if (childHeight < subHeight)
+            out.push_back(makeBlock(subHeight - childHeight));
         if (trail.height > 0 || !trail.items.empty())
             out.push_back(std::move(trail));
         out.back().breakAfter = section.newPageAfter;
         return out;
     }
 
-    std::vector<Block> pageBand(const Section& design, Band kind, int row, const PageInfo& info)
+    // A page header or footer, with the page numbers filled in.
+    std::vector<PageItem> pageBand(const Section& design, Band kind, int row, const PageInfo& info)
     {
         if (!design.visible || rows_.empty())
             return {};
@@ -296,35 +364,37 @@ private:
         report_.format(ctx);
         if (!section.visible)
             return {};
-        Block b;
-        b.height = section.height;
-        b.band = kind;
-        b.row = row;
-        for (const Control& c : section.controls) {
+        std::vector<PageItem> out;
+        for (const Control& c : std::as_const(section.controls)) {
             if (!c.visible || c.kind == ControlKind::Subreport)
                 continue;
             Placed p = item(c, rows_[row], 0);
             switch (c.summary) {
-            case Summary::PageNumber: p.item.text = pageNumberText(info.number, c.format); break;
-            case Summary::PageCount: p.item.text = pageNumberText(info.count, c.format); break;
-            case Summary::PageInGroup: p.item.text = pageNumberText(info.numberInGroup, c.format); break;
-            case Summary::PagesInGroup: p.item.text = pageNumberText(info.countInGroup, c.format); break;
+            case Summary::PageNumber: formats_.setValue(p.item, info.number, formats_.get(c.format)); break;
+            case Summary::PageCount: formats_.setValue(p.item, info.count, formats_.get(c.format)); break;
+            case Summary::PageInGroup: formats_.setValue(p.item, info.numberInGroup, formats_.get(c.format)); break;
+            case Summary::PagesInGroup: formats_.setValue(p.item, info.countInGroup, formats_.get(c.format)); break;
             default: break;
             }
-            p.deferred = Summary::None;
-            b.items.push_back(std::move(p));
+            out.push_back(std::move(p.item));
         }
-        return {std::move(b)};
+        return out;
     }
 
     db::Database& db_;
     Report& report_;
     const std::vector<Fields>& rows_;
+    const FieldTable& table_;
     const Layout& layout_;
+    Formats& formats_;
     std::vector<std::pair<int, int>> ranges_; // first and last row of each group
 };
 
-Document Engine::paginate(const std::vector<Block>& blocks)
+// Places the bands as they come straight onto the document's pages; the
+// page headers and footers and the page numbers follow once the pages are
+// counted. Only a group kept together waits until its last band is laid out,
+// and only the group header that repeats is kept aside as a copy.
+Document Engine::paginate()
 {
     const PageSetup& ps = layout_.page;
     const int pageHeight = ps.pageHeight();
@@ -336,37 +406,68 @@ Document Engine::paginate(const std::vector<Block>& blocks)
     const Repeat repeat = layout_.group ? layout_.group->repeat : Repeat::None;
     const bool keepTogether = layout_.group && layout_.group->keepTogether;
 
-    std::vector<std::vector<int>> headerBlocks(groups);
-    std::vector<int> groupHeight(groups, 0);
-    for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
-        if (blocks[i].header)
-            headerBlocks[blocks[i].group].push_back(i);
-        groupHeight[blocks[i].group] += blocks[i].height;
-    }
+    Document doc;
+    doc.title = layout_.title;
+    doc.setup = ps;
 
-    std::vector<std::vector<Placed>> pages;
+    // A page number within the flow, filled in at the end.
+    struct Deferred {
+        int page;
+        qsizetype index;
+        Summary summary;
+        QString format;
+        int group;
+    };
+    std::vector<Deferred> deferred;
     std::vector<int> pageGroup;
     std::vector<int> pageRow;
     std::vector<int> firstPage(groups, -1);
     std::vector<int> lastPage(groups, -1);
+    std::vector<Block> header; // the header blocks of the group under way
+    int headerGroup = -1;
     int y = bodyTop;
     int headerOnPage = -1;
     bool used = false;
+    bool pendingBreak = false;
 
+    // Each page's list holds room for its page header and footer, so that
+    // they join it in place once the pages are counted, and no more: a
+    // finished page with much room to spare moves to a list of its size,
+    // whose old room the next page takes up.
+    const qsizetype bandRoom = layout_.pageHeader.controls.size() + layout_.pageFooter.controls.size();
+    qsizetype mostItems = 0;
+    auto finishPage = [&] {
+        QList<PageItem>& items = doc.pages.last().items;
+        mostItems = std::max(mostItems, items.size());
+        if (items.capacity() > items.size() + bandRoom + items.size() / 8) {
+            QList<PageItem> tight;
+            tight.reserve(items.size() + bandRoom);
+            for (PageItem& it : items)
+                tight.append(std::move(it));
+            items = std::move(tight);
+        }
+    };
     auto newPage = [&] {
-        pages.emplace_back();
+        if (!doc.pages.isEmpty())
+            finishPage();
+        doc.pages.append(Page());
+        doc.pages.last().items.reserve(mostItems + bandRoom);
         pageGroup.push_back(0);
         pageRow.push_back(0);
         y = bodyTop;
         headerOnPage = -1;
         used = false;
     };
-    auto place = [&](const Block& b) {
-        const int page = static_cast<int>(pages.size()) - 1;
-        for (Placed p : b.items) {
-            p.item.x += ps.marginLeft;
-            p.item.y += y;
-            pages.back().push_back(std::move(p));
+    // Moves the block's items onto the page, or copies them when `keep`.
+    auto place = [&](Block& b, bool keep) {
+        const int page = static_cast<int>(doc.pages.size()) - 1;
+        QList<PageItem>& items = doc.pages.last().items;
+        for (Placed& p : b.items) {
+            if (p.deferred != Summary::None)
+                deferred.push_back({page, items.size(), p.deferred, p.format, p.group});
+            items.append(keep ? p.item : std::move(p.item));
+            items.last().x += ps.marginLeft;
+            items.last().y += y;
         }
         if (!used) {
             pageGroup.back() = b.group;
@@ -380,35 +481,74 @@ Document Engine::paginate(const std::vector<Block>& blocks)
             headerOnPage = b.group;
         y += b.height;
     };
-
-    newPage();
-    bool pendingBreak = false;
-    for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
-        const Block& b = blocks[i];
+    // `groupHeight`: the whole group's height when the block opens a group
+    // that is kept together, else -1.
+    auto step = [&](Block& b, int groupHeight) {
         bool breakNow = pendingBreak;
         pendingBreak = false;
-        const bool opensGroup = b.header && !headerBlocks[b.group].empty() && headerBlocks[b.group].front() == i;
-        if (!breakNow && keepTogether && opensGroup && used && y + groupHeight[b.group] > bodyBottom
-            && groupHeight[b.group] <= bodyBottom - bodyTop)
+        if (!breakNow && groupHeight >= 0 && used && y + groupHeight > bodyBottom && groupHeight <= bodyBottom - bodyTop)
             breakNow = true;
         if (!breakNow && used && y + b.height > bodyBottom)
             breakNow = true;
         if (breakNow && used)
             newPage();
+        if (b.group != headerGroup) {
+            header.clear();
+            headerGroup = b.group;
+        }
         const bool repeats = repeat == Repeat::OnAllPages || (repeat == Repeat::OnDetailPages && b.band == Band::Detail);
         if (!b.header && repeats && headerOnPage != b.group && firstPage[b.group] >= 0) {
-            for (int h : headerBlocks[b.group])
-                place(blocks[h]);
+            for (Block& h : header)
+                place(h, true);
         }
-        place(b);
+        if (b.header && repeat != Repeat::None)
+            header.push_back(b);
+        place(b, false);
         if (b.breakAfter)
             pendingBreak = true;
-    }
+    };
 
-    Document doc;
-    doc.title = layout_.title;
-    doc.setup = ps;
-    const int count = static_cast<int>(pages.size());
+    newPage();
+    if (keepTogether) {
+        std::vector<Block> group;
+        auto flush = [&] {
+            int height = 0;
+            for (const Block& b : group)
+                height += b.height;
+            for (size_t i = 0; i < group.size(); ++i)
+                step(group[i], i == 0 && group[i].header ? height : -1);
+            group.clear();
+        };
+        forEachBlock([&](Block&& b) {
+            if (!group.empty() && group.front().group != b.group)
+                flush();
+            group.push_back(std::move(b));
+        });
+        flush();
+    } else {
+        forEachBlock([&](Block&& b) { step(b, -1); });
+    }
+    finishPage();
+    header.clear();
+
+    const int count = static_cast<int>(doc.pages.size());
+    for (const Deferred& d : deferred) {
+        const int p = d.page;
+        const int g = d.group;
+        const bool known = g >= 0 && g < groups && firstPage[g] >= 0;
+        int n = 0;
+        switch (d.summary) {
+        case Summary::PageNumber: n = p + 1; break;
+        case Summary::PageCount: n = count; break;
+        case Summary::PageInGroup: n = known ? p - firstPage[g] + 1 : p + 1; break;
+        case Summary::PagesInGroup: n = known ? lastPage[g] - firstPage[g] + 1 : count; break;
+        default: break;
+        }
+        formats_.setValue(doc.pages[p].items[d.index], n, formats_.get(d.format));
+    }
+    deferred.clear();
+
+    const int footerTop = pageHeight - ps.marginBottom - footerHeight;
     for (int p = 0; p < count; ++p) {
         const int g = pageGroup[p];
         PageInfo info;
@@ -421,47 +561,34 @@ Document Engine::paginate(const std::vector<Block>& blocks)
             info.numberInGroup = info.number;
             info.countInGroup = info.count;
         }
-        Page page;
-        for (const Block& b : pageBand(layout_.pageHeader, Band::PageHeader, pageRow[p], info))
-            for (const Placed& pl : b.items) {
-                PageItem it = pl.item;
-                it.x += ps.marginLeft;
-                it.y += ps.marginTop;
-                page.items.append(std::move(it));
-            }
-        for (Placed& pl : pages[p]) {
-            if (pl.deferred != Summary::None) {
-                const int gg = pl.group;
-                const bool known = gg >= 0 && gg < groups && firstPage[gg] >= 0;
-                int n = 0;
-                switch (pl.deferred) {
-                case Summary::PageNumber: n = p + 1; break;
-                case Summary::PageCount: n = count; break;
-                case Summary::PageInGroup: n = known ? p - firstPage[gg] + 1 : p + 1; break;
-                case Summary::PagesInGroup: n = known ? lastPage[gg] - firstPage[gg] + 1 : count; break;
-                default: break;
-                }
-                pl.item.text = pageNumberText(n, pl.format);
-            }
-            page.items.append(std::move(pl.item));
+        std::vector<PageItem> top = pageBand(layout_.pageHeader, Band::PageHeader, pageRow[p], info);
+        std::vector<PageItem> bottom = pageBand(layout_.pageFooter, Band::PageFooter, pageRow[p], info);
+        if (top.empty() && bottom.empty())
+            continue;
+        // The page header first, then the flow, then the page footer.
+        QList<PageItem>& items = doc.pages[p].items;
+        const qsizetype flow = items.size();
+        items.reserve(flow + static_cast<qsizetype>(top.size() + bottom.size()));
+        for (PageItem& it : top) {
+            it.x += ps.marginLeft;
+            it.y += ps.marginTop;
+            items.append(std::move(it));
         }
-        const int footerTop = pageHeight - ps.marginBottom - footerHeight;
-        for (const Block& b : pageBand(layout_.pageFooter, Band::PageFooter, pageRow[p], info))
-            for (const Placed& pl : b.items) {
-                PageItem it = pl.item;
-                it.x += ps.marginLeft;
-                it.y += footerTop;
-                page.items.append(std::move(it));
-            }
-        doc.pages.append(std::move(page));
+        std::rotate(items.begin(), items.begin() + flow, items.end());
+        for (PageItem& it : bottom) {
+            it.x += ps.marginLeft;
+            it.y += footerTop;
+            items.append(std::move(it));
+        }
     }
+    doc.numberFormats = formats_.spreadsheetFormats();
     return doc;
 }
 
 // ---- Report ----
 
 Report::Report(QString name)
-    : name_(std::move(name)), index_(std::make_shared<QHash<QString, int>>())
+    : name_(std::move(name)), table_(std::make_shared<FieldTable>())
 {
 }
 
@@ -473,35 +600,91 @@ void Report::setRecordSource(const QString& sql, const db::Params& params)
     params_ = params;
 }
 
+void Report::addField(const QString& name, const QString& column, Converter convert, const ValueFormat& format)
+{
+    table_->index.insert(name.toUpper(), static_cast<int>(fields_.size()));
+    table_->formats.append(format);
+    fields_.push_back({name, column.isEmpty() ? name : column, std::move(convert)});
+}
+
 void Report::declareField(const QString& name, const QString& column, Converter convert)
 {
-    index_->insert(name.toUpper(), static_cast<int>(fields_.size()));
-    fields_.push_back({name, column.isEmpty() ? name : column, std::move(convert)});
+    addField(name, column, std::move(convert), ValueFormat());
+}
+
+void Report::declareField(const QString& name, const QString& column, const ValueFormat& format)
+{
+    if (format.isDate()) {
+        addField(name, column, [format](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(format.apply(v)); },
+                 ValueFormat());
+        return;
+    }
+    // A number stays a number; a text that holds one becomes one.
+    addField(name, column,
+             [](const QVariant& v) {
+                 double d = 0;
+                 if (isNumeric(v) || !toNumber(v, &d))
+                     return v;
+                 return QVariant(d);
+             },
+             format);
 }
 
 void Report::read(db::Database& db)
 {
     rows_.clear();
-    const db::RowSet rs = db.query(sql_, params_);
+    const int fieldCount = static_cast<int>(fields_.size());
+    // Each row keeps the statement's own list of values: a field's value
+    // replaces its column's; a column that feeds a second field gets a place
+    // after the columns; columns that feed no field are let go.
+    auto table = std::make_shared<FieldTable>(*table_);
+    table->places.clear();
     std::vector<int> columns;
-    columns.reserve(fields_.size());
-    for (const FieldDef& f : fields_) {
-        const int c = rs.column(f.column);
-        if (c < 0)
-            throw DbError(QStringLiteral("The report %1 needs the column %2, which its query does not return.")
-                              .arg(name_, f.column));
-        columns.push_back(c);
-    }
-    rows_.reserve(rs.size());
-    std::shared_ptr<const QHash<QString, int>> index = index_;
-    for (int r = 0; r < rs.size(); ++r) {
-        QVector<QVariant> values(static_cast<int>(fields_.size()));
-        for (int i = 0; i < static_cast<int>(fields_.size()); ++i) {
-            const QVariant& v = rs.value(r, columns[i]);
-            values[i] = fields_[i].convert ? fields_[i].convert(v) : v;
+    std::vector<bool> used;
+    int columnCount = 0;
+    int extra = 0;
+    auto mapColumns = [&](const QStringList& names) {
+        columnCount = static_cast<int>(names.size());
+        used.assign(columnCount, false);
+        for (const FieldDef& f : fields_) {
+            int c = -1;
+            for (int i = 0; i < columnCount && c < 0; ++i)
+                if (names[i].compare(f.column, Qt::CaseInsensitive) == 0)
+                    c = i;
+            if (c < 0)
+                throw DbError(QStringLiteral("The report %1 needs the column %2, which its query does not return.")
+                                  .arg(name_, f.column));
+            columns.push_back(c);
+            table->places.append(used[c] ? columnCount + extra++ : c);
+            used[c] = true;
         }
-        rows_.emplace_back(index, std::move(values));
-    }
+    };
+    // A value equal to the one above it in its column (a shipment's header
+    // on each of its rows) is read once and shared.
+    std::vector<QVariant> lastRaw(fieldCount);
+    std::vector<QVariant> lastValue(fieldCount);
+    std::vector<QVariant> values(fieldCount);
+    auto addRow = [&](QVector<QVariant>&& row) {
+        const bool first = rows_.empty();
+        for (int i = 0; i < fieldCount; ++i) {
+            const QVariant& raw = row.at(columns[i]);
+            if (!first && raw.typeId() == lastRaw[i].typeId() && raw == lastRaw[i]) {
+                values[i] = lastValue[i];
+                continue;
+            }
+            values[i] = fields_[i].convert ? fields_[i].convert(raw) : raw;
+            lastRaw[i] = raw;
+            lastValue[i] = values[i];
+        }
+        row.resize(columnCount + extra);
+        for (int c = 0; c < columnCount; ++c)
+            if (!used[c])
+                row[c] = QVariant();
+        for (int i = 0; i < fieldCount; ++i)
+            row[table->places[i]] = std::move(values[i]);
+        rows_.emplace_back(table, std::move(row));
+    };
+    db.readRows(sql_, params_, mapColumns, addRow);
 }
 
 bool Report::run(db::Database& db, widgets::Messages& messages)
@@ -513,8 +696,9 @@ bool Report::run(db::Database& db, widgets::Messages& messages)
         messages.show(QString::fromLatin1(kNoData), widgets::Icon::Exclamation);
         return false;
     }
-    Engine engine(db, *this);
-    document_ = engine.paginate(engine.blocks());
+    Formats formats;
+    Engine engine(db, *this, formats);
+    document_ = engine.paginate();
     return true;
 }
 

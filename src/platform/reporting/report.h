@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/reporting/formats.h"
 #include "platform/reporting/layout.h"
 #include "platform/reporting/page.h"
 
@@ -21,21 +22,37 @@ namespace vesk::reporting {
 // The message of a main report whose statement selects no row.
 inline constexpr const char* kNoData = "No data is available to print. ";
 
+// The fields a report declares: their names (upper case) and the format
+// each prints in where a control gives none.
+struct FieldTable {
+    QHash<QString, int> index;
+    QVector<ValueFormat> formats;
+    QVector<int> places; // where each field's value stands in a row's values
+
+    // -1 when there is no such field; names match without regard to case.
+    int find(const QString& name) const;
+};
+
 // The report fields of one row, after the report's own formatting.
 class Fields {
 public:
     Fields() = default;
-    Fields(std::shared_ptr<const QHash<QString, int>> index, QVector<QVariant> values)
-        : index_(std::move(index)), values_(std::move(values)) {}
+    Fields(std::shared_ptr<const FieldTable> table, QVector<QVariant> values)
+        : table_(std::move(table)), values_(std::move(values)) {}
 
     bool has(const QString& name) const;
     // Null when the report declares no such field.
     QVariant value(const QString& name) const;
-    // The value's default text.
+    // The value as the field prints it: in the field's declared format, else
+    // its default text.
     QString text(const QString& name) const;
+    // The field's declared format (an empty format when it declares none).
+    const ValueFormat& format(const QString& name) const;
+    // The value of the field at `index` of the table.
+    const QVariant& at(int index) const { return values_.at(table_->places.at(index)); }
 
 private:
-    std::shared_ptr<const QHash<QString, int>> index_;
+    std::shared_ptr<const FieldTable> table_;
     QVector<QVariant> values_;
 };
 
@@ -115,6 +132,12 @@ protected:
     // own name; names match without regard to case). `convert` formats the
     // value as the row is copied.
     void declareField(const QString& name, const QString& column = QString(), Converter convert = {});
+    // A field printed in `format`. A date format turns the value into its
+    // text as the row is copied (each value is read once). With a number
+    // format a number stays a number (a text that holds one is read as one)
+    // and is formatted where it prints, so that a spreadsheet export keeps
+    // the number; any other value keeps its text.
+    void declareField(const QString& name, const QString& column, const ValueFormat& format);
 
     // Once when the run starts.
     virtual void reportStart() {}
@@ -130,6 +153,7 @@ private:
         QString column;
         Converter convert;
     };
+    void addField(const QString& name, const QString& column, Converter convert, const ValueFormat& format);
 
     // Reads the statement into rows_; throws DbError for a missing column.
     void read(db::Database& db);
@@ -139,7 +163,7 @@ private:
     db::Params params_;
     Layout layout_;
     std::vector<FieldDef> fields_;
-    std::shared_ptr<QHash<QString, int>> index_;
+    std::shared_ptr<FieldTable> table_;
     std::vector<Fields> rows_;
     Document document_;
 };

@@ -143,6 +143,45 @@ TEST_F(ReportExport, XlsxIsAWorkbookWithTheTexts)
     EXPECT_TRUE(zip.contains(QStringLiteral("xl/media/image1.png")));
 }
 
+TEST_F(ReportExport, XlsxWritesNumbersAsNumbersInTheirFormat)
+{
+    Document doc;
+    doc.title = QStringLiteral("Numbers");
+    doc.numberFormats << QStringLiteral("#,##0.00") << QStringLiteral("0.00\" kg\"") << QStringLiteral("General");
+    auto number = [&](const QString& shown, double value, const QString& format, int x, int y) {
+        PageItem it = text(shown, x, y);
+        it.number = value;
+        it.numberFormat = static_cast<qint16>(doc.numberFormats.indexOf(format));
+        return it;
+    };
+    Page page;
+    page.items << text(QStringLiteral("NET WGHT"), 720, 720) << number(QStringLiteral("1,234.50"), 1234.5, QStringLiteral("#,##0.00"), 3000, 720)
+               << number(QStringLiteral("4.80 kg"), 4.8, QStringLiteral("0.00\" kg\""), 6000, 720);
+    page.items << text(QStringLiteral("007"), 720, 1000) << number(QStringLiteral("7"), 7, QStringLiteral("General"), 3000, 1000);
+    doc.pages << page;
+    const QString path = exportDocument(doc, ExportType::Excel, folder(), QStringLiteral("Numbers"));
+    const QMap<QString, test::SheetCell> cells = test::sheetCells(path);
+    ASSERT_EQ(cells.size(), 5);
+    const struct {
+        const char* ref;
+        bool number;
+        const char* value;
+        const char* format;
+    } expected[] = {
+        {"A1", false, "NET WGHT", "General"},
+        {"B1", true, "1234.5", "#,##0.00"},
+        {"C1", true, "4.8", "0.00\" kg\""},
+        {"A2", false, "007", "General"}, // digits in a text stay a text
+        {"B2", true, "7", "General"},
+    };
+    for (const auto& e : expected) {
+        const test::SheetCell c = cells.value(QString::fromLatin1(e.ref));
+        EXPECT_EQ(c.number, e.number) << e.ref;
+        EXPECT_EQ(c.value, QString::fromLatin1(e.value)) << e.ref;
+        EXPECT_EQ(c.numberFormat, QString::fromLatin1(e.format)) << e.ref;
+    }
+}
+
 TEST_F(ReportExport, HtmlEscapesEveryText)
 {
     const QString path = exportDocument(sample(), ExportType::Html, folder(), QStringLiteral("Sample"));

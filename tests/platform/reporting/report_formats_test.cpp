@@ -61,6 +61,35 @@ TEST(ReportFormats, DatesNumbersAndTextsInTheDesignersFormats)
             << c.value.toString().toStdString() << " as " << c.format;
 }
 
+TEST(ReportFormats, SpreadsheetFormatsShowNumbersAsTheReportDoes)
+{
+    const struct {
+        const char* format;
+        const char* spreadsheet;
+    } cases[] = {
+        {"", "General"},
+        {"0", "0"},
+        {"0.00", "0.00"},
+        {"#,##0.00", "#,##0.00"},
+        {"0.00 kg", "0.00\" kg\""},
+        {"$#,##0", "\"$\"#,##0"},
+        // optional decimals drop the point of a whole number, which no
+        // spreadsheet format does
+        {"0.##", "General"},
+        {"DD/MM/YYYY", "General"},
+    };
+    for (const auto& c : cases) {
+        const ValueFormat f{QString::fromLatin1(c.format)};
+        EXPECT_EQ(f.spreadsheetFormat(), QString::fromLatin1(c.spreadsheet)) << c.format;
+    }
+    EXPECT_TRUE(ValueFormat(QStringLiteral("dd-mmm-yyyy")).isDate());
+    EXPECT_FALSE(ValueFormat(QStringLiteral("#,##0.00")).isDate());
+    EXPECT_TRUE(isNumeric(QVariant(qlonglong(5))));
+    EXPECT_TRUE(isNumeric(QVariant(2.5)));
+    EXPECT_FALSE(isNumeric(QStringLiteral("5")));
+    EXPECT_FALSE(isNumeric(QVariant()));
+}
+
 TEST(ReportFormats, WorkstationForms)
 {
     EXPECT_EQ(generalDate(QDateTime(QDate(2015, 11, 18), QTime(15, 4, 5))), QStringLiteral("18/11/2015 15:04:05"));
