@@ -22,7 +22,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <set>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vesk::reporting {
 
@@ -179,6 +184,18 @@ QString exportDocument(const Document& document, ExportType type, const QString&
 
 void writePdf(const Document& document, const QString& path)
 {
+#if defined(__GLIBC__)
+    // Qt's PDF writer compresses every finished page through two fresh 16 MB
+    // buffers. glibc maps blocks that large for each page and unmaps them
+    // again, which took a third of a long report's export: keep them on the
+    // heap (the largest threshold glibc takes), and the heap's free top
+    // untrimmed up to 128 MB. Only the touched part of a buffer is resident.
+    static std::once_flag tuned;
+    std::call_once(tuned, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    });
+#endif
     FileReplacement file(path);
     {
         QPdfWriter writer(&file);
