@@ -1,5 +1,10 @@
-// The QA2 buy-off report of 2,000 scanned inner boxes: query, layout and
-// the PDF export, as a print dialog's Export does them.
+// The QA2 buy-off report at 2,000 and 10,000 scanned inner boxes: query,
+// layout and the PDF export, as a print dialog's Export does them; the
+// 10,000/2,000 ratio of the medians; the TIFF export of the large report; and
+// the peak memory of one run of each size, measured in a fresh process of
+// this program that opens the database the timed runs used.
+#include "report_bench.h"
+
 #include "bench_support.h"
 #include "editions/demo.h"
 #include "frame/startup.h"
@@ -9,25 +14,30 @@
 #include "platform/reporting/export.h"
 #include "reports/qa2_report.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace vesk;
 
 namespace {
 
-constexpr int kShipments = 10;
 constexpr int kRowsPerShipment = 200;
 
-// Ten shipments of 200 inner boxes in 20 outer boxes, two errors each.
-void addShipments(db::Database& db)
+// Shipments of 200 inner boxes in 20 outer boxes, two errors each.
+void addShipments(db::Database& db, int rows)
 {
     db::Transaction tx(db);
     const QDateTime saved(QDate(2015, 11, 18), QTime(15, 4, 5));
-    for (int s = 1; s <= kShipments; ++s) {
+    for (int s = 1; s <= rows / kRowsPerShipment; ++s) {
         const QString ship = QStringLiteral("BENCH%1").arg(s, 11, 10, QLatin1Char('0'));
         db.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER (SHIP_NO, INVOICE_NO, PA_SO_NO, PA_LINE, PA_SHIP_TO, "
                                "PA_CURRENCY, PA_DEVICE_TYPE, PA_TOTAL_ORDER_QTY, PA_SHIP_DATE, PA_DATE, CREATE_DATE, USER_ID) "
@@ -58,33 +68,163 @@ QString qa2Query(const db::Dialect& d)
         .arg(d.concat({QStringLiteral("B.SCAN_BY"), QStringLiteral("' on'")}), d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")));
 }
 
+std::unique_ptr<db::Database> openDemo(const QString& home)
+{
+    cINI ini;
+    ini.setFileName(QDir(home).filePath("vesk.ini"));
+    auto db = createDatabase(readSettings(ini), home);
+    plant::installConnectHooks(*db);
+    return db;
+}
+
+// A demo folder whose database holds `rows` scanned inner boxes (or an
+// existing one, opened).
+struct ReportData {
+    QTemporaryDir dir;
+    QString home;
+    std::unique_ptr<db::Database> db;
+    bench::SilentMessages messages;
+    QString folder;
+
+    explicit ReportData(int rows)
+        : home(dir.path())
+    {
+        prepareDemoFolder(home, false);
+        db = openDemo(home);
+        addShipments(*db, rows);
+        folder = QDir(home).filePath(QStringLiteral("export"));
+    }
+
+    explicit ReportData(const QString& existing)
+        : home(existing), db(openDemo(existing)), folder(QDir(existing).filePath(QStringLiteral("export")))
+    {
+    }
+
+    // Query, layout and the export, as the print dialog's Export does them.
+    std::unique_ptr<reports::QA2> run(reporting::ExportType type)
+    {
+        auto report = std::make_unique<reports::QA2>();
+        report->setRecordSource(qa2Query(db->dialect()), {QStringLiteral("BENCH%")});
+        if (!report->run(*db, messages))
+            return nullptr;
+        reporting::exportDocument(report->document(), type, folder, QStringLiteral("QA2"));
+        return report;
+    }
+};
+
+// Medians of the PDF runs by size, for the ratio.
+std::map<int, double>& medians()
+{
+    static std::map<int, double> m;
+    return m;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Peak resident memory of one run in a fresh process of this program.
+struct Peak {
+    double beforeMb = -1; // the process before it opens the database
+    double peakMb = -1;
+};
+
+Peak peakOfFreshRun(const QString& home)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--report-peak=") + home});
+    Peak out;
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return out;
+    const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() == 2) {
+        out.beforeMb = parts[0].toDouble() / 1024.0;
+        out.peakMb = parts[1].toDouble() / 1024.0;
+    }
+    return out;
+}
+
+// A "Vm...:  1234 kB" line of /proc/self/status, in KB. The peak (VmHWM)
+// belongs to this program's image alone: getrusage's ru_maxrss would carry
+// the forking parent's size across the exec.
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 } // namespace
 
-// Run, lay out and export to PDF a QA2 report of 2,000 rows.
-static void BM_Qa2ReportToPdf2000Rows(benchmark::State& state)
+namespace vesk::bench {
+
+int reportPeakRun(const QString& home)
 {
-    QTemporaryDir dir;
-    prepareDemoFolder(dir.path(), false);
-    cINI ini;
-    ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
-    auto db = createDatabase(readSettings(ini), dir.path());
-    plant::installConnectHooks(*db);
-    addShipments(*db);
-    bench::SilentMessages messages;
-    const QString folder = QDir(dir.path()).filePath(QStringLiteral("export"));
+    const long before = statusKb("VmRSS:");
+    ReportData data(home);
+    const auto report = data.run(reporting::ExportType::Pdf);
+    if (!report)
+        return 1;
+    std::printf("%ld %ld\n", before, statusKb("VmHWM:"));
+    return 0;
+}
+
+} // namespace vesk::bench
+
+// Query, lay out and export to PDF the QA2 report of `rows` rows.
+static void BM_Qa2ReportToPdf(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    ReportData data(rows);
+    std::vector<double> ms;
     int pages = 0;
     for (auto _ : state) {
-        reports::QA2 report;
-        report.setRecordSource(qa2Query(db->dialect()), {QStringLiteral("BENCH%")});
-        if (!report.run(*db, messages)) {
+        QElapsedTimer t;
+        t.start();
+        const auto report = data.run(reporting::ExportType::Pdf);
+        if (!report) {
             state.SkipWithError("no rows");
             break;
         }
-        const QString path = reporting::exportDocument(report.document(), reporting::ExportType::Pdf, folder, QStringLiteral("QA2"));
-        benchmark::DoNotOptimize(QFileInfo(path).size());
-        pages = static_cast<int>(report.document().pages.size());
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        pages = static_cast<int>(report->document().pages.size());
     }
+    const double med = median(ms);
+    medians()[rows] = med;
+    state.counters["median_ms"] = med;
     state.counters["pages"] = pages;
-    state.counters["rows"] = kShipments * kRowsPerShipment;
+    state.counters["rows"] = rows;
+    if (medians().count(2000) && rows != 2000)
+        state.counters["ratio_to_2000"] = med / medians()[2000];
+    const Peak peak = peakOfFreshRun(data.home);
+    state.counters["rss_before_MB"] = peak.beforeMb;
+    state.counters["peak_rss_MB"] = peak.peakMb;
 }
-BENCHMARK(BM_Qa2ReportToPdf2000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Qa2ReportToPdf)->Arg(2000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The TIFF export alone of the laid-out 10,000-row report.
+static void BM_Qa2ReportTiffExport(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    ReportData data(rows);
+    const auto report = data.run(reporting::ExportType::Pdf);
+    if (!report) {
+        state.SkipWithError("no rows");
+        return;
+    }
+    for (auto _ : state) {
+        const QString path = reporting::exportDocument(report->document(), reporting::ExportType::Tiff, data.folder,
+                                                       QStringLiteral("QA2"));
+        benchmark::DoNotOptimize(QFileInfo(path).size());
+    }
+    state.counters["pages"] = static_cast<int>(report->document().pages.size());
+}
+BENCHMARK(BM_Qa2ReportTiffExport)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);

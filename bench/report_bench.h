@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace vesk::bench {
+
+// One QA2 report run and PDF export on the demo folder `home`, in this
+// process; prints "<resident KB before> <peak resident KB>" and returns the
+// exit status.
+int reportPeakRun(const QString& home);
+
+} // namespace vesk::bench
