@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -246,13 +247,26 @@ void writeTiff(const Document& document, const QString& path, int dotsPerInch)
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(i), static_cast<uint16_t>(pages));
         QByteArray line((w + 7) / 8, '\0');
+        auto* out = reinterpret_cast<unsigned char*>(line.data());
         for (int y = 0; y < h && ok; ++y) {
-            line.fill('\0');
-            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            auto* out = reinterpret_cast<unsigned char*>(line.data());
-            for (int x = 0; x < w; ++x)
-                if (qGray(px[x]) < 128)
-                    out[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+            const uchar* px = image.constScanLine(y);
+            for (int b = 0; b < line.size(); ++b) {
+                const int x = b * 8;
+                const int n = std::min(8, w - x);
+                // Most of a page is white paper: eight white pixels at once.
+                if (n == 8) {
+                    quint64 eight;
+                    std::memcpy(&eight, px + x, 8);
+                    if (eight == ~quint64(0)) {
+                        out[b] = 0;
+                        continue;
+                    }
+                }
+                unsigned bits = 0;
+                for (int k = 0; k < n; ++k)
+                    bits |= unsigned(px[x + k] < 128) << (7 - k);
+                out[b] = static_cast<unsigned char>(bits);
+            }
             ok = TIFFWriteScanline(tif, out, static_cast<uint32_t>(y), 0) == 1;
         }
         ok = ok && TIFFWriteDirectory(tif) == 1;

@@ -107,7 +107,7 @@ QImage renderPage(const Document& document, int page, int dotsPerInch)
 {
     const int w = static_cast<int>(std::lround(double(document.setup.pageWidth()) * dotsPerInch / kTwipsPerInch));
     const int h = static_cast<int>(std::lround(double(document.setup.pageHeight()) * dotsPerInch / kTwipsPerInch));
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image(w, h, QImage::Format_Grayscale8);
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

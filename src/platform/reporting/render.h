@@ -19,7 +19,7 @@ void useTwips(QPainter& painter, double dotsPerInch);
 // one sheet per page, on the document's paper.
 void printDocument(const Document& document, QPrinter& printer);
 
-// The page as a grey image of `dotsPerInch`, white paper.
+// The page as a grey image (one byte a pixel) of `dotsPerInch`, white paper.
 QImage renderPage(const Document& document, int page, int dotsPerInch);
 
 } // namespace vesk::reporting
