@@ -190,11 +190,11 @@ void writePdf(const Document& document, const QString& path)
     // buffers. glibc maps blocks that large for each page and unmaps them
     // again, which took a third of a long report's export: keep them on the
     // heap (the largest threshold glibc takes), and the heap's free top
-    // untrimmed up to 128 MB. Only the touched part of a buffer is resident.
+    // untrimmed up to 64 MB. Only the touched part of a buffer is resident.
     static std::once_flag tuned;
     std::call_once(tuned, [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     });
 #endif
     FileReplacement file(path);
