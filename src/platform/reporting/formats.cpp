@@ -3,8 +3,8 @@
 #include "platform/db/datetime.h"
 
 #include <QLocale>
-#include <QStringList>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vesk::reporting {
