@@ -12,11 +12,6 @@ namespace {
 
 const QString kDate = QStringLiteral("DD/MM/YYYY");
 
-Report::Converter formatted(const QString& format)
-{
-    return [format](const QVariant& v) { return asFormatted(v, format); };
-}
-
 PageSetup landscape(QPageSize::PageSizeId paper, int left, int top, int right, int bottom, int printWidth)
 {
     PageSetup p;
@@ -174,10 +169,10 @@ PASummary::PASummary()
 FGIPackinAdvice::FGIPackinAdvice()
     : Report(QStringLiteral("FGIPackinAdvice"))
 {
-    declareField(QStringLiteral("CREATE_DATE"), {}, formatted(kDate));
+    declareField(QStringLiteral("CREATE_DATE"), {}, ValueFormat(kDate));
     declareField(QStringLiteral("SHIPID"));
     declareField(QStringLiteral("INVOICE"));
-    declareField(QStringLiteral("SHIPDATE"), {}, formatted(kDate));
+    declareField(QStringLiteral("SHIPDATE"), {}, ValueFormat(kDate));
     for (const char* name : {"DEVICETYPE", "ORDERQTY", "USER_ID"})
         declareField(QString::fromLatin1(name));
 
@@ -230,7 +225,7 @@ FGIQA2::FGIQA2()
     declareField(QStringLiteral("COMPLETEDATE"), {}, asGeneralDate);
     declareField(QStringLiteral("SHIPID"));
     declareField(QStringLiteral("INVOICE"));
-    declareField(QStringLiteral("SHIPDATE"), {}, formatted(kDate));
+    declareField(QStringLiteral("SHIPDATE"), {}, ValueFormat(kDate));
     for (const char* name : {"DEVICETYPE", "ORDERQTY", "OUTERBOX", "QTY", "SCANBY", "ERROR"})
         declareField(QString::fromLatin1(name));
 
