@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    vesk::bench::releaseReportData();
     printMachine("after");
     return 0;
 }

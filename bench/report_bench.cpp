@@ -1,8 +1,9 @@
 // The QA2 buy-off report at 2,000 and 10,000 scanned inner boxes: query,
-// layout and the PDF export, as a print dialog's Export does them; the
-// 10,000/2,000 ratio of the medians; the TIFF export of the large report; and
-// the peak memory of one run of each size, measured in a fresh process of
-// this program that opens the database the timed runs used.
+// layout and the PDF export, as a print dialog's Export does them, with the
+// peak memory of one run of each size, measured in a fresh process of this
+// program that opens the database the timed runs used; the 10,000/2,000
+// ratio of the times, the two sizes run in turn; the TIFF export of the
+// large report.
 #include "report_bench.h"
 
 #include "bench_support.h"
@@ -112,11 +113,31 @@ struct ReportData {
     }
 };
 
-// Medians of the PDF runs by size, for the ratio.
-std::map<int, double>& medians()
+// The data sets by size, made once for all the report benchmarks.
+std::map<int, std::unique_ptr<ReportData>>& dataSets()
 {
-    static std::map<int, double> m;
-    return m;
+    static std::map<int, std::unique_ptr<ReportData>> sets;
+    return sets;
+}
+
+ReportData& dataFor(int rows)
+{
+    auto& set = dataSets()[rows];
+    if (!set)
+        set = std::make_unique<ReportData>(rows);
+    return *set;
+}
+
+// One timed run of query, layout and PDF export; the pages, or -1.
+int timedRun(ReportData& data, std::vector<double>& ms)
+{
+    QElapsedTimer t;
+    t.start();
+    const auto report = data.run(reporting::ExportType::Pdf);
+    if (!report)
+        return -1;
+    ms.push_back(t.nsecsElapsed() / 1e6);
+    return static_cast<int>(report->document().pages.size());
 }
 
 double median(std::vector<double> v)
@@ -177,44 +198,64 @@ int reportPeakRun(const QString& home)
     return 0;
 }
 
+void releaseReportData()
+{
+    dataSets().clear();
+}
+
 } // namespace vesk::bench
 
-// Query, lay out and export to PDF the QA2 report of `rows` rows.
+// Query, lay out and export to PDF the QA2 report of `rows` rows; then the
+// peak memory of one such run in a fresh process.
 static void BM_Qa2ReportToPdf(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
-    ReportData data(rows);
+    ReportData& data = dataFor(rows);
     std::vector<double> ms;
     int pages = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const auto report = data.run(reporting::ExportType::Pdf);
-        if (!report) {
+        pages = timedRun(data, ms);
+        if (pages < 0) {
             state.SkipWithError("no rows");
-            break;
+            return;
         }
-        ms.push_back(t.nsecsElapsed() / 1e6);
-        pages = static_cast<int>(report->document().pages.size());
     }
-    const double med = median(ms);
-    medians()[rows] = med;
-    state.counters["median_ms"] = med;
+    state.counters["median_ms"] = median(ms);
     state.counters["pages"] = pages;
     state.counters["rows"] = rows;
-    if (medians().count(2000) && rows != 2000)
-        state.counters["ratio_to_2000"] = med / medians()[2000];
     const Peak peak = peakOfFreshRun(data.home);
     state.counters["rss_before_MB"] = peak.beforeMb;
     state.counters["peak_rss_MB"] = peak.peakMb;
 }
-BENCHMARK(BM_Qa2ReportToPdf)->Arg(2000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Qa2ReportToPdf)->Arg(2000)->Arg(10000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The growth from 2,000 to 10,000 rows: the two sizes run in turn, so that a
+// change of the machine's load falls on both alike; the ratio of the medians.
+static void BM_Qa2ReportToPdfGrowth(benchmark::State& state)
+{
+    ReportData& small = dataFor(2000);
+    ReportData& large = dataFor(10000);
+    std::vector<double> smallMs;
+    std::vector<double> largeMs;
+    for (auto _ : state) {
+        if (timedRun(small, smallMs) < 0 || timedRun(large, largeMs) < 0) {
+            state.SkipWithError("no rows");
+            return;
+        }
+    }
+    state.counters["median_2000_ms"] = median(smallMs);
+    state.counters["median_10000_ms"] = median(largeMs);
+    state.counters["ratio_10000_to_2000"] = median(largeMs) / median(smallMs);
+    // The fastest runs are the ones the machine's other work disturbed least.
+    state.counters["ratio_of_fastest"] =
+        *std::min_element(largeMs.begin(), largeMs.end()) / *std::min_element(smallMs.begin(), smallMs.end());
+}
+BENCHMARK(BM_Qa2ReportToPdfGrowth)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // The TIFF export alone of the laid-out 10,000-row report.
 static void BM_Qa2ReportTiffExport(benchmark::State& state)
 {
-    const int rows = static_cast<int>(state.range(0));
-    ReportData data(rows);
+    ReportData& data = dataFor(static_cast<int>(state.range(0)));
     const auto report = data.run(reporting::ExportType::Pdf);
     if (!report) {
         state.SkipWithError("no rows");

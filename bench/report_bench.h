@@ -9,4 +9,7 @@ namespace vesk::bench {
 // exit status.
 int reportPeakRun(const QString& home);
 
+// Lets go of the report benchmarks' data sets (before the application ends).
+void releaseReportData();
+
 } // namespace vesk::bench
