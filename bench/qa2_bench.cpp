@@ -4,7 +4,7 @@
 // beside it the one file sync that a scan needs to be durable; and the save
 // of a 3,000-row shipment.
 #include "bench_support.h"
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "editions/program.h"
 #include "frame/app_state.h"
 #include "frame/scan_journal.h"

@@ -1,7 +1,7 @@
 // Start-up to the sign-in window, and one bound query on the embedded database.
 #include "bench_support.h"
 #include "editions/demo.h"
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "editions/program.h"
 #include "frame/program.h"
 #include "frame/startup.h"

@@ -34,39 +34,3 @@ BEGIN
 END
 GO
 
-IF OBJECT_ID(N'dbo.tQA2_DIMENSION_MASTER', N'U') IS NULL
-BEGIN
-    CREATE TABLE dbo.tQA2_DIMENSION_MASTER (
-        code varchar(20) NOT NULL,
-        NAME varchar(50) NOT NULL,
-        cust_code varchar(10) NULL,
-        LENGTH decimal(9, 2) NULL,
-        WIDTH decimal(9, 2) NULL,
-        HEIGHT decimal(9, 2) NULL,
-        CONVERSION decimal(9, 2) NULL,
-        VW AS (HEIGHT * (LENGTH * WIDTH) * 1.0 / NULLIF(CONVERSION, 0)),
-        pack_method varchar(10) NULL,
-        total_inner int NULL
-    );
-    CREATE UNIQUE INDEX UX_tQA2_DIMENSION_MASTER_code ON dbo.tQA2_DIMENSION_MASTER (code);
-    CREATE UNIQUE INDEX UX_tQA2_DIMENSION_MASTER_NAME ON dbo.tQA2_DIMENSION_MASTER (NAME);
-    CREATE INDEX IX_tQA2_DIMENSION_MASTER_cust_code ON dbo.tQA2_DIMENSION_MASTER (cust_code);
-END
-GO
-
-IF OBJECT_ID(N'dbo.tQA2_STDQTY_MASTER', N'U') IS NULL
-BEGIN
-    CREATE TABLE dbo.tQA2_STDQTY_MASTER (
-        id int IDENTITY(1,1) PRIMARY KEY,
-        cust_id varchar(10) NULL,
-        pack_method varchar(10) NULL,
-        pkg_group varchar(20) NULL,
-        lead_count varchar(10) NULL,
-        std_qty int NULL,
-        no_of_qty varchar(10) NULL,
-        qty_per_tray int NULL
-    );
-    CREATE INDEX IX_tQA2_STDQTY_MASTER_DEVICE ON dbo.tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count);
-END
-GO
-

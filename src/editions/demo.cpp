@@ -2,7 +2,7 @@
 
 #include "editions/program.h"
 #include "frame/app_state.h"
-#include "frame/demo_data.h"
+#include "master_data/demo_data.h"
 #include "frame/startup.h"
 #include "frame/user_store.h"
 #include "packing_advice/demo_data.h"
@@ -65,7 +65,7 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     db::createMissingTables(*db, schema);
     db::Transaction tx(*db);
     UserStore(*db).SeedSystemUser(settings.adminPassword);
-    frame::loadDemoData(*db);
+    master_data::loadDemoData(*db);
     plant::loadDemoData(*db);
     packing_advice::loadDemoData(*db);
     verification::loadDemoData(*db);

@@ -1,4 +1,4 @@
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "editions/program.h"
 
 #ifndef VESK_EDITION

@@ -1,7 +1,9 @@
 #include "editions/program.h"
 
-#include "editions/edition.h"
+#include "frame/edition.h"
 #include "frame/schema.h"
+#include "master_data/schema.h"
+#include "master_data/windows.h"
 #include "packing_advice/schema.h"
 #include "packing_advice/windows.h"
 #include "packing_advice_pl/schema.h"
@@ -22,6 +24,7 @@ namespace vesk {
 void registerAllSchemas(db::SchemaRegistry& registry)
 {
     frame::registerSchema(registry);
+    master_data::registerSchema(registry);
     packing_advice::registerSchema(registry);
     verification::registerSchema(registry);
     picking_list::registerSchema(registry);
@@ -34,6 +37,7 @@ AppSetup editionSetup(const Edition&)
     setup.registerSchema = registerAllSchemas;
     setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
     setup.registerWindows = [](WindowRegistry& registry) {
+        master_data::registerWindows(registry);
         packing_advice::registerWindows(registry);
         verification::registerWindows(registry);
         reports::registerWindows(registry);

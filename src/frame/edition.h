@@ -34,6 +34,7 @@ enum class DimensionListScope {
 
 // The build-time values of one deliverable. Rules and stores take a
 // `const Edition&`, so one test binary can check every edition's values.
+// The descriptors of the deliverables stand in editions/descriptors.h.
 struct Edition {
     const char* name;
     // The title of every message box that names no title of its own.
@@ -50,22 +51,4 @@ struct Edition {
     int unitPriceScale;
 };
 
-namespace editions {
-
-inline constexpr Edition quarn_new{
-    .name = "VESK_quarn_new",
-    .applicationTitle = "QEL VESK",
-    .cooRules = {.boxRuleForKZ = true,
-                 .euRule = true,
-                 .shipToCountry = true,
-                 .mapToTwoLetters = true,
-                 .upperCaseLotCoo = true,
-                 .boxMismatchMessage = "COO NOT MATCH! DIFFERENT COO CANNOT PACK INTO ONE OUTERBOX"},
-    .defaultAssemblyPlant = "",
-    .lotQuantityQuery = LotQuantityQuery::NullSafeSum,
-    .dimensionListScope = DimensionListScope::CustomerCartons,
-    .unitPriceScale = 2,
-};
-
-} // namespace editions
 } // namespace vesk

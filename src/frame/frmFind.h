@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/bound_statement.h"
+#include "platform/db/bound_statement.h"
 #include "frame/find_rows.h"
 
 #include <QDialog>

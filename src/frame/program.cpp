@@ -2,9 +2,6 @@
 
 #include "frame/developer_windows.h"
 #include "frame/frmChangePassword.h"
-#include "frame/frmDimension.h"
-#include "frame/frmStdQty.h"
-#include "frame/frmUser.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
 #include "frame/schema.h"
@@ -23,9 +20,6 @@ namespace vesk {
 void registerFrameWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmChangePassword"), [](AppContext& ctx) { return new frmChangePassword(ctx); });
-    registry.add(QStringLiteral("frmUser"), [](AppContext& ctx) { return new frmUser(ctx); });
-    registry.add(QStringLiteral("frmDimension"), [](AppContext& ctx) { return new frmDimension(ctx); });
-    registry.add(QStringLiteral("frmStdQty"), [](AppContext& ctx) { return new frmStdQty(ctx); });
     registry.add(QStringLiteral("Form1"), [](AppContext& ctx) { return new Form1(ctx); });
 }
 

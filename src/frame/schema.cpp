@@ -23,32 +23,6 @@ void registerSchema(SchemaRegistry& registry)
                         text(QStringLiteral("SHIP_NO"), 100), text(QStringLiteral("OUTER_BOX"), 10),
                         text(QStringLiteral("ERROR_MSG"), 255), text(QStringLiteral("USER_ID"), 20)},
                        {{QStringLiteral("IX_tQA2_ERROR_MASTER_SHIP_NO"), {QStringLiteral("SHIP_NO")}, false}}});
-    // Outer cartons, found by code; the packing advice finds them by name, so
-    // a name belongs to one carton. The database computes VW as
-    // HEIGHT x (LENGTH x WIDTH) / CONVERSION, Null without a divisor.
-    registry.add(QStringLiteral("frame"),
-                 Table{QStringLiteral("tQA2_DIMENSION_MASTER"),
-                       {text(QStringLiteral("code"), 20, true), text(QStringLiteral("NAME"), 50, true),
-                        text(QStringLiteral("cust_code"), 10), decimal(QStringLiteral("LENGTH"), 9, 2),
-                        decimal(QStringLiteral("WIDTH"), 9, 2), decimal(QStringLiteral("HEIGHT"), 9, 2),
-                        decimal(QStringLiteral("CONVERSION"), 9, 2), computed(QStringLiteral("VW"),
-                                 QStringLiteral("HEIGHT * (LENGTH * WIDTH) * 1.0 / NULLIF(CONVERSION, 0)")),
-                        text(QStringLiteral("pack_method"), 10), integer(QStringLiteral("total_inner"))},
-                       {{QStringLiteral("UX_tQA2_DIMENSION_MASTER_code"), {QStringLiteral("code")}, true},
-                        {QStringLiteral("UX_tQA2_DIMENSION_MASTER_NAME"), {QStringLiteral("NAME")}, true},
-                        {QStringLiteral("IX_tQA2_DIMENSION_MASTER_cust_code"), {QStringLiteral("cust_code")}, false}}});
-    // Pieces per inner carton by customer, pack method, package group and
-    // lead count; several rows may fit one device.
-    registry.add(QStringLiteral("frame"),
-                 Table{QStringLiteral("tQA2_STDQTY_MASTER"),
-                       {identity(QStringLiteral("id")), text(QStringLiteral("cust_id"), 10),
-                        text(QStringLiteral("pack_method"), 10), text(QStringLiteral("pkg_group"), 20),
-                        text(QStringLiteral("lead_count"), 10), integer(QStringLiteral("std_qty")),
-                        text(QStringLiteral("no_of_qty"), 10), integer(QStringLiteral("qty_per_tray"))},
-                       {{QStringLiteral("IX_tQA2_STDQTY_MASTER_DEVICE"),
-                         {QStringLiteral("cust_id"), QStringLiteral("pack_method"), QStringLiteral("pkg_group"),
-                          QStringLiteral("lead_count")},
-                         false}}});
 }
 
 } // namespace vesk::frame

@@ -1,6 +1,6 @@
-#include "frame/carton_find.h"
+#include "master_data/carton_find.h"
 
-#include "frame/dimension_store.h"
+#include "master_data/dimension_store.h"
 #include "frame/frmFind.h"
 #include "platform/widgets/grid.h"
 

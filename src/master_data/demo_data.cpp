@@ -1,11 +1,11 @@
-#include "frame/demo_data.h"
+#include "master_data/demo_data.h"
 
-#include "frame/dimension_store.h"
+#include "master_data/dimension_store.h"
 #include "frame/passwords.h"
-#include "frame/stdqty_store.h"
+#include "master_data/stdqty_store.h"
 #include "platform/db/database.h"
 
-namespace vesk::frame {
+namespace vesk::master_data {
 
 void loadDemoData(db::Database& db)
 {
@@ -58,4 +58,4 @@ void loadDemoData(db::Database& db)
         stdQty.SaveStdQty(q);
 }
 
-} // namespace vesk::frame
+} // namespace vesk::master_data

@@ -4,10 +4,10 @@ namespace vesk::db {
 class Database;
 }
 
-namespace vesk::frame {
+namespace vesk::master_data {
 
 // Demo users with different rights (the administrator is seeded apart),
 // cartons and standard quantities of the demo customers.
 void loadDemoData(db::Database& db);
 
-} // namespace vesk::frame
+} // namespace vesk::master_data

@@ -1,4 +1,4 @@
-#include "frame/dimension_rules.h"
+#include "master_data/dimension_rules.h"
 
 #include "platform/numeric.h"
 

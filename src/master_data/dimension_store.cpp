@@ -1,6 +1,6 @@
-#include "frame/dimension_store.h"
+#include "master_data/dimension_store.h"
 
-#include "frame/dimension_rules.h"
+#include "master_data/dimension_rules.h"
 #include "frame/typed_values.h"
 
 namespace vesk {

@@ -1,8 +1,8 @@
-#include "frame/frmDimension.h"
+#include "master_data/frmDimension.h"
 
 #include "frame/app_state.h"
-#include "frame/dimension_rules.h"
-#include "frame/dimension_store.h"
+#include "master_data/dimension_rules.h"
+#include "master_data/dimension_store.h"
 #include "frame/guard.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"

@@ -1,4 +1,4 @@
-#include "frame/frmSelectStdQty.h"
+#include "master_data/frmSelectStdQty.h"
 
 #include "platform/numeric.h"
 #include "platform/widgets/grid.h"

@@ -1,8 +1,8 @@
-#include "frame/frmStdQty.h"
+#include "master_data/frmStdQty.h"
 
 #include "frame/app_state.h"
 #include "frame/guard.h"
-#include "frame/stdqty_store.h"
+#include "master_data/stdqty_store.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/messages.h"
 

@@ -1,8 +1,8 @@
-#include "frame/frmUser.h"
+#include "master_data/frmUser.h"
 
 #include "frame/app_state.h"
 #include "frame/guard.h"
-#include "frame/user_maintenance.h"
+#include "master_data/user_maintenance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/messages.h"

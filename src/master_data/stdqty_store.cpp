@@ -1,4 +1,4 @@
-#include "frame/stdqty_store.h"
+#include "master_data/stdqty_store.h"
 
 #include "frame/typed_values.h"
 

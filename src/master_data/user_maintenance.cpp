@@ -1,4 +1,4 @@
-#include "frame/user_maintenance.h"
+#include "master_data/user_maintenance.h"
 
 #include "frame/passwords.h"
 

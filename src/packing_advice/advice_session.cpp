@@ -1,8 +1,8 @@
 #include "packing_advice/advice_session.h"
 
-#include "editions/edition.h"
+#include "frame/edition.h"
 #include "frame/app_state.h"
-#include "frame/dimension_rules.h"
+#include "master_data/dimension_rules.h"
 #include "packing_advice/field_text.h"
 #include "packing_advice/packing_advice_store.h"
 #include "packing_advice/ship_request_store.h"

@@ -1,6 +1,6 @@
 #include "packing_advice/field_text.h"
 
-#include "frame/dimension_rules.h"
+#include "master_data/dimension_rules.h"
 #include "platform/db/datetime.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "packing_advice/frmPackingAdvice.h"
 
-#include "editions/edition.h"
+#include "frame/edition.h"
 #include "frame/app_state.h"
 #include "frame/guard.h"
 #include "packing_advice/frmPackingAdviceDetail.h"

@@ -1,6 +1,6 @@
 #include "packing_advice/packing_advice_store.h"
 
-#include "frame/dimension_rules.h"
+#include "master_data/dimension_rules.h"
 #include "packing_advice/field_text.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/bound_statement.h"
+#include "platform/db/bound_statement.h"
 #include "packing_advice/advice_types.h"
 #include "platform/db/database.h"
 

@@ -1,6 +1,6 @@
 #include "packing_advice/ship_request_store.h"
 
-#include "editions/edition.h"
+#include "frame/edition.h"
 #include "frame/app_state.h"
 #include "packing_advice/advice_types.h"
 

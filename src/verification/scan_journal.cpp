@@ -1,4 +1,4 @@
-#include "frame/scan_journal.h"
+#include "verification/scan_journal.h"
 
 #include "platform/errors.h"
 #include "platform/paths.h"

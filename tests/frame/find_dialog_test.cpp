@@ -1,5 +1,5 @@
-#include "frame/carton_find.h"
-#include "frame/dimension_store.h"
+#include "master_data/carton_find.h"
+#include "master_data/dimension_store.h"
 #include "frame/find_rows.h"
 #include "frame/frmFind.h"
 #include "frame/guard.h"

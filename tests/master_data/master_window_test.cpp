@@ -1,10 +1,11 @@
 // The flow that the master-data windows share, shown on the standard
 // quantity window, and one window driven by keyboard from the main menu.
-#include "frame/frmDimension.h"
+#include "master_data/frmDimension.h"
 #include "frame/frmMain.h"
-#include "frame/frmStdQty.h"
+#include "master_data/frmStdQty.h"
 #include "frame/program.h"
-#include "frame/stdqty_store.h"
+#include "master_data/windows.h"
+#include "master_data/stdqty_store.h"
 #include "frame/user_store.h"
 #include "platform/widgets/grid.h"
 #include "support/test_db.h"
@@ -158,6 +159,7 @@ struct FromTheMenu : ::testing::Test {
         t.ctx().state.workAreaWidth = 15000;
         t.ctx().state.workAreaHeight = 11000;
         registerFrameWindows(windows);
+        master_data::registerWindows(windows);
         shell = std::make_unique<Shell>(t.ctx(), windows);
     }
 

@@ -1,8 +1,9 @@
 #include "frame/frmMain.h"
-#include "frame/frmUser.h"
+#include "master_data/frmUser.h"
+#include "master_data/windows.h"
 #include "frame/passwords.h"
 #include "frame/program.h"
-#include "frame/user_maintenance.h"
+#include "master_data/user_maintenance.h"
 #include "frame/user_store.h"
 #include "platform/widgets/grid.h"
 #include "support/test_db.h"
@@ -345,6 +346,7 @@ TEST_F(Users, OnlyTheAdministratorFindsMaintainUserAndItOpensTheUserWindow)
 {
     WindowRegistry windows;
     registerFrameWindows(windows);
+    master_data::registerWindows(windows);
     t.ctx().state.workAreaWidth = 15000;
     t.ctx().state.workAreaHeight = 11000;
     Shell shell(t.ctx(), windows);

@@ -1,5 +1,5 @@
 #include "editions/demo.h"
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "frame/app_state.h"
 #include "frame/startup.h"
 #include "packing_advice/advice_session.h"

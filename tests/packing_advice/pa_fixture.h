@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/app_state.h"
-#include "frame/dimension_store.h"
+#include "master_data/dimension_store.h"
 #include "packing_advice/advice_session.h"
 #include "packing_advice/inner_carton_entry.h"
 #include "platform/db/database.h"

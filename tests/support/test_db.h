@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "frame/app_state.h"
 #include "frame/startup.h"
 #include "platform/db/database.h"

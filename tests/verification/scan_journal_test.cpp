@@ -1,4 +1,4 @@
-#include "frame/scan_journal.h"
+#include "verification/scan_journal.h"
 
 #include "frame/developer_windows.h"
 #include "platform/errors.h"
