@@ -7,7 +7,7 @@
 #include "editions/descriptors.h"
 #include "editions/program.h"
 #include "frame/app_state.h"
-#include "frame/scan_journal.h"
+#include "verification/scan_journal.h"
 #include "frame/startup.h"
 #include "plant/plant.h"
 #include "platform/db/schema.h"

@@ -1,16 +1,16 @@
 #include "editions/demo.h"
 
+#include "editions/descriptors.h"
 #include "editions/program.h"
 #include "frame/app_state.h"
-#include "master_data/demo_data.h"
 #include "frame/startup.h"
 #include "frame/user_store.h"
 #include "packing_advice/demo_data.h"
+#include "plant/demo_data.h"
 #include "plant/plant.h"
 #include "platform/db/schema.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
-#include "verification/demo_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,15 +60,21 @@ bool prepareDemoFolder(const QString& folder, bool reset)
 
     auto db = createDatabase(settings, folder);
     plant::installConnectHooks(*db);
+    const AppSetup setup = editionSetup(editions::quarn_new);
     db::SchemaRegistry schema;
-    registerAllSchemas(schema);
+    setup.registerTables(schema);
     db::createMissingTables(*db, schema);
     db::Transaction tx(*db);
     UserStore(*db).SeedSystemUser(settings.adminPassword);
-    master_data::loadDemoData(*db);
     plant::loadDemoData(*db);
-    packing_advice::loadDemoData(*db);
-    verification::loadDemoData(*db);
+    for (const Module& m : setup.modules) {
+        if (m.demoData)
+            m.demoData(*db);
+        // The B2B pack scan needs the packing advice of its ship request.
+        if (m.name == QLatin1String("packing_advice"))
+            packing_advice::savePlannedPackingAdvice(*db, QString::fromLatin1(plant::demo::kShipB2b),
+                                                     QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    }
     tx.commit();
     db->close();
     return true;

@@ -1,48 +1,93 @@
 #include "editions/program.h"
 
+#include "editions/descriptors.h"
 #include "frame/edition.h"
-#include "frame/schema.h"
-#include "master_data/schema.h"
-#include "master_data/windows.h"
-#include "packing_advice/schema.h"
-#include "packing_advice/windows.h"
-#include "packing_advice_pl/schema.h"
-#include "picking_list/schema.h"
+#include "master_data/module.h"
+#include "packing_advice/module.h"
+#include "packing_advice_pl/module.h"
+#include "picking_list/module.h"
 #include "plant/plant.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/messages.h"
-#include "reports/windows.h"
-#include "verification/schema.h"
-#include "verification/windows.h"
+#include "reports/module.h"
+#include "reports/shipment_dialogs.h"
+#include "reports/summary_dialogs.h"
+#include "verification/module.h"
+#include "verification/pack_scan_policy.h"
+#include "verification/scan_policy.h"
 
 #include <QApplication>
 
 namespace vesk {
 
-void registerAllSchemas(db::SchemaRegistry& registry)
+namespace {
+
+// The strategies where an edition replaces a behaviour wholesale. Only the
+// reference edition is built so far; the others choose here.
+verification::ScanPolicies scanPolicies(const Edition&)
 {
-    frame::registerSchema(registry);
-    master_data::registerSchema(registry);
-    packing_advice::registerSchema(registry);
-    verification::registerSchema(registry);
-    picking_list::registerSchema(registry);
-    packing_advice_pl::registerSchema(registry);
+    using verification::ScanStore;
+    return {
+        .qa2 = [](ScanStore& store) { return std::make_unique<verification::Qa2Policy>(store); },
+        .b2b = [](ScanStore& store) { return std::make_unique<verification::B2bPolicy>(store); },
+        .nonB2b = [](ScanStore& store) { return std::make_unique<verification::NonB2bPolicy>(store); },
+    };
 }
 
-AppSetup editionSetup(const Edition&)
+reports::ReportSet reportSet(const Edition&)
+{
+    using namespace reports;
+    return {printPackingAdviceDialog, printQA2Dialog, printPackScanDialog, printFGIPackingAdviceSummaryDialog,
+            printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog};
+}
+
+// The main window's menu bar, item by item in its order.
+QStringList menuTable(const Edition&)
+{
+    return {
+        // File
+        QStringLiteral("mnuFileMaintenanceUser"), QStringLiteral("mnuFileChangePassword"), QStringLiteral("mnuFileSP2"),
+        QStringLiteral("mnuFileMaintainDimension"), QStringLiteral("mnuStdQty"), QStringLiteral("mnuPackScanSetting"),
+        QStringLiteral("mnuFileLogout"), QStringLiteral("mnuFileSP1"), QStringLiteral("mnuFileExit"),
+        // Transactions
+        QStringLiteral("mnuTransactionsPackingAdvice"), QStringLiteral("mnuTransactionsPackingAdvice2"),
+        QStringLiteral("mnuTransactionsQA2"), QStringLiteral("mnuInvoice"), QStringLiteral("mnuPickingList"),
+        QStringLiteral("mnuPackingAdvicePL"), QStringLiteral("mnuPackScanReport"), QStringLiteral("mnuNonB2BPackScan"),
+        QStringLiteral("mnuPAForPLM"),
+        // Reports
+        QStringLiteral("mnuReportsPackingAdvice"), QStringLiteral("mnuPackingAdvice2"), QStringLiteral("mnuReportsQA2"),
+        QStringLiteral("mnuPackScan"), QStringLiteral("mnuReportsFGIPackingAdvice"), QStringLiteral("mnuReportFGIQA2"),
+        QStringLiteral("mnuPrintPL"), QStringLiteral("mnuPrintPLSummary"), QStringLiteral("mnuPASummary"),
+        // Tools
+        QStringLiteral("mnuTools"),
+    };
+}
+
+} // namespace
+
+AppSetup editionSetup(const Edition& edition)
 {
     AppSetup setup;
-    setup.registerSchema = registerAllSchemas;
-    setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
-    setup.registerWindows = [](WindowRegistry& registry) {
-        master_data::registerWindows(registry);
-        packing_advice::registerWindows(registry);
-        verification::registerWindows(registry);
-        reports::registerWindows(registry);
+    setup.modules = {
+        frame::module(),
+        master_data::module(edition),
+        packing_advice::module(edition),
+        verification::module(edition, scanPolicies(edition)),
+        picking_list::module(edition),
+        packing_advice_pl::module(edition),
+        reports::module(edition, reportSet(edition)),
     };
+    setup.menuTable = menuTable(edition);
+    setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
     return setup;
+}
+
+void registerAllSchemas(db::SchemaRegistry& registry)
+{
+    // Every edition shares the one database.
+    editionSetup(editions::quarn_new).registerTables(registry);
 }
 
 int runProgram(const Edition& edition, int argc, char** argv)

@@ -6,7 +6,9 @@ namespace vesk {
 
 struct Edition;
 
-// Everything an edition adds to the frame: tables, embedded plant, windows.
+// The composition root: the modules of every subsystem, each handed the
+// edition and the strategies chosen for it (scan policies, report set), the
+// menu table, and the plant objects of the embedded engine.
 AppSetup editionSetup(const Edition& edition);
 
 // Every table of the program's own database, as the editions share it.

@@ -17,10 +17,11 @@
 
 namespace vesk {
 
-frmMain::frmMain(AppContext& ctx, const WindowRegistry& windows, QWidget* parent)
+frmMain::frmMain(AppContext& ctx, const WindowRegistry& windows, QList<MenuItem> items, QWidget* parent)
     : QMainWindow(parent)
     , ctx_(ctx)
     , windows_(windows)
+    , menuBar_(std::move(items))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("QEL VESK"));
@@ -30,7 +31,7 @@ frmMain::frmMain(AppContext& ctx, const WindowRegistry& windows, QWidget* parent
     setCentralWidget(mdi_);
 
     QHash<QString, QMenu*> menus;
-    for (const MenuItem& item : mainMenuItems()) {
+    for (const MenuItem& item : menuBar_) {
         if (item.menu == item.caption) {
             // A top-level command without items.
             QAction* a = menuBar()->addAction(item.caption);
@@ -70,7 +71,7 @@ void frmMain::runCommand(const QString& itemName)
         close();
         return;
     }
-    for (const MenuItem& item : mainMenuItems()) {
+    for (const MenuItem& item : menuBar_) {
         if (item.name != itemName || item.window.isEmpty())
             continue;
         if (item.right >= 0 && !checkRight(item.right))
@@ -163,7 +164,7 @@ void frmMain::closeForbiddenWindows()
         QWidget* w = it.value().data();
         if (!w)
             continue;
-        const MenuItem* item = findMenuItemByWindow(it.key());
+        const MenuItem* item = findMenuItemByWindow(menuBar_, it.key());
         if (item && !mayOpen(*item)) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
                 sub->close();

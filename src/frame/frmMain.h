@@ -18,7 +18,10 @@ class WindowRegistry;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(AppContext& ctx, const WindowRegistry& windows, QWidget* parent = nullptr);
+    // `items` are the menu bar the composition root built, in its order.
+    frmMain(AppContext& ctx, const WindowRegistry& windows, QList<MenuItem> items, QWidget* parent = nullptr);
+
+    const QList<MenuItem>& menuItems() const { return menuBar_; }
 
     QMdiArea* mdiArea() const { return mdi_; }
     QAction* menuAction(const QString& name) const { return actions_.value(name); }
@@ -49,6 +52,7 @@ private:
 
     AppContext& ctx_;
     const WindowRegistry& windows_;
+    QList<MenuItem> menuBar_;
     QMdiArea* mdi_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QPointer<QWidget>> open_;

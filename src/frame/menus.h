@@ -19,9 +19,7 @@ struct MenuItem {
     bool neverVisible = false; // kept in the menu but never shown
 };
 
-// The menu bar of the main window, in order.
-const QList<MenuItem>& mainMenuItems();
-
-const MenuItem* findMenuItemByWindow(const QString& window);
+// The visible item of the menu bar that opens `window`, or nullptr.
+const MenuItem* findMenuItemByWindow(const QList<MenuItem>& menuBar, const QString& window);
 
 } // namespace vesk

@@ -17,15 +17,39 @@
 
 namespace vesk {
 
-void registerFrameWindows(WindowRegistry& registry)
+void AppSetup::registerTables(db::SchemaRegistry& registry) const
 {
-    registry.add(QStringLiteral("frmChangePassword"), [](AppContext& ctx) { return new frmChangePassword(ctx); });
-    registry.add(QStringLiteral("Form1"), [](AppContext& ctx) { return new Form1(ctx); });
+    for (const Module& m : modules) {
+        if (m.tables)
+            m.tables(registry);
+    }
 }
 
-Shell::Shell(AppContext& ctx, const WindowRegistry& windows)
+Module frame::module()
+{
+    using M = OpenMode;
+    Module m;
+    m.name = QStringLiteral("frame");
+    m.tables = frame::registerSchema;
+    m.windows = [](WindowRegistry& registry) {
+        registry.add(QStringLiteral("frmChangePassword"), [](AppContext& ctx) { return new frmChangePassword(ctx); });
+        registry.add(QStringLiteral("Form1"), [](AppContext& ctx) { return new Form1(ctx); });
+    };
+    m.menuItems = {
+        {"&File", "Change Password", "mnuFileChangePassword", -1, "frmChangePassword", M::Modal},
+        {"&File", "-", "mnuFileSP2"},
+        {"&File", "Logout", "mnuFileLogout"},
+        {"&File", "-", "mnuFileSP1"},
+        {"&File", "E&xit", "mnuFileExit"},
+        {"&Tools", "&Tools", "mnuTools", -1, "Form1", M::OwnWindow},
+    };
+    return m;
+}
+
+Shell::Shell(AppContext& ctx, const WindowRegistry& windows, QList<MenuItem> menuBar)
     : ctx_(ctx)
     , windows_(windows)
+    , menuBar_(std::move(menuBar))
 {
     login_ = new frmLogin(ctx_);
     connect(login_, &frmLogin::signedIn, this, &Shell::onSignedIn);
@@ -50,7 +74,7 @@ void Shell::showLogin()
 void Shell::onSignedIn()
 {
     if (!main_) {
-        main_ = new frmMain(ctx_, windows_);
+        main_ = new frmMain(ctx_, windows_, menuBar_);
         connect(main_, &frmMain::logoutRequested, this, &Shell::logout);
         connect(main_, &frmMain::exitRequested, this, &Shell::quit);
     }
@@ -99,19 +123,17 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
         if (setup.prepareEmbeddedPlant)
             setup.prepareEmbeddedPlant(*p->db_);
         db::SchemaRegistry schema;
-        if (setup.registerSchema)
-            setup.registerSchema(schema);
-        else
-            frame::registerSchema(schema);
+        setup.registerTables(schema);
         db::createMissingTables(*p->db_, schema);
     }
     UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);
     GetWorkArea(p->ctx_->state);
 
-    registerFrameWindows(p->windows_);
-    if (setup.registerWindows)
-        setup.registerWindows(p->windows_);
-    p->shell_ = std::make_unique<Shell>(*p->ctx_, p->windows_);
+    for (const Module& m : setup.modules) {
+        if (m.windows)
+            m.windows(p->windows_);
+    }
+    p->shell_ = std::make_unique<Shell>(*p->ctx_, p->windows_, setup.menuBar());
     p->shell_->showLogin();
     return p;
 }

@@ -3,6 +3,7 @@
 #include "frame/app_state.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
+#include "frame/module.h"
 #include "frame/window_registry.h"
 
 #include <QObject>
@@ -16,24 +17,31 @@ class SchemaRegistry;
 
 namespace vesk {
 
-
-// What the edition adds to the frame: every table of the program (the
-// frame's own when not set), the plant objects of the embedded engine, and
-// its windows.
+// What the composition root hands to start-up: the modules of the
+// subsystems (the application core's own among them), the menu table that
+// orders their items on the menu bar, and the plant objects of the embedded
+// engine.
 struct AppSetup {
-    std::function<void(db::SchemaRegistry&)> registerSchema;
+    QList<Module> modules;
+    QStringList menuTable;
     std::function<void(db::Database&)> prepareEmbeddedPlant;
-    std::function<void(WindowRegistry&)> registerWindows;
+
+    // Every table of the modules.
+    void registerTables(db::SchemaRegistry& registry) const;
+    QList<MenuItem> menuBar() const { return buildMenuBar(menuTable, modules); }
 };
 
-// The frame's own windows that the menus open.
-void registerFrameWindows(WindowRegistry& registry);
+namespace frame {
+// The application core's module: its tables (users, error log), the change
+// of password and the Tools window, and the File menu's commands.
+Module module();
+} // namespace frame
 
 // Moves between the sign-in window and the main window, and ends the program.
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(AppContext& ctx, const WindowRegistry& windows);
+    Shell(AppContext& ctx, const WindowRegistry& windows, QList<MenuItem> menuBar);
     ~Shell() override;
 
     frmLogin* login() const { return login_; }
@@ -51,6 +59,7 @@ private:
 
     AppContext& ctx_;
     const WindowRegistry& windows_;
+    QList<MenuItem> menuBar_;
     QPointer<frmLogin> login_;
     QPointer<frmMain> main_;
     bool quitting_ = false;

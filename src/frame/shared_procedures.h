@@ -2,12 +2,10 @@
 
 #include "platform/db/rowset.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-
-class QComboBox;
 
 namespace vesk::db {
 class Database;
@@ -22,8 +20,9 @@ void WriteErrorLog(db::Database& db, const QDateTime& errorDate, const QString& 
 // The database server's current date and time.
 QDateTime GetServerDate(db::Database& db);
 
-// Fills a combo box with the customer ids, ascending.
-void FillCustomerCombo(db::Database& db, QComboBox* combo);
+// The customer ids of the plant system, ascending (the customer lists of
+// the windows).
+QStringList CustomerIds(db::Database& db);
 
 // cust_name and currency_code of one customer of the plant system; empty
 // when the customer does not exist.
@@ -32,10 +31,6 @@ db::RowSet GetCustomerInfo(db::Database& db, const QString& customerId);
 // The smallest whole number not below the argument. Throws VeskError when
 // the result does not fit 32 bits.
 qint32 RoundUp(double value);
-
-// "P" + yyMM of `today` + the next five-digit sequence of that month over
-// all picking lists. Throws VeskError when the month has used all 99999.
-QString NewPickingListNo(db::Database& db, const QDate& today = QDate::currentDate());
 
 // Null for the empty text, otherwise the text without outer spaces.
 QVariant NullIfEmpty(const QString& text);

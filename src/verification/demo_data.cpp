@@ -1,10 +1,11 @@
 // Demo data of the pack scans, on top of the plant's demo data:
 //
 //   B2B pack scan, customer KX (labels: ship id at 4 for 16, lot at 3 for 10,
-//   quantity from 2): ship request SR26120000000004 with its MES inner boxes
-//   and a saved packing advice by ship request after the plant's packing plan
-//   (box 1 = 2 x 490 of KX2600001A, box 2 = 1 x 490 of KX2600003C).
-//   Outer-box labels 1SRSR26120000000004-KX/1OF2X and .../2OF2X.
+//   quantity from 2): ship request SR26120000000004 with its MES inner boxes;
+//   its packing advice by ship request after the plant's packing plan (box 1
+//   = 2 x 490 of KX2600001A, box 2 = 1 x 490 of KX2600003C) is saved by the
+//   demo set-up before these rows. Outer-box labels
+//   1SRSR26120000000004-KX/1OF2X and .../2OF2X.
 //
 //   Non-B2B pack scan, customer KY (labels: invoice number at 4 for 12, lot at
 //   3 for 10, quantity from 2): the picking list INV261200P261200001 of invoice
@@ -27,7 +28,6 @@
 #include "verification/demo_data.h"
 
 #include "frame/shared_procedures.h"
-#include "packing_advice/demo_data.h"
 #include "plant/demo_data.h"
 #include "platform/db/database.h"
 #include "verification/pack_scan_setting_store.h"
@@ -40,7 +40,6 @@ namespace vesk::verification {
 
 namespace {
 
-const QString kB2bShip = QString::fromLatin1(plant::demo::kShipB2b);
 const QString kNonB2bShip = QString::fromLatin1(plant::demo::kShipNonB2b);
 const QString kNonB2bInvoice = QStringLiteral("INV261200006");
 const QString kNonB2bPickList = QStringLiteral("INV261200P261200001");
@@ -136,7 +135,6 @@ void loadDemoData(db::Database& db)
     // quantity from 2 on.
     settings.SaveSetting({"KY", "4", "12", "1", "20", "3", "10", "2"});
 
-    packing_advice::savePlannedPackingAdvice(db, kB2bShip, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
     savePickingListWithPackingAdvice(db);
     saveCheckedShipment(db);
 }

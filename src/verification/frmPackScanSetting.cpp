@@ -53,7 +53,8 @@ void frmPackScanSetting::FillCustomerList(QComboBox* combo)
 {
     // The list changes, the typed text stays.
     const QString text = combo->currentText();
-    FillCustomerCombo(ctx_.db, combo);
+    combo->clear();
+    combo->addItems(CustomerIds(ctx_.db));
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
 }

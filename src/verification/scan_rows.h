@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/scan_journal.h"
+#include "verification/scan_journal.h"
 
 #include <QHash>
 #include <QList>

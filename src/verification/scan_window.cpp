@@ -10,7 +10,6 @@
 #include "reports/print_dialog.h"
 #include "reports/qa2_report.h"
 #include "verification/frmQA2Verification.h"
-#include "verification/pack_scan_policy.h"
 #include "verification/scan_policy.h"
 
 #include <QCheckBox>
@@ -378,7 +377,10 @@ void ScanWindow::addCustomerRow()
     cboCustomer->setEditable(true);
     cboCustomer->setInsertPolicy(QComboBox::NoInsert);
     widgets::placeTwips(cboCustomer, 1680, 120, 2535, 315);
-    guarded(ctx_, [this] { FillCustomerCombo(ctx_.db, cboCustomer); });
+    guarded(ctx_, [this] {
+        cboCustomer->clear();
+        cboCustomer->addItems(CustomerIds(ctx_.db));
+    });
     cboCustomer->setCurrentIndex(-1);
     cboCustomer->setEditText(QString());
 }
@@ -398,9 +400,9 @@ void ScanWindow::printQA2(const QString& sql, const db::Params& params)
     reports::previewReport(ctx_, report, this);
 }
 
-frmQA2::frmQA2(AppContext& ctx, QWidget* parent)
+frmQA2::frmQA2(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent)
     : ScanWindow(ctx, QStringLiteral("frmQA2"), QStringLiteral("QEL VESK - QA2"), QStringLiteral("QEL VESK - QA2 VERIFICATIION"),
-                 [](ScanStore& store) { return std::make_unique<Qa2Policy>(store); }, parent)
+                 makePolicy, parent)
 {
     placeShipRows(QStringLiteral("SHIP ID:"), 120, 855, 480);
     addCaption(QStringLiteral("SALES ORDER:"), 120, 840, 1455, 255);
@@ -416,10 +418,10 @@ frmQA2::frmQA2(AppContext& ctx, QWidget* parent)
     finishSetup({}, {});
 }
 
-frmPackScan::frmPackScan(AppContext& ctx, QWidget* parent)
+frmPackScan::frmPackScan(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent)
     : ScanWindow(ctx, QStringLiteral("frmPackScan"), QStringLiteral("QEL VESK - Pack Scan"),
                  QStringLiteral("QEL VESK - PACK SCAN VERIFICATIION"),
-                 [](ScanStore& store) { return std::make_unique<B2bPolicy>(store); }, parent)
+                 makePolicy, parent)
 {
     addCustomerRow();
     chkHasPL = addCheckBox(QStringLiteral("chkHasPL"), QStringLiteral("Has Pick List"), 4440, 120, 1455, 375);
@@ -440,10 +442,10 @@ std::unique_ptr<frmQA2Verification> frmPackScan::makeApproval()
     return std::make_unique<frmPackScanVerification>(session().context(), session(), this);
 }
 
-frmPackScan2::frmPackScan2(AppContext& ctx, QWidget* parent)
+frmPackScan2::frmPackScan2(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent)
     : ScanWindow(ctx, QStringLiteral("frmPackScan2"), QStringLiteral("QEL VESK - Pack Scan 2"),
                  QStringLiteral("QEL VESK - PACK SCAN VERIFICATIION"),
-                 [](ScanStore& store) { return std::make_unique<NonB2bPolicy>(store); }, parent)
+                 makePolicy, parent)
 {
     addCustomerRow();
     // Kept over the ship field's own Clear, read by no step of this window.

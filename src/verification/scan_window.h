@@ -111,7 +111,7 @@ private:
 class frmQA2 : public ScanWindow {
     Q_OBJECT
 public:
-    explicit frmQA2(AppContext& ctx, QWidget* parent = nullptr);
+    frmQA2(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent = nullptr);
 
     QLabel* lblSalesOrder;
     QLabel* lblInvoice;
@@ -124,7 +124,7 @@ public:
 class frmPackScan : public ScanWindow {
     Q_OBJECT
 public:
-    explicit frmPackScan(AppContext& ctx, QWidget* parent = nullptr);
+    frmPackScan(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent = nullptr);
 
     QLabel* lblSalesOrder;
     QLabel* lblInvoice;
@@ -140,7 +140,7 @@ protected:
 class frmPackScan2 : public ScanWindow {
     Q_OBJECT
 public:
-    explicit frmPackScan2(AppContext& ctx, QWidget* parent = nullptr);
+    frmPackScan2(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent = nullptr);
 
     QLabel* lblInvoice;
     QLabel* lblShipDate;

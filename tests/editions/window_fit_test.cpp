@@ -1,8 +1,8 @@
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "editions/program.h"
 #include "frame/frmFind.h"
 #include "frame/frmLogin.h"
-#include "frame/frmSelectStdQty.h"
+#include "master_data/frmSelectStdQty.h"
 #include "frame/menus.h"
 #include "frame/program.h"
 #include "packing_advice/advice_session.h"
@@ -137,8 +137,8 @@ TEST(WindowFit, EveryCaptionOfEveryWindowFits)
     test::TestDb t(editions::quarn_new);
     t.signInAs("chief", "True,True,True,True,True,True,True");
     WindowRegistry registry;
-    registerFrameWindows(registry);
-    editionSetup(editions::quarn_new).registerWindows(registry);
+    for (const Module& m : editionSetup(editions::quarn_new).modules)
+        m.windows(registry);
 
     QStringList problems;
     int checked = 0;
@@ -148,7 +148,7 @@ TEST(WindowFit, EveryCaptionOfEveryWindowFits)
         delete w;
     };
     QStringList done;
-    for (const MenuItem& item : mainMenuItems()) {
+    for (const MenuItem& item : editionSetup(editions::quarn_new).menuBar()) {
         if (item.window.isEmpty() || done.contains(item.window) || !registry.has(item.window))
             continue;
         done << item.window;

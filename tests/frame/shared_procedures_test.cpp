@@ -3,7 +3,6 @@
 #include "platform/errors.h"
 #include "support/test_db.h"
 
-#include <QComboBox>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -19,39 +18,6 @@ TEST(RoundUp, IsTheCeilingAsA32BitWholeNumber)
         EXPECT_EQ(RoundUp(c.in), c.out) << c.in;
     EXPECT_THROW(RoundUp(2147483647.5), VeskError);
     EXPECT_THROW(RoundUp(std::numeric_limits<double>::infinity()), VeskError);
-}
-
-TEST(NewPickingListNo, CountsThePickingListsOfTheMonthOverAllInvoices)
-{
-    test::TestDb t;
-    const QDate today(2026, 12, 14);
-    EXPECT_EQ(NewPickingListNo(t.db(), today), "P261200001"); // first of the month
-
-    auto add = [&](const QString& plNo) { t.db().exec("INSERT INTO tQA2_PL_MASTER (pl_no) VALUES (?)", {plNo}); };
-    add("INV000001P261200007");
-    add("INV000777P261200012"); // another invoice: the sequence is shared
-    add("INV000001P261100098"); // another month does not count
-    add("INV000001P251200099"); // nor the same month of another year
-    EXPECT_EQ(NewPickingListNo(t.db(), today), "P261200013"); // highest as a number, plus one
-    EXPECT_EQ(NewPickingListNo(t.db(), QDate(2026, 11, 3)), "P261100099");
-    EXPECT_EQ(NewPickingListNo(t.db(), QDate(2027, 1, 1)), "P270100001");
-
-    add("INV000001P261200041");
-    EXPECT_EQ(NewPickingListNo(t.db(), today), "P261200042");
-}
-
-TEST(NewPickingListNo, RefusesToRunPast99999InAMonth)
-{
-    test::TestDb t;
-    t.db().exec("INSERT INTO tQA2_PL_MASTER (pl_no) VALUES (?)", {"INV000001P261299998"});
-    EXPECT_EQ(NewPickingListNo(t.db(), QDate(2026, 12, 1)), "P261299999");
-    t.db().exec("INSERT INTO tQA2_PL_MASTER (pl_no) VALUES (?)", {"INV000001P261299999"});
-    try {
-        NewPickingListNo(t.db(), QDate(2026, 12, 1));
-        FAIL() << "no error";
-    } catch (const VeskError& e) {
-        EXPECT_TRUE(e.text().contains("99999"));
-    }
 }
 
 TEST(NullIfEmpty, OnlyTheEmptyTextIsNull)
@@ -82,13 +48,7 @@ TEST(Customers, ListAndLookup)
     for (const auto& c : {QStringList{"KZ", "Kay Zed", "USD"}, QStringList{"O'BR", "O'Brien", "EUR"}, QStringList{"AB", "Ab", "MYR"}})
         t.db().exec("INSERT INTO " + master + " (cust_id, cust_name, currency_code) VALUES (?, ?, ?)", {c[0], c[1], c[2]});
 
-    QComboBox combo;
-    combo.addItem("stale");
-    FillCustomerCombo(t.db(), &combo);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i)
-        items << combo.itemText(i);
-    EXPECT_EQ(items, (QStringList{"AB", "KZ", "O'BR"}));
+    EXPECT_EQ(CustomerIds(t.db()), (QStringList{"AB", "KZ", "O'BR"}));
 
     const auto info = GetCustomerInfo(t.db(), "O'BR");
     ASSERT_EQ(info.size(), 1);

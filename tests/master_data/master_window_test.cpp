@@ -4,7 +4,7 @@
 #include "frame/frmMain.h"
 #include "master_data/frmStdQty.h"
 #include "frame/program.h"
-#include "master_data/windows.h"
+#include "master_data/module.h"
 #include "master_data/stdqty_store.h"
 #include "frame/user_store.h"
 #include "platform/widgets/grid.h"
@@ -158,9 +158,10 @@ struct FromTheMenu : ::testing::Test {
         UserStore(t.db()).SeedSystemUser("chief");
         t.ctx().state.workAreaWidth = 15000;
         t.ctx().state.workAreaHeight = 11000;
-        registerFrameWindows(windows);
-        master_data::registerWindows(windows);
-        shell = std::make_unique<Shell>(t.ctx(), windows);
+        const QList<Module> modules{frame::module(), master_data::module(t.ctx().edition)};
+        for (const Module& m : modules)
+            m.windows(windows);
+        shell = std::make_unique<Shell>(t.ctx(), windows, buildMenuBar({}, modules));
     }
 
     frmMain* signIn(const QString& login, const QString& rights)

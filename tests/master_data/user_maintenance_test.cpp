@@ -1,6 +1,6 @@
 #include "frame/frmMain.h"
 #include "master_data/frmUser.h"
-#include "master_data/windows.h"
+#include "master_data/module.h"
 #include "frame/passwords.h"
 #include "frame/program.h"
 #include "master_data/user_maintenance.h"
@@ -345,11 +345,12 @@ TEST_F(UserWindow, DeleteAsksThenSearchesAgain)
 TEST_F(Users, OnlyTheAdministratorFindsMaintainUserAndItOpensTheUserWindow)
 {
     WindowRegistry windows;
-    registerFrameWindows(windows);
-    master_data::registerWindows(windows);
+    const QList<Module> modules{frame::module(), master_data::module(t.ctx().edition)};
+    for (const Module& m : modules)
+        m.windows(windows);
     t.ctx().state.workAreaWidth = 15000;
     t.ctx().state.workAreaHeight = 11000;
-    Shell shell(t.ctx(), windows);
+    Shell shell(t.ctx(), windows, buildMenuBar({}, modules));
 
     t.signInAs("carl", UserStore(t.db()).GetUserRights("carl"));
     emit shell.login()->signedIn();

@@ -4,7 +4,7 @@
 #include "packing_advice/frmPackingAdvice.h"
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice/packing_advice_store.h"
-#include "packing_advice/windows.h"
+#include "packing_advice/module.h"
 #include "platform/reporting/output.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
@@ -265,7 +265,7 @@ TEST(ManualWindow, AShipNumberHoldingAQuoteSavesReloadsAndPrints)
 TEST(ManualWindow, BothPackingAdviceWindowsAreRegisteredForTheMenu)
 {
     WindowRegistry registry;
-    packing_advice::registerWindows(registry);
+    packing_advice::module(editions::quarn_new).windows(registry);
     EXPECT_TRUE(registry.has("frmPackingAdvice"));
     EXPECT_TRUE(registry.has("frmPackingAdvice2"));
     test::TestDb t;

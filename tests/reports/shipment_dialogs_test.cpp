@@ -12,7 +12,7 @@
 #include "reports/packing_advice_report.h"
 #include "reports/print_dialog.h"
 #include "reports/shipment_dialogs.h"
-#include "reports/windows.h"
+#include "report_set.h"
 #include "shipment_fixture.h"
 #include "support/report_files.h"
 
@@ -300,7 +300,7 @@ TEST_F(ShipmentDialogs, OtherExportTypesOfBothReportFamilies)
 TEST_F(ShipmentDialogs, WindowsCarryTheirNamesCaptionsAndControls)
 {
     WindowRegistry registry;
-    registerWindows(registry);
+    test::reportsModule().windows(registry);
     using widgets::twipsToPixels;
     const struct {
         const char* window;
@@ -345,8 +345,9 @@ TEST_F(ShipmentDialogs, WindowsCarryTheirNamesCaptionsAndControls)
 TEST_F(ShipmentDialogs, ReportsMenuOpensTheDialogsAfterTheirRightsChecks)
 {
     WindowRegistry registry;
-    registerWindows(registry);
-    frmMain main(t.ctx(), registry);
+    const Module m = test::reportsModule();
+    m.windows(registry);
+    frmMain main(t.ctx(), registry, m.menuItems);
     // Every right but Print Packing Advice (index 3).
     t.signInAs(QStringLiteral("clerk"), QStringLiteral("True,True,True,False,True,True,True"));
     for (const char* item : {"mnuReportsPackingAdvice", "mnuReportsQA2", "mnuPackScan"})

@@ -2,7 +2,7 @@
 // and each summary exports from it.
 #include "dialog_driver.h"
 #include "editions/demo.h"
-#include "editions/edition.h"
+#include "editions/descriptors.h"
 #include "frame/app_state.h"
 #include "frame/startup.h"
 #include "plant/plant.h"

@@ -15,7 +15,7 @@
 #include "reports/print_dialog.h"
 #include "reports/summary_dialogs.h"
 #include "reports/summary_reports.h"
-#include "reports/windows.h"
+#include "report_set.h"
 #include "support/report_files.h"
 
 #include <QApplication>
@@ -496,7 +496,7 @@ TEST_F(Summaries, ExportsWriteTheFilesTheirMessagesName)
 TEST_F(Summaries, WindowsCarryTheirNamesCaptionsAndControls)
 {
     WindowRegistry registry;
-    registerWindows(registry);
+    test::reportsModule().windows(registry);
     using widgets::twipsToPixels;
     const struct {
         const char* window;
@@ -558,11 +558,12 @@ TEST_F(Summaries, WindowsCarryTheirNamesCaptionsAndControls)
 TEST_F(Summaries, ReportsMenuOpensTheSummariesAfterTheirRightsChecks)
 {
     WindowRegistry registry;
-    registerWindows(registry);
-    frmMain main(t.ctx(), registry);
+    const Module m = test::reportsModule();
+    m.windows(registry);
+    frmMain main(t.ctx(), registry, m.menuItems);
     // Every Reports item has its window but the two of the picking list
     // documents, which come with their own work.
-    for (const MenuItem& item : mainMenuItems()) {
+    for (const MenuItem& item : m.menuItems) {
         if (item.menu != u"&Reports")
             continue;
         const bool later = item.window == u"frmPrintPackingAdvice2" || item.window == u"frmPrintPickingList";

@@ -4,7 +4,7 @@
 #include "support/test_db.h"
 #include "verification/frmPackScanSetting.h"
 #include "verification/pack_scan_setting_store.h"
-#include "verification/windows.h"
+#include "scan_policies.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +170,6 @@ TEST_F(PackScanSettings, DeleteAsksAndEditOnTheHeaderRowKeepsTheFields)
 TEST(PackScanSettingWindow, IsRegisteredForItsMenuItem)
 {
     WindowRegistry registry;
-    verification::registerWindows(registry);
+    test::scanModule().windows(registry);
     EXPECT_TRUE(registry.has("frmPackScanSetting"));
 }

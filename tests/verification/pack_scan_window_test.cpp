@@ -5,7 +5,7 @@
 #include "platform/widgets/grid.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_window.h"
-#include "verification/windows.h"
+#include "scan_policies.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +54,8 @@ struct PackScanWindow : PackScanFixture {
     void open()
     {
         reporting::setReportOutput(&output);
-        w = new Window(t.ctx());
+        const verification::ScanPolicies p = test::scanPolicies();
+        w = new Window(t.ctx(), std::is_same_v<Window, frmPackScan> ? p.b2b : p.nonB2b);
         main.setCentralWidget(area);
         main.resize(1000, 700);
         area->addSubWindow(w)->show();
@@ -96,7 +97,7 @@ const QString S = PackScanFixture::kShip;
 TEST(PackScanWindows, AreRegisteredForTheirMenuItems)
 {
     WindowRegistry registry;
-    verification::registerWindows(registry);
+    test::scanModule().windows(registry);
     EXPECT_TRUE(registry.has("frmPackScan"));
     EXPECT_TRUE(registry.has("frmPackScan2"));
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/grid.h"
 #include "support/file_size_limit.h"
 #include "verification/frmQA2Verification.h"
+#include "scan_policies.h"
 #include "verification/scan_window.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ struct RecordedOutput : reporting::ReportOutput {
 struct Qa2Window : Qa2Fixture {
     QMainWindow main;
     QMdiArea* area = new QMdiArea(&main);
-    frmQA2* w = new frmQA2(t.ctx());
+    frmQA2* w = new frmQA2(t.ctx(), test::scanPolicies().qa2);
     RecordedOutput output;
 
     Qa2Window()

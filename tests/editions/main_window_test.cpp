@@ -1,3 +1,4 @@
+#include "editions/program.h"
 #include "frame/frmChangePassword.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
@@ -24,6 +25,16 @@ using namespace vesk;
 
 namespace {
 
+// The menu bar of the reference edition, as its composition root builds it.
+QList<MenuItem> referenceMenuBar()
+{
+    return editionSetup(editions::quarn_new).menuBar();
+}
+
+} // namespace
+
+namespace {
+
 // Every window of the menus, as a plain stand-in that counts its creations.
 struct FakeWindows {
     WindowRegistry registry;
@@ -31,7 +42,7 @@ struct FakeWindows {
 
     FakeWindows()
     {
-        for (const MenuItem& item : mainMenuItems()) {
+        for (const MenuItem& item : referenceMenuBar()) {
             if (item.window.isEmpty())
                 continue;
             const QString name = item.window;
@@ -65,7 +76,7 @@ struct ShellFixture : ::testing::Test {
         addUser("none", "n", {0, 0, 0, 0, 0, 0, 0});
         t.ctx().state.workAreaWidth = 12000;
         t.ctx().state.workAreaHeight = 9000;
-        shell = std::make_unique<Shell>(t.ctx(), fakes.registry);
+        shell = std::make_unique<Shell>(t.ctx(), fakes.registry, referenceMenuBar());
         shell->showLogin();
     }
 
@@ -211,7 +222,7 @@ TEST_F(ShellFixture, EveryGuardedCommandFollowsItsRightIndex)
     typeSignIn("anna", "a");
     ASSERT_NE(main(), nullptr);
     QStringList seen;
-    for (const MenuItem& item : mainMenuItems()) {
+    for (const MenuItem& item : referenceMenuBar()) {
         if (item.window.isEmpty() || item.neverVisible || item.adminOnly)
             continue;
         seen << item.name;
@@ -305,8 +316,8 @@ TEST(MainWindow, ItemsWithoutTheirWindowStayDisabled)
 {
     test::TestDb t;
     WindowRegistry registry;
-    registerFrameWindows(registry);
-    frmMain m(t.ctx(), registry);
+    frame::module().windows(registry);
+    frmMain m(t.ctx(), registry, referenceMenuBar());
     EXPECT_TRUE(m.menuAction("mnuFileChangePassword")->isEnabled());
     EXPECT_TRUE(m.menuAction("mnuTools")->isEnabled());
     EXPECT_FALSE(m.menuAction("mnuTransactionsQA2")->isEnabled());

@@ -1,0 +1,20 @@
+#include "packing_advice_pl/module.h"
+
+#include "packing_advice_pl/schema.h"
+
+namespace vesk::packing_advice_pl {
+
+Module module(const Edition&)
+{
+    using M = OpenMode;
+    Module m;
+    m.name = QStringLiteral("packing_advice_pl");
+    m.tables = registerSchema;
+    m.menuItems = {
+        {"&Transactions", "PA2", "mnuPackingAdvicePL", -1, "frmPackingAdvice4", M::OwnWindow},
+        {"&Transactions", "Packing Advice for PL (Manual)", "mnuPAForPLM", -1, "frmPackingAdvice4", M::OwnWindow, false, true},
+    };
+    return m;
+}
+
+} // namespace vesk::packing_advice_pl
