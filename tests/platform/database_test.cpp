@@ -58,11 +58,47 @@ TEST(Database, KeyTextComparesWithoutCaseAndTrailingBlanks)
     struct Case {
         const char* probe;
         int matches;
-    } cases[] = {{"ABC", 1}, {"abc   ", 1}, {" abc", 0}, {"ab", 0}, {"äPFEL", 1}, {"abd", 1}};
+    } cases[] = {{"ABC", 1}, {"abc   ", 1}, {" abc", 0}, {"ab", 0}, {"Äpfel", 1}, {"abd", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tITEM WHERE CODE = ?", {c.probe}).toInt(), c.matches) << c.probe;
-    EXPECT_LT(compareKeyText("abc", "ABD"), 0);
-    EXPECT_EQ(compareKeyText("x  ", "X"), 0);
+    // Stored without trailing blanks; ordered without regard to case.
+    db->exec("INSERT INTO tITEM (CODE) VALUES (?)", {"abe  "});
+    EXPECT_EQ(db->scalar("SELECT CODE FROM tITEM WHERE CODE = 'ABE'").toString(), "abe");
+    EXPECT_EQ(db->scalar("SELECT CODE FROM tITEM ORDER BY CODE LIMIT 1 OFFSET 1").toString(), "ABD");
+}
+
+TEST(Database, AFileOfTheOlderLayoutIsConvertedWithoutLosingARow)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    // The older layout: text columns under the program's own collation, values
+    // with trailing blanks, a unique key, a computed column, identities
+    // already handed out.
+    Table t{"tITEM", {identity("ID"), text("CODE", 20, true), integer("QTY"), computed("TWICE", "QTY * 2")},
+            {{"UX_tITEM_CODE", {"CODE"}, true}}};
+    db->open();
+    registerLegacyKeyTextCollation(db->sqliteHandle());
+    for (const QString& schema : {QString(), QString("ZQ")}) {
+        for (QString stmt : sqliteDdl(t, schema))
+            db->exec(stmt.replace("COLLATE NOCASE", "COLLATE VESKTEXT"));
+        const QString table = schema.isEmpty() ? "tITEM" : schema + ".tITEM";
+        db->exec("INSERT INTO " + table + " (CODE, QTY) VALUES ('abc  ', 1), ('ABD', 2), ('gone', 3)");
+        db->exec("DELETE FROM " + table + " WHERE CODE = 'gone'");
+    }
+    db->close();
+
+    db->open();
+    for (const QString& table : {QString("main.tITEM"), QString("ZQ.tITEM")}) {
+        const QString schema = table.section('.', 0, 0);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM " + schema + ".sqlite_master WHERE sql LIKE '%VESKTEXT%'").toInt(), 0);
+        const RowSet rows = db->query("SELECT ID, CODE, TWICE FROM " + table + " ORDER BY ID");
+        ASSERT_EQ(rows.size(), 2) << table.toStdString();
+        EXPECT_EQ(rows.text(0, "CODE"), "abc");
+        EXPECT_EQ(rows.integer(1, "TWICE"), 4);
+        EXPECT_EQ(db->scalar("SELECT ID FROM " + table + " WHERE CODE = ?", {"ABC "}).toInt(), 1);
+        EXPECT_THROW(db->exec("INSERT INTO " + table + " (CODE) VALUES (?)", {"abd"}), DbError); // still unique
+        EXPECT_EQ(db->insert("INSERT INTO " + table + " (CODE) VALUES (?)", {"new"}), 4); // 3 was handed out
+    }
 }
 
 TEST(Database, NestedTransactionsCommitOnceAndRollBackWhole)
@@ -171,6 +207,6 @@ TEST(Schema, SqlServerScriptAndEmbeddedDdlComeFromOneTable)
     const QStringList lite = sqliteDdl(t, "ZQ");
     ASSERT_EQ(lite.size(), 2);
     EXPECT_TRUE(lite[0].startsWith("CREATE TABLE IF NOT EXISTS ZQ.tX"));
-    EXPECT_TRUE(lite[0].contains("CODE TEXT COLLATE VESKTEXT NOT NULL"));
+    EXPECT_TRUE(lite[0].contains("CODE TEXT COLLATE NOCASE NOT NULL"));
     EXPECT_EQ(lite[1], "CREATE UNIQUE INDEX IF NOT EXISTS ZQ.UX_tX_CODE ON tX (CODE)");
 }

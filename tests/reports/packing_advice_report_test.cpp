@@ -138,9 +138,10 @@ TEST_F(PackingAdviceReport, ShipmentPrintsHeaderLinesWithDittoMarksAndTheLastPag
 TEST_F(PackingAdviceReport, RowsAreFormattedAsTheyAreCopied)
 {
     test::addShipmentDocuments(t.db());
-    t.db().exec(QStringLiteral("UPDATE tQA2_PACKING_ADVICE_MASTER SET PA_DATE = ?, PA_SHIP_DATE = ?, VW_3 = ?, DIMENSION_3 = ?"),
-                {QDateTime(QDate(2015, 11, 18), QTime(15, 4, 5)), QStringLiteral("12-Mar-2009"), QStringLiteral("12"),
-                 QStringLiteral("  ")});
+    // Blanks as SQL Server keeps them (the embedded engine binds texts
+    // without trailing blanks, so they go in as a literal).
+    t.db().exec(QStringLiteral("UPDATE tQA2_PACKING_ADVICE_MASTER SET PA_DATE = ?, PA_SHIP_DATE = ?, VW_3 = ?, DIMENSION_3 = '  '"),
+                {QDateTime(QDate(2015, 11, 18), QTime(15, 4, 5)), QStringLiteral("12-Mar-2009"), QStringLiteral("12")});
     reports::PackingAdvice report;
     ASSERT_TRUE(run(report));
     const Fields& row = report.rows().front();

@@ -1,7 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/identifiers.h"
-#include "platform/db/sqlite_support.h"
+#include "platform/db/sqlite_layout.h"
 #include "platform/errors.h"
 
 #include <QAtomicInt>
@@ -18,25 +18,6 @@ namespace vesk::db {
 namespace {
 
 QAtomicInt connectionCounter;
-
-QVariant bindable(const QVariant& v, Driver driver)
-{
-    if (v.isNull())
-        return v;
-    if (driver == Driver::Sqlite) {
-        switch (v.typeId()) {
-        case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        case QMetaType::Bool:
-            return v.toBool() ? 1 : 0;
-        default:
-            break;
-        }
-    }
-    return v;
-}
 
 bool isConnectionLost(const QSqlError& e)
 {
@@ -103,14 +84,17 @@ void Database::open()
     rollbackOnly_ = false;
     try {
         if (config_.driver == Driver::Sqlite) {
-            registerKeyTextCollation(sqliteHandle());
+            QStringList schemas{QStringLiteral("main")};
             for (const Attachment& a : config_.attachments) {
                 if (!isIdentifier(a.schema))
                     throw DbError(QStringLiteral("Invalid database name: %1").arg(a.schema));
                 exec(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(a.schema), {a.file});
+                schemas << a.schema;
             }
             // A rollback journal keeps one transaction over the attached files atomic.
             query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+            // Files of the older layout become files that standard tools open.
+            convertLegacyKeyText(*this, schemas);
         }
         for (const ConnectHook& hook : hooks_)
             hook(*this);
@@ -151,7 +135,7 @@ QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOn
         bool ok = q.prepare(sql);
         if (ok) {
             for (const QVariant& p : params)
-                q.addBindValue(bindable(p, config_.driver));
+                q.addBindValue(dialect_->bindable(p));
             ok = q.exec();
         }
         if (ok)
@@ -205,20 +189,14 @@ int Database::exec(const QString& sql, const Params& params)
 
 qint64 Database::insert(const QString& sql, const Params& params)
 {
-    if (engine() == Engine::SqlServer) {
-        QSqlQuery q = run(QStringLiteral("SET NOCOUNT ON; ") + sql + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)"),
-                          params, true);
-        do {
-            if (q.next())
-                return q.value(0).toLongLong();
-        } while (q.nextResult());
-        fail(QStringLiteral("The database returned no identity for a new row."), QString());
-    }
-    QSqlQuery q = run(sql, params, true);
-    const QVariant id = q.lastInsertId();
-    if (id.isValid() && !id.isNull())
-        return id.toLongLong();
-    return scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    QSqlQuery q = run(dialect_->insertReturningIdentity(sql), params, true);
+    if (!dialect_->lastIdentity().isEmpty())
+        return scalar(dialect_->lastIdentity()).toLongLong();
+    do {
+        if (q.next())
+            return q.value(0).toLongLong();
+    } while (q.nextResult());
+    fail(QStringLiteral("The database returned no identity for a new row."), QString());
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params)

@@ -1,5 +1,11 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/schema.h"
+#include "platform/db/sqlite_support.h"
+
+#include <QDate>
+#include <QDateTime>
+
 namespace vesk::db {
 
 namespace {
@@ -23,6 +29,36 @@ public:
     }
     QString length(const QString& expr) const override { return QStringLiteral("LEN(%1)").arg(expr); }
     QString holdLock() const override { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
+    QString insertReturningIdentity(const QString& insert) const override
+    {
+        return QStringLiteral("SET NOCOUNT ON; ") + insert + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
+    }
+    QString lastIdentity() const override { return QString(); }
+    QVariant bindable(const QVariant& value) const override { return value; }
+    QString columnType(const Column& c) const override
+    {
+        switch (c.type) {
+        case ColumnType::Text:
+            return QStringLiteral("varchar(%1)").arg(c.length);
+        case ColumnType::Int:
+            return QStringLiteral("int");
+        case ColumnType::BigInt:
+            return QStringLiteral("bigint");
+        case ColumnType::Bit:
+            return QStringLiteral("bit");
+        case ColumnType::DateTime:
+            return QStringLiteral("datetime");
+        case ColumnType::Date:
+            return QStringLiteral("date");
+        case ColumnType::Decimal:
+            return QStringLiteral("decimal(%1, %2)").arg(c.precision).arg(c.scale);
+        case ColumnType::Identity:
+            return QStringLiteral("int IDENTITY(1,1) PRIMARY KEY");
+        case ColumnType::Computed:
+            return QStringLiteral("AS (%1)").arg(c.expression);
+        }
+        return QString();
+    }
 };
 
 class SqliteDialect final : public Dialect {
@@ -45,6 +81,48 @@ public:
     }
     QString length(const QString& expr) const override { return QStringLiteral("length(rtrim(%1))").arg(expr); }
     QString holdLock() const override { return QString(); }
+    QString insertReturningIdentity(const QString& insert) const override { return insert; }
+    QString lastIdentity() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
+    QVariant bindable(const QVariant& v) const override
+    {
+        if (v.isNull())
+            return v;
+        switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::Bool:
+            return v.toBool() ? 1 : 0;
+        case QMetaType::QString:
+            // Texts are kept without trailing blanks, so that NOCASE compares
+            // them as SQL Server does.
+            return keyText(v.toString());
+        default:
+            return v;
+        }
+    }
+    QString columnType(const Column& c) const override
+    {
+        switch (c.type) {
+        case ColumnType::Text:
+            return QStringLiteral("TEXT COLLATE ") + QString::fromLatin1(kKeyTextCollation);
+        case ColumnType::Int:
+        case ColumnType::BigInt:
+        case ColumnType::Bit:
+            return QStringLiteral("INTEGER");
+        case ColumnType::DateTime:
+        case ColumnType::Date:
+            return QStringLiteral("TEXT");
+        case ColumnType::Decimal:
+            return QStringLiteral("NUMERIC");
+        case ColumnType::Identity:
+            return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Computed:
+            return QStringLiteral("NUMERIC GENERATED ALWAYS AS (%1) VIRTUAL").arg(c.expression);
+        }
+        return QString();
+    }
 };
 
 } // namespace

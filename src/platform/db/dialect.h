@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 namespace vesk::db {
+
+struct Column;
 
 enum class Engine { SQLite, SqlServer };
 
@@ -54,6 +57,18 @@ public:
     // workstation's save of the same rows waits and then sees the first one's.
     // The embedded engine's write transaction already serialises the saves.
     virtual QString holdLock() const = 0;
+
+    // An INSERT of one row that returns the identity it created as the
+    // first column of its first row, or the INSERT alone where the engine
+    // tells the identity afterwards (lastIdentity).
+    virtual QString insertReturningIdentity(const QString& insert) const = 0;
+    // The statement that reads the identity of the last insert, or "".
+    virtual QString lastIdentity() const = 0;
+    // A value as the engine takes it for a '?' placeholder.
+    virtual QVariant bindable(const QVariant& value) const = 0;
+    // The type of a column in CREATE TABLE, with what the engine needs of
+    // the column's kind (collation, identity, computation).
+    virtual QString columnType(const Column& column) const = 0;
 
 protected:
     explicit Dialect(PlantNames plant) : plant_(std::move(plant)) {}

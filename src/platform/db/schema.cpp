@@ -1,7 +1,7 @@
 #include "platform/db/schema.h"
 
 #include "platform/db/database.h"
-#include "platform/db/sqlite_support.h"
+#include "platform/db/dialect.h"
 
 namespace vesk::db {
 
@@ -62,51 +62,16 @@ const Table* SchemaRegistry::find(const QString& name) const
 
 namespace {
 
-QString sqliteType(const Column& c)
+const Dialect& sqlite()
 {
-    switch (c.type) {
-    case ColumnType::Text:
-        return QStringLiteral("TEXT COLLATE ") + QString::fromLatin1(kKeyTextCollation);
-    case ColumnType::Int:
-    case ColumnType::BigInt:
-    case ColumnType::Bit:
-        return QStringLiteral("INTEGER");
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-        return QStringLiteral("TEXT");
-    case ColumnType::Decimal:
-        return QStringLiteral("NUMERIC");
-    case ColumnType::Identity:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case ColumnType::Computed:
-        return QStringLiteral("NUMERIC GENERATED ALWAYS AS (%1) VIRTUAL").arg(c.expression);
-    }
-    return QString();
+    static const std::unique_ptr<Dialect> d = makeSqliteDialect({});
+    return *d;
 }
 
-QString sqlServerType(const Column& c)
+const Dialect& sqlServer()
 {
-    switch (c.type) {
-    case ColumnType::Text:
-        return QStringLiteral("varchar(%1)").arg(c.length);
-    case ColumnType::Int:
-        return QStringLiteral("int");
-    case ColumnType::BigInt:
-        return QStringLiteral("bigint");
-    case ColumnType::Bit:
-        return QStringLiteral("bit");
-    case ColumnType::DateTime:
-        return QStringLiteral("datetime");
-    case ColumnType::Date:
-        return QStringLiteral("date");
-    case ColumnType::Decimal:
-        return QStringLiteral("decimal(%1, %2)").arg(c.precision).arg(c.scale);
-    case ColumnType::Identity:
-        return QStringLiteral("int IDENTITY(1,1) PRIMARY KEY");
-    case ColumnType::Computed:
-        return QStringLiteral("AS (%1)").arg(c.expression);
-    }
-    return QString();
+    static const std::unique_ptr<Dialect> d = makeSqlServerDialect({});
+    return *d;
 }
 
 } // namespace
@@ -116,7 +81,7 @@ QStringList sqliteDdl(const Table& table, const QString& schema)
     const QString prefix = schema.isEmpty() ? QString() : schema + u'.';
     QStringList cols;
     for (const Column& c : table.columns) {
-        QString def = c.name + u' ' + sqliteType(c);
+        QString def = c.name + u' ' + sqlite().columnType(c);
         if (c.notNull && c.type != ColumnType::Identity)
             def += QStringLiteral(" NOT NULL");
         if (!c.defaultValue.isEmpty())
@@ -140,7 +105,7 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
     for (const Table& t : tables) {
         QStringList cols;
         for (const Column& c : t.columns) {
-            QString def = c.name + u' ' + sqlServerType(c);
+            QString def = c.name + u' ' + sqlServer().columnType(c);
             if (c.notNull && c.type != ColumnType::Identity)
                 def += QStringLiteral(" NOT NULL");
             else if (c.type != ColumnType::Identity && c.type != ColumnType::Computed)

@@ -97,22 +97,20 @@ void destroyFunction(void* p)
 
 } // namespace
 
-int compareKeyText(const QByteArray& a, const QByteArray& b)
+QString keyText(const QString& text)
 {
-    return compareBytes(a.constData(), static_cast<int>(a.size()), b.constData(), static_cast<int>(b.size()));
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return n == text.size() ? text : text.left(n);
 }
 
-void registerKeyTextCollation(sqlite3* handle)
+void registerLegacyKeyTextCollation(sqlite3* handle)
 {
     if (!handle)
         throw DbError(QStringLiteral("The embedded database is not open."));
-    if (sqlite3_create_collation(handle, kKeyTextCollation, SQLITE_UTF8, nullptr, &collate) != SQLITE_OK)
+    if (sqlite3_create_collation(handle, kLegacyKeyTextCollation, SQLITE_UTF8, nullptr, &collate) != SQLITE_OK)
         throw DbError(QStringLiteral("Cannot register the text collation: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
-    // The Bloom filter of an automatic index hashes text bytes as they are,
-    // so "TRAY " would never meet "TRAY" in a join without an index. Keep it
-    // off on this connection.
-    constexpr int kBloomFilter = 0x00080000;
-    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, handle, kBloomFilter);
 }
 
 void registerScalarFunction(sqlite3* handle, const QString& name, int argumentCount, ScalarFunction fn)

@@ -8,14 +8,20 @@ struct sqlite3;
 
 namespace vesk::db {
 
-// Name of the collation of text columns on the embedded engine: letter case
-// and trailing blanks do not count, as on SQL Server's default collation.
-inline constexpr const char* kKeyTextCollation = "VESKTEXT";
+// The collation of text columns on the embedded engine. Letter case does
+// not count (NOCASE) and texts are stored and bound without trailing blanks
+// (keyText), so comparisons behave as on SQL Server's default collation with
+// nothing but what the standard sqlite3 shell knows.
+inline constexpr const char* kKeyTextCollation = "NOCASE";
 
-void registerKeyTextCollation(sqlite3* handle);
+// A text as the embedded engine stores and compares it: without trailing
+// blanks.
+QString keyText(const QString& text);
 
-// Compares two UTF-8 texts as the key-text collation does.
-int compareKeyText(const QByteArray& a, const QByteArray& b);
+// The collation of text columns of the older embedded layout, which only
+// this program knew. Files of that layout are converted when opened.
+inline constexpr const char* kLegacyKeyTextCollation = "VESKTEXT";
+void registerLegacyKeyTextCollation(sqlite3* handle);
 
 // Registers a deterministic scalar SQL function on the connection.
 using ScalarFunction = std::function<QVariant(const QVariantList& args)>;
