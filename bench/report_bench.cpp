@@ -14,6 +14,7 @@
 #include "platform/inifile.h"
 #include "platform/reporting/export.h"
 #include "reports/qa2_report.h"
+#include "reports/shipment_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -59,14 +60,7 @@ void addShipments(db::Database& db, int rows)
 
 QString qa2Query(const db::Dialect& d)
 {
-    return QStringLiteral("SELECT A.SHIP_NO, A.INVOICE_NO, A.PA_SO_NO AS SALES_ORDER, A.PA_LINE AS LINE_ITEM, C.CUST_PART_NO, "
-                          "A.PA_DATE, A.PA_SHIP_DATE, C.CUST_PO_NO, A.PA_SHIP_TO AS SHIPTO_CUST, A.PA_CURRENCY AS CURRENCY_CODE, "
-                          "A.PA_DEVICE_TYPE AS DEVICE_TYPE, A.PA_TOTAL_ORDER_QTY AS TOTAL_QTY, B.OUTER_BOX, "
-                          "B.BOX_ID, B.LOT_NO, B.QTY, B.SCAN_BY, %1 as SCAN_BY1 , B.CREATE_DATE "
-                          "FROM tQA2_PACKING_ADVICE_MASTER A INNER JOIN tQA2_QA2_DETAILS B ON A.SHIP_NO = B.SHIP_NO "
-                          "LEFT OUTER JOIN %2 C ON C.SHIP_NO = A.SHIP_NO WHERE 1=1  AND A.SHIP_NO LIKE ? "
-                          "ORDER BY A.SHIP_NO, B.OUTER_BOX ")
-        .arg(d.concat({QStringLiteral("B.SCAN_BY"), QStringLiteral("' on'")}), d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")));
+    return reports::qa2Select(d) + QStringLiteral("AND A.SHIP_NO LIKE ? ") + reports::qa2Order();
 }
 
 std::unique_ptr<db::Database> openDemo(const QString& home)

@@ -65,7 +65,7 @@ frmFind::frmFind(AppContext& ctx, QWidget* parent)
     connect(grid, &widgets::Grid::DblClick, this, &frmFind::pick);
 }
 
-void frmFind::Initialize(const BoundStatement& statement, const QStringList& displayNames, const QStringList& fieldNames,
+void frmFind::Initialize(const db::BoundStatement& statement, const QStringList& displayNames, const QStringList& fieldNames,
                          const QStringList& gridHeader, int columnCount, const QList<int>& columnWidths,
                          const QList<int>& columnAlignments)
 {

@@ -41,7 +41,7 @@ public:
     // grid: `columnCount` columns of the query, with a header, width (twips)
     // and alignment code each. Display and field names are the fields that
     // can be sorted and searched.
-    void Initialize(const BoundStatement& statement, const QStringList& displayNames, const QStringList& fieldNames,
+    void Initialize(const db::BoundStatement& statement, const QStringList& displayNames, const QStringList& fieldNames,
                     const QStringList& gridHeader, int columnCount, const QList<int>& columnWidths,
                     const QList<int>& columnAlignments);
     void InitGrid(const QStringList& gridHeader, int columnCount, const QList<int>& columnWidths,

@@ -75,9 +75,9 @@ void DimensionStore::DeleteDimension(const QString& code)
     db_.exec(QStringLiteral("DELETE FROM tQA2_DIMENSION_MASTER WHERE code = ?"), {code});
 }
 
-BoundStatement DimensionStore::cartonSearch(const QString& packMethod, const QString& custCode)
+db::BoundStatement DimensionStore::cartonSearch(const QString& packMethod, const QString& custCode)
 {
-    BoundStatement s;
+    db::BoundStatement s;
     s.sql = QStringLiteral("SELECT code, name, pack_method, total_inner FROM tQA2_DIMENSION_MASTER WHERE 1 = 1");
     if (!packMethod.isEmpty()) {
         s.sql += QStringLiteral(" AND pack_method = ?");

@@ -49,7 +49,7 @@ public:
     // The carton search: code, name, pack method and inner cartons of the
     // cartons of a pack method and customer (an empty one is no condition),
     // by code.
-    static BoundStatement cartonSearch(const QString& packMethod, const QString& custCode);
+    static db::BoundStatement cartonSearch(const QString& packMethod, const QString& custCode);
 
 private:
     db::Database& db_;

@@ -152,7 +152,7 @@ QString PackingAdviceStore::GetDimensionVW(const QString& name)
     return rs.isEmpty() ? QString() : dimension::format2(rs.value(0, 0));
 }
 
-BoundStatement PackingAdviceStore::findStatement()
+db::BoundStatement PackingAdviceStore::findStatement()
 {
     return {QStringLiteral("SELECT SHIP_NO, INVOICE_NO, PA_SHIP_TO SHIP_TO FROM tQA2_PACKING_ADVICE_MASTER ORDER BY SHIP_NO"), {}};
 }

@@ -53,7 +53,7 @@ public:
 
     // Every saved packing advice for the find dialog: SHIP_NO, INVOICE_NO,
     // SHIP_TO, by ship number.
-    static BoundStatement findStatement();
+    static db::BoundStatement findStatement();
 
     // Whether the picking list has a packing advice by picking list.
     bool IsPickListInPackingAdvice2(const QString& plNo);

@@ -33,9 +33,9 @@ QRect twipsRect(int left, int top, int width, int height)
 
 } // namespace
 
-Query composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
+db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
 {
-    Query q;
+    db::BoundStatement q;
     q.sql = d.select ? d.select(dialect) : QString();
     for (int i = 0; i < d.boxes.size() && i < c.boxes.size(); ++i) {
         if (c.boxes[i].isEmpty())
@@ -169,7 +169,7 @@ void PrintDialog::chkFlat_Click()
 void PrintDialog::cmdPrint_Click(int index)
 {
     guarded(ctx_, [&] {
-        const Query q = composeQuery(d_, criteria(), ctx_.db.dialect());
+        const db::BoundStatement q = composeQuery(d_, criteria(), ctx_.db.dialect());
         std::unique_ptr<reporting::Report> report = d_.report(ctx_);
         report->setRecordSource(q.sql, q.params);
         // After the report's own no-data message nothing is shown or written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/bound_statement.h"
 #include "platform/db/database.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/report.h"
@@ -24,12 +25,6 @@ class DatePicker;
 }
 
 namespace vesk::reports {
-
-// A statement and the values bound to its '?' placeholders, in order.
-struct Query {
-    QString sql;
-    db::Params params;
-};
 
 // One criteria box of a print dialog.
 struct CriterionBox {
@@ -112,7 +107,7 @@ struct Criteria {
 // Every typed text and both dates are bound values. The range takes the From
 // day from just after midnight and the To day up to 23:59:59; a column of
 // days takes both days whole.
-Query composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
+db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
 
 // The program's export folder, created when missing.
 QString exportFolder(const AppContext& ctx);

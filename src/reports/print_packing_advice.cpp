@@ -6,7 +6,7 @@
 
 namespace vesk::reports {
 
-Query packingAdviceQuery(const db::Dialect& dialect, const QString& shipNo)
+db::BoundStatement packingAdviceQuery(const db::Dialect& dialect, const QString& shipNo)
 {
     // Always bound, even when empty: the print is of that one ship number.
     return {packingAdviceSelect(dialect) + QStringLiteral("AND A.SHIP_NO = ? ") + packingAdviceOrder(), {shipNo}};
@@ -15,7 +15,7 @@ Query packingAdviceQuery(const db::Dialect& dialect, const QString& shipNo)
 bool PrintPackingAdvice(AppContext& ctx, const QString& shipNo, QWidget* parent)
 {
     PackingAdvice report;
-    const Query q = packingAdviceQuery(ctx.db.dialect(), shipNo);
+    const db::BoundStatement q = packingAdviceQuery(ctx.db.dialect(), shipNo);
     report.setRecordSource(q.sql, q.params);
     return previewReport(ctx, report, parent);
 }

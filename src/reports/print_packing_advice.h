@@ -14,7 +14,7 @@ namespace vesk::reports {
 
 // The statement of one ship request's packing instruction, its ship number
 // bound.
-Query packingAdviceQuery(const db::Dialect& dialect, const QString& shipNo);
+db::BoundStatement packingAdviceQuery(const db::Dialect& dialect, const QString& shipNo);
 
 // Prints the saved packing advice of `shipNo` as the packing advice windows
 // do after a save: runs the packing instruction and shows it in the preview

@@ -61,6 +61,39 @@ QString packScanSelect(const db::Dialect& dialect)
              dialect.zqObject(QStringLiteral("tzq_customer_ship_request")));
 }
 
+QString qa2Order()
+{
+    return QStringLiteral("ORDER BY A.SHIP_NO, B.OUTER_BOX, B.ID ");
+}
+
+QString packScanOrder()
+{
+    return QStringLiteral("ORDER BY A.cust_pl_no, c.OUTER_BOX, c.ID ");
+}
+
+db::BoundStatement qa2ReportQuery(const db::Dialect& dialect, const QString& shipNo)
+{
+    return {qa2Select(dialect) + QStringLiteral("AND A.SHIP_NO = ? ") + qa2Order(), {shipNo}};
+}
+
+db::BoundStatement pickListQa2Query(const db::Dialect& d, PickListKey key, const QString& value)
+{
+    // The scan windows' own statement: the picking list's customer PO number
+    // as the sales order, " on " with its blank, the boxes of the one key.
+    const QString column = key == PickListKey::CustPlNo ? QStringLiteral("a.cust_pl_no") : QStringLiteral("a.invoice_no");
+    return {QStringLiteral("SELECT a.cust_pl_no AS ship_no, a.invoice_no, a.cust_po_no AS sales_order, a.line_item, a.cust_part_no, "
+                           "a.date_order_receive AS pa_date, a.ship_date AS pa_ship_date, a.cust_po_no, a.ship_to AS shipto_cust, "
+                           "a.currency AS currency_code, a.device_type, a.total_ship_qty AS total_qty, c.outer_box, "
+                           "c.box_id, c.lot_no, c.qty, c.scan_by, %1 AS scan_by1, c.create_date "
+                           "FROM tQA2_PL_MASTER a INNER JOIN tQA2_PACKING_ADVICE_MASTER2 b ON a.pl_no = b.pl_no "
+                           "INNER JOIN tQA2_QA2_DETAILS c ON %2 = c.ship_no "
+                           "LEFT OUTER JOIN %3 d ON d.ship_no = a.cust_pl_no WHERE %2 = ? "
+                           "ORDER BY a.cust_pl_no, c.outer_box, c.ID")
+                .arg(d.concat({QStringLiteral("c.scan_by"), QStringLiteral("' on '")}), column,
+                     d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"))),
+            {value}};
+}
+
 PrintDialogDescriptor printQA2Dialog()
 {
     PrintDialogDescriptor d = qa2Layout();
@@ -72,7 +105,7 @@ PrintDialogDescriptor printQA2Dialog()
     d.rangeColumn = QStringLiteral("B.CREATE_DATE");
     d.select = qa2Select;
     // Within an outer box, the boxes in the order they were scanned.
-    d.orderBy = QStringLiteral("ORDER BY A.SHIP_NO, B.OUTER_BOX, B.ID ");
+    d.orderBy = qa2Order();
     return d;
 }
 
@@ -85,7 +118,7 @@ PrintDialogDescriptor printPackScanDialog()
                {QStringLiteral("PT NO:"), QStringLiteral("txtPtno"), QStringLiteral("AND A.CUST_PART_NO = ? ")}};
     d.rangeColumn = QStringLiteral("C.CREATE_DATE");
     d.select = packScanSelect;
-    d.orderBy = QStringLiteral("ORDER BY A.cust_pl_no, c.OUTER_BOX, c.ID ");
+    d.orderBy = packScanOrder();
     return d;
 }
 

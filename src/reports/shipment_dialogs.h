@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/bound_statement.h"
 #include "reports/print_dialog.h"
 
 namespace vesk::reports {
@@ -13,8 +14,21 @@ PrintDialogDescriptor printPackScanDialog();
 // frmPrintPackingAdvice: the packing instruction of saved packing advices.
 PrintDialogDescriptor printPackingAdviceDialog();
 
-// The QA2 report's statements up to their always-true where clauses.
+// The QA2 report's statements up to their always-true where clauses, and
+// their orders: shipment, outer box, then the boxes as they were saved.
 QString qa2Select(const db::Dialect& dialect);
+QString qa2Order();
 QString packScanSelect(const db::Dialect& dialect);
+QString packScanOrder();
+
+// The QA2 report of the saved boxes of one ship request, by its packing
+// advice (QA2, and the B2B pack scan without a picking list, after a save).
+db::BoundStatement qa2ReportQuery(const db::Dialect& dialect, const QString& shipNo);
+
+// The QA2 report of the boxes a pack scan saved under a picking list, by
+// the picking list's customer picking list number (B2B pack scan with a
+// picking list) or its invoice number (non-B2B pack scan), after a save.
+enum class PickListKey { CustPlNo, InvoiceNo };
+db::BoundStatement pickListQa2Query(const db::Dialect& dialect, PickListKey key, const QString& value);
 
 } // namespace vesk::reports

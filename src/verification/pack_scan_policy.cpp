@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/numeric.h"
+#include "reports/shipment_dialogs.h"
 #include "verification/pack_scan_setting_store.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
@@ -9,23 +10,6 @@
 namespace vesk::verification {
 
 namespace {
-
-// The report columns of a picking list's header with the saved boxes (c).
-const QString kPickListReportColumns
-    = QStringLiteral("SELECT a.cust_pl_no AS ship_no, a.invoice_no, a.cust_po_no AS sales_order, a.line_item, a.cust_part_no, "
-                     "a.date_order_receive AS pa_date, a.ship_date AS pa_ship_date, a.cust_po_no, a.ship_to AS shipto_cust, "
-                     "a.currency AS currency_code, a.device_type, a.total_ship_qty AS total_qty, c.outer_box, "
-                     "c.box_id, c.lot_no, c.qty, c.scan_by, %1 AS scan_by1, c.create_date "
-                     "FROM tQA2_PL_MASTER a INNER JOIN tQA2_PACKING_ADVICE_MASTER2 b ON a.pl_no = b.pl_no "
-                     "INNER JOIN tQA2_QA2_DETAILS c ON %2 = c.ship_no "
-                     "LEFT OUTER JOIN %3 d ON d.ship_no = a.cust_pl_no WHERE %2 = ?");
-
-BoundQuery pickListReport(const db::Dialect& d, const QString& keyColumn, const QString& key)
-{
-    return {kPickListReportColumns.arg(d.concat({QStringLiteral("c.scan_by"), QStringLiteral("' on '")}), keyColumn,
-                                       d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"))),
-            {key}};
-}
 
 ScanOrder pickListOrder(const db::RowSet& rs)
 {
@@ -133,15 +117,11 @@ QString B2bPolicy::summaryInvoiceNo(const ScanSession& session) const
     return session.header.value(QStringLiteral("INVOICE_NO"));
 }
 
-BoundQuery B2bPolicy::pickListReportQuery(const db::Dialect& dialect, const QString& custPlNo)
+db::BoundStatement B2bPolicy::printQuery(const ScanSession& session) const
 {
-    return pickListReport(dialect, QStringLiteral("a.cust_pl_no"), custPlNo);
-}
-
-BoundQuery B2bPolicy::printQuery(const ScanSession& session) const
-{
-    return session.fields.hasPickList ? pickListReportQuery(store_.dialect(), session.fields.ship)
-                                      : Qa2Policy::qa2ReportQuery(store_.dialect(), session.fields.ship);
+    return session.fields.hasPickList
+               ? reports::pickListQa2Query(store_.dialect(), reports::PickListKey::CustPlNo, session.fields.ship)
+               : reports::qa2ReportQuery(store_.dialect(), session.fields.ship);
 }
 
 // ---- non-B2B
@@ -203,14 +183,9 @@ QString NonB2bPolicy::summaryInvoiceNo(const ScanSession& session) const
     return session.header.value(QStringLiteral("CUST_PL_NO"));
 }
 
-BoundQuery NonB2bPolicy::invoiceReportQuery(const db::Dialect& dialect, const QString& invoiceNo)
+db::BoundStatement NonB2bPolicy::printQuery(const ScanSession& session) const
 {
-    return pickListReport(dialect, QStringLiteral("a.invoice_no"), invoiceNo);
-}
-
-BoundQuery NonB2bPolicy::printQuery(const ScanSession& session) const
-{
-    return invoiceReportQuery(store_.dialect(), session.fields.ship);
+    return reports::pickListQa2Query(store_.dialect(), reports::PickListKey::InvoiceNo, session.fields.ship);
 }
 
 } // namespace vesk::verification

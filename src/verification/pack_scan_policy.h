@@ -42,10 +42,7 @@ public:
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     QString summaryInvoiceNo(const ScanSession& session) const override;
-    BoundQuery printQuery(const ScanSession& session) const override;
-
-    // The QA2 report of the saved boxes of a ship id under its picking lists.
-    static BoundQuery pickListReportQuery(const db::Dialect& dialect, const QString& custPlNo);
+    db::BoundStatement printQuery(const ScanSession& session) const override;
 };
 
 // The non-B2B pack scan: the key is an invoice number, the order and its
@@ -68,10 +65,7 @@ public:
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     bool locksShipField() const override { return true; }
     QString summaryInvoiceNo(const ScanSession& session) const override;
-    BoundQuery printQuery(const ScanSession& session) const override;
-
-    // The QA2 report of the saved boxes of an invoice under its picking list.
-    static BoundQuery invoiceReportQuery(const db::Dialect& dialect, const QString& invoiceNo);
+    db::BoundStatement printQuery(const ScanSession& session) const override;
 };
 
 } // namespace vesk::verification

@@ -2,6 +2,7 @@
 
 #include "platform/db/datetime.h"
 #include "platform/db/dialect.h"
+#include "reports/shipment_dialogs.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
@@ -93,23 +94,9 @@ QString Qa2Policy::summaryInvoiceNo(const ScanSession& session) const
     return session.header.value(QStringLiteral("INVOICE_NO"));
 }
 
-BoundQuery Qa2Policy::qa2ReportQuery(const db::Dialect& d, const QString& shipNo)
+db::BoundStatement Qa2Policy::printQuery(const ScanSession& session) const
 {
-    const QString sql
-        = QStringLiteral("SELECT A.SHIP_NO, A.INVOICE_NO, A.PA_SO_NO AS SALES_ORDER, A.PA_LINE AS LINE_ITEM, C.CUST_PART_NO, "
-                         "A.PA_DATE, A.PA_SHIP_DATE, C.CUST_PO_NO, A.PA_SHIP_TO AS SHIPTO_CUST, A.PA_CURRENCY AS CURRENCY_CODE, "
-                         "A.PA_DEVICE_TYPE AS DEVICE_TYPE, A.PA_TOTAL_ORDER_QTY AS TOTAL_QTY, B.OUTER_BOX, "
-                         "B.BOX_ID, B.LOT_NO, B.QTY, B.SCAN_BY, %1 AS SCAN_BY1, B.CREATE_DATE "
-                         "FROM tQA2_PACKING_ADVICE_MASTER A INNER JOIN tQA2_QA2_DETAILS B ON A.SHIP_NO = B.SHIP_NO "
-                         "LEFT OUTER JOIN %2 C ON C.SHIP_NO = A.SHIP_NO WHERE A.SHIP_NO = ?")
-              .arg(d.concat({QStringLiteral("B.SCAN_BY"), QStringLiteral("' on'")}),
-                   d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")));
-    return {sql, {shipNo}};
-}
-
-BoundQuery Qa2Policy::printQuery(const ScanSession& session) const
-{
-    return qa2ReportQuery(store_.dialect(), session.fields.ship);
+    return reports::qa2ReportQuery(store_.dialect(), session.fields.ship);
 }
 
 } // namespace vesk::verification

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "verification/scan_journal.h"
+#include "platform/db/bound_statement.h"
 #include "platform/db/database.h"
 
 #include <QHash>
@@ -17,12 +18,6 @@ class ScanStore;
 struct ScanOrder {
     QHash<QString, QString> header; // label texts by column name, upper case
     qint64 totalQty = 0;
-};
-
-// A statement and its bound values.
-struct BoundQuery {
-    QString sql;
-    db::Params params;
 };
 
 // What differs between the QA2 check and the pack scans.
@@ -68,7 +63,7 @@ public:
     // The summary's INVOICE_NO of a new row.
     virtual QString summaryInvoiceNo(const ScanSession& session) const = 0;
     // The QA2 report of the saved shipment.
-    virtual BoundQuery printQuery(const ScanSession& session) const = 0;
+    virtual db::BoundStatement printQuery(const ScanSession& session) const = 0;
 };
 
 // The QA2 check against the ship request's order and packing advice.
@@ -89,10 +84,7 @@ public:
     QString cutQuantity(const QString& label, const ScanFields& fields) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     QString summaryInvoiceNo(const ScanSession& session) const override;
-    BoundQuery printQuery(const ScanSession& session) const override;
-
-    // The QA2 report of a ship number, by the packing advice header.
-    static BoundQuery qa2ReportQuery(const db::Dialect& dialect, const QString& shipNo);
+    db::BoundStatement printQuery(const ScanSession& session) const override;
 
 protected:
     ScanStore& store_;

@@ -383,7 +383,7 @@ bool ScanSession::Save()
     } emptyAfterwards{*this};
     const bool print = ctx_.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes;
     if (print && printReport) {
-        const BoundQuery query = policy_.printQuery(*this);
+        const db::BoundStatement query = policy_.printQuery(*this);
         printReport(query.sql, query.params);
     }
     return true;

@@ -285,7 +285,7 @@ TEST_F(PrintPackingAdviceTest, PreviewsTheShipRequestsPackingInstructionOnly)
 
 TEST_F(PrintPackingAdviceTest, ShipNumberIsBoundAsSaved)
 {
-    const reports::Query q = reports::packingAdviceQuery(t.db().dialect(), QStringLiteral("SR'15"));
+    const db::BoundStatement q = reports::packingAdviceQuery(t.db().dialect(), QStringLiteral("SR'15"));
     EXPECT_EQ(q.sql, reports::packingAdviceSelect(t.db().dialect()) + QStringLiteral("AND A.SHIP_NO = ? ORDER BY A.SHIP_NO, B.OUTER_BOX, B.ID "));
     EXPECT_EQ(q.params, db::Params{QStringLiteral("SR'15")});
 

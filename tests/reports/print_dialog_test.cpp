@@ -157,7 +157,7 @@ TEST_F(PrintDialogTest, StatementBindsEveryCriterion)
          {QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(23, 59, 59))}},
     };
     for (const Case& c : cases) {
-        const Query q = composeQuery(d, c.criteria, t.db().dialect());
+        const db::BoundStatement q = composeQuery(d, c.criteria, t.db().dialect());
         EXPECT_EQ(q.sql, c.sql);
         EXPECT_EQ(q.params, c.params);
     }

@@ -5,6 +5,7 @@
 // log rows, plus an error logged under another key of the same shipment.
 
 #include "platform/db/database.h"
+#include "reports/shipment_dialogs.h"
 #include "support/test_db.h"
 
 #include <QDateTime>
@@ -67,22 +68,8 @@ inline void addFixtureShipment(db::Database& db)
     addError(db, QStringLiteral("INV151100042"), QStringLiteral("2"), QStringLiteral("Other key"), QDateTime(day, QTime(15, 2, 0)));
 }
 
-// The QA2 query of the QA2 print dialog, one shipment or all, with the
-// ship number bound.
-inline QString qa2Select(const db::Dialect& d)
-{
-    return QStringLiteral("SELECT A.SHIP_NO, A.INVOICE_NO, A.PA_SO_NO AS SALES_ORDER, A.PA_LINE AS LINE_ITEM, C.CUST_PART_NO, "
-                          "A.PA_DATE, A.PA_SHIP_DATE, C.CUST_PO_NO, A.PA_SHIP_TO AS SHIPTO_CUST, A.PA_CURRENCY AS CURRENCY_CODE, "
-                          "A.PA_DEVICE_TYPE AS DEVICE_TYPE, A.PA_TOTAL_ORDER_QTY AS TOTAL_QTY, B.OUTER_BOX, "
-                          "B.BOX_ID, B.LOT_NO, B.QTY, B.SCAN_BY, %1 as SCAN_BY1 , B.CREATE_DATE "
-                          "FROM tQA2_PACKING_ADVICE_MASTER A INNER JOIN tQA2_QA2_DETAILS B ON A.SHIP_NO = B.SHIP_NO "
-                          "LEFT OUTER JOIN %2 C ON C.SHIP_NO = A.SHIP_NO WHERE 1=1  ")
-        .arg(d.concat({QStringLiteral("B.SCAN_BY"), QStringLiteral("' on'")}), d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")));
-}
-
-inline QString qa2Order()
-{
-    return QStringLiteral("ORDER BY A.SHIP_NO, B.OUTER_BOX, B.ID ");
-}
+// The QA2 report's statement as the print dialog and the scan windows build it.
+using reports::qa2Order;
+using reports::qa2Select;
 
 } // namespace vesk::test

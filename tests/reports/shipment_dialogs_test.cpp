@@ -115,7 +115,7 @@ TEST_F(ShipmentDialogs, EachDialogComposesItsStatementWithBoundCriteria)
                               QStringLiteral("ORDER BY A.cust_pl_no, c.OUTER_BOX, c.ID "),
                               QStringLiteral("ORDER BY A.SHIP_NO, B.OUTER_BOX, B.ID ")};
     for (const Case& c : cases) {
-        const Query q = composeQuery(c.dialog, c.criteria, dialect);
+        const db::BoundStatement q = composeQuery(c.dialog, c.criteria, dialect);
         const int family = c.dialog.window == QStringLiteral("frmPrintQA2") ? 0 : c.dialog.window == QStringLiteral("frmPrintPackScan") ? 1 : 2;
         EXPECT_EQ(q.sql, c.dialog.select(dialect) + c.where + orders[family]) << c.dialog.window.toStdString();
         EXPECT_EQ(q.params, c.params) << c.dialog.window.toStdString() << " " << c.where.toStdString();

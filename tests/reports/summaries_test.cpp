@@ -226,7 +226,7 @@ TEST_F(Summaries, EachDialogComposesItsStatementWithBoundCriteria)
     };
     for (const Case& c : cases) {
         const PrintDialogDescriptor d = dialogNamed(QString::fromLatin1(c.window));
-        const Query q = composeQuery(d, {c.boxes, c.range, from, to}, dialect);
+        const db::BoundStatement q = composeQuery(d, {c.boxes, c.range, from, to}, dialect);
         EXPECT_EQ(q.sql, d.select(dialect) + c.where + d.orderBy) << c.window;
         EXPECT_EQ(q.params, c.params) << c.window << " " << c.where.toStdString();
         EXPECT_FALSE(q.sql.contains(quoted)) << c.window;

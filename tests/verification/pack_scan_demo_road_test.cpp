@@ -132,7 +132,7 @@ TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoiceWhosePackScanRepo
 
     reports::Criteria criteria;
     criteria.boxes = QStringList{"SR26120000000006", QString()};
-    const reports::Query q = reports::composeQuery(reports::printPackScanDialog(), criteria, d.db->dialect());
+    const db::BoundStatement q = reports::composeQuery(reports::printPackScanDialog(), criteria, d.db->dialect());
     const db::RowSet rows = d.db->query(q.sql, q.params);
     ASSERT_EQ(rows.size(), 10);
     int pieces = 0;

@@ -3,6 +3,7 @@
 #include "frame/startup.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"
+#include "reports/shipment_dialogs.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -69,6 +70,9 @@ TEST(Qa2Session, AWholeShipmentReachesZeroAndSavesDetailsAndSummary)
     s.Save();
     EXPECT_EQ(f.t.messages().last(), "Do you want to print the QA2?");
     ASSERT_EQ(f.printed.size(), 1); // answered Yes
+    // The report's one statement, the boxes in the order they were saved.
+    EXPECT_EQ(f.printed[0].first, reports::qa2ReportQuery(f.t.db().dialect(), S).sql);
+    EXPECT_TRUE(f.printed[0].first.endsWith("ORDER BY A.SHIP_NO, B.OUTER_BOX, B.ID ")) << f.printed[0].first.toStdString();
     EXPECT_EQ(f.printed[0].second, db::Params{S});
     // The window is empty again; the journal stays.
     EXPECT_TRUE(s.rows.isEmpty());

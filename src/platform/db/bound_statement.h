@@ -4,13 +4,14 @@
 
 #include <QString>
 
-namespace vesk {
+namespace vesk::db {
 
-// A statement together with the values bound to its '?' placeholders, for
-// the windows that run a query composed elsewhere (the find dialog).
+// A statement together with the values bound to its '?' placeholders, in
+// order: what a window or report runs when the statement is composed
+// elsewhere (find dialog, report queries).
 struct BoundStatement {
     QString sql;
-    db::Params params;
+    Params params;
 };
 
-} // namespace vesk
+} // namespace vesk::db
