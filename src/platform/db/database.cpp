@@ -127,6 +127,11 @@ sqlite3* Database::sqliteHandle() const
 
 QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOnly)
 {
+    if (recorder_) {
+        ++statements_;
+        recorder_(sql, params);
+        return QSqlQuery(QSqlDatabase());
+    }
     for (int attempt = 0;; ++attempt) {
         open();
         QSqlQuery q(QSqlDatabase::database(name_, false));
@@ -190,6 +195,8 @@ int Database::exec(const QString& sql, const Params& params)
 qint64 Database::insert(const QString& sql, const Params& params)
 {
     QSqlQuery q = run(dialect_->insertReturningIdentity(sql), params, true);
+    if (recorder_)
+        return 1;
     if (!dialect_->lastIdentity().isEmpty())
         return scalar(dialect_->lastIdentity()).toLongLong();
     do {
@@ -207,8 +214,66 @@ QVariant Database::scalar(const QString& sql, const Params& params)
     return QVariant();
 }
 
+ProcedureResult Database::callProcedure(const QString& procedure, const QList<ProcedureParam>& params, bool returnsValue)
+{
+    const QString sql = dialect_->procedureCall(procedure, static_cast<int>(params.size()), returnsValue);
+    ProcedureResult result;
+    if (recorder_) {
+        Params values;
+        for (const ProcedureParam& p : params)
+            values << p.value;
+        run(sql, values, true);
+        return result;
+    }
+    for (int attempt = 0;; ++attempt) {
+        open();
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        ++statements_;
+        bool ok = q.prepare(sql);
+        if (ok) {
+            int i = 0;
+            if (returnsValue)
+                q.bindValue(i++, QVariant(QMetaType(QMetaType::Int)), QSql::Out);
+            for (const ProcedureParam& p : params) {
+                if (p.direction == ProcedureParam::In) {
+                    q.bindValue(i++, dialect_->bindable(p.value), QSql::In);
+                    continue;
+                }
+                // The driver sizes an output text by the text it is given.
+                QVariant v = p.value;
+                if (p.size > 0 && (v.isNull() || v.typeId() == QMetaType::QString))
+                    v = v.toString().leftJustified(p.size, u' ');
+                q.bindValue(i++, v, p.direction == ProcedureParam::Out ? QSql::Out : QSql::InOut);
+            }
+            ok = q.exec();
+        }
+        if (ok) {
+            int i = 0;
+            if (returnsValue)
+                result.returnValue = q.boundValue(i++);
+            for (const ProcedureParam& p : params) {
+                QVariant v = q.boundValue(i++);
+                if (p.direction != ProcedureParam::In && v.typeId() == QMetaType::QString)
+                    v = v.toString().trimmed();
+                result.values << v;
+            }
+            return result;
+        }
+        const QSqlError err = q.lastError();
+        if (attempt == 0 && depth_ == 0 && config_.driver == Driver::Odbc && isConnectionLost(err)) {
+            close();
+            continue;
+        }
+        fail(QStringLiteral("The database refused the call of %1.").arg(procedure), err.text());
+    }
+}
+
 void Database::begin()
 {
+    if (recorder_) {
+        ++depth_;
+        return;
+    }
     if (depth_ == 0) {
         open();
         if (config_.driver == Driver::Sqlite) {
@@ -227,6 +292,11 @@ void Database::commit()
 {
     if (depth_ == 0)
         return;
+    if (recorder_) {
+        if (--depth_ == 0)
+            rollbackOnly_ = false;
+        return;
+    }
     if (depth_ > 1) {
         --depth_;
         return;

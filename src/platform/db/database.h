@@ -36,6 +36,24 @@ struct ConnectionConfig {
 // Values bound to the '?' placeholders of a statement, in order.
 using Params = QList<QVariant>;
 
+// A parameter of a stored procedure. Output parameters name the largest
+// text they may bring back.
+struct ProcedureParam {
+    enum Direction { In, Out, InOut };
+    QString name; // "@CUST_ID", for messages
+    QVariant value;
+    Direction direction = In;
+    int size = 0; // characters of an output text
+};
+
+// What a stored procedure gave back: its return value (Null when it was
+// called without one) and the values of its parameters after the call, in
+// the order given.
+struct ProcedureResult {
+    QVariant returnValue;
+    QList<QVariant> values;
+};
+
 // The process's one database connection: opened on first use, kept open,
 // reopened when lost. Every value goes into a statement as a bound parameter.
 // Failures throw DbError with the driver's text, never the connection string.
@@ -72,6 +90,16 @@ public:
     qint64 insert(const QString& sql, const Params& params = {});
     // The first column of the first row, or a Null value.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // Calls a stored procedure (named as the dialect names it) with output
+    // parameters and, when asked, a return value, through the ODBC call
+    // escape `{? = call name(?, ...)}`.
+    ProcedureResult callProcedure(const QString& procedure, const QList<ProcedureParam>& params, bool returnsValue);
+
+    // Statements are handed to `recorder` instead of being run: queries give
+    // no rows, inserts the identity 1 and procedures nothing. For rendering
+    // what the stores send to an engine that is not here.
+    using Recorder = std::function<void(const QString& sql, const Params& params)>;
+    void recordInsteadOfRunning(Recorder recorder) { recorder_ = std::move(recorder); }
 
     // Transactions nest: only the outermost begin and commit reach the
     // database; a rollback anywhere rolls the whole transaction back.
@@ -96,6 +124,7 @@ private:
     std::unique_ptr<Dialect> dialect_;
     QString name_;
     std::vector<ConnectHook> hooks_;
+    Recorder recorder_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
     qint64 statements_ = 0;

@@ -127,6 +127,15 @@ public:
 
 } // namespace
 
+QString Dialect::procedureCall(const QString& procedure, int arguments, bool returnsValue) const
+{
+    QStringList marks;
+    for (int i = 0; i < arguments; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("{%1call %2(%3)}")
+        .arg(returnsValue ? QStringLiteral("? = ") : QString(), procedure, marks.join(QStringLiteral(", ")));
+}
+
 std::unique_ptr<Dialect> makeSqlServerDialect(PlantNames plant)
 {
     return std::make_unique<SqlServerDialect>(std::move(plant));

@@ -64,6 +64,9 @@ public:
     virtual QString insertReturningIdentity(const QString& insert) const = 0;
     // The statement that reads the identity of the last insert, or "".
     virtual QString lastIdentity() const = 0;
+    // The call of a stored procedure with `arguments` placeholders, and one
+    // for its return value in front when asked (the ODBC call escape).
+    QString procedureCall(const QString& procedure, int arguments, bool returnsValue) const;
     // A value as the engine takes it for a '?' placeholder.
     virtual QVariant bindable(const QVariant& value) const = 0;
     // The type of a column in CREATE TABLE, with what the engine needs of
