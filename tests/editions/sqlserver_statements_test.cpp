@@ -1,0 +1,218 @@
+// Every statement the stores and report queries send, rendered with the SQL
+// Server dialect, holds nothing that only the embedded engine understands.
+
+#include "editions/descriptors.h"
+#include "frame/app_state.h"
+#include "frame/shared_procedures.h"
+#include "frame/user_store.h"
+#include "master_data/dimension_store.h"
+#include "master_data/stdqty_store.h"
+#include "master_data/user_maintenance.h"
+#include "packing_advice/packing_advice_store.h"
+#include "packing_advice/ship_request_store.h"
+#include "picking_list/picking_list_no.h"
+#include "plant/plant.h"
+#include "plant/plant_gateway.h"
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "reports/print_packing_advice.h"
+#include "reports/qa2_report.h"
+#include "reports/shipment_dialogs.h"
+#include "support/recording_messages.h"
+#include "verification/pack_scan_setting_store.h"
+#include "verification/scan_store.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+// What the embedded engine takes and SQL Server refuses or reads otherwise.
+const QList<QPair<QString, QRegularExpression>>& embeddedOnly()
+{
+    static const QList<QPair<QString, QRegularExpression>> rules = [] {
+        QList<QPair<QString, QRegularExpression>> r;
+        auto add = [&](const char* what, const char* pattern) {
+            r << qMakePair(QString::fromLatin1(what),
+                           QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption));
+        };
+        add("|| concatenation", "\\|\\|");
+        add("LIMIT", "\\bLIMIT\\s+\\d");
+        add("substr()", "\\bsubstr\\s*\\(");
+        add("length()", "\\blength\\s*\\(");
+        add("SQLite date functions", "\\b(datetime|strftime|julianday)\\s*\\(|\\bdate\\s*\\('now");
+        add("ifnull()", "\\bifnull\\s*\\(");
+        add("group_concat()", "\\bgroup_concat\\s*\\(");
+        add("typeof()", "\\btypeof\\s*\\(");
+        add("last_insert_rowid()", "last_insert_rowid");
+        add("RETURNING", "\\bRETURNING\\b");
+        add("INSERT OR / ON CONFLICT", "\\bINSERT\\s+OR\\b|\\bON\\s+CONFLICT\\b");
+        add("AUTOINCREMENT", "\\bAUTOINCREMENT\\b");
+        add("PRAGMA / sqlite_ objects", "\\bPRAGMA\\b|\\bsqlite_\\w+");
+        add("BEGIN IMMEDIATE", "\\bBEGIN\\s+IMMEDIATE\\b");
+        add("COLLATE NOCASE", "\\bNOCASE\\b");
+        add("an attached ZQ name", "\\bZQ\\.(?!\\.)");
+        add("an attached dbzq name", "\\bdbzq\\.(?!dbo\\.)");
+        add("an attached MES view", "\\bMES\\.vmes_");
+        return r;
+    }();
+    return rules;
+}
+
+struct Sent {
+    QString source;
+    QString sql;
+};
+
+} // namespace
+
+TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySyntax)
+{
+    db::ConnectionConfig config;
+    config.driver = db::Driver::Odbc;
+    db::Database db(config, db::makeSqlServerDialect({"ZQ", "MESDB", "dbo.", "SHIP_LOT_NO", "STORAGE_LOCATION"}));
+    QList<Sent> sent;
+    QString source;
+    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
+    test::RecordingMessages messages;
+    AppContext ctx{db, messages, editions::quarn_new, QString(), {}};
+    const QDateTime now(QDate(2026, 12, 14), QTime(9, 0));
+    const QString s = QStringLiteral("SR26120000000001");
+
+    // Each store's every method with plain arguments; a method that stops on
+    // an empty answer still sent what came before.
+    const QList<QPair<QString, std::function<void()>>> calls = {
+        {"shared procedures", [&] {
+             WriteErrorLog(db, now, s, "1", "Overpack!", "QA2");
+             CustomerIds(db);
+             GetCustomerInfo(db, "KZ");
+             GetServerDate(db);
+         }},
+        {"picking list number", [&] { picking_list::NewPickingListNo(db, QDate(2026, 12, 14)); }},
+        {"UserStore", [&] {
+             UserStore u(db);
+             u.UserExists("chief");
+             u.SeedSystemUser("chief");
+             u.findLogin("chief");
+             u.GetUserRights("chief");
+             u.setPassword("clerk", "pw");
+         }},
+        {"UserMaintenanceStore", [&] {
+             UserMaintenanceStore u(db);
+             u.SearchUsers({"a", "b", "YES"});
+             u.GetUser("clerk");
+             u.UserExists("clerk");
+             u.SaveUser({"bob", "Bob", "pw", "pw", true, {}});
+             u.DeleteUser("bob");
+         }},
+        {"DimensionStore", [&] {
+             DimensionStore d(db);
+             d.LoadDimensionList();
+             d.GetDimension("KZ-S");
+             d.DimensionNameExists("B12");
+             d.SaveDimension({"KZ-S", "B12", "KZ", "40", "30", "20", "6000", "TNR", "4"});
+             d.DeleteDimension("KZ-S");
+             const db::BoundStatement search = DimensionStore::cartonSearch("TNR", "KZ");
+             db.query(search.sql, search.params);
+         }},
+        {"StdQtyStore", [&] {
+             StdQtyStore q(db);
+             q.LoadStdQtyList();
+             q.GetStdQty("1");
+             q.SaveStdQty({"", "KZ", "TNR", "SOIC", "8", "250"});
+             q.SaveStdQty({"1", "KZ", "TNR", "SOIC", "8", "250"});
+             q.DeleteStdQty("1");
+         }},
+        {"PackScanSettingStore", [&] {
+             verification::PackScanSettingStore p(db);
+             p.LoadSettingList();
+             p.GetSetting("KX");
+             p.SaveSetting({"KX", "4", "16", "1", "20", "3", "10", "2"});
+             p.DeleteSetting("KX");
+         }},
+        {"ScanStore", [&] {
+             verification::ScanStore v(db);
+             v.IsOuterBoxScanned(s, 1);
+             v.GetTotalQtyByShipId(s);
+             v.GetTotalQtyByShipIdOuterBox(s, 1);
+             v.GetTotalQtyByShipIdOuterBoxLOTNO(s, 1, "LOT");
+             v.GetDBQA2QtyByShipId(s);
+             v.GetLotQtyByBoxId("3SLOT");
+             v.lookupOrder(s);
+             v.IsValidBoxId("3SLOT", s, 1, 3, 10, "LOT");
+             v.lookupPickListOrderByShipId(s);
+             v.lookupPickListOrderByInvoice("INV1");
+             v.GetPickListQtyByShipIdOuterBox(s, 1);
+             v.GetPickListQtyByShipIdOuterBoxLOTNO(s, 1, "LOT");
+             v.GetTotalQtyByInvoiceOuterBox("INV1", 1);
+             v.GetTotalPackingAdviceByLotId("LOT", "INV1", 1);
+             v.IsValidBoxIdByPickList("3SLOT", s, 1, 3, 10, "LOT");
+             v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
+             v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);
+         }},
+        {"PackingAdviceStore", [&] {
+             packing_advice::PackingAdviceStore p(db);
+             packing_advice::AdviceRecord r;
+             r.shipNo = s;
+             p.SavePackingAdvice(r, {}, now);
+             p.LoadPackingAdviceDetails(s);
+             p.LoadPackingAdviceMaster(s);
+             p.IsPackingAdviceSaved(s);
+             p.DimensionListItems(QString("KZ"));
+             p.DimensionListItems(std::nullopt);
+             p.GetDimensionVW("B12");
+             const db::BoundStatement find = packing_advice::PackingAdviceStore::findStatement();
+             db.query(find.sql, find.params);
+         }},
+        {"ShipRequestStore", [&] {
+             packing_advice::ShipRequestStore r(ctx);
+             r.ShipRequestHeader(s);
+             r.GetShipLotQuantity(s, "LOT");
+             r.ShipLots(s);
+             r.GetLotLocation("LOT");
+             r.ShipLotCoo(s, "LOT");
+             r.TwoLetterCoo("MYS");
+             r.AssemblyPlant("LOT");
+             r.IsEuCountry("DE");
+             r.LotMooNum("LOT");
+         }},
+        {"plant gateway", [&] {
+             auto g = plant::makePlantGateway(db);
+             g->GenerateInvoiceNo("KZ", QDate(2026, 12, 14), "EUR", "CLERK");
+             g->UpdateInvoiceMaster("KZ", "INV1", "QX", "10", s);
+         }},
+        {"report queries", [&] {
+             reports::Criteria all{{"A", "B"}, true, QDate(2026, 12, 1), QDate(2026, 12, 14)};
+             for (const auto& dialog : {reports::printQA2Dialog(), reports::printPackScanDialog(), reports::printPackingAdviceDialog()})
+                 db.query(reports::composeQuery(dialog, all, db.dialect()).sql);
+             db.query(reports::qa2ReportQuery(db.dialect(), s).sql);
+             db.query(reports::pickListQa2Query(db.dialect(), reports::PickListKey::CustPlNo, s).sql);
+             db.query(reports::pickListQa2Query(db.dialect(), reports::PickListKey::InvoiceNo, s).sql);
+             db.query(reports::packingAdviceQuery(db.dialect(), s).sql);
+             reports::ErrorLog log;
+             log.selectShipment(s);
+             db.query(log.recordSource());
+             for (const plant::OwnView& v : plant::ownViews(db.dialect()))
+                 db.query(v.select);
+         }},
+    };
+    for (const auto& call : calls) {
+        source = call.first;
+        const qsizetype before = sent.size();
+        try {
+            call.second();
+        } catch (const VeskError&) {
+            // an empty answer where a row was expected
+        }
+        EXPECT_GT(sent.size(), before) << "nothing sent by " << call.first.toStdString();
+    }
+
+    for (const Sent& st : sent) {
+        for (const auto& rule : embeddedOnly())
+            EXPECT_FALSE(rule.second.match(st.sql).hasMatch())
+                << st.source.toStdString() << " sends " << rule.first.toStdString() << ":\n" << st.sql.toStdString();
+    }
+}
