@@ -1,8 +1,11 @@
 #include "support/test_db.h"
 
-#include "editions/program.h"
-#include "platform/db/schema.h"
+#include "frame/passwords.h"
 #include "plant/plant.h"
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace vesk::test {
 
@@ -23,13 +26,20 @@ StartupSettings TestDb::defaultSettings()
 TestDb::TestDb(const Edition& edition)
     : settings_(defaultSettings())
 {
+    // The schema is made once by the build (vesk_make_test_schema); each
+    // test starts from a copy of its files.
+    const QDir schema(QStringLiteral(VESK_TEST_SCHEMA_DIR));
+    const QStringList files = schema.entryList({QStringLiteral("*.sqlite")}, QDir::Files);
+    if (files.isEmpty())
+        throw FileError(QStringLiteral("No test schema in %1.").arg(schema.path()));
+    for (const QString& f : files) {
+        if (!QFile::copy(schema.filePath(f), QDir(dir_.path()).filePath(f)))
+            throw FileError(QStringLiteral("Cannot copy the test schema file %1.").arg(f));
+    }
     db_ = createDatabase(settings_, dir_.path());
     ctx_.reset(new AppContext{*db_, messages_, edition, dir_.path(), {}});
     applySettings(settings_, ctx_->state);
     plant::installConnectHooks(*db_);
-    db::SchemaRegistry schema;
-    registerAllSchemas(schema);
-    db::createMissingTables(*db_, schema);
 }
 
 TestDb::~TestDb()

@@ -13,7 +13,8 @@ namespace vesk::test {
 
 // A fresh embedded database in a temporary program folder: the program's
 // file, the ZQ, dbzq and MES files, every own table and the plant objects
-// (empty: each test adds its own small fixture).
+// (empty: each test adds its own small fixture), copied from the files the
+// build made once.
 class TestDb {
 public:
     explicit TestDb(const Edition& edition = editions::quarn_new);

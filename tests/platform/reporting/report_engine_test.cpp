@@ -2,7 +2,7 @@
 // numbers, sums and subreports, checked on the page model.
 #include "platform/errors.h"
 #include "platform/reporting/report.h"
-#include "support/test_db.h"
+#include "support/plain_db.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ protected:
     bool run(Report& r, const QString& sql = allRows(), const db::Params& params = {})
     {
         r.setRecordSource(sql, params);
-        return r.run(t.db(), t.ctx().messages);
+        return r.run(t.db(), t.messages());
     }
 
     static int pageOf(const Document& doc, const QString& text)
@@ -116,7 +116,7 @@ protected:
         l.pageHeader.add(summaryField(Summary::PageCount, 2600, 0, 400, 270));
     }
 
-    test::TestDb t;
+    test::PlainDb t;
 };
 
 const QStringList kFields{QStringLiteral("GRP"), QStringLiteral("N"), QStringLiteral("NAME")};
@@ -136,7 +136,7 @@ TEST_F(ReportEngine, MissingColumnIsAnErrorBeforeTheEmptyTest)
 {
     TestReport r(kFields);
     r.setRecordSource(QStringLiteral("SELECT GRP, NAME FROM tRPT_ROWS"));
-    EXPECT_THROW(r.run(t.db(), t.ctx().messages), DbError);
+    EXPECT_THROW(r.run(t.db(), t.messages()), DbError);
     EXPECT_TRUE(t.messages().shown.isEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(ReportEngine, HeaderRepeatsOnAFooterOnlyPageWhenAskedTo)
         int headersOnSecondPage;
     };
     for (const Case& c : {Case{Repeat::OnAllPages, 1}, Case{Repeat::OnDetailPages, 0}, Case{Repeat::None, 0}}) {
-        test::TestDb db;
+        test::PlainDb db;
         db.db().exec(QStringLiteral("CREATE TABLE tRPT_ROWS (ID INTEGER PRIMARY KEY, GRP TEXT, N INTEGER, NAME TEXT)"));
         for (int i = 1; i <= 12; ++i)
             db.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES ('A', 1, ?)"), {QString::number(i)});
@@ -217,7 +217,7 @@ TEST_F(ReportEngine, HeaderRepeatsOnAFooterOnlyPageWhenAskedTo)
             l.group->footer.height = 800;
         });
         r.setRecordSource(allRows());
-        ASSERT_TRUE(r.run(db.db(), db.ctx().messages));
+        ASSERT_TRUE(r.run(db.db(), db.messages()));
         ASSERT_EQ(r.document().pages.size(), 2) << int(c.repeat);
         EXPECT_EQ(countIn(r.document().pages[1], QStringLiteral("GROUP A")), c.headersOnSecondPage) << int(c.repeat);
         EXPECT_EQ(countIn(r.document().pages[1], QStringLiteral("TOTAL 12")), 1);
