@@ -345,7 +345,7 @@ Focus ScanSession::leaveQtyField()
     return focus;
 }
 
-ScanSession::SaveStep ScanSession::save()
+ScanSession::SaveStep ScanSession::requestSave()
 {
     if (fields.ship.isEmpty())
         return SaveStep::Nothing;

@@ -78,7 +78,7 @@ public:
     enum class SaveStep { Nothing, Approve, Mismatch };
     // SAVE: asks for the approval when the order is complete, else logs and
     // reports the mismatch and drops the shipment's scans for a rescan.
-    SaveStep save();
+    SaveStep requestSave();
     // After the approval: writes the shipment in one transaction, then offers
     // its report and empties the window. False, with nothing written and the
     // scans, the journal and the window kept, when an outer box of the
@@ -94,8 +94,8 @@ public:
 
     // Grid sums.
     qint64 GetTotalQty() const;
-    qint64 GetTotalQtyByOuterBox(int outerBox) const;
     qint64 GetQtyByBoxId(const QString& boxId) const;
+    qint64 GetTotalQtyByOuterBox(int outerBox) const;
     qint64 GetTotalQtyByLotOuterBox(int outerBox, const QString& lot) const;
     int GetLastOuterBox() const;
     // The outer box number of `lblOuterBox` (0 when it is not a number).

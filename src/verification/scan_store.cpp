@@ -51,23 +51,6 @@ qint64 ScanStore::GetDBQA2QtyByShipId(const QString& key)
     return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"), {key});
 }
 
-qint64 ScanStore::GetDBQA2QtyByShipIdOuterBox(const QString& key, int outerBox)
-{
-    return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ?"), {key, outerBox});
-}
-
-qint64 ScanStore::GetQA2MaxOuterBoxByShipId(const QString& key)
-{
-    return sum(QStringLiteral("SELECT MAX(OUTER_BOX) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"), {key});
-}
-
-qint64 ScanStore::GetLotQtyByBoxId(const QString& boxId)
-{
-    const auto& d = db_.dialect();
-    return sum(QStringLiteral("SELECT SUM(%1) AS QTY FROM %2 WHERE BOX_ID = ?").arg(d.toInt(QStringLiteral("LOT_QTY")), d.mesView()),
-               {boxId});
-}
-
 db::RowSet ScanStore::lookupOrder(const QString& shipId)
 {
     return db_.query(QStringLiteral("SELECT INVOICE_NO, LINE_ITEM, CUST_ID, DEVICE_TYPE, SALES_ORDER, SHIP_DATE FROM %1 "

@@ -33,10 +33,6 @@ public:
     qint64 GetTotalQtyByShipIdOuterBoxLOTNO(const QString& shipId, int outerBox, const QString& lot);
     // Pieces already saved for the key.
     qint64 GetDBQA2QtyByShipId(const QString& key);
-    qint64 GetDBQA2QtyByShipIdOuterBox(const QString& key, int outerBox);
-    qint64 GetQA2MaxOuterBoxByShipId(const QString& key);
-    // Pieces of one inner box in the view.
-    qint64 GetLotQtyByBoxId(const QString& boxId);
     // The order header of a ship request in the view (first row), or empty.
     db::RowSet lookupOrder(const QString& shipId);
     // The box is an inner box of the ship request in the view, and some

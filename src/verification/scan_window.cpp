@@ -353,7 +353,7 @@ void ScanWindow::cmdSave_Click()
 {
     pushFields();
     ScanSession::SaveStep step = ScanSession::SaveStep::Nothing;
-    guarded(ctx_, [&] { step = session_->save(); });
+    guarded(ctx_, [&] { step = session_->requestSave(); });
     pullFields();
     if (step == ScanSession::SaveStep::Approve) {
         const std::unique_ptr<frmQA2Verification> dialog = makeApproval();

@@ -79,7 +79,7 @@ void scanAndSave(ScanSession& s, test::RecordingMessages& messages, const QStrin
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join("|").toStdString();
     EXPECT_EQ(s.balOrdQty, 0);
     EXPECT_TRUE(s.saveEnabled);
-    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
     messages.answers = {widgets::Answer::No};
     s.Save();
 }

@@ -140,7 +140,6 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              v.GetTotalQtyByShipIdOuterBox(s, 1);
              v.GetTotalQtyByShipIdOuterBoxLOTNO(s, 1, "LOT");
              v.GetDBQA2QtyByShipId(s);
-             v.GetLotQtyByBoxId("3SLOT");
              v.lookupOrder(s);
              v.IsValidBoxId("3SLOT", s, 1, 3, 10, "LOT");
              v.lookupPickListOrderByShipId(s);

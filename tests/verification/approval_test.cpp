@@ -93,7 +93,7 @@ TEST(Approval, AFailedSaveEndsTheDialogAndKeepsTheScansForAnotherTry)
     EXPECT_TRUE(a.t.messages().last().contains("lost"));
     EXPECT_EQ(a.saved(), 0);
     EXPECT_EQ(a.session->rows.size(), 4);
-    EXPECT_EQ(a.session->save(), ScanSession::SaveStep::Approve);
+    EXPECT_EQ(a.session->requestSave(), ScanSession::SaveStep::Approve);
 }
 
 TEST(Approval, WithoutAPasswordToApproveWithTheDialogSaysWhyAndEndsWithoutSaving)

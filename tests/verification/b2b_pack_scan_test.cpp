@@ -43,7 +43,7 @@ TEST(B2bPackScan, AShipRequestIsScannedAtTheCustomersPositionsAndSaved)
     EXPECT_TRUE(s.saveEnabled);
     EXPECT_TRUE(s.shipFieldEnabled); // only the non-B2B scan locks it
 
-    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
     s.Save();
     EXPECT_EQ(f.detailRows(S), 4);
     EXPECT_EQ(f.t.db().scalar("SELECT MIN(INVOICE_NO) FROM tQA2_SUMMARY WHERE SHIP_ID = ?", {S}).toString(), "INV000001");
@@ -254,7 +254,7 @@ TEST(B2bPackScan, TheTickSurvivesOnlyTheShipFieldsOwnClear)
     f.ship(B2b::label(S, 2, 2));
     f.inner(kBox3, 100);
     f.inner(kBox4, 50);
-    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
     s.Save();
     // The report of the ticked shipment: the picking list's header.
     ASSERT_EQ(f.printed.size(), 1);
@@ -288,7 +288,7 @@ TEST(B2bPackScan, DecidedChangesHoldAsInQa2)
         B2b f;
         f.ship(B2b::label(S, 1, 2));
         f.inner(kBox1, 100);
-        EXPECT_EQ(f.session->save(), ScanSession::SaveStep::Mismatch);
+        EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
         EXPECT_EQ(f.journal(), "<none>");
         EXPECT_EQ(f.session->fields.customer, "KX");
         EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);

@@ -68,7 +68,7 @@ TEST(NonB2bPackScan, AnInvoiceIsScannedAgainstItsPickingListAndSaved)
     EXPECT_TRUE(s.saveEnabled);
     EXPECT_TRUE(f.journalOf(I).startsWith(I + ",1,3SLOT0000001N1,LOT0000001,120\r\n"));
 
-    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
     s.Save();
     EXPECT_EQ(f.detailRows(I), 4);
     const auto summary = f.t.db().query("SELECT SHIP_ID, INVOICE_NO FROM tQA2_SUMMARY");
@@ -326,7 +326,7 @@ TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
     f.inner(box("LOT0000001", 1), 10); // a wrong label: the box cannot complete
     EXPECT_FALSE(f.session->shipFieldEnabled);
     EXPECT_TRUE(f.session->saveEnabled);
-    EXPECT_EQ(f.session->save(), ScanSession::SaveStep::Mismatch);
+    EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{m});
     EXPECT_EQ(f.errorLog(), QStringList{I + "|1|" + m});
@@ -351,7 +351,7 @@ TEST(NonB2bPackScan, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)
     EXPECT_TRUE(f.session->rows.isEmpty());
     f.inner(box("LOT0000001", 1), 100); // the same box id: another invoice's grid
     EXPECT_EQ(f.session->balOrdQty, 0);
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
     f.session->Save();
     EXPECT_EQ(f.detailRows(inv), 1);
     EXPECT_EQ(f.detailRows(I), 0);
@@ -370,7 +370,7 @@ TEST(NonB2bPackScan, AFailedSaveKeepsTheScans)
     f.inner(box("LOT0000003", 1), 50);
     f.t.db().exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON main.tQA2_QA2_DETAILS "
                   "WHEN NEW.LOT_NO = 'LOT0000003' BEGIN SELECT RAISE(ABORT, 'lost'); END");
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
     EXPECT_THROW(f.session->Save(), DbError);
     f.t.db().rollbackAll();
     EXPECT_EQ(f.detailRows(I), 0);

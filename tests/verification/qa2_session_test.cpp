@@ -66,7 +66,7 @@ TEST(Qa2Session, AWholeShipmentReachesZeroAndSavesDetailsAndSummary)
     EXPECT_TRUE(s.saveEnabled);
     EXPECT_TRUE(f.journal().startsWith(S + ",1,3SLOT0000001N1,LOT0000001,100\r\n"));
 
-    ASSERT_EQ(s.save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
     s.Save();
     EXPECT_EQ(f.t.messages().last(), "Do you want to print the QA2?");
     ASSERT_EQ(f.printed.size(), 1); // answered Yes
@@ -201,7 +201,7 @@ TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
     Qa2Fixture f;
     f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
-    EXPECT_EQ(f.session->save(), ScanSession::SaveStep::Mismatch);
+    EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{m});
     EXPECT_EQ(f.t.messages().shown[0].icon, widgets::Icon::None);
@@ -261,7 +261,7 @@ TEST(Qa2Session, ALabelOfAnotherShipNeverAddsToThisShipsRows)
     f.inner(Qa2Fixture::innerBoxId("LOT0000003", 1), 40);
     for (const ScanRow& r : f.session->rows)
         EXPECT_EQ(r.value(0), other);
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
     f.session->Save();
     EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {Qa2Fixture::kShip}).toInt(), 0);
 
@@ -279,7 +279,7 @@ TEST(Qa2Session, AFailedSaveLeavesNothingWrittenAndKeepsTheScans)
     // The third row's insert fails.
     f.t.db().exec("CREATE TEMP TRIGGER fail_third BEFORE INSERT ON main.tQA2_QA2_DETAILS "
                   "WHEN NEW.BOX_ID = '3SLOT0000002N3' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
     EXPECT_THROW(f.session->Save(), DbError);
     f.t.db().rollbackAll();
     EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt(), 0);
