@@ -25,6 +25,14 @@ void AppSetup::registerTables(db::SchemaRegistry& registry) const
     }
 }
 
+void AppSetup::registerWindows(WindowRegistry& registry) const
+{
+    for (const Module& m : modules) {
+        if (m.windows)
+            m.windows(registry);
+    }
+}
+
 Module frame::module()
 {
     using M = OpenMode;
@@ -129,10 +137,7 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
     UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);
     GetWorkArea(p->ctx_->state);
 
-    for (const Module& m : setup.modules) {
-        if (m.windows)
-            m.windows(p->windows_);
-    }
+    setup.registerWindows(p->windows_);
     p->shell_ = std::make_unique<Shell>(*p->ctx_, p->windows_, setup.menuBar());
     p->shell_->showLogin();
     return p;

@@ -28,6 +28,8 @@ struct AppSetup {
 
     // Every table of the modules.
     void registerTables(db::SchemaRegistry& registry) const;
+    // Every window of the modules.
+    void registerWindows(WindowRegistry& registry) const;
     QList<MenuItem> menuBar() const { return buildMenuBar(menuTable, modules); }
 };
 

@@ -156,7 +156,8 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              packing_advice::PackingAdviceStore p(db);
              packing_advice::AdviceRecord r;
              r.shipNo = s;
-             p.SavePackingAdvice(r, {}, now);
+             p.SavePackingAdvice(r, {}, now, QByteArray());
+             p.SavedState(s);
              p.LoadPackingAdviceDetails(s);
              p.LoadPackingAdviceMaster(s);
              p.IsPackingAdviceSaved(s);

@@ -137,8 +137,7 @@ TEST(WindowFit, EveryCaptionOfEveryWindowFits)
     test::TestDb t(editions::quarn_new);
     t.signInAs("chief", "True,True,True,True,True,True,True");
     WindowRegistry registry;
-    for (const Module& m : editionSetup(editions::quarn_new).modules)
-        m.windows(registry);
+    editionSetup(editions::quarn_new).registerWindows(registry);
 
     QStringList problems;
     int checked = 0;

@@ -408,7 +408,7 @@ TEST(NonB2bPackScan, AnInvoiceScannedOnTwoWorkstationsIsSavedOnce)
         step('s', NonB2b::label(I, 2, 2));
         step('i', box("LOT0000002", 3) + "|100");
         step('i', box("LOT0000003", 1) + "|50");
-        ASSERT_EQ(s->save(), ScanSession::SaveStep::Approve);
+        ASSERT_EQ(s->requestSave(), ScanSession::SaveStep::Approve);
     }
     EXPECT_TRUE(f.session->Save());
     EXPECT_FALSE(second.Save());

@@ -362,7 +362,7 @@ TEST(Qa2Session, ASavedShipmentIsNeverSavedAgainFromItsJournal)
     Qa2Fixture f;
     const QString S = Qa2Fixture::kShip;
     f.scanWholeShipment();
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
     ASSERT_TRUE(f.session->Save());
     ASSERT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
     const QString journal = f.journal();
@@ -377,7 +377,7 @@ TEST(Qa2Session, ASavedShipmentIsNeverSavedAgainFromItsJournal)
     f.t.messages().clear();
     EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::MoveOn);
     EXPECT_EQ(f.session->rows.size(), 4);
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
     EXPECT_FALSE(f.session->Save());
     EXPECT_EQ(f.t.messages().texts(), QStringList{"This Ship No and Outer Box already scan."});
     EXPECT_EQ(f.t.messages().shown.back().icon, widgets::Icon::Information);
@@ -403,8 +403,8 @@ TEST(Qa2Session, OfTwoWorkstationsThatScannedOneShipmentOnlyTheFirstSaves)
     // Both scan the whole shipment before either saves.
     f.scanWholeShipment();
     second.scanWholeShipment();
-    ASSERT_EQ(f.session->save(), ScanSession::SaveStep::Approve);
-    ASSERT_EQ(second.session->save(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
+    ASSERT_EQ(second.session->requestSave(), ScanSession::SaveStep::Approve);
 
     EXPECT_TRUE(f.session->Save());
     EXPECT_FALSE(second.session->Save());
@@ -534,7 +534,7 @@ TEST(Qa2Session, RunningTotalsEqualTheSumsOverTheGridAtEveryStep)
         case 's': f.ship(st.text); break;
         case 'i': f.inner(st.text, st.qty); break;
         case 'o': f.ship(st.text); break;
-        case 'm': f.session->save(); break;
+        case 'm': f.session->requestSave(); break;
         case 'r': f.newSession(); break;
         }
         const ScanSession& s = *f.session;

@@ -1,6 +1,6 @@
 // The README's criteria of the four summaries show rows of the demo data,
 // and each summary exports from it.
-#include "dialog_driver.h"
+#include "reports/dialog_driver.h"
 #include "editions/demo.h"
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
