@@ -39,3 +39,33 @@ BEGIN
 END
 GO
 
+IF OBJECT_ID(N'dbo.tQA2_PL_DETAILS', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tQA2_PL_DETAILS (
+        id int IDENTITY(1,1) PRIMARY KEY,
+        pl_id int NOT NULL,
+        ship_lot_no varchar(40) NULL,
+        cust_lot_no varchar(40) NULL,
+        date_code varchar(10) NULL,
+        trace_code varchar(20) NULL,
+        shelf_no varchar(20) NULL,
+        package varchar(20) NULL,
+        lead_count varchar(10) NULL,
+        open_qty int NULL,
+        partial_box_qty int NULL,
+        ship_transfer_qty int NULL,
+        balance_qty int NULL,
+        total_inner_carton int NULL,
+        ship_partial_box_qty int NULL,
+        pack_method varchar(10) NULL,
+        coo varchar(10) NULL,
+        date_created datetime NULL,
+        user_created varchar(20) NULL,
+        date_modified datetime NULL,
+        user_modified varchar(20) NULL
+    );
+    CREATE INDEX IX_tQA2_PL_DETAILS_PL_ID ON dbo.tQA2_PL_DETAILS (pl_id);
+    CREATE INDEX IX_tQA2_PL_DETAILS_LOT ON dbo.tQA2_PL_DETAILS (ship_lot_no);
+END
+GO
+

@@ -29,6 +29,23 @@ void registerSchema(SchemaRegistry& registry)
                        {{QStringLiteral("UX_tQA2_PL_MASTER_PL_NO"), {QStringLiteral("pl_no")}, true},
                         {QStringLiteral("IX_tQA2_PL_MASTER_INVOICE_NO"), {QStringLiteral("invoice_no")}, false},
                         {QStringLiteral("IX_tQA2_PL_MASTER_CUST_PL_NO"), {QStringLiteral("cust_pl_no")}, false}}});
+    // One row per picked lot. Quantities are whole numbers: the reports sum
+    // them and the packing advice by picking list compares them.
+    registry.add(QStringLiteral("picking_list"),
+                 Table{QStringLiteral("tQA2_PL_DETAILS"),
+                       {identity(QStringLiteral("id")), integer(QStringLiteral("pl_id"), true),
+                        text(QStringLiteral("ship_lot_no"), 40), text(QStringLiteral("cust_lot_no"), 40),
+                        text(QStringLiteral("date_code"), 10), text(QStringLiteral("trace_code"), 20),
+                        text(QStringLiteral("shelf_no"), 20), text(QStringLiteral("package"), 20),
+                        text(QStringLiteral("lead_count"), 10), integer(QStringLiteral("open_qty")),
+                        integer(QStringLiteral("partial_box_qty")), integer(QStringLiteral("ship_transfer_qty")),
+                        integer(QStringLiteral("balance_qty")), integer(QStringLiteral("total_inner_carton")),
+                        integer(QStringLiteral("ship_partial_box_qty")), text(QStringLiteral("pack_method"), 10),
+                        text(QStringLiteral("coo"), 10), dateTime(QStringLiteral("date_created")),
+                        text(QStringLiteral("user_created"), 20), dateTime(QStringLiteral("date_modified")),
+                        text(QStringLiteral("user_modified"), 20)},
+                       {{QStringLiteral("IX_tQA2_PL_DETAILS_PL_ID"), {QStringLiteral("pl_id")}, false},
+                        {QStringLiteral("IX_tQA2_PL_DETAILS_LOT"), {QStringLiteral("ship_lot_no")}, false}}});
 }
 
 } // namespace vesk::picking_list

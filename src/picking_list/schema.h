@@ -5,6 +5,6 @@ class SchemaRegistry;
 }
 
 namespace vesk::picking_list {
-// tQA2_PL_MASTER.
+// tQA2_PL_MASTER and tQA2_PL_DETAILS.
 void registerSchema(db::SchemaRegistry& registry);
 }

@@ -40,11 +40,13 @@
 //       Packing: box 1 = 2 x 490 of KX2600001A, box 2 = 1 x 490 of KX2600003C.
 //       B2B pack scan setting for KX: ship id 4/16, lot 3/10, quantity from 2.
 //   SR26120000000005  KW, 800 pcs, no ETD, an "ENG/QUAL LOT" line of 400 and KW2600003A 400.
-//       The picking list of INV261200005 allocates the KW inventory first in, first out:
-//       KW2600001A (2540) 400 ticked, KW2600002A (2542) on hold: takes 300, red, not
-//       counted; KW2600003A (2544) 100, ticked green as named by the request;
+//       The picking list of INV261200005 allocates the KW inventory first in, first out
+//       in inner cartons of 50: KW2600001A (2540) 430 ticked, KW2600002A (2542) on hold:
+//       takes 300, red, not counted; KW2600003A (2544) 70, ticked green as named by the
+//       request, is the lot to split (a carton of 50, 20 taken, 30 left);
 //       KW2600004A closed, KW2600005A fully picked: not listed; KW2600006A (2602, no trace
-//       code) is left for the clerk to tick. FG codes: 2540 -> F40 ... 2602 -> G02.
+//       code) is left for the clerk to tick for the missing 300. FG codes: 2540 -> F40 ...
+//       2602 -> G02.
 //       No MES boxes: its lots are chosen only when the picking list is made.
 //   SR26120000000006  KY, 2000 pcs: the shipment of the non-B2B pack scan, made from the
 //       picking list of INV261200006 with its own lots and inner boxes.
@@ -211,7 +213,7 @@ const InventoryLot kInventory[] = {
     {"KX", "KX2600002A", "QEL2600022", "CKX-0002S", "2546", "TKX0002", "FG-D02", 980, 0, "N", nullptr, "MY", "MY"},
     {"KX", "KX2600003C", "QEL2600023", "CKX-0003", "2548", "TKX0003", "FG-D03", 980, 0, "N", nullptr, "MY", "MY"},
     {"KX", "KX2600004A", "QEL2600024", "CKX-0004R", "2550", "TKX0004", "FG-D04", 490, 0, "N", nullptr, "MY", "MY"},
-    {"KW", "KW2600001A", "QEL2600031", "CKW-0001", "2540", "TKW0001", "FG-E01", 400, 0, "N", nullptr, "MY", "MY"},
+    {"KW", "KW2600001A", "QEL2600031", "CKW-0001", "2540", "TKW0001", "FG-E01", 430, 0, "N", nullptr, "MY", "MY"},
     {"KW", "KW2600002A", "QEL2600032", "CKW-0002", "2542", "TKW0002", "FG-E02", 300, 0, "Y", nullptr, "MY", "MY"},
     {"KW", "KW2600003A", "QEL2600033", "CKW-0003", "2544", "TKW0003", "FG-E03", 400, 0, "N", nullptr, "MY", "MY"},
     {"KW", "KW2600004A", "QEL2600034", "CKW-0004", "2546", "TKW0004", "FG-E04", 200, 0, "N", "C", "MY", "MY"},

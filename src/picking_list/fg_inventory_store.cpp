@@ -1,0 +1,149 @@
+#include "picking_list/fg_inventory_store.h"
+
+#include "platform/db/database.h"
+
+namespace vesk::picking_list {
+
+namespace {
+
+// The lot columns that both lot queries return, in this order, with the
+// plant system's two look-ups behind them. The look-ups run only for the
+// customers whose FG Code cell shows them.
+QString lotColumns(const db::Dialect& d, const QString& openQty, const QString& lotQuantity)
+{
+    return QStringLiteral("a.ship_lot_no, a.cust_lot_no, a.date_code AS pt_date_code, a.trace_code AS trace_code, "
+                          "a.shelf_no AS ship_shelf_no, a.pkg_abbr, a.lead_count, %1 AS fgi_open_qty, "
+                          "a.pack_method, b.std_qty, a.fgi_onhold_flag, a.coo, %2 AS lot_quantity, "
+                          "CASE WHEN a.cust_id = 'KW' THEN %3(a.date_code) END AS fg_code, "
+                          "CASE WHEN a.cust_id = 'KX' THEN %4(a.ship_lot_no) END AS lotid_on_label ")
+        .arg(openQty, lotQuantity, d.zqFunction(QStringLiteral("fx_ZQ_GET_FG_CODE")),
+             d.zqFunction(QStringLiteral("fx_ZQ_GET_LOTID_ON_LABEL")));
+}
+
+const QString kStdQtyJoin = QStringLiteral("LEFT JOIN tQA2_STDQTY_MASTER b ON a.cust_id = b.cust_id "
+                                           "AND a.pack_method = b.pack_method AND a.pkg_abbr = b.pkg_group "
+                                           "AND a.lead_count = b.lead_count ");
+
+std::optional<QString> optionalText(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+}
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 number(const QVariant& v)
+{
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+} // namespace
+
+db::RowSet FgInventoryStore::GetStdQtyOptions(const QString& custId, const QString& deviceType)
+{
+    return db_.query(QStringLiteral("SELECT DISTINCT a.id, a.std_qty, a.pack_method FROM tQA2_STDQTY_MASTER a "
+                                    "INNER JOIN vqa2_zq_fgi_inventory b ON a.pack_method = b.pack_method "
+                                    "AND a.pkg_group = b.pkg_abbr AND a.lead_count = b.lead_count "
+                                    "WHERE a.cust_id = ? AND b.device_type = ? ORDER BY a.id, a.std_qty"),
+                     {custId, deviceType});
+}
+
+bool FgInventoryStore::HasEngQualLot(const QString& custId, const QString& shipNo, const QString& deviceType)
+{
+    const db::Dialect& d = db_.dialect();
+    return !db_.query(QStringLiteral("SELECT %1a.ship_lot_no FROM vqa2_zq_ship_req a WHERE a.cust_id = ? AND a.device_type = ? "
+                                     "AND a.ship_no = ? AND a.ship_lot_no = ?%2")
+                          .arg(d.top(1), d.limit(1)),
+                      {custId, deviceType, shipNo, QStringLiteral("ENG/QUAL LOT")})
+                .isEmpty();
+}
+
+QList<LotRow> FgInventoryStore::GetShipRequestLots(const QString& custId, const QString& shipNo, const QString& deviceType,
+                                                   qint64 stdQtyId)
+{
+    db::Params params{custId, deviceType, shipNo};
+    QString idFilter;
+    if (stdQtyId > 0) {
+        idFilter = QStringLiteral("AND b.id = ? ");
+        params << stdQtyId;
+    }
+    const QString sql = QStringLiteral("SELECT ")
+        + lotColumns(db_.dialect(), QStringLiteral("a.fgi_original_qty - a.fgi_pick_qty"), QStringLiteral("a.ship_transfer_qty"))
+        + QStringLiteral("FROM vqa2_zq_ship_req a ") + kStdQtyJoin
+        + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.ship_no = ? AND a.fgi_original_qty <> 0 "
+                         "AND COALESCE(a.fgi_status, '') <> 'C' AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 "
+                         "AND a.fgi_open_qty >= a.ship_transfer_qty ")
+        + idFilter + QStringLiteral("ORDER BY a.ship_lot_no");
+    return lots(sql, params);
+}
+
+QList<LotRow> FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString& deviceType, qint64 stdQtyId)
+{
+    db::Params params{custId, deviceType};
+    QString idFilter;
+    if (stdQtyId > 0) {
+        idFilter = QStringLiteral("AND b.id = ? ");
+        params << stdQtyId;
+    }
+    // The customer whose lots ending in S or R must not ship from here.
+    const QString customerFilter = custId == QLatin1String("KX")
+        ? QStringLiteral("WHERE a.cust_lot_no NOT LIKE '%S' AND a.cust_lot_no NOT LIKE '%R' ")
+        : QString();
+    const QString sql = QStringLiteral("SELECT * FROM (SELECT ")
+        + lotColumns(db_.dialect(), QStringLiteral("(a.fgi_original_qty - a.fgi_pick_qty)"), QStringLiteral("a.fgi_transfer_qty"))
+        + QStringLiteral("FROM vqa2_zq_fgi_inventory a ") + kStdQtyJoin
+        + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.fgi_original_qty <> 0 "
+                         "AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 AND COALESCE(a.fgi_status, '') <> 'C' ")
+        + idFilter + QStringLiteral(") a ") + customerFilter + QStringLiteral("ORDER BY pt_date_code, trace_code");
+    return lots(sql, params);
+}
+
+QList<LotRow> FgInventoryStore::lots(const QString& sql, const db::Params& params)
+{
+    QList<LotRow> out;
+    db_.readRows(
+        sql, params, [](const QStringList&) {},
+        [&out](QVector<QVariant>&& v) {
+            LotRow r;
+            r.shipLotNo = text(v[0]);
+            r.custLotNo = text(v[1]);
+            r.dateCode = optionalText(v[2]);
+            r.traceCode = optionalText(v[3]);
+            r.shelfNo = text(v[4]);
+            r.pkgAbbr = text(v[5]);
+            r.leadCount = text(v[6]);
+            r.openQty = number(v[7]);
+            r.packMethod = text(v[8]);
+            if (!v[9].isNull())
+                r.stdQty = v[9].toLongLong();
+            r.onHoldFlag = text(v[10]);
+            r.coo = text(v[11]);
+            r.lotQuantity = number(v[12]);
+            r.fgCode = text(v[13]);
+            r.lotIdOnLabel = text(v[14]);
+            out.append(std::move(r));
+        });
+    return out;
+}
+
+bool FgInventoryStore::AddFGPickQty(const QString& custId, const QString& shipLotNo, qint64 qty)
+{
+    // The open quantity is checked by the update itself, so two clerks
+    // reserving the same pieces cannot both succeed.
+    const int changed = db_.exec(QStringLiteral("UPDATE %1 SET fgi_pick_qty = fgi_pick_qty + ? WHERE cust_id = ? "
+                                                "AND ship_lot_no = ? AND fgi_original_qty - fgi_pick_qty >= ?")
+                                     .arg(db_.dialect().zqObject(QStringLiteral("tzq_fg_inventory"))),
+                                 {qty, custId, shipLotNo, qty});
+    return changed == 1;
+}
+
+int FgInventoryStore::SubtractFGPickQty(const QString& custId, const QString& shipLotNo, qint64 qty)
+{
+    return db_.exec(QStringLiteral("UPDATE %1 SET fgi_pick_qty = fgi_pick_qty - ? WHERE cust_id = ? AND ship_lot_no = ?")
+                        .arg(db_.dialect().zqObject(QStringLiteral("tzq_fg_inventory"))),
+                    {qty, custId, shipLotNo});
+}
+
+} // namespace vesk::picking_list
