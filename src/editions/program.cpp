@@ -43,6 +43,14 @@ reports::ReportSet reportSet(const Edition&)
             printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog};
 }
 
+// The print of a saved picking list: none until the picking list documents
+// join the report set; the picking list window then saves without offering
+// a print.
+picking_list::PrintPickingList pickingListPrint(const Edition&)
+{
+    return {};
+}
+
 // The main window's menu bar, item by item in its order.
 QStringList menuTable(const Edition&)
 {
@@ -75,7 +83,7 @@ AppSetup editionSetup(const Edition& edition)
         master_data::module(edition),
         packing_advice::module(edition),
         verification::module(edition, scanPolicies(edition)),
-        picking_list::module(edition),
+        picking_list::module(edition, pickingListPrint(edition)),
         packing_advice_pl::module(edition),
         reports::module(edition, reportSet(edition)),
     };

@@ -1,15 +1,19 @@
 #include "picking_list/module.h"
 
+#include "frame/window_registry.h"
 #include "picking_list/schema.h"
 
 namespace vesk::picking_list {
 
-Module module(const Edition&)
+Module module(const Edition&, PrintPickingList print)
 {
     using M = OpenMode;
     Module m;
     m.name = QStringLiteral("picking_list");
     m.tables = registerSchema;
+    m.windows = [print](WindowRegistry& registry) {
+        registry.add(QStringLiteral("frmPickingList"), [print](AppContext& ctx) { return new frmPickingList(ctx, print); });
+    };
     m.menuItems = {
         {"&Transactions", "Invoice", "mnuInvoice", -1, "frmInvoice", M::OwnWindow},
         {"&Transactions", "Picking List", "mnuPickingList", -1, "frmPickingList", M::OwnWindow},

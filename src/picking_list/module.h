@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/module.h"
+#include "picking_list/frmPickingList.h"
 
 namespace vesk {
 struct Edition;
@@ -8,8 +9,10 @@ struct Edition;
 
 namespace vesk::picking_list {
 
-// The picking list and the invoice: their tables and Transactions menu
-// items (their windows are not built yet).
-Module module(const Edition& edition);
+// The picking list and the invoice: their tables, the picking list window
+// and the Transactions menu items (the invoice window is not built yet).
+// `print` prints a saved picking list; the reports provide it, and without
+// it the window saves without offering a print.
+Module module(const Edition& edition, PrintPickingList print = {});
 
 } // namespace vesk::picking_list

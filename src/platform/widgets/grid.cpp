@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     int cols() const { return static_cast<int>(columns_.size()); }
     int rows() const { return fixedRows_ + static_cast<int>(data_.size()); }
     bool editable() const { return editable_; }
+    void setBeforeEdit(std::function<bool(int, int)> check) { beforeEdit_ = std::move(check); }
+    // Whether the user may change a cell, in grid coordinates.
+    bool mayEdit(int row, int col) const { return editable_ && (!beforeEdit_ || beforeEdit_(row, col)); }
     void setEditable(bool e)
     {
         beginResetModel();
@@ -133,7 +137,7 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (editable_) {
+        if (mayEdit(index.row() + fixedRows_, index.column() + fixedCols_)) {
             if (columns_[index.column() + fixedCols_].checkBox)
                 f |= Qt::ItemIsUserCheckable;
             else
@@ -144,7 +148,7 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (!index.isValid() || !editable_)
+        if (!index.isValid() || !mayEdit(index.row() + fixedRows_, index.column() + fixedCols_))
             return false;
         const int c = index.column() + fixedCols_;
         Cell& cell = data_[index.row()][c];
@@ -276,6 +280,7 @@ private:
     int fixedRows_;
     int fixedCols_;
     bool editable_ = false;
+    std::function<bool(int, int)> beforeEdit_;
     std::vector<Column> columns_;
     std::vector<QString> header_;
     std::vector<std::vector<Cell>> data_;
@@ -665,6 +670,11 @@ void Grid::setCellChecked(int row, int col, bool checked)
 bool Grid::isEditable() const
 {
     return model_->editable();
+}
+
+void Grid::setBeforeEdit(EditCheck check)
+{
+    model_->setBeforeEdit(std::move(check));
 }
 
 void Grid::setEditable(bool editable)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 
 namespace vesk::widgets {
 
@@ -118,6 +119,10 @@ public:
     // Whether the user may type into data cells and tick check boxes.
     bool isEditable() const;
     void setEditable(bool editable);
+    // Asked before the user changes a data cell of an editable grid (row and
+    // column as the grid counts them); false keeps the cell as it is.
+    using EditCheck = std::function<bool(int row, int col)>;
+    void setBeforeEdit(EditCheck check);
 
 signals:
     // A double-click on a data cell, which is then the current cell.
