@@ -1,6 +1,5 @@
 #include "picking_list/picking_list_store.h"
 
-#include "frame/shared_procedures.h"
 #include "packing_advice/packing_advice_store.h"
 #include "picking_list/allocation.h"
 #include "picking_list/fg_inventory_store.h"
@@ -238,7 +237,6 @@ SavedPickingList PickingListStore::SavePickingList(const NewPickingList& list)
          list.created});
 
     FgInventoryStore inventory(db_, edition_);
-    const QDateTime serverNow = list.details.isEmpty() ? QDateTime() : GetServerDate(db_);
     QList<PickingListDetail> written;
     for (PickingListDetail d : list.details) {
         d.plId = saved.id;
@@ -246,11 +244,12 @@ SavedPickingList PickingListStore::SavePickingList(const NewPickingList& list)
                                          "shelf_no, package, lead_count, open_qty, partial_box_qty, ship_transfer_qty, "
                                          "balance_qty, total_inner_carton, ship_partial_box_qty, pack_method, coo, "
                                          "date_created, user_created) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1, ?)")
+                              .arg(db_.dialect().now()),
                           {saved.id, d.shipLotNo.toUpper(), d.custLotNo.toUpper(), upperOrNull(d.dateCode),
                            upperOrNull(d.traceCode), d.shelfNo.toUpper(), d.package.toUpper(), d.leadCount, d.openQty,
                            d.partialBoxQty, d.shipTransferQty, d.balanceQty, d.totalInnerCarton, d.shipPartialBoxQty,
-                           d.packMethod.toUpper(), d.coo.toUpper(), serverNow, list.loginId});
+                           d.packMethod.toUpper(), d.coo.toUpper(), list.loginId});
         if (!inventory.AddFGPickQty(list.custId, d.shipLotNo, d.shipTransferQty))
             throw SaveRefused(texts::lotNotReserved.arg(d.shipLotNo).arg(d.shipTransferQty));
         saved.detailIds << d.id;

@@ -10,7 +10,9 @@
 #include "master_data/user_maintenance.h"
 #include "packing_advice/packing_advice_store.h"
 #include "packing_advice/ship_request_store.h"
+#include "picking_list/fg_inventory_store.h"
 #include "picking_list/picking_list_no.h"
+#include "picking_list/picking_list_store.h"
 #include "plant/plant.h"
 #include "plant/plant_gateway.h"
 #include "platform/db/database.h"
@@ -92,6 +94,32 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              GetServerDate(db);
          }},
         {"picking list number", [&] { picking_list::NewPickingListNo(db, QDate(2026, 12, 14)); }},
+        {"FgInventoryStore", [&] {
+             picking_list::FgInventoryStore i(db, ctx.edition);
+             i.GetStdQtyOptions("KX", "QX");
+             i.HasEngQualLot("KX", s, "QX");
+             i.GetShipRequestLots("KX", s, "QX", 1);
+             i.OpenFGInventoryLots("KX", "QX", 1);
+             i.OpenFGInventoryLots("KW", "QX", 0);
+             i.AddFGPickQty("KX", "LOT", 10);
+             i.SubtractFGPickQty("KX", "LOT", 10);
+         }},
+        {"PickingListStore", [&] {
+             picking_list::PickingListStore p(db, ctx.edition);
+             p.GetPickingListMaster("INV1P261200001");
+             p.GetPickingListDetails(1);
+             p.GetPickingListRemarks();
+             p.GetInvoiceForPickingList("INV1");
+             for (const db::BoundStatement& find : {picking_list::PickingListStore::invoiceFindStatement(db.dialect()),
+                                                    picking_list::PickingListStore::pickingListFindStatement(db.dialect())})
+                 db.query(find.sql, find.params);
+             picking_list::NewPickingList l;
+             l.invoiceNo = "INV261200001";
+             l.split = {"LOT", "100", "30", "70"};
+             l.details.append(picking_list::PickingListDetail{});
+             p.SavePickingList(l);
+             p.CancelPickingList(1);
+         }},
         {"UserStore", [&] {
              UserStore u(db);
              u.UserExists("chief");

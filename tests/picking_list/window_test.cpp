@@ -1,0 +1,196 @@
+// The picking list window as a clerk uses it: keys, clicks, the find
+// dialogs and what the grid shows.
+#include "pl_fixture.h"
+
+#include "frame/frmFind.h"
+#include "picking_list/frmPickingList.h"
+#include "platform/widgets/datepicker.h"
+#include "platform/widgets/grid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace vesk;
+using namespace vesk::picking_list;
+using test::PlFixture;
+
+namespace {
+
+struct WindowFixture : PlFixture {
+    frmPickingList* w = nullptr;
+    QStringList printed;
+
+    WindowFixture()
+    {
+        threeLots();
+        lot({"L0", 50, 0, "2539", "T0", "Y"}); // on hold, the oldest
+        w = new frmPickingList(ctx(), [this](AppContext&, QWidget*, const QString& plNo) { printed << plNo; });
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    ~WindowFixture() { delete w; }
+
+    void typeInvoice(const QString& text)
+    {
+        w->txtInvoiceNo->setFocus();
+        w->txtInvoiceNo->selectAll();
+        QTest::keyClicks(w->txtInvoiceNo, text);
+        QTest::keyClick(w->txtInvoiceNo, Qt::Key_Return);
+    }
+
+    // Ticks or unticks a lot row as a click on its check box does.
+    bool tick(int row, bool on)
+    {
+        const QModelIndex i = w->fg1->model()->index(row - 1, 11);
+        return w->fg1->model()->setData(i, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+
+    // Clicks a find picture and picks the row whose first column is `pick`
+    // ("" closes the dialog without a pick).
+    void find(QToolButton* picture, const QString& pick)
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+        });
+        watchdog.start(10000);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<frmFind*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            ran = true;
+            for (int r = 1; r < f->grid->Rows(); ++r) {
+                if (f->grid->TextMatrix(r, 1) == pick) {
+                    f->grid->setRow(r);
+                    f->pick();
+                    return;
+                }
+            }
+            f->reject();
+        });
+        QTest::mouseClick(picture, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+
+    QString cell(int row, int col) { return w->fg1->TextMatrix(row, col); }
+};
+
+} // namespace
+
+TEST(PickingListWindow, EnterOnATypedInvoiceListsTheLotsColouredAndTicked)
+{
+    WindowFixture f;
+    EXPECT_EQ(f.w->windowTitle(), "Picking List");
+    EXPECT_TRUE(f.w->Command1->isEnabled());
+    EXPECT_EQ(f.w->txtTotalShipQty->text(), "0");
+    EXPECT_EQ(f.w->txtUnitPrice->text(), "0.00");
+    EXPECT_EQ(f.w->fg1->Rows(), 1);
+    EXPECT_EQ(f.w->fg2->Rows(), 2);
+    EXPECT_FALSE(f.w->txtStdQty->isVisibleTo(f.w));
+
+    f.typeInvoice("");
+    EXPECT_EQ(f.said(), QStringList{texts::invalidInvoiceNo});
+    EXPECT_NE(QApplication::focusWidget(), f.w->txtInvoiceNo); // the focus moves on
+
+    f.typeInvoice("INV-1");
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(f.w->lblCustomerID->text(), "KW");
+    EXPECT_EQ(f.w->lblDNSORNo->text(), "SR-1");
+    EXPECT_EQ(f.w->txtTotalShipQty->text(), "250");
+    EXPECT_EQ(f.w->dtpShipDate->date(), QDate(2026, 12, 20));
+    ASSERT_EQ(f.w->fg1->Rows(), 5);
+    // L0 on hold: its 50 come off first, red, not ticked.
+    EXPECT_EQ(f.cell(1, 1), "L0");
+    EXPECT_EQ(f.cell(1, 10), "50");
+    EXPECT_FALSE(f.w->fg1->cellChecked(1, 12));
+    EXPECT_EQ(f.w->fg1->cellBackColor(1, 5), QColor(255, 0, 0));
+    EXPECT_EQ(f.cell(2, 10), "120");
+    EXPECT_EQ(f.cell(3, 10), "80");
+    EXPECT_EQ(f.cell(3, 7), "0008");
+    EXPECT_EQ(f.cell(3, 19), "F41");
+    EXPECT_EQ(f.w->fg1->cellBackColor(3, 5), QColor(255, 255, 255));
+    EXPECT_TRUE(f.w->fg1->cellChecked(3, 12));
+    EXPECT_EQ(f.w->lblTotalShipQty->text(), "200");
+    EXPECT_EQ(f.w->fg2->TextMatrix(1, 1), "L2");
+    EXPECT_EQ(f.w->fg2->TextMatrix(1, 2), "100");
+    EXPECT_EQ(f.w->fg2->TextMatrix(1, 3), "80");
+    EXPECT_EQ(f.w->fg2->TextMatrix(1, 4), "20");
+
+    // Quantities stay as counted; the on-hold tick stays off.
+    EXPECT_FALSE(f.w->fg1->model()->flags(f.w->fg1->model()->index(2, 9)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(f.tick(1, true));
+    EXPECT_FALSE(f.w->fg1->cellChecked(1, 12));
+
+    // The clerk makes up the missing 50 from the next lot.
+    EXPECT_TRUE(f.tick(4, true));
+    EXPECT_EQ(f.cell(4, 10), "50");
+    EXPECT_EQ(f.cell(4, 11), "450");
+    EXPECT_EQ(f.w->lblTotalShipQty->text(), "250");
+
+    // OK saves (no to the print), and stays off.
+    f.messages().answers = {widgets::Answer::Yes, widgets::Answer::No};
+    QTest::mouseClick(f.w->Command1, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList({texts::saveQuestion, texts::printQuestion}));
+    EXPECT_TRUE(f.printed.isEmpty());
+    EXPECT_FALSE(f.w->Command1->isEnabled());
+    EXPECT_FALSE(f.w->txtPickListNo->text().isEmpty());
+    EXPECT_FALSE(f.w->lblId->text().isEmpty());
+    EXPECT_EQ(f.w->fg1->Rows(), 4); // the saved lots alone
+    EXPECT_EQ(f.w->lblCombineInstruction->text(), "SPLIT QTY (80 PCS) + PARTIAL BOX QTY (0 PCS) \r\n = 80 PCS");
+    EXPECT_EQ(f.picked("L3"), 50);
+
+    QTest::mouseClick(f.w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(f.w->Command1->isEnabled());
+    EXPECT_TRUE(f.w->txtPickListNo->text().isEmpty());
+    EXPECT_EQ(f.w->fg1->Rows(), 1);
+}
+
+TEST(PickingListWindow, FindLoadAndCancel)
+{
+    WindowFixture f;
+    f.request({"SR-2", "KW", "DEV-W", 50});
+    f.invoice("INV-2", "SR-2");
+
+    // The invoice find offers what has no picking list yet.
+    f.find(f.w->imgFind0, "INV-2");
+    EXPECT_EQ(f.w->txtInvoiceNo->text(), "INV-2");
+    EXPECT_EQ(f.w->txtTotalShipQty->text(), "50");
+    EXPECT_EQ(f.w->lblTotalShipQty->text(), "0"); // the lot on hold took the 50
+    EXPECT_TRUE(f.tick(2, true));
+    f.messages().answers = {widgets::Answer::Yes, widgets::Answer::Yes};
+    QTest::mouseClick(f.w->Command1, Qt::LeftButton);
+    ASSERT_EQ(f.printed.size(), 1);
+    const QString plNo = f.printed[0];
+    EXPECT_EQ(f.w->txtPickListNo->text(), plNo);
+    f.said();
+
+    QTest::mouseClick(f.w->Command2, Qt::LeftButton);
+    // Closed without a choice: nothing loads, and OK goes off all the same.
+    f.find(f.w->imgFind2, "");
+    EXPECT_FALSE(f.w->Command1->isEnabled());
+    EXPECT_EQ(f.w->fg1->Rows(), 1);
+
+    f.find(f.w->imgFind2, plNo);
+    EXPECT_EQ(f.w->txtInvoiceNo->text(), "INV-2");
+    ASSERT_EQ(f.w->fg1->Rows(), 2);
+    EXPECT_EQ(f.cell(1, 1), "L1");
+    EXPECT_TRUE(f.w->fg1->cellChecked(1, 12));
+    EXPECT_EQ(f.w->lblTotalShipQty->text(), "50");
+    EXPECT_EQ(f.picked("L1"), 50);
+    EXPECT_EQ(f.picked("L0"), 0);
+
+    QTest::mouseClick(f.w->Command3, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList{texts::cancelQuestion});
+    EXPECT_TRUE(f.w->Command1->isEnabled());
+    EXPECT_TRUE(f.w->txtPickListNo->text().isEmpty());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PL_MASTER"), 0);
+    EXPECT_EQ(f.picked("L1"), 0);
+}
