@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/widgets/messages.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
 
 namespace vesk::bench {
 
@@ -16,5 +21,15 @@ protected:
 private:
     widgets::Answer answer_;
 };
+
+// The middle of the measured times.
+double median(std::vector<double> v);
+
+// /proc/loadavg as it reads, for judging the absolute times.
+QString machineLoad();
+
+// An embedded database in `folder` with every table of the program and the
+// plant objects, empty.
+std::unique_ptr<db::Database> emptyDatabase(const QString& folder);
 
 } // namespace vesk::bench

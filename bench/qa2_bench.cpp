@@ -39,18 +39,6 @@ QString lotOf(int box) { return QStringLiteral("L%1").arg(box, 9, 10, QLatin1Cha
 QString innerId(int box, int i) { return QStringLiteral("3S%1I%2").arg(lotOf(box)).arg(i); }
 QString label(int box, int count) { return QStringLiteral("1SR%1-B/%2OF%3Z").arg(kShip).arg(box).arg(count); }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QString machineLoad()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QStringLiteral("unknown");
-}
-
 // A shipment whose grid holds `rows` scans (outer boxes of ten inner boxes,
 // brought back from the journal as after a restart), and one more outer box
 // of `extraInner` inner boxes, open for the timed scans.
@@ -65,15 +53,7 @@ struct LargeShipment {
 
     LargeShipment(int rows, int extraInner)
     {
-        StartupSettings s;
-        s.engine = "SQLite";
-        s.database = "vesk.sqlite";
-        s.plant = {"ZQ", "MES", "dbo.", "SHIP_LOT_NO", "STORAGE_LOCATION"};
-        db = createDatabase(s, dir.path());
-        plant::installConnectHooks(*db);
-        db::SchemaRegistry schema;
-        registerAllSchemas(schema);
-        db::createMissingTables(*db, schema);
+        db = bench::emptyDatabase(dir.path());
         ctx.reset(new AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
         ctx->state.loginId = "qa2";
 
@@ -142,7 +122,7 @@ double syncMedianMs(const QString& folder)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     ::close(fd);
-    return ms.empty() ? -1 : median(ms);
+    return ms.empty() ? -1 : bench::median(ms);
 }
 
 std::map<int, double> scanMedians;
@@ -163,7 +143,7 @@ static void BM_Qa2Scan(benchmark::State& state)
     }
     if (shipment.session->rows.size() != rows + kTimed)
         state.SkipWithError("a timed scan was not taken");
-    const double med = median(ms);
+    const double med = bench::median(ms);
     scanMedians[rows] = med;
     state.counters["median_ms"] = med;
     std::sort(ms.begin(), ms.end());
@@ -178,7 +158,7 @@ static void BM_Qa2Scan(benchmark::State& state)
                     "(flat below 1.5); one journal sync %.3f ms; 10,000-row median less the sync %.3f ms (target below 1 ms); "
                     "%d cores, load %s\n",
                     scanMedians[300], scanMedians.count(3000) ? scanMedians[3000] : -1.0, scanMedians[10000], ratio, sync,
-                    scanMedians[10000] - sync, QThread::idealThreadCount(), qPrintable(machineLoad()));
+                    scanMedians[10000] - sync, QThread::idealThreadCount(), qPrintable(bench::machineLoad()));
     }
 }
 BENCHMARK(BM_Qa2Scan)->Arg(300)->Arg(3000)->Arg(10000)->Iterations(kTimed)->Unit(benchmark::kMillisecond);

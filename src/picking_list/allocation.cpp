@@ -68,35 +68,47 @@ void setShipQty(LotLine& line, qint64 shipQty, qint64 stdQty)
     line.totalInnerBox = RoundUp(static_cast<double>(shipQty) / static_cast<double>(s));
 }
 
+FifoAllocation::FifoAllocation(const QString& custId, qint64 totalShipQty, qint64 stdQty, bool shipRequestMode,
+                               QSet<QString> namedLots)
+    : custId_(custId)
+    , remaining_(totalShipQty)
+    , stdQty_(stdQty)
+    , shipRequestMode_(shipRequestMode)
+    , named_(std::move(namedLots))
+{
+}
+
+void FifoAllocation::add(const LotRow& lot)
+{
+    LotLine l = listedLine(lot, custId_);
+    const qint64 take = shipRequestMode_ ? lot.lotQuantity : std::max<qint64>(0, std::min(l.openQty, remaining_));
+    setShipQty(l, take, stdQty_);
+    // An on-hold lot takes its share too: the lots behind it get less.
+    remaining_ -= take;
+    if (l.isOnHold()) {
+        l.colour = RowColour::Red;
+    } else {
+        l.colour = RowColour::White;
+        l.ticked = take >= 1;
+        if (l.ticked)
+            result_.totalTransferQty += take;
+    }
+    if (!named_.isEmpty() && named_.contains(l.shipLotNo)) {
+        l.named = true;
+        // Named but on hold: green, never ticked.
+        if (!l.isOnHold())
+            l.ticked = true;
+    }
+    result_.lines.append(std::move(l));
+}
+
 Allocation allocate(const QList<LotRow>& lots, const QString& custId, qint64 totalShipQty, qint64 stdQty,
                     bool shipRequestMode, const QSet<QString>& namedLots)
 {
-    Allocation a;
-    a.lines.reserve(lots.size());
-    qint64 remaining = totalShipQty;
-    for (const LotRow& lot : lots) {
-        LotLine l = listedLine(lot, custId);
-        const qint64 take = shipRequestMode ? lot.lotQuantity : std::max<qint64>(0, std::min(l.openQty, remaining));
-        setShipQty(l, take, stdQty);
-        // An on-hold lot takes its share too: the lots behind it get less.
-        remaining -= take;
-        if (l.isOnHold()) {
-            l.colour = RowColour::Red;
-        } else {
-            l.colour = RowColour::White;
-            l.ticked = take >= 1;
-            if (l.ticked)
-                a.totalTransferQty += take;
-        }
-        if (namedLots.contains(l.shipLotNo)) {
-            l.named = true;
-            // Named but on hold: green, never ticked.
-            if (!l.isOnHold())
-                l.ticked = true;
-        }
-        a.lines.append(std::move(l));
-    }
-    return a;
+    FifoAllocation a(custId, totalShipQty, stdQty, shipRequestMode, namedLots);
+    for (const LotRow& lot : lots)
+        a.add(lot);
+    return a.take();
 }
 
 bool mayChangeTick(const LotLine& line, bool shipRequestMode, qint64 stdQty)

@@ -71,11 +71,28 @@ struct Allocation {
     qint64 totalTransferQty = 0;
 };
 
-// `stdQty` is at least 1. In ship-request mode every lot takes the ship
-// request's quantity; otherwise each takes what it has until `totalShipQty`
-// is used up. An on-hold lot takes its share but is neither ticked nor
-// counted; a lot of `namedLots` (equal text) gets a green tick cell and is
-// ticked, unless it is on hold.
+// The allocation made lot by lot, in the order of the lots' query, as they
+// are read. `stdQty` is at least 1. In ship-request mode every lot takes the
+// ship request's quantity; otherwise each takes what it has until
+// `totalShipQty` is used up. An on-hold lot takes its share but is neither
+// ticked nor counted; a lot of `namedLots` (equal text) gets a green tick
+// cell and is ticked, unless it is on hold.
+class FifoAllocation {
+public:
+    FifoAllocation(const QString& custId, qint64 totalShipQty, qint64 stdQty, bool shipRequestMode, QSet<QString> namedLots);
+    void add(const LotRow& lot);
+    Allocation take() { return std::move(result_); }
+
+private:
+    QString custId_;
+    qint64 remaining_;
+    qint64 stdQty_;
+    bool shipRequestMode_;
+    QSet<QString> named_;
+    Allocation result_;
+};
+
+// All lots at once.
 Allocation allocate(const QList<LotRow>& lots, const QString& custId, qint64 totalShipQty, qint64 stdQty,
                     bool shipRequestMode, const QSet<QString>& namedLots);
 
@@ -114,3 +131,5 @@ using StdQtyPicker = std::function<StdQtyChoice(const db::RowSet& options)>;
 StdQtyChoice chooseStdQty(const db::RowSet& options, const StdQtyPicker& picker);
 
 } // namespace vesk::picking_list
+
+Q_DECLARE_TYPEINFO(vesk::picking_list::LotLine, Q_RELOCATABLE_TYPE);

@@ -43,10 +43,13 @@ qint64 number(const QVariant& v)
 
 db::RowSet FgInventoryStore::GetStdQtyOptions(const QString& custId, const QString& deviceType)
 {
-    return db_.query(QStringLiteral("SELECT DISTINCT a.id, a.std_qty, a.pack_method FROM tQA2_STDQTY_MASTER a "
-                                    "INNER JOIN vqa2_zq_fgi_inventory b ON a.pack_method = b.pack_method "
-                                    "AND a.pkg_group = b.pkg_abbr AND a.lead_count = b.lead_count "
-                                    "WHERE a.cust_id = ? AND b.device_type = ? ORDER BY a.id, a.std_qty"),
+    // Each standard quantity once: asked whether a lot of the device fits,
+    // not joined to every such lot.
+    return db_.query(QStringLiteral("SELECT a.id, a.std_qty, a.pack_method FROM tQA2_STDQTY_MASTER a "
+                                    "WHERE a.cust_id = ? AND EXISTS (SELECT 1 FROM vqa2_zq_fgi_inventory b "
+                                    "WHERE b.device_type = ? AND b.pack_method = a.pack_method "
+                                    "AND b.pkg_abbr = a.pkg_group AND b.lead_count = a.lead_count) "
+                                    "ORDER BY a.id, a.std_qty"),
                      {custId, deviceType});
 }
 
@@ -76,10 +79,20 @@ QList<LotRow> FgInventoryStore::GetShipRequestLots(const QString& custId, const 
                          "AND COALESCE(a.fgi_status, '') <> 'C' AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 "
                          "AND a.fgi_open_qty >= a.ship_transfer_qty ")
         + idFilter + QStringLiteral("ORDER BY a.ship_lot_no");
-    return lots(sql, params);
+    QList<LotRow> out;
+    lots(sql, params, [&out](const LotRow& r) { out.append(r); });
+    return out;
 }
 
 QList<LotRow> FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString& deviceType, qint64 stdQtyId)
+{
+    QList<LotRow> out;
+    OpenFGInventoryLots(custId, deviceType, stdQtyId, [&out](const LotRow& r) { out.append(r); });
+    return out;
+}
+
+void FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString& deviceType, qint64 stdQtyId,
+                                           const EachLot& each)
 {
     db::Params params{custId, deviceType};
     QString idFilter;
@@ -97,16 +110,15 @@ QList<LotRow> FgInventoryStore::OpenFGInventoryLots(const QString& custId, const
         + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.fgi_original_qty <> 0 "
                          "AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 AND COALESCE(a.fgi_status, '') <> 'C' ")
         + idFilter + QStringLiteral(") a ") + customerFilter + QStringLiteral("ORDER BY pt_date_code, trace_code");
-    return lots(sql, params);
+    lots(sql, params, each);
 }
 
-QList<LotRow> FgInventoryStore::lots(const QString& sql, const db::Params& params)
+void FgInventoryStore::lots(const QString& sql, const db::Params& params, const EachLot& each)
 {
-    QList<LotRow> out;
+    LotRow r;
     db_.readRows(
         sql, params, [](const QStringList&) {},
-        [&out](QVector<QVariant>&& v) {
-            LotRow r;
+        [&](QVector<QVariant>&& v) {
             r.shipLotNo = text(v[0]);
             r.custLotNo = text(v[1]);
             r.dateCode = optionalText(v[2]);
@@ -116,16 +128,14 @@ QList<LotRow> FgInventoryStore::lots(const QString& sql, const db::Params& param
             r.leadCount = text(v[6]);
             r.openQty = number(v[7]);
             r.packMethod = text(v[8]);
-            if (!v[9].isNull())
-                r.stdQty = v[9].toLongLong();
+            r.stdQty = v[9].isNull() ? std::nullopt : std::optional<qint64>(v[9].toLongLong());
             r.onHoldFlag = text(v[10]);
             r.coo = text(v[11]);
             r.lotQuantity = number(v[12]);
             r.fgCode = text(v[13]);
             r.lotIdOnLabel = text(v[14]);
-            out.append(std::move(r));
+            each(r);
         });
-    return out;
 }
 
 bool FgInventoryStore::AddFGPickQty(const QString& custId, const QString& shipLotNo, qint64 qty)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace vesk {
 struct Edition;
@@ -33,6 +34,9 @@ public:
     // trace code). Customer "KX" never gets lots whose customer lot ends in
     // "S" or "R".
     QList<LotRow> OpenFGInventoryLots(const QString& custId, const QString& deviceType, qint64 stdQtyId);
+    // The same lots handed over one by one as they are read.
+    using EachLot = std::function<void(const LotRow&)>;
+    void OpenFGInventoryLots(const QString& custId, const QString& deviceType, qint64 stdQtyId, const EachLot& each);
 
     // Reserves `qty` pieces of a lot: true when exactly one inventory row of
     // the customer's lot had that many open and now has them picked. Runs in
@@ -42,7 +46,7 @@ public:
     int SubtractFGPickQty(const QString& custId, const QString& shipLotNo, qint64 qty);
 
 private:
-    QList<LotRow> lots(const QString& sql, const db::Params& params);
+    void lots(const QString& sql, const db::Params& params, const EachLot& each);
 
     db::Database& db_;
     const Edition& edition_;

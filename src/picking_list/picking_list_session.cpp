@@ -116,12 +116,19 @@ void PickingListSession::ListLotsAndAllocate()
     const QList<LotRow> named = inventory.GetShipRequestLots(h.custId, h.custPlNo, h.deviceType, chosen.id);
     const bool engQual = inventory.HasEngQualLot(h.custId, h.custPlNo, h.deviceType);
     const bool byRequest = !engQual && !named.isEmpty();
-    const QList<LotRow> lots = byRequest ? named : inventory.OpenFGInventoryLots(h.custId, h.deviceType, chosen.id);
     QSet<QString> names;
     for (const LotRow& r : named)
         names.insert(r.shipLotNo);
 
-    Allocation a = allocate(lots, h.custId, toWholeNumber(h.totalShipQty).value_or(0), chosen.stdQty, byRequest, names);
+    // The inventory lots are allocated as they are read.
+    FifoAllocation fifo(h.custId, toWholeNumber(h.totalShipQty).value_or(0), chosen.stdQty, byRequest, names);
+    if (byRequest) {
+        for (const LotRow& r : named)
+            fifo.add(r);
+    } else {
+        inventory.OpenFGInventoryLots(h.custId, h.deviceType, chosen.id, [&fifo](const LotRow& r) { fifo.add(r); });
+    }
+    Allocation a = fifo.take();
     lines = std::move(a.lines);
     totalTransferQty = a.totalTransferQty;
     totalTransfer = QString::number(totalTransferQty);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTypeInfo>
 #include <optional>
 
 namespace vesk::picking_list {
@@ -153,3 +154,6 @@ struct SavedPickingList {
 };
 
 } // namespace vesk::picking_list
+
+// Lists of many lots grow by moving their bytes.
+Q_DECLARE_TYPEINFO(vesk::picking_list::LotRow, Q_RELOCATABLE_TYPE);

@@ -71,7 +71,16 @@ QList<Table> zqTables()
                 db::text(QStringLiteral("coo"), 10), db::text(QStringLiteral("ASSEMBLY_PLANT"), 10)},
                {Index{QStringLiteral("ux_tZQ_FG_INVENTORY"), {QStringLiteral("cust_id"), QStringLiteral("SHIP_LOT_NO")}, true},
                 Index{QStringLiteral("ix_tZQ_FG_INVENTORY_lot"), {QStringLiteral("SHIP_LOT_NO")}, false},
-                Index{QStringLiteral("ix_tZQ_FG_INVENTORY_device"), {QStringLiteral("cust_id"), QStringLiteral("device_type")}, false}}};
+                // A device's lots of a customer, oldest first.
+                Index{QStringLiteral("ix_tZQ_FG_INVENTORY_fifo"),
+                      {QStringLiteral("cust_id"), QStringLiteral("device_type"), QStringLiteral("date_code"),
+                       QStringLiteral("trace_code")},
+                      false},
+                // The standard quantities that fit a device's lots.
+                Index{QStringLiteral("ix_tZQ_FG_INVENTORY_kind"),
+                      {QStringLiteral("device_type"), QStringLiteral("pack_method"), QStringLiteral("pkg_abbr"),
+                       QStringLiteral("lead_count")},
+                      false}}};
 
     t << Table{QStringLiteral("tZQ_FGI_MASTER"),
                {db::text(QStringLiteral("invoice_no"), 20, true), db::date(QStringLiteral("invoice_date")),
