@@ -238,4 +238,16 @@ TEST_F(ListGrid, CheckBoxesColoursAndEditing)
     ASSERT_EQ(edited.count(), 2);
     EXPECT_EQ(edited[0], (QVariantList{1, 1}));
     EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsUserCheckable);
+
+    // An edit the window refuses leaves the cell as it was, and shows read only.
+    grid.addRow(QStringList{"", "L2", "n", ""});
+    grid.setBeforeEdit([](int row, int col) { return col == 3 && row == 1; });
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), "Y"));
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 2)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(0, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "X");
+    EXPECT_FALSE(grid.cellChecked(2, 3));
+    EXPECT_EQ(edited.count(), 3);
 }
