@@ -216,7 +216,13 @@ QVariant Database::scalar(const QString& sql, const Params& params)
 
 ProcedureResult Database::callProcedure(const QString& procedure, const QList<ProcedureParam>& params, bool returnsValue)
 {
-    const QString sql = dialect_->procedureCall(procedure, static_cast<int>(params.size()), returnsValue);
+    return callStatement(dialect_->procedureCall(procedure, static_cast<int>(params.size()), returnsValue), procedure, params,
+                         returnsValue);
+}
+
+ProcedureResult Database::callStatement(const QString& sql, const QString& what, const QList<ProcedureParam>& params,
+                                        bool returnsValue)
+{
     ProcedureResult result;
     if (recorder_) {
         Params values;
@@ -228,6 +234,7 @@ ProcedureResult Database::callProcedure(const QString& procedure, const QList<Pr
     for (int attempt = 0;; ++attempt) {
         open();
         QSqlQuery q(QSqlDatabase::database(name_, false));
+        q.setForwardOnly(true);
         ++statements_;
         bool ok = q.prepare(sql);
         if (ok) {
@@ -248,6 +255,8 @@ ProcedureResult Database::callProcedure(const QString& procedure, const QList<Pr
             ok = q.exec();
         }
         if (ok) {
+            // The driver hands the output values over when the call returns;
+            // the procedures send no rows before them.
             int i = 0;
             if (returnsValue)
                 result.returnValue = q.boundValue(i++);
@@ -257,6 +266,8 @@ ProcedureResult Database::callProcedure(const QString& procedure, const QList<Pr
                     v = v.toString().trimmed();
                 result.values << v;
             }
+            while (q.nextResult()) {
+            }
             return result;
         }
         const QSqlError err = q.lastError();
@@ -264,7 +275,7 @@ ProcedureResult Database::callProcedure(const QString& procedure, const QList<Pr
             close();
             continue;
         }
-        fail(QStringLiteral("The database refused the call of %1.").arg(procedure), err.text());
+        fail(QStringLiteral("The database refused the call of %1.").arg(what), err.text());
     }
 }
 

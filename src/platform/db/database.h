@@ -94,6 +94,13 @@ public:
     // parameters and, when asked, a return value, through the ODBC call
     // escape `{? = call name(?, ...)}`.
     ProcedureResult callProcedure(const QString& procedure, const QList<ProcedureParam>& params, bool returnsValue);
+    // Runs one call statement as written, with the binding of callProcedure:
+    // a return value bound first when asked, output texts bound at their
+    // size and read back without the padding, and every result the
+    // statement leaves behind drained, so that the connection is free for
+    // the next one. `what` names the call in an error.
+    ProcedureResult callStatement(const QString& sql, const QString& what, const QList<ProcedureParam>& params,
+                                  bool returnsValue);
 
     // Statements are handed to `recorder` instead of being run: queries give
     // no rows, inserts the identity 1 and procedures nothing. For rendering
