@@ -1,6 +1,7 @@
 #include "picking_list/module.h"
 
 #include "frame/window_registry.h"
+#include "picking_list/frmInvoice.h"
 #include "picking_list/schema.h"
 
 namespace vesk::picking_list {
@@ -13,6 +14,7 @@ Module module(const Edition&, PrintPickingList print)
     m.tables = registerSchema;
     m.windows = [print](WindowRegistry& registry) {
         registry.add(QStringLiteral("frmPickingList"), [print](AppContext& ctx) { return new frmPickingList(ctx, print); });
+        registry.add(QStringLiteral("frmInvoice"), [](AppContext& ctx) { return new frmInvoice(ctx); });
     };
     m.menuItems = {
         {"&Transactions", "Invoice", "mnuInvoice", -1, "frmInvoice", M::OwnWindow},

@@ -9,8 +9,8 @@ struct Edition;
 
 namespace vesk::picking_list {
 
-// The picking list and the invoice: their tables, the picking list window
-// and the Transactions menu items (the invoice window is not built yet).
+// The picking list and the invoice: their tables, the picking list and
+// invoice windows and their Transactions menu items.
 // `print` prints a saved picking list; the reports provide it, and without
 // it the window saves without offering a print.
 Module module(const Edition& edition, PrintPickingList print = {});

@@ -11,6 +11,7 @@
 #include "packing_advice/packing_advice_store.h"
 #include "packing_advice/ship_request_store.h"
 #include "picking_list/fg_inventory_store.h"
+#include "picking_list/invoice_store.h"
 #include "picking_list/picking_list_no.h"
 #include "picking_list/picking_list_store.h"
 #include "plant/plant.h"
@@ -119,6 +120,13 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              l.details.append(picking_list::PickingListDetail{});
              p.SavePickingList(l);
              p.CancelPickingList(1);
+         }},
+        {"InvoiceStore", [&] {
+             picking_list::InvoiceStore i(db);
+             i.GetShipRequestLine("KZ", s);
+             i.IsShipNoAndLineItemExist(s, "10", "KZ");
+             i.GetInvoiceHeader("INV261200001");
+             i.IsDeviceTypeInInventory("QX");
          }},
         {"UserStore", [&] {
              UserStore u(db);

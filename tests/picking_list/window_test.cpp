@@ -1,5 +1,6 @@
 // The picking list window as a clerk uses it: keys, clicks, the find
 // dialogs and what the grid shows.
+#include "find_driver.h"
 #include "pl_fixture.h"
 
 #include "frame/frmFind.h"
@@ -51,34 +52,7 @@ struct WindowFixture : PlFixture {
         return w->fg1->model()->setData(i, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
 
-    // Clicks a find picture and picks the row whose first column is `pick`
-    // ("" closes the dialog without a pick).
-    void find(QToolButton* picture, const QString& pick)
-    {
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (QWidget* m = QApplication::activeModalWidget())
-                m->close();
-        });
-        watchdog.start(10000);
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* f = qobject_cast<frmFind*>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
-            ran = true;
-            for (int r = 1; r < f->grid->Rows(); ++r) {
-                if (f->grid->TextMatrix(r, 1) == pick) {
-                    f->grid->setRow(r);
-                    f->pick();
-                    return;
-                }
-            }
-            f->reject();
-        });
-        QTest::mouseClick(picture, Qt::LeftButton);
-        EXPECT_TRUE(ran);
-    }
+    void find(QToolButton* picture, const QString& pick) { test::pickInFind(picture, pick); }
 
     QString cell(int row, int col) { return w->fg1->TextMatrix(row, col); }
 };

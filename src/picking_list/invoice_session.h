@@ -1,0 +1,95 @@
+#pragma once
+
+#include "plant/plant_gateway.h"
+
+#include <QString>
+#include <memory>
+
+namespace vesk {
+struct AppContext;
+}
+
+namespace vesk::picking_list {
+
+namespace texts {
+inline const QString invoiceCaption = QStringLiteral("Invoice");
+inline const QString invalidCustomer = QStringLiteral("Invalid Customer!");
+inline const QString notB2bOrder = QStringLiteral("This is not B2B Order No.");
+inline const QString shipNoAndLineItemExist
+    = QStringLiteral("Ship No and Line Item already exist. Please reenter the Line Item.");
+inline const QString enterLineItem = QStringLiteral("Please enter value in Line Item.");
+inline const QString deviceTypeNotInInventory = QStringLiteral("Device Type not exist in inventory!");
+inline const QString failToCreate = QStringLiteral("Fail to create new transaction.");
+inline const QString createTransactionTitle = QStringLiteral("Create Transaction");
+// When the plant's procedures answer without what the window shows.
+inline const QString noInvoiceNo = QStringLiteral("ZQ returned no invoice number.");
+inline const QString refusedWithoutReason = QStringLiteral("ZQ refused the invoice without giving a reason.");
+} // namespace texts
+
+// What the invoice window holds and does, without widgets: the customer,
+// ship request line and device type of a new invoice, their look-ups and
+// checks, and the creation of the invoice by the plant system's two
+// procedures. The window shows these values and hands typed text back.
+class InvoiceSession {
+public:
+    // `gateway` reaches the plant's procedures; by default the one of the
+    // context's database.
+    explicit InvoiceSession(AppContext& ctx, std::unique_ptr<plant::PlantGateway> gateway = {});
+    ~InvoiceSession();
+
+    // The window's fields, as their controls show them.
+    struct Fields {
+        QString invoiceNo;   // "Invoice No:" (shown only)
+        QString custId;      // "Customer:"
+        QString custName;    // "Cust. Name:"
+        QString invoiceDate; // "Invoice Date:", yyyy-MM-dd (shown only)
+        QString currency;    // "Currency:"
+        QString sorDn;       // "SOR/DN:"
+        QString deviceType;  // "Device Type:"
+    };
+    Fields fields;
+    // OK stays off after an invoice is created, until New.
+    bool okEnabled = true;
+
+    // "Line Item:". Every change of it, typed or set here, is checked
+    // against the plant's invoices (setLineItem).
+    const QString& lineItem() const { return lineItem_; }
+    void setLineItem(const QString& text);
+
+    // Empties the fields and shows the server's date.
+    void ClearInvoice();
+    // "New": ClearInvoice, and OK enabled.
+    void New();
+
+    // A customer was chosen or its box left: its name and currency, then the
+    // ship request line.
+    void CustomerFill();
+    // The line item and device type of the ship request of the customer.
+    void LookUpShipRequestLine();
+    // Whether the customer already has an invoice for the ship request and
+    // line item, the texts as given.
+    bool IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem);
+    // The Device Type box is left: false (box emptied, focus kept) when the
+    // inventory does not hold it.
+    bool DeviceTypeLeft();
+    // The invoice find gave `picked`: the invoice is shown when it exists.
+    void InvoicePicked(const QString& picked);
+
+    // The checks before OK creates anything.
+    bool ValidateInvoiceEntry();
+    // Creates the invoice through the plant's procedures: true when the
+    // plant registered it. A refusal shows the plant's message. Database
+    // failures throw.
+    bool CreateInvoice();
+    // "OK": check, create, and tell a failure.
+    void Ok();
+
+private:
+    void DuplicateWarning();
+
+    AppContext& ctx_;
+    std::unique_ptr<plant::PlantGateway> gateway_;
+    QString lineItem_;
+};
+
+} // namespace vesk::picking_list

@@ -1,0 +1,183 @@
+// The invoice window as a clerk uses it: keys, clicks and the invoice find.
+#include "find_driver.h"
+#include "pl_fixture.h"
+
+#include "picking_list/frmInvoice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vesk;
+using namespace vesk::picking_list;
+using test::PlFixture;
+
+namespace {
+
+// Customers KW and KZ; KW's ship request SR-1 invoiced as INV-1 and SR-2
+// without an invoice, both line 10 of DEV-W, which the inventory holds.
+struct InvoiceWindowFixture : PlFixture {
+    frmInvoice* w = nullptr;
+
+    InvoiceWindowFixture()
+    {
+        for (const char* id : {"KZ", "KW"}) {
+            db().exec("INSERT INTO " + zq("tzq_customer_master") + " (cust_id, cust_name, currency_code) VALUES (?, ?, 'USD')",
+                      {id, QString(id) + " LTD"});
+        }
+        request({"SR-1"});
+        invoice("INV-1", "SR-1");
+        request({"SR-2"});
+        lot({"L1", 1000});
+        w = new frmInvoice(ctx());
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    ~InvoiceWindowFixture() { delete w; }
+
+    // Types into the field that has the focus, then Enter.
+    void type(const QString& text)
+    {
+        QWidget* field = QApplication::focusWidget();
+        if (auto* c = qobject_cast<QComboBox*>(field))
+            c->lineEdit()->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QWidget* focus() { return QApplication::focusWidget(); }
+};
+
+} // namespace
+
+TEST(InvoiceWindow, ByKeysTheClerkCreatesAnInvoiceAndOkThenStaysOff)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    EXPECT_EQ(w->windowTitle(), "Invoice");
+    EXPECT_EQ(w->size(), QSize(601, 421));
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_EQ(w->txtInvoiceDate->text(), today);
+    EXPECT_FALSE(w->txtInvoiceDate->isEnabled());
+    EXPECT_FALSE(w->txtInvoiceNo->isEnabled());
+    ASSERT_EQ(w->cboCustomer->count(), 2);
+    EXPECT_EQ(w->cboCustomer->itemText(0), "KW");
+    EXPECT_EQ(w->cboCustomer->currentText(), "");
+    EXPECT_EQ(w->txtLineItem->palette().color(QPalette::Base), QColor(192, 255, 192));
+
+    // The list completes what is typed.
+    w->cboCustomer->setFocus();
+    f.type("kw");
+    EXPECT_EQ(w->cboCustomer->currentText(), "KW");
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtCustName->text(), "KW LTD");
+    EXPECT_EQ(w->cboCurrency->currentText(), "USD");
+    EXPECT_EQ(f.focus(), w->cboCurrency);
+    f.type("");
+    EXPECT_EQ(f.focus(), w->txtSORDN);
+    f.type("SR-2");
+    EXPECT_EQ(w->txtLineItem->text(), "10");
+    EXPECT_EQ(w->txtDeviceType->text(), "DEV-W");
+    EXPECT_EQ(f.focus(), w->txtLineItem);
+    f.type("");
+    EXPECT_EQ(f.focus(), w->txtDeviceType);
+    f.type("");
+    ASSERT_EQ(f.focus(), w->cmdOK);
+    QTest::keyClick(w->cmdOK, Qt::Key_Return);
+
+    EXPECT_EQ(f.said(), QStringList{});
+    const QString no = "INV" + QDate::currentDate().toString("yyMM") + "00001";
+    EXPECT_EQ(w->txtInvoiceNo->text(), no);
+    EXPECT_FALSE(w->cmdOK->isEnabled());
+    EXPECT_EQ(w->txtCustName->text(), "KW LTD"); // everything stays on show
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM " + f.zq("tZQ_FGI_MASTER") + " WHERE ship_authorize = 'SR-2'"), 1);
+
+    // New empties the window and enables OK; the customer list stays.
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(w->cmdOK->isEnabled());
+    for (QLineEdit* e : {w->txtInvoiceNo, w->txtCustName, w->txtSORDN, w->txtLineItem, w->txtDeviceType})
+        EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    EXPECT_EQ(w->cboCustomer->currentText(), "");
+    EXPECT_EQ(w->txtInvoiceDate->text(), today);
+    EXPECT_EQ(w->cboCustomer->count(), 2);
+}
+
+TEST(InvoiceWindow, TheChecksSpeakAndTheDeviceTypeKeepsTheFocus)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    w->txtSORDN->setFocus();
+    f.type("SR-X");
+    EXPECT_EQ(f.said(), QStringList{}); // no customer yet
+
+    // A customer chosen from the list and then left: the fill runs twice.
+    w->cboCustomer->setFocus();
+    w->cboCustomer->setCurrentIndex(0);
+    emit w->cboCustomer->activated(0);
+    QTest::keyClick(w->cboCustomer, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList({texts::notB2bOrder, texts::notB2bOrder}));
+    EXPECT_EQ(w->txtCustName->text(), "KW LTD");
+
+    w->cboCustomer->setFocus();
+    f.type("XX");
+    EXPECT_EQ(f.said(), QStringList{texts::invalidCustomer});
+    EXPECT_NE(f.focus(), w->cboCustomer); // not held
+
+    // The invoiced line warns while it is typed.
+    w->cboCustomer->setFocus();
+    f.type("KW");
+    EXPECT_EQ(f.said(), QStringList{texts::notB2bOrder});
+    w->txtSORDN->setFocus();
+    f.type("SR-1");
+    EXPECT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
+    w->txtLineItem->setFocus();
+    w->txtLineItem->clear();
+    QTest::keyClicks(w->txtLineItem, "10");
+    EXPECT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
+
+    // An empty device type is refused where it was typed; OK is not reached.
+    w->txtDeviceType->setFocus();
+    w->txtDeviceType->clear();
+    f.type("");
+    EXPECT_EQ(f.said(), QStringList{texts::deviceTypeNotInInventory});
+    EXPECT_EQ(f.focus(), w->txtDeviceType);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList{texts::deviceTypeNotInInventory});
+    EXPECT_EQ(f.focus(), w->txtDeviceType);
+    f.type("dev-w");
+    EXPECT_EQ(f.focus(), w->cmdOK);
+
+    // OK on the invoiced line refuses and sends nothing.
+    const int before = f.count("SELECT COUNT(*) FROM " + f.zq("tZQ_FGI_MASTER"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM " + f.zq("tZQ_FGI_MASTER")), before);
+    EXPECT_TRUE(w->cmdOK->isEnabled());
+}
+
+TEST(InvoiceWindow, TheFindShowsTheInvoiceWithEveryField)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    test::pickInFind(w->btnFind, "INV-1");
+    EXPECT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
+    EXPECT_EQ(w->txtInvoiceNo->text(), "INV-1");
+    EXPECT_EQ(w->cboCustomer->currentText(), "KW");
+    EXPECT_EQ(w->txtCustName->text(), "KW LTD");
+    EXPECT_EQ(w->txtInvoiceDate->text(), "2026-12-18");
+    EXPECT_EQ(w->cboCurrency->currentText(), "usd");
+    EXPECT_EQ(w->txtSORDN->text(), "SR-1");
+    EXPECT_EQ(w->txtLineItem->text(), "10");
+    EXPECT_EQ(w->txtDeviceType->text(), "DEV-W");
+
+    // Closing the find without a pick shows the same invoice again.
+    test::pickInFind(w->btnFind, "");
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtInvoiceNo->text(), "INV-1");
+    EXPECT_EQ(w->txtSORDN->text(), "SR-1");
+}
