@@ -10,7 +10,7 @@
 //                                  lot ends "S"/"R" are never offered from the inventory
 //   KW  KW ELECTRONICS LTD (USD)   FG code of the date code in the picking list
 //
-// Ship requests (16 characters), all with an invoice INV2612000nn (n = 01..06)
+// Ship requests (16 characters), the first six with an invoice INV2612000nn (n = 01..06)
 //   SR26120000000001  KZ to DE (in the EU list), 3000 pcs, ETD 2026-12-20.
 //       KZ2600001A, KZ2600002A (MYS, lot master MOO "MY"): the EU rule shows the lot
 //       master's "MY", the inventory plant is MY: accepted.
@@ -51,6 +51,10 @@
 //   SR26120000000006  KY, 2000 pcs: the shipment of the non-B2B pack scan, made from the
 //       picking list of INV261200006 with its own lots and inner boxes.
 //       Packing: box 1 = 5 x 200 of KY2600003A, box 2 = 5 x 200 of KY2600004A.
+//   SR26120000000007  KY, line 30, 400 pcs, an "ENG/QUAL LOT" line and no invoice: the
+//       invoice window creates one (the next number of the month, INV261200007 in
+//       December 2026), and its picking list then takes 400 of KY2600001A, the oldest
+//       KY lot, in inner cartons of 200. No MES boxes.
 //
 // The program's own tables need, for the walk: standard quantities (cust, pack method,
 // package group, lead count, std qty) KZ/TNR/SOIC/8/250, KY/TNR/SOT/3/200,
@@ -134,6 +138,8 @@ const ShipRequest kShipRequests[] = {
      "KW100-DIP", "PO-KW-2605", "QLD100-DIP8", "USD", 800, 0.25, nullptr, "MY", "2026-12-05 09:00:00"},
     {"SR26120000000006", "KY", "SO26120006", "20", "2026-12-23 00:00:00", "KY DEVICES K.K. - OSAKA", "KY-JP-01",
      "KY431-077", "PO-KY-2606", "QLT431-SOT23", "JPY", 2000, 12.5, nullptr, "JP", "2026-12-06 09:00:00"},
+    {"SR26120000000007", "KY", "SO26120007", "30", "2026-12-28 00:00:00", "KY DEVICES K.K. - OSAKA", "KY-JP-01",
+     "KY431-077", "PO-KY-2607", "QLT431-SOT23", "JPY", 400, 12.5, nullptr, "JP", "2026-12-07 09:00:00"},
 };
 
 const char* const kHtsCode = "8542.39.0001";
@@ -164,6 +170,7 @@ const RequestLot kRequestLots[] = {
     {"SR26120000000005", "KW2600003A", 400, "FG-E03", "MYS"},
     {"SR26120000000006", "KY2600003A", 1000, "FG-C03", "MYS"},
     {"SR26120000000006", "KY2600004A", 1000, "FG-C04", "MYS"},
+    {"SR26120000000007", kEngQualLot, 400, nullptr, nullptr},
 };
 
 struct Device {

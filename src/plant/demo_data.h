@@ -14,6 +14,7 @@ inline constexpr const char* kShipVmiLabel = "SR26120000000003"; // KY "VMI Labe
 inline constexpr const char* kShipB2b = "SR26120000000004";      // KX: picking list from the ship request
 inline constexpr const char* kShipEngQual = "SR26120000000005";  // KW: ENG/QUAL line, first in first out
 inline constexpr const char* kShipNonB2b = "SR26120000000006";   // KY: the non-B2B pack scan's picking list
+inline constexpr const char* kShipNoInvoice = "SR26120000000007"; // KY: no invoice yet, for the invoice window
 
 // One line of the packing a demo ship request is meant for: `innerBoxes`
 // inner boxes of `qtyPerBox` pieces of `lot` in outer box `outerBox`. The MES
