@@ -6,6 +6,7 @@
 
 #include "picking_list/invoice_session.h"
 #include "plant/plant_gateway.h"
+#include "platform/errors.h"
 
 #include <QTemporaryDir>
 #include <latch>
@@ -337,6 +338,53 @@ TEST(InvoiceSession, ADatabaseErrorInAProcedureIsShownThenTheFailure)
     EXPECT_EQ(f.messages().shown[1].title, texts::createTransactionTitle);
     EXPECT_TRUE(s.okEnabled);
     EXPECT_EQ(s.fields.invoiceNo, "");
+}
+
+// What the plant's procedures may answer besides a number and a
+// registration: the window tells each and goes on.
+TEST(InvoiceSession, AnEmptyNumberAnEmptyRefusalAndAFailedRegistrationAreTold)
+{
+    struct Stub : plant::PlantGateway {
+        QString number;
+        std::function<Registration()> answer;
+        int registrations = 0;
+        QString GenerateInvoiceNo(const QString&, const QDate&, const QString&, const QString&) override { return number; }
+        Registration UpdateInvoiceMaster(const QString&, const QString&, const QString&, const QString&, const QString&) override
+        {
+            ++registrations;
+            return answer();
+        }
+    };
+    using R = plant::PlantGateway::Registration;
+    struct Case {
+        const char* what;
+        QString number;
+        std::function<R()> answer;
+        QStringList said;
+        bool created;
+    };
+    const QList<Case> cases{
+        {"no number", "", [] { return R{0, ""}; }, {texts::noInvoiceNo, texts::failToCreate}, false},
+        {"a refusal without reason", "INV1", [] { return R{1, " "}; }, {texts::refusedWithoutReason, texts::failToCreate}, false},
+        {"a failed registration", "INV1", []() -> R { throw DbError("The database refused the call of it."); },
+         {"The database refused the call of it.", texts::failToCreate}, false},
+        {"any other return value", "INV1", [] { return R{2, "noted"}; }, {}, true},
+    };
+    for (const Case& c : cases) {
+        InvoiceFixture f;
+        auto stub = std::make_unique<Stub>();
+        stub->number = c.number;
+        stub->answer = c.answer;
+        Stub* plantStub = stub.get();
+        InvoiceSession s(f.ctx(), std::move(stub));
+        s.fields.custId = "KW";
+        s.fields.sorDn = "SCRAP";
+        s.Ok();
+        EXPECT_EQ(f.said(), c.said) << c.what;
+        EXPECT_EQ(s.okEnabled, !c.created) << c.what;
+        EXPECT_EQ(s.fields.invoiceNo, c.number) << c.what; // the number stays whatever happened
+        EXPECT_EQ(plantStub->registrations, c.number.isEmpty() ? 0 : 1) << c.what;
+    }
 }
 
 // Workstations creating invoices at the same moment: each number once, each
