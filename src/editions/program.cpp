@@ -51,6 +51,13 @@ picking_list::PrintPickingList pickingListPrint(const Edition&)
     return {};
 }
 
+// The print of a saved packing advice by picking list: none until its report
+// joins the report set; the window then saves without offering a print.
+packing_advice_pl::PrintPackingAdvicePL packingAdvicePlPrint(const Edition&)
+{
+    return {};
+}
+
 // The main window's menu bar, item by item in its order.
 QStringList menuTable(const Edition&)
 {
@@ -84,7 +91,7 @@ AppSetup editionSetup(const Edition& edition)
         packing_advice::module(edition),
         verification::module(edition, scanPolicies(edition)),
         picking_list::module(edition, pickingListPrint(edition)),
-        packing_advice_pl::module(edition),
+        packing_advice_pl::module(edition, packingAdvicePlPrint(edition)),
         reports::module(edition, reportSet(edition)),
     };
     setup.menuTable = menuTable(edition);
