@@ -83,7 +83,7 @@ qint64 PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
         id = db_.insert(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER2 (pl_no, date_created, created_by) VALUES (?, ?, ?)"),
                         {a.plNo, a.today, a.user});
     } else {
-        id = master.integer(0, 0);
+        id = master.value(0, 0).toLongLong();
         db_.exec(QStringLiteral("UPDATE tQA2_PACKING_ADVICE_MASTER2 SET date_modified = ?, modified_by = ? WHERE id = ?"),
                  {a.today, a.user, id});
         db_.exec(QStringLiteral("DELETE FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE pa_id = ?"), {id});

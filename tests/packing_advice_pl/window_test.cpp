@@ -1,0 +1,189 @@
+// The packing advice by picking list window and its outer box dialog as a
+// clerk uses them: keys, clicks, the find dialog and what the grid shows.
+#include "pa2_fixture.h"
+
+#include "frame/frmFind.h"
+#include "packing_advice_pl/frmPackingAdvice3.h"
+#include "packing_advice_pl/frmPackingAdvice4.h"
+#include "packing_advice_pl/frmPackingAdviceDetails4.h"
+#include "platform/widgets/grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace vesk;
+using namespace vesk::packing_advice_pl;
+using test::Pa2Fixture;
+
+namespace {
+
+struct WindowFixture : Pa2Fixture {
+    frmPackingAdvice4* w = nullptr;
+    QStringList printed;
+
+    WindowFixture()
+    {
+        pickingList("PL-1", {{"L1", 250, 3}, {"L2", 100, 1}});
+        carton("K8", 8);
+        w = new frmPackingAdvice4(ctx(), [this](AppContext&, QWidget*, const QString& plNo) { printed << plNo; });
+        w->show();
+        activate(w);
+    }
+    ~WindowFixture() { delete w; }
+
+    static void activate(QWidget* window)
+    {
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    static void typeEnter(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->selectAll();
+        if (auto* c = qobject_cast<QComboBox*>(field))
+            c->lineEdit()->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // Runs `drive` on the modal dialog that a click on `opener` shows.
+    template <typename Dialog>
+    void withModal(QAbstractButton* opener, const std::function<void(Dialog*)>& drive)
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->done(0);
+        });
+        watchdog.start(10000);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            activate(d);
+            ran = true;
+            drive(d);
+        });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        activate(w);
+    }
+
+    QStringList gridRows(widgets::Grid* g) const
+    {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 7; ++c)
+                cells << g->TextMatrix(r, c);
+            out << cells.join(' ');
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(PackingAdvicePlWindow, AClerkPacksAPickingListBoxByBoxAndSavesIt)
+{
+    WindowFixture f;
+    frmPackingAdvice4* w = f.w;
+    EXPECT_EQ(w->windowTitle(), "Packing Advice");
+
+    // The picking list chosen in the find dialog.
+    f.withModal<frmFind>(w->imgFind0, [](frmFind* find) {
+        ASSERT_EQ(find->grid->TextMatrix(1, 1), "PL-1");
+        find->grid->setRow(1);
+        find->pick();
+    });
+    EXPECT_EQ(w->txtPLNo->text(), "PL-1");
+    EXPECT_EQ(w->lblInvoiceNo->text(), "INV-PL-1");
+    EXPECT_EQ(w->lblTotalShipQty->text(), "350");
+    EXPECT_EQ(w->lblBalToComplete->text(), "350");
+    EXPECT_EQ(w->lblStdQty->text(), "100");
+    EXPECT_EQ(w->lblCustId->text(), "KW");
+
+    // ADD: carton, no empty places, then the lots by keys, each with OK.
+    f.withModal<frmPackingAdviceDetails4>(w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+        EXPECT_EQ(d->windowTitle(), "Dialog Caption");
+        EXPECT_EQ(d->lblOuterBox->text(), "1");
+        EXPECT_TRUE(d->txtCartonCode->hasFocus());
+        f.typeEnter(d->txtCartonCode, "k8");
+        EXPECT_EQ(d->txtCartonCode->text(), "K8");
+        EXPECT_EQ(d->lblBalInnerCartons->text(), "8");
+        EXPECT_TRUE(d->txtEmptyBox->hasFocus());
+        QTest::keyClick(d->txtEmptyBox, Qt::Key_Return);
+        EXPECT_TRUE(d->cboShipLot->hasFocus());
+        EXPECT_EQ(d->cboShipLot->count(), 2);
+        for (const char* lot : {"L1", "L1", "L2"}) {
+            f.typeEnter(d->cboShipLot, lot);
+            EXPECT_NE(d->lblInnerBoxQty->text(), "") << lot;
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            EXPECT_TRUE(d->cboShipLot->hasFocus()) << lot;
+        }
+        EXPECT_EQ(d->lblBalInnerCartons->text(), "4");
+        EXPECT_EQ(d->cboShipLot->count(), 0);
+        // The window's grid follows each row while the dialog is open.
+        EXPECT_EQ(w->fg->Rows(), 4);
+        EXPECT_EQ(w->lblBalToComplete->text(), "0");
+
+        // A lot not on the picking list keeps the focus and says so.
+        f.typeEnter(d->cboShipLot, "L9");
+        EXPECT_TRUE(d->cboShipLot->hasFocus());
+        EXPECT_EQ(f.messages().last(), texts::lotNotOnPickList.arg("L9", "PL-1"));
+        d->close();
+    });
+    EXPECT_EQ(f.gridRows(w->fg), QStringList({"K8 1 2  L1 C-L1 200", "K8 1 1  L1 C-L1 50", "K8 1 1  L2 C-L2 100"}));
+    EXPECT_EQ(w->fg->TextMatrix(1, 11), "10.00");
+
+    f.messages().clear();
+    f.messages().answers = {widgets::Answer::Yes, widgets::Answer::Yes};
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList({texts::saveQuestion, texts::printQuestion}));
+    EXPECT_EQ(f.printed, QStringList{"PL-1"});
+    EXPECT_EQ(f.savedRows("PL-1").size(), 3);
+
+    // REMOVE on a row of box 1 takes the whole box back.
+    w->fg->setRow(2);
+    QTest::mouseClick(w->cmdRemove, Qt::LeftButton);
+    EXPECT_EQ(w->fg->Rows(), 1);
+    EXPECT_EQ(w->lblBalToComplete->text(), "350");
+
+    // An empty PL No clears the window.
+    w->txtPLNo->setFocus();
+    w->txtPLNo->clear();
+    QTest::keyClick(w->txtPLNo, Qt::Key_Return);
+    EXPECT_EQ(w->lblInvoiceNo->text(), "");
+    EXPECT_EQ(w->lblBalToComplete->text(), "");
+}
+
+TEST(PackingAdvicePlWindow, TheSplitWindowShowsTheSplitOfATypedNumber)
+{
+    Pa2Fixture f;
+    f.pickingList("PL-1", {{"L1", 250, 3}});
+    f.carton("K8", 8);
+    frmPackingAdvice3 w(f.ctx());
+    w.show();
+    WindowFixture::activate(&w);
+    EXPECT_EQ(w.windowTitle(), "Packing Advice");
+    WindowFixture::typeEnter(w.txtPLNo, "PL-1");
+    EXPECT_EQ(w.lblInvoiceNo->text(), "INV-PL-1");
+    ASSERT_EQ(w.fg->Rows(), 3);
+    EXPECT_EQ(w.fg->TextMatrix(1, 2), "1");
+    EXPECT_EQ(w.fg->TextMatrix(2, 2), "");
+    EXPECT_EQ(w.fg->TextMatrix(2, 4), "5");
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList{texts::saveQuestion});
+    EXPECT_FALSE(w.lblId->text().isEmpty());
+    EXPECT_EQ(f.savedRows("PL-1"), QStringList({"K8 1 2  L1 C-L1 200", "K8 1 1 5 L1 C-L1 50"}));
+}
