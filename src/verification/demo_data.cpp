@@ -134,6 +134,9 @@ void loadDemoData(db::Database& db)
     // KY labels: the invoice number at 4 for 12, the lot at 3 for 10, the
     // quantity from 2 on.
     settings.SaveSetting({"KY", "4", "12", "1", "20", "3", "10", "2"});
+    // KW labels as KY's: the packing advice by picking list walk scans the
+    // picking list of INV261200005 with them.
+    settings.SaveSetting({"KW", "4", "12", "1", "20", "3", "10", "2"});
 
     savePickingListWithPackingAdvice(db);
     saveCheckedShipment(db);

@@ -10,6 +10,7 @@
 #include "master_data/user_maintenance.h"
 #include "packing_advice/packing_advice_store.h"
 #include "packing_advice/ship_request_store.h"
+#include "packing_advice_pl/advice_pl_store.h"
 #include "picking_list/fg_inventory_store.h"
 #include "picking_list/invoice_store.h"
 #include "picking_list/picking_list_no.h"
@@ -202,6 +203,16 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              p.GetDimensionVW("B12");
              const db::BoundStatement find = packing_advice::PackingAdviceStore::findStatement();
              db.query(find.sql, find.params);
+         }},
+        {"PackingAdvicePlStore", [&] {
+             packing_advice_pl::PackingAdvicePlStore p(db);
+             p.LoadPackingAdviceDetails("INV1P261200001");
+             p.SavedState("INV1P261200001");
+             p.DeletePackingAdvice("INV1P261200001");
+             p.GetCartonDimension("KW-S", "KW");
+             p.GetDimensionList("KW", "TUBE");
+             p.SavePackingAdvice({"INV1P261200001", {{"KW-S", "1", "2", "", "LOT", "C", "100", "55", "20", "25", "4.58"}},
+                                  "CLERK", QDate(2026, 12, 14), QByteArray()});
          }},
         {"ShipRequestStore", [&] {
              packing_advice::ShipRequestStore r(ctx);

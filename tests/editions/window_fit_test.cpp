@@ -7,6 +7,9 @@
 #include "frame/program.h"
 #include "packing_advice/advice_session.h"
 #include "packing_advice/frmPackingAdviceDetail.h"
+#include "packing_advice_pl/advice_pl_session.h"
+#include "packing_advice_pl/frmPackingAdvice3.h"
+#include "packing_advice_pl/frmPackingAdviceDetails4.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "support/test_db.h"
@@ -164,7 +167,10 @@ TEST(WindowFit, EveryCaptionOfEveryWindowFits)
     verification::Qa2Policy policy(store);
     verification::ScanSession session(t.ctx(), policy);
     check(new verification::frmQA2Verification(t.ctx(), session));
+    packing_advice_pl::PackingAdvicePlSession byPickList(t.ctx());
+    check(new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1));
+    check(new packing_advice_pl::frmPackingAdvice3(t.ctx()));
 
-    EXPECT_GE(checked, 16);
+    EXPECT_GE(checked, 19);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
