@@ -6,6 +6,8 @@
 #include "packing_advice_pl/frmPackingAdvice3.h"
 #include "packing_advice_pl/frmPackingAdvice4.h"
 #include "packing_advice_pl/frmPackingAdviceDetails4.h"
+#include "packing_advice_pl/module.h"
+#include "frame/window_registry.h"
 #include "platform/widgets/grid.h"
 
 #include <QApplication>
@@ -186,4 +188,26 @@ TEST(PackingAdvicePlWindow, TheSplitWindowShowsTheSplitOfATypedNumber)
     EXPECT_EQ(f.said(), QStringList{texts::saveQuestion});
     EXPECT_FALSE(w.lblId->text().isEmpty());
     EXPECT_EQ(f.savedRows("PL-1"), QStringList({"K8 1 2  L1 C-L1 200", "K8 1 1 5 L1 C-L1 50"}));
+}
+
+TEST(PackingAdvicePlWindow, PA2OpensItWithoutARightAndNothingOpensTheSplitWindow)
+{
+    Pa2Fixture f;
+    const Module m = module(f.ctx().edition);
+    WindowRegistry registry;
+    m.windows(registry);
+    EXPECT_FALSE(registry.has("frmPackingAdvice3"));
+    std::unique_ptr<QWidget> w(registry.create("frmPackingAdvice4", f.ctx()));
+    EXPECT_NE(qobject_cast<frmPackingAdvice4*>(w.get()), nullptr);
+
+    ASSERT_EQ(m.menuItems.size(), 2);
+    for (const MenuItem& item : m.menuItems) {
+        EXPECT_EQ(item.menu, "&Transactions");
+        EXPECT_EQ(item.right, -1) << item.name.toStdString();
+        EXPECT_EQ(item.window, "frmPackingAdvice4");
+    }
+    EXPECT_EQ(m.menuItems[0].caption, "PA2");
+    EXPECT_FALSE(m.menuItems[0].neverVisible);
+    EXPECT_EQ(m.menuItems[1].name, "mnuPAForPLM");
+    EXPECT_TRUE(m.menuItems[1].neverVisible);
 }
