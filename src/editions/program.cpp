@@ -24,21 +24,55 @@ namespace vesk {
 
 namespace {
 
-// The strategies where an edition replaces a behaviour wholesale. Only the
-// reference edition is built so far; the others choose here.
-verification::ScanPolicies scanPolicies(const Edition&)
+// The strategies where an edition replaces a behaviour wholesale. An
+// edition whose own version is not built yet stands on the reference one.
+using verification::ScanStore;
+using PolicyFactory = verification::ScanWindow::PolicyFactory;
+
+PolicyFactory qa2Policy(const Edition&)
 {
-    using verification::ScanStore;
+    // The QA2 check with returned boxes (stock rotation) refuses a returned
+    // box and keeps its RMA numbers: its policy comes with stock rotation.
+    return [](ScanStore& store) { return std::make_unique<verification::Qa2Policy>(store); };
+}
+
+PolicyFactory b2bPolicy(Rules rules)
+{
+    switch (rules) {
+    case Rules::Reference:
+    case Rules::Rules2012: // the 2012 pack scans come with their own policies
+        break;
+    }
+    return [](ScanStore& store) { return std::make_unique<verification::B2bPolicy>(store); };
+}
+
+PolicyFactory nonB2bPolicy(Rules rules)
+{
+    switch (rules) {
+    case Rules::Reference:
+    case Rules::Rules2012:
+        break;
+    }
+    return [](ScanStore& store) { return std::make_unique<verification::NonB2bPolicy>(store); };
+}
+
+verification::ScanPolicies scanPolicies(const Edition& edition)
+{
     return {
-        .qa2 = [](ScanStore& store) { return std::make_unique<verification::Qa2Policy>(store); },
-        .b2b = [](ScanStore& store) { return std::make_unique<verification::B2bPolicy>(store); },
-        .nonB2b = [](ScanStore& store) { return std::make_unique<verification::NonB2bPolicy>(store); },
+        .qa2 = qa2Policy(edition),
+        .b2b = b2bPolicy(edition.b2bPackScanRules),
+        .nonB2b = nonB2bPolicy(edition.nonB2bPackScanRules),
     };
 }
 
-reports::ReportSet reportSet(const Edition&)
+reports::ReportSet reportSet(const Edition& edition)
 {
     using namespace reports;
+    switch (edition.reportSet) {
+    case Rules::Reference:
+    case Rules::Rules2012: // the 2012 queries and layouts come with their own set
+        break;
+    }
     return {printPackingAdviceDialog, printQA2Dialog, printPackScanDialog, printFGIPackingAdviceSummaryDialog,
             printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog};
 }
@@ -58,10 +92,12 @@ packing_advice_pl::PrintPackingAdvicePL packingAdvicePlPrint(const Edition&)
     return {};
 }
 
-// The main window's menu bar, item by item in its order.
-QStringList menuTable(const Edition&)
+// The main window's menu bar, item by item in its order. An item that no
+// module provides is left out.
+QStringList menuTable(const Edition& edition)
 {
-    return {
+    const bool stockRotation = edition.stockRotation;
+    QStringList table{
         // File
         QStringLiteral("mnuFileMaintenanceUser"), QStringLiteral("mnuFileChangePassword"), QStringLiteral("mnuFileSP2"),
         QStringLiteral("mnuFileMaintainDimension"), QStringLiteral("mnuStdQty"), QStringLiteral("mnuPackScanSetting"),
@@ -71,13 +107,21 @@ QStringList menuTable(const Edition&)
         QStringLiteral("mnuTransactionsQA2"), QStringLiteral("mnuInvoice"), QStringLiteral("mnuPickingList"),
         QStringLiteral("mnuPackingAdvicePL"), QStringLiteral("mnuPackScanReport"), QStringLiteral("mnuNonB2BPackScan"),
         QStringLiteral("mnuPAForPLM"),
-        // Reports
-        QStringLiteral("mnuReportsPackingAdvice"), QStringLiteral("mnuPackingAdvice2"), QStringLiteral("mnuReportsQA2"),
-        QStringLiteral("mnuPackScan"), QStringLiteral("mnuReportsFGIPackingAdvice"), QStringLiteral("mnuReportFGIQA2"),
-        QStringLiteral("mnuPrintPL"), QStringLiteral("mnuPrintPLSummary"), QStringLiteral("mnuPASummary"),
-        // Tools
-        QStringLiteral("mnuTools"),
     };
+    if (stockRotation)
+        table << QStringLiteral("mnuStockRotation");
+    table << // Reports
+        QStringLiteral("mnuReportsPackingAdvice") << QStringLiteral("mnuPackingAdvice2") << QStringLiteral("mnuReportsQA2")
+          << QStringLiteral("mnuPackScan") << QStringLiteral("mnuReportsFGIPackingAdvice") << QStringLiteral("mnuReportFGIQA2")
+          << QStringLiteral("mnuPrintPL") << QStringLiteral("mnuPrintPLSummary") << QStringLiteral("mnuPASummary");
+    if (stockRotation) {
+        // Its Tools menu holds the transfer tool; no item opens Form1.
+        table << QStringLiteral("mnuPrintStockRotationList") << QStringLiteral("mnuTest");
+    } else {
+        // Tools: a command that opens Form1.
+        table << QStringLiteral("mnuTools");
+    }
+    return table;
 }
 
 } // namespace

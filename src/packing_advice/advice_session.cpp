@@ -89,8 +89,20 @@ void AdviceSession::ClearControls()
 
 void AdviceSession::FillDimensionLists()
 {
-    const bool customerOnly = !isManual() && ctx_.edition.dimensionListScope == DimensionListScope::CustomerCartons;
-    dimensionItems = PackingAdviceStore(ctx_.db).DimensionListItems(customerOnly ? std::optional<QString>(custId) : std::nullopt);
+    const Edition& edition = ctx_.edition;
+    const bool customerOnly = !isManual() && edition.dimensionListScope == DimensionListScope::CustomerCartons;
+    const QStringList items
+        = PackingAdviceStore(ctx_.db).DimensionListItems(customerOnly ? std::optional<QString>(custId) : std::nullopt);
+    if (isManual() || !edition.dimensionListFill.keepEntries) {
+        dimensionItems = items;
+        return;
+    }
+    // Each carton once: the cartons of customers loaded earlier stay on
+    // offer, and a fill adds only what the lists lack.
+    for (const QString& item : items) {
+        if (!dimensionItems.contains(item))
+            dimensionItems << item;
+    }
 }
 
 QString AdviceSession::totalOrderQty() const
@@ -132,6 +144,9 @@ bool AdviceSession::validateShipRequest()
         if (const auto total = toWholeNumber(totalOrderQty()))
             balance = QString::number(*total - GetTotalQtyByShipId(shipId));
     }
+    // The lists offer the customer just loaded at once.
+    if (ctx_.edition.dimensionListFill.afterShipId)
+        FillDimensionLists();
     return true;
 }
 
@@ -168,8 +183,10 @@ void AdviceSession::FillHeaderFromRecord(const db::RowSet& rs)
         header.insert(QStringLiteral("TOTAL_AMT"),
                       totalAmount(rs.value(0, QStringLiteral("QTY")), rs.value(0, QStringLiteral("UNIT_PRICE")),
                                   ctx_.edition.unitPriceScale));
-        custId = textOf(rs, QStringLiteral("CUST_ID"));
-        ldNote3 = textOf(rs, QStringLiteral("LD_NOTE3"));
+        if (ctx_.edition.shipRequestHeader != ShipRequestHeader::Plain) {
+            custId = textOf(rs, QStringLiteral("CUST_ID"));
+            ldNote3 = textOf(rs, QStringLiteral("LD_NOTE3"));
+        }
     }
     for (int i = 0; i < kCartonSlots; ++i) {
         cartons[i].box = textOf(rs, slotColumn("BOX", i));
@@ -303,7 +320,12 @@ AdviceSession::SaveStep AdviceSession::Save()
         ctx_.messages.show(texts::lotQuantityNotMatch, Icon::Information, Buttons::Ok, texts::title);
         return SaveStep::Refused;
     }
-    switch (PackingAdviceStore(ctx_.db).SavePackingAdvice(record(), lines, QDateTime::currentDateTime(), loadedState)) {
+    QList<AdviceLine> saved = lines;
+    if (!ctx_.edition.cooRules.saveLineCoo) {
+        for (AdviceLine& l : saved)
+            l.coo = QVariant();
+    }
+    switch (PackingAdviceStore(ctx_.db).SavePackingAdvice(record(), saved, QDateTime::currentDateTime(), loadedState)) {
     case SaveResult::QA2Started:
         saveEnabled = false;
         ctx_.messages.show(texts::qa2Started, Icon::Information, Buttons::Ok, texts::title);
@@ -314,12 +336,12 @@ AdviceSession::SaveStep AdviceSession::Save()
     case SaveResult::Saved:
         break;
     }
-    const QString saved = shipId;
+    const QString savedShip = shipId;
     ClearControls();
     lines.clear();
     currentLine = -1;
     if (ctx_.messages.show(texts::printQuestion, Icon::None, Buttons::YesNo) == widgets::Answer::Yes && printPackingAdvice)
-        printPackingAdvice(saved);
+        printPackingAdvice(savedShip);
     return SaveStep::Saved;
 }
 
@@ -347,9 +369,10 @@ qint64 AdviceSession::GetTotalQtyByShipIdLotNo(const QString& ship, const QStrin
 
 QString AdviceSession::GetCOOByShipIdLotNo(const QString& ship, qint64 outerBox) const
 {
+    const CooRules& rules = ctx_.edition.cooRules;
     const bool vmiLabel = custId == QLatin1String("KY") && ldNote3 == QLatin1String("VMI Label");
-    const bool kz = ctx_.edition.cooRules.boxRuleForKZ && custId == QLatin1String("KZ");
-    if ((!vmiLabel && !kz) || ship != shipId)
+    const bool kz = rules.boxRuleForKZ && custId == QLatin1String("KZ");
+    if (!rules.enabled || (!vmiLabel && !kz) || ship != shipId)
         return QString();
     for (const AdviceLine& l : lines) {
         const auto box = toWholeNumber(l.outerBox);

@@ -57,11 +57,12 @@ PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const
     cmdRemove = new QPushButton(QStringLiteral("REMOVE"), this);
     cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
 
-    const bool manual = kind == AdviceKind::Manual;
+    // The COO column where the lines carry a country of origin.
+    const bool withCoo = kind == AdviceKind::ShipRequest && ctx.edition.cooRules.enabled;
     grid = new widgets::Grid(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setCols(manual ? 8 : 9);
-    grid->setFormatString(manual ? QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION")
+    grid->setCols(withCoo ? 9 : 8);
+    grid->setFormatString(!withCoo ? QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION")
                                  : QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION|COO"));
     grid->setColWidth(0, 300);
     for (int c : {1, 4, 6, 7, 8}) {
@@ -402,12 +403,10 @@ frmPackingAdvice::frmPackingAdvice(AppContext& ctx, QWidget* parent)
     addCaption(QStringLiteral("U.PRICE:"), capR, top(6), 2160);
     Label12 = addHeaderLabel(QStringLiteral("Label12"), QStringLiteral("UNIT_PRICE"), valR, top(6), 1800);
     Label12->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLabel* countryCaption = addCaption(QStringLiteral("SHIP TO COUNTRY:"), capL, top(7), 2040);
-    lblShiptoCountry = addHeaderLabel(QStringLiteral("lblShiptoCountry"), QStringLiteral("COUNTRY_OF_SHIPMENT"), valL,
-                                      top(7), valW);
-    if (!ctx.edition.cooRules.shipToCountry) {
-        countryCaption->hide();
-        lblShiptoCountry->hide();
+    if (ctx.edition.shipRequestHeader == ShipRequestHeader::CustomerAndShipToCountry) {
+        addCaption(QStringLiteral("SHIP TO COUNTRY:"), capL, top(7), 2040);
+        lblShiptoCountry = addHeaderLabel(QStringLiteral("lblShiptoCountry"), QStringLiteral("COUNTRY_OF_SHIPMENT"), valL,
+                                          top(7), valW);
     }
     addCaption(QStringLiteral("TOTAL AMT:"), capR, top(7), 2160);
     lblTotalAmt = addHeaderLabel(QStringLiteral("lblTotalAmt"), QStringLiteral("TOTAL_AMT"), valR, top(7), 1800);
@@ -421,12 +420,14 @@ frmPackingAdvice::frmPackingAdvice(AppContext& ctx, QWidget* parent)
     addCaption(QStringLiteral("LICEN. NO:"), capL, bottom + 720, 1200);
     lblLicenNo = addHeaderLabel(QStringLiteral("lblLicenNo"), QStringLiteral("LICENSE_NO"), 1440, bottom + 720, 2400);
 
-    lblCustId = new QLabel(this);
-    lblCustId->setObjectName(QStringLiteral("lblCustId"));
-    lblCustId->hide();
-    lblLD_NOTE3 = new QLabel(this);
-    lblLD_NOTE3->setObjectName(QStringLiteral("lblLD_NOTE3"));
-    lblLD_NOTE3->hide();
+    if (ctx.edition.shipRequestHeader != ShipRequestHeader::Plain) {
+        lblCustId = new QLabel(this);
+        lblCustId->setObjectName(QStringLiteral("lblCustId"));
+        lblCustId->hide();
+        lblLD_NOTE3 = new QLabel(this);
+        lblLD_NOTE3->setObjectName(QStringLiteral("lblLD_NOTE3"));
+        lblLD_NOTE3->hide();
+    }
 
     finishSetup(valR, top(0), 2880, 3360, 2880, {txtShipId}, {});
 }
@@ -434,8 +435,10 @@ frmPackingAdvice::frmPackingAdvice(AppContext& ctx, QWidget* parent)
 void frmPackingAdvice::pull()
 {
     PackingAdviceWindow::pull();
-    lblCustId->setText(session_.custId);
-    lblLD_NOTE3->setText(session_.ldNote3);
+    if (lblCustId) {
+        lblCustId->setText(session_.custId);
+        lblLD_NOTE3->setText(session_.ldNote3);
+    }
 }
 
 frmPackingAdvice2::frmPackingAdvice2(AppContext& ctx, QWidget* parent)

@@ -99,7 +99,7 @@ public:
     QLabel* lblLine;
     QLabel* lblCustPartNo;
     QLabel* lblCustomerPONo;
-    QLabel* lblShiptoCountry;
+    QLabel* lblShiptoCountry = nullptr; // where the edition reads the ship-to country
     QLabel* lblDeviceType;
     QLabel* lblTotalOrderQty;
     QLabel* Label12; // U.PRICE
@@ -107,8 +107,9 @@ public:
     QLabel* lblHTSCode;
     QLabel* lblECCN;
     QLabel* lblLicenNo;
-    QLabel* lblCustId;   // hidden
-    QLabel* lblLD_NOTE3; // hidden
+    // Hidden; where the edition reads the customer and label note.
+    QLabel* lblCustId = nullptr;
+    QLabel* lblLD_NOTE3 = nullptr;
 
 protected:
     void pull() override;

@@ -1,6 +1,7 @@
 #include "packing_advice/frmPackingAdviceDetail.h"
 
 #include "frame/app_state.h"
+#include "frame/edition.h"
 #include "frame/guard.h"
 #include "packing_advice/advice_session.h"
 #include "packing_advice/list_choice.h"
@@ -98,7 +99,7 @@ InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const 
     txtQty = field(this, QStringLiteral("txtQty"), 5);
     caption(this, QStringLiteral("LOCATION:"), 6);
     lblLocation = value(this, QStringLiteral("lblLocation"), 6);
-    if (!manual) {
+    if (!manual && ctx_.edition.cooRules.enabled) {
         caption(this, QStringLiteral("COO:"), 7);
         lblCOOBox = value(this, QStringLiteral("lblCOOBox"), 7);
     }

@@ -36,7 +36,7 @@ public:
     QLineEdit* txtAssemSubLot = nullptr; // manual
     QLineEdit* txtQty;
     QLabel* lblLocation;
-    QLabel* lblCOOBox = nullptr; // by ship request
+    QLabel* lblCOOBox = nullptr; // by ship request, where the lines carry a COO
     QPushButton* cmdNextInnerCtns;
     QPushButton* cmdCancel;
 

@@ -57,13 +57,16 @@ void InnerCartonEntry::LotChosen(const QString& lotNo)
     AppContext& ctx = advice_.context();
     ShipRequestStore store(ctx);
     location = store.GetLotLocation(lot);
+    const CooRules& rules = ctx.edition.cooRules;
+    if (!rules.enabled)
+        return;
     coo = advice_.GetEUCOO(lot);
     if (!coo.isEmpty())
         return;
     const auto requestCoo = store.ShipLotCoo(advice_.shipId, lot);
     if (!requestCoo)
         coo.clear();
-    else if (ctx.edition.cooRules.mapToTwoLetters)
+    else if (rules.mapToTwoLetters)
         coo = store.TwoLetterCoo(*requestCoo).value_or(*requestCoo);
     else
         coo = *requestCoo;
@@ -88,17 +91,21 @@ InnerCartonEntry::Focus InnerCartonEntry::nextShipRequestLine()
         empty.clear();
         return Focus::Empty;
     }
-    // One country of origin per outer box, where the customer's rule says so.
-    const QString boxCoo = advice_.GetCOOByShipIdLotNo(ship, toWholeNumber(outerBox).value_or(0));
-    if (!boxCoo.isEmpty() && trimRight(boxCoo) != trimRight(coo)) {
-        ctx.messages.show(QString::fromLatin1(ctx.edition.cooRules.boxMismatchMessage), Icon::Information, Buttons::Ok,
-                          texts::title);
-        return Focus::Stay;
-    }
-    const QString fgCoo = advice_.GetFGCOOByShipIdLotNo(lot);
-    if (!coo.trimmed().isEmpty() && trimRight(fgCoo) != trimRight(coo)) {
-        ctx.messages.show(texts::cooNotMatchFg, Icon::Information, Buttons::Ok, texts::title);
-        return Focus::Stay;
+    const CooRules& rules = ctx.edition.cooRules;
+    if (rules.enabled) {
+        // One country of origin per outer box, where the customer's rule says so.
+        const QString boxCoo = advice_.GetCOOByShipIdLotNo(ship, toWholeNumber(outerBox).value_or(0));
+        if (!boxCoo.isEmpty() && trimRight(boxCoo) != trimRight(coo)) {
+            ctx.messages.show(QString::fromLatin1(rules.boxMismatchMessage), Icon::Information, Buttons::Ok, texts::title);
+            return Focus::Stay;
+        }
+        // The COO shown must be the lot's plant in the inventory.
+        const QString fgCoo = advice_.GetFGCOOByShipIdLotNo(lot);
+        const bool check = rules.fgCheckOnBlankLabel || !coo.trimmed().isEmpty();
+        if (check && trimRight(fgCoo) != trimRight(coo)) {
+            ctx.messages.show(texts::cooNotMatchFg, Icon::Information, Buttons::Ok, texts::title);
+            return Focus::Stay;
+        }
     }
     const auto fromNo = toWholeNumber(from);
     const auto toNo = toWholeNumber(to);
@@ -118,8 +125,9 @@ InnerCartonEntry::Focus InnerCartonEntry::nextShipRequestLine()
     }
     if (const auto bal = toWholeNumber(advice_.balance))
         advice_.balance = QString::number(static_cast<qint64>(*bal) - *pieces);
+    const QVariant lineCoo = rules.enabled ? QVariant(coo.isNull() ? QStringLiteral("") : coo) : QVariant();
     advice_.appendLine({outerBox, QString::number(*fromNo), QString::number(*toNo), empty, lot, QString::number(*pieces),
-                        location, QVariant(coo.isNull() ? QStringLiteral("") : coo)});
+                        location, lineCoo});
     // A lot the line completes leaves the list; otherwise the next line
     // starts without a lot.
     if (packed + *pieces == advice_.GetShipLotQuantity(lot))

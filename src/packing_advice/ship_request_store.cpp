@@ -21,16 +21,19 @@ QString ShipRequestStore::zq(const char* name) const
 
 db::RowSet ShipRequestStore::ShipRequestHeader(const QString& shipNo)
 {
-    const QString country = edition_.cooRules.shipToCountry ? QStringLiteral(", a.COUNTRY_OF_SHIPMENT") : QString();
+    QString more;
+    if (edition_.shipRequestHeader != ShipRequestHeader::Plain)
+        more = QStringLiteral(", a.CUST_ID, a.LD_NOTE3");
+    if (edition_.shipRequestHeader == ShipRequestHeader::CustomerAndShipToCountry)
+        more += QStringLiteral(", a.COUNTRY_OF_SHIPMENT");
     return db_.query(QStringLiteral("SELECT a.SALES_ORDER, a.LINE_ITEM, a.HTS_CODE, a.ECCN, a.LICENSE_NO, a.ETD, a.SHIPTO_CUST, "
                                     "a.CUST_PART_NO, a.CUST_PO_NO, a.DEVICE_TYPE, a.CURRENCY_CODE, a.QTY, a.UNIT_PRICE, "
                                     "b.INVOICE_NO, p.DIMENSION_1, p.DIMENSION_2, p.DIMENSION_3, p.DIMENSION_4, "
-                                    "p.BOX_1, p.BOX_2, p.BOX_3, p.BOX_4, p.VW_1, p.VW_2, p.VW_3, p.VW_4, "
-                                    "a.CUST_ID, a.LD_NOTE3%1 "
+                                    "p.BOX_1, p.BOX_2, p.BOX_3, p.BOX_4, p.VW_1, p.VW_2, p.VW_3, p.VW_4%1 "
                                     "FROM %2 a LEFT OUTER JOIN %3 b ON a.SHIP_NO = b.SHIP_AUTHORIZE "
                                     "LEFT OUTER JOIN tQA2_PACKING_ADVICE_MASTER p ON a.SHIP_NO = p.SHIP_NO "
                                     "WHERE a.SHIP_NO = ?")
-                         .arg(country, zq("tZQ_CUSTOMER_SHIP_REQUEST"), zq("tZQ_FGI_MASTER")),
+                         .arg(more, zq("tZQ_CUSTOMER_SHIP_REQUEST"), zq("tZQ_FGI_MASTER")),
                      {shipNo});
 }
 
@@ -48,9 +51,9 @@ qint64 ShipRequestStore::GetShipLotQuantity(const QString& shipNo, const QString
 
 QStringList ShipRequestStore::ShipLots(const QString& shipNo)
 {
-    const db::RowSet rs = db_.query(QStringLiteral("SELECT SHIP_LOT_NO FROM %1 WHERE SHIP_NO = ? "
-                                                   "ORDER BY STORAGE_LOCATION, SHIP_LOT_NO")
-                                        .arg(zq("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS")),
+    const QString order = edition_.lotListByLocation ? QStringLiteral(" ORDER BY STORAGE_LOCATION, SHIP_LOT_NO") : QString();
+    const db::RowSet rs = db_.query(QStringLiteral("SELECT SHIP_LOT_NO FROM %1 WHERE SHIP_NO = ?%2")
+                                        .arg(zq("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS"), order),
                                     {shipNo});
     QStringList lots;
     for (int i = 0; i < rs.size(); ++i)

@@ -24,15 +24,15 @@ public:
     // plant has no such ship request. Columns: SALES_ORDER, LINE_ITEM,
     // HTS_CODE, ECCN, LICENSE_NO, ETD, SHIPTO_CUST, CUST_PART_NO, CUST_PO_NO,
     // DEVICE_TYPE, CURRENCY_CODE, QTY, UNIT_PRICE, INVOICE_NO, DIMENSION_1..4,
-    // BOX_1..4, VW_1..4, CUST_ID, LD_NOTE3 and, where the edition reads it,
-    // COUNTRY_OF_SHIPMENT.
+    // BOX_1..4, VW_1..4 and, as far as the edition reads them, CUST_ID,
+    // LD_NOTE3 and COUNTRY_OF_SHIPMENT.
     db::RowSet ShipRequestHeader(const QString& shipNo);
 
     // The pieces of a lot on a ship request (edition's query); 0 when the
     // request does not name the lot.
     qint64 GetShipLotQuantity(const QString& shipNo, const QString& lotNo);
     // The lots of a ship request, one per request row, by storage location
-    // and lot.
+    // and lot where the edition sorts them.
     QStringList ShipLots(const QString& shipNo);
     // The lot's storage location in the finished-goods inventory; "UNKNOWN"
     // when the inventory has no such lot.

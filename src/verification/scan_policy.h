@@ -3,6 +3,7 @@
 #include "verification/scan_journal.h"
 #include "platform/db/bound_statement.h"
 #include "platform/db/database.h"
+#include "verification/scan_store.h"
 
 #include <QHash>
 #include <QString>
@@ -12,7 +13,6 @@ namespace vesk::verification {
 
 struct ScanFields;
 class ScanSession;
-class ScanStore;
 
 // The order of a shipment as its lookup finds it.
 struct ScanOrder {
@@ -56,6 +56,18 @@ public:
     virtual bool quantityTooLarge(const ScanSession& session, qint64 qty) = 0;
     // The non-B2B scan locks the ship field while an outer box is open.
     virtual bool locksShipField() const { return false; }
+
+    // A refusal of the box ahead of the duplicate test, for a box the edition
+    // will not ship under this key: the message to show (nothing is logged
+    // and the box stays in its field), or nullopt to go on. The reference
+    // check refuses nothing here.
+    virtual std::optional<QString> refuseBoxFirst(const ScanSession& session, const QString& boxId)
+    {
+        return std::nullopt;
+    }
+    // Columns the saved row of a scan carries besides the scan row's own,
+    // asked inside the save's transaction. The reference check adds none.
+    virtual QList<ExtraColumn> rowExtras(const QString& key, const ScanRow& row) { return {}; }
 
     // Clear keeps these besides the ship field.
     virtual bool keepsCustomer() const { return false; }

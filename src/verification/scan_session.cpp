@@ -254,6 +254,10 @@ Focus ScanSession::validateBoxField()
     // No outer box open yet: its label comes first.
     if (fields.ship.isEmpty() || !balBoxQty)
         return Focus::ShipField;
+    if (const auto refusal = policy_.refuseBoxFirst(*this, boxId)) {
+        ctx_.messages.show(*refusal, Icon::Information);
+        return Focus::BoxField;
+    }
     if (policy_.isDuplicate(*this, boxId)) {
         ctx_.messages.show(texts::duplicated, Icon::Information);
         logError(fields.ship, QString::number(GetLastOuterBox()), QStringLiteral("Duplicated Box ID Scanned."));
@@ -369,7 +373,9 @@ ScanSession::SaveStep ScanSession::requestSave()
 
 bool ScanSession::Save()
 {
-    if (ScanStore(ctx_.db).Save(fields.ship, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId)
+    const QString key = fields.ship;
+    const RowExtras extras = [this, &key](const ScanRow& row) { return policy_.rowExtras(key, row); };
+    if (ScanStore(ctx_.db).Save(key, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId, QDateTime(), extras)
         == ScanStore::SaveResult::AlreadyScanned) {
         ctx_.messages.show(texts::alreadyScanned, Icon::Information);
         return false;

@@ -1,6 +1,7 @@
 #include "verification/scan_store.h"
 
 #include "platform/db/database.h"
+#include "platform/db/identifiers.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"
 
@@ -144,7 +145,7 @@ bool ScanStore::IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QStrin
 }
 
 ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo,
-                                      const QString& scanBy, const QDateTime& fixedTime)
+                                      const QString& scanBy, const QDateTime& fixedTime, const RowExtras& extras)
 {
     // Every row first: one grid holds one shipment of whole numbers.
     struct Checked {
@@ -183,10 +184,20 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
         const ScanRow& row = rows[i];
         const qint32 outerBox = checked[i].outerBox;
         const qint32 qty = checked[i].qty;
-        db_.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {key, outerBox, row.value(2), row.value(3), qty, scanBy,
-                  fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime()});
+        QString columns = QStringLiteral("SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE");
+        QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
+        db::Params values{key, outerBox, row.value(2), row.value(3), qty, scanBy,
+                          fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime()};
+        if (extras) {
+            for (const ExtraColumn& extra : extras(row)) {
+                if (!db::isIdentifier(extra.name))
+                    throw VeskError(QStringLiteral("\"%1\" is no column name. Nothing was saved.").arg(extra.name));
+                columns += QStringLiteral(", ") + extra.name;
+                marks += QStringLiteral(", ?");
+                values << extra.value;
+            }
+        }
+        db_.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (%1) VALUES (%2)").arg(columns, marks), values);
         const int changed = db_.exec(
             QStringLiteral("UPDATE tQA2_SUMMARY SET TOTAL_INNER_BOX = TOTAL_INNER_BOX + 1, TOTAL_LOT_QTY = TOTAL_LOT_QTY + ?, "
                            "TOTAL_OUTER_BOX_QTY = TOTAL_OUTER_BOX_QTY + ? "

@@ -4,7 +4,10 @@
 #include "platform/db/rowset.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 namespace vesk::db {
 class Database;
@@ -12,6 +15,14 @@ class Dialect;
 }
 
 namespace vesk::verification {
+
+// A column that a saved scan row carries besides the scan row's own.
+struct ExtraColumn {
+    QString name;
+    QVariant value;
+};
+// The extra columns of the saved row of one scan row.
+using RowExtras = std::function<QList<ExtraColumn>(const ScanRow& row)>;
 
 // SQL of the scan windows: the saved scans, the order in the
 // manufacturing-execution view or in the picking lists, the packing advice by
@@ -65,12 +76,13 @@ public:
     enum class SaveResult { Saved, AlreadyScanned };
     // Writes the scan rows and their summary rows in one transaction. Each
     // row is stamped with the clock as it is written, unless `fixedTime` is
-    // given. Checked inside the transaction: when any outer box of the rows
-    // is saved under the key already, nothing is written (AlreadyScanned).
-    // Two workstations' saves of one shipment run one after the other, so
-    // exactly one of them lands.
+    // given, and carries the `extras` of its scan row, asked inside the
+    // transaction. Checked inside the transaction: when any outer box of the
+    // rows is saved under the key already, nothing is written
+    // (AlreadyScanned). Two workstations' saves of one shipment run one after
+    // the other, so exactly one of them lands.
     SaveResult Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
-                    const QDateTime& fixedTime = QDateTime());
+                    const QDateTime& fixedTime = QDateTime(), const RowExtras& extras = {});
 
 private:
     qint64 sum(const QString& sql, const QList<QVariant>& params);
