@@ -180,12 +180,7 @@ TEST(InnerCartonCoo, ANonNumericEmptyComesFirstAndAloneEvenWithAMismatchingCoo)
 
 TEST(InnerCartonCoo, TheJanuaryEditionsTakeALotWithoutPlantAsMY)
 {
-    static constexpr Edition january = [] {
-        Edition e = editions::quarn_new;
-        e.defaultAssemblyPlant = "MY";
-        return e;
-    }();
-    CooPlant f(january);
+    CooPlant f(editions::quarn_19jan);
     auto s = f.loaded("SR-KX");
     EXPECT_EQ(test::PaFixture::addLine(*s, 1, "L-NOPLANT", "10"), Focus::From);
     EXPECT_TRUE(f.t.messages().shown.isEmpty());

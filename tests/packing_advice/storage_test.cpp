@@ -215,12 +215,7 @@ TEST(PackingAdviceServices, TheLotQuantityAddsUpEveryRequestRowOfTheLot)
 
 TEST(PackingAdviceServices, AnEditionThatReadsTheFirstRowTakesOneRowOfTheLot)
 {
-    static constexpr Edition firstRow = [] {
-        Edition e = editions::quarn_new;
-        e.lotQuantityQuery = LotQuantityQuery::FirstRow;
-        return e;
-    }();
-    PaFixture f(firstRow);
+    PaFixture f(editions::quarn);
     f.requestLot("SR-1", "LOT-A", 100, "FG-1", "MYS");
     f.requestLot("SR-1", "LOT-A", 50, "FG-2", "MYS");
     const qint64 qty = GetShipLotQuantity(f.t.ctx(), "SR-1", "LOT-A");

@@ -40,7 +40,8 @@ struct WindowFixture : PaFixture {
     frmPackingAdvice* w = nullptr;
     RecordedOutput output;
 
-    WindowFixture()
+    explicit WindowFixture(const Edition& edition = editions::quarn_new)
+        : PaFixture(edition)
     {
         Request r;
         r.shipNo = S;
@@ -318,4 +319,47 @@ TEST(PackingAdviceWindow, SaveIsDisabledOnceQA2HasBegun)
     QTest::keyClick(f.w->txtShipId, Qt::Key_Return);
     EXPECT_EQ(f.w->lblTotalOrderQty->text(), "300");
     EXPECT_FALSE(f.w->cmdSave->isEnabled());
+}
+
+// The edition that keeps its carton lists: right after the ship id they offer
+// the customer's cartons, each once however often the window is activated,
+// and the saved cartons keep their VW through every fill.
+TEST(PackingAdviceWindow, TheKeptCartonListsOfferEachCartonOnceAndKeepTheSavedVW)
+{
+    WindowFixture f(editions::quarn_27jan);
+    frmPackingAdvice* w = f.w;
+    PackingAdviceStore(f.db()).SavePackingAdvice(
+        [] {
+            AdviceRecord r;
+            r.shipNo = S;
+            r.totalOrderQty = 300;
+            r.cartons[0] = {"B24 - 60 X 40 X 30", "2", "12.00"};
+            r.cartons[1] = {"OLD - 1 X 1 X 1", "1", "0.50"};
+            return r;
+        }(),
+        {}, QDateTime::currentDateTime(), {});
+    EXPECT_EQ(w->cboDimension[0]->count(), 0); // customer "lblCustId" at load
+
+    f.type(w->txtShipId, S);
+    QTest::keyClick(w->txtShipId, Qt::Key_Return);
+    auto items = [w](int slot) {
+        QStringList out;
+        for (int i = 0; i < w->cboDimension[slot]->count(); ++i)
+            out << w->cboDimension[slot]->itemText(i);
+        return out;
+    };
+    const QStringList kx{"B12 - 40.5 X 30 X 20", "B24 - 60 X 40 X 30"};
+    for (int slot = 0; slot < kCartonSlots; ++slot)
+        EXPECT_EQ(items(slot), kx) << slot;
+    for (int i = 0; i < 2; ++i) {
+        QApplication::setActiveWindow(nullptr);
+        f.activateMain();
+    }
+    for (int slot = 0; slot < kCartonSlots; ++slot)
+        EXPECT_EQ(items(slot), kx) << slot;
+    EXPECT_EQ(w->cboDimension[0]->currentText(), "B24 - 60 X 40 X 30");
+    EXPECT_EQ(w->lblVW[0]->text(), "12.00");
+    EXPECT_EQ(w->cboDimension[1]->currentText(), "OLD - 1 X 1 X 1");
+    EXPECT_EQ(w->lblVW[1]->text(), "0.50");
+    EXPECT_EQ(w->txtBox[1]->text(), "1");
 }

@@ -567,3 +567,60 @@ TEST(Qa2Session, RunningTotalsEqualTheSumsOverTheGridAtEveryStep)
     EXPECT_EQ(f.session->balOrdQty, 0);
     EXPECT_EQ(f.session->rows.size(), 4);
 }
+
+namespace {
+
+// An edition's QA2 check that will not ship one returned box under this key,
+// and writes a column of its own into each saved row, read inside the save.
+const QString kReturned = QStringLiteral("3SLOT0000001N9");
+
+struct ReturningQa2Policy : Qa2Policy {
+    using Qa2Policy::Qa2Policy;
+    std::optional<QString> refuseBoxFirst(const ScanSession& session, const QString& boxId) override
+    {
+        if (session.fields.ship == Qa2Fixture::kShip && boxId == kReturned)
+            return QStringLiteral("This box id already exist in the database!");
+        return std::nullopt;
+    }
+    QList<ExtraColumn> rowExtras(const QString& key, const ScanRow& row) override
+    {
+        const QVariant before = store_.database().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {key});
+        return {{"RMA_NO", row.value(2) + "@" + before.toString()}};
+    }
+};
+
+} // namespace
+
+TEST(Qa2Session, AnEditionsPolicyRefusesABoxFirstAndAddsColumnsToTheSavedRows)
+{
+    Qa2Fixture f;
+    ReturningQa2Policy policy{f.store};
+    f.session = std::make_unique<ScanSession>(f.t.ctx(), policy);
+    auto& s = *f.session;
+
+    f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
+    // Refused ahead of the other tests, with nothing logged; the box stays.
+    EXPECT_EQ(f.box(kReturned), Focus::BoxField);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"This box id already exist in the database!"});
+    EXPECT_EQ(f.t.messages().shown.back().icon, widgets::Icon::Information);
+    EXPECT_EQ(s.fields.box, kReturned);
+    EXPECT_EQ(s.fields.lot, "");
+    EXPECT_EQ(f.errorLogRows(), 0);
+    // The duplicate test still follows for every other box.
+    f.t.messages().clear();
+    EXPECT_EQ(f.box(Qa2Fixture::innerBoxId("LOT0000001", 1)), Focus::BoxField);
+    EXPECT_EQ(f.errorLogRows(), 1);
+
+    f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
+    f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 2, 2));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 3), 100);
+    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 4), 50);
+    ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
+    ASSERT_TRUE(s.Save());
+    const auto rs = f.t.db().query("SELECT RMA_NO FROM tQA2_QA2_DETAILS ORDER BY ID");
+    QStringList extras;
+    for (int i = 0; i < rs.size(); ++i)
+        extras << rs.text(i, 0);
+    EXPECT_EQ(extras, (QStringList{"3SLOT0000001N1@0", "3SLOT0000001N2@1", "3SLOT0000002N3@2", "3SLOT0000002N4@3"}));
+}
