@@ -82,7 +82,6 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
     QString source;
     db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
     test::RecordingMessages messages;
-    AppContext ctx{db, messages, editions::quarn_new, QString(), {}};
     const QDateTime now(QDate(2026, 12, 14), QTime(9, 0));
     const QString s = QStringLiteral("SR26120000000001");
 
@@ -215,16 +214,20 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
                                   "CLERK", QDate(2026, 12, 14), QByteArray()});
          }},
         {"ShipRequestStore", [&] {
-             packing_advice::ShipRequestStore r(ctx);
-             r.ShipRequestHeader(s);
-             r.GetShipLotQuantity(s, "LOT");
-             r.ShipLots(s);
-             r.GetLotLocation("LOT");
-             r.ShipLotCoo(s, "LOT");
-             r.TwoLetterCoo("MYS");
-             r.AssemblyPlant("LOT");
-             r.IsEuCountry("DE");
-             r.LotMooNum("LOT");
+             // Each edition's versions of the queries.
+             for (const Edition* edition : editions::all) {
+                 AppContext editionCtx{db, messages, *edition, QString(), {}};
+                 packing_advice::ShipRequestStore r(editionCtx);
+                 r.ShipRequestHeader(s);
+                 r.GetShipLotQuantity(s, "LOT");
+                 r.ShipLots(s);
+                 r.GetLotLocation("LOT");
+                 r.ShipLotCoo(s, "LOT");
+                 r.TwoLetterCoo("MYS");
+                 r.AssemblyPlant("LOT");
+                 r.IsEuCountry("DE");
+                 r.LotMooNum("LOT");
+             }
          }},
         {"plant gateway", [&] {
              auto g = plant::makePlantGateway(db);

@@ -133,44 +133,48 @@ QStringList clippedOnEveryPage(QWidget* window)
 
 } // namespace
 
-// Every window of the reference edition shows each caption and grid header
-// whole in the window font.
+// Every window of every edition shows each caption and grid header whole in
+// the window font.
 TEST(WindowFit, EveryCaptionOfEveryWindowFits)
 {
-    test::TestDb t(editions::quarn_new);
-    t.signInAs("chief", "True,True,True,True,True,True,True");
-    WindowRegistry registry;
-    editionSetup(editions::quarn_new).registerWindows(registry);
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        test::TestDb t(*edition);
+        t.signInAs("chief", "True,True,True,True,True,True,True");
+        WindowRegistry registry;
+        const AppSetup setup = editionSetup(*edition);
+        setup.registerWindows(registry);
 
-    QStringList problems;
-    int checked = 0;
-    auto check = [&](QWidget* w) {
-        problems << clippedOnEveryPage(w);
-        ++checked;
-        delete w;
-    };
-    QStringList done;
-    for (const MenuItem& item : editionSetup(editions::quarn_new).menuBar()) {
-        if (item.window.isEmpty() || done.contains(item.window) || !registry.has(item.window))
-            continue;
-        done << item.window;
-        check(registry.create(item.window, t.ctx()));
+        QStringList problems;
+        int checked = 0;
+        auto check = [&](QWidget* w) {
+            problems << clippedOnEveryPage(w);
+            ++checked;
+            delete w;
+        };
+        QStringList done;
+        for (const MenuItem& item : setup.menuBar()) {
+            if (item.window.isEmpty() || done.contains(item.window) || !registry.has(item.window))
+                continue;
+            done << item.window;
+            check(registry.create(item.window, t.ctx()));
+        }
+        check(new frmLogin(t.ctx()));
+        check(new frmFind(t.ctx()));
+        check(new frmSelectStdQty);
+        packing_advice::AdviceSession byRequest(t.ctx(), packing_advice::AdviceKind::ShipRequest);
+        check(new packing_advice::frmPackingAdviceDetail(byRequest, 1));
+        packing_advice::AdviceSession manual(t.ctx(), packing_advice::AdviceKind::Manual);
+        check(new packing_advice::frmPackingAdviceDetail2(manual, 1));
+        verification::ScanStore store(t.db());
+        verification::Qa2Policy policy(store);
+        verification::ScanSession session(t.ctx(), policy);
+        check(new verification::frmQA2Verification(t.ctx(), session));
+        packing_advice_pl::PackingAdvicePlSession byPickList(t.ctx());
+        check(new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1));
+        check(new packing_advice_pl::frmPackingAdvice3(t.ctx()));
+
+        EXPECT_GE(checked, 19);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
-    check(new frmLogin(t.ctx()));
-    check(new frmFind(t.ctx()));
-    check(new frmSelectStdQty);
-    packing_advice::AdviceSession byRequest(t.ctx(), packing_advice::AdviceKind::ShipRequest);
-    check(new packing_advice::frmPackingAdviceDetail(byRequest, 1));
-    packing_advice::AdviceSession manual(t.ctx(), packing_advice::AdviceKind::Manual);
-    check(new packing_advice::frmPackingAdviceDetail2(manual, 1));
-    verification::ScanStore store(t.db());
-    verification::Qa2Policy policy(store);
-    verification::ScanSession session(t.ctx(), policy);
-    check(new verification::frmQA2Verification(t.ctx(), session));
-    packing_advice_pl::PackingAdvicePlSession byPickList(t.ctx());
-    check(new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1));
-    check(new packing_advice_pl::frmPackingAdvice3(t.ctx()));
-
-    EXPECT_GE(checked, 19);
-    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
