@@ -368,3 +368,36 @@ TEST(InnerCartonLots, TheDialogClosesOnlyWhenTheLotOnShowAddsUp)
     EXPECT_EQ(e.lot, "LOT-B");
     EXPECT_TRUE(e.MayClose()); // complete
 }
+
+// What the plant leaves Null counts as empty: a lot master without MOO_NUM
+// leaves the lot to the request's COO, a reference row without a two-letter
+// code maps to an empty COO, and a first row without quantity gives 0.
+TEST(InnerCartonCoo, NullsOfThePlantCountAsEmpty)
+{
+    PaFixture f(editions::quarn);
+    const QVariant none = QVariant(QMetaType::fromType<QString>());
+    PaFixture::Request r;
+    r.shipNo = "SR-EU";
+    r.custId = "KZ";
+    r.country = "DE";
+    f.request(r);
+    f.euCountry("DE");
+    f.requestLot("SR-EU", "L-NOMOO", 10, "FG-1", "PHL");
+    f.inventory("L-NOMOO", "SH-1", "PH", "QEL1");
+    f.lotMaster("QEL1", none);
+    f.cooReference("PHL", "PH");
+    f.requestLot("SR-EU", "L-NOCODE", 10, "FG-2", "XXX");
+    f.inventory("L-NOCODE", "SH-2", "PH");
+    f.cooReference("XXX", none);
+    f.requestLot("SR-EU", "L-NOQTY", QVariant(), "FG-3", "PHL");
+    f.requestLot("SR-EU", "L-NOQTY", 10, "FG-4", "PHL");
+
+    auto s = f.loaded("SR-EU");
+    InnerCartonEntry e(*s, 1);
+    e.Open();
+    e.LotChosen("L-NOMOO");
+    EXPECT_EQ(e.coo, "PH");
+    e.LotChosen("L-NOCODE");
+    EXPECT_EQ(e.coo, "");
+    EXPECT_EQ(s->GetShipLotQuantity("L-NOQTY"), 0);
+}
