@@ -96,32 +96,31 @@ packing_advice_pl::PrintPackingAdvicePL packingAdvicePlPrint(const Edition&)
 // module provides is left out.
 QStringList menuTable(const Edition& edition)
 {
-    const bool stockRotation = edition.stockRotation;
-    QStringList table{
-        // File
+    const QStringList file{
         QStringLiteral("mnuFileMaintenanceUser"), QStringLiteral("mnuFileChangePassword"), QStringLiteral("mnuFileSP2"),
         QStringLiteral("mnuFileMaintainDimension"), QStringLiteral("mnuStdQty"), QStringLiteral("mnuPackScanSetting"),
         QStringLiteral("mnuFileLogout"), QStringLiteral("mnuFileSP1"), QStringLiteral("mnuFileExit"),
-        // Transactions
+    };
+    QStringList transactions{
         QStringLiteral("mnuTransactionsPackingAdvice"), QStringLiteral("mnuTransactionsPackingAdvice2"),
         QStringLiteral("mnuTransactionsQA2"), QStringLiteral("mnuInvoice"), QStringLiteral("mnuPickingList"),
         QStringLiteral("mnuPackingAdvicePL"), QStringLiteral("mnuPackScanReport"), QStringLiteral("mnuNonB2BPackScan"),
         QStringLiteral("mnuPAForPLM"),
     };
-    if (stockRotation)
-        table << QStringLiteral("mnuStockRotation");
-    table << // Reports
-        QStringLiteral("mnuReportsPackingAdvice") << QStringLiteral("mnuPackingAdvice2") << QStringLiteral("mnuReportsQA2")
-          << QStringLiteral("mnuPackScan") << QStringLiteral("mnuReportsFGIPackingAdvice") << QStringLiteral("mnuReportFGIQA2")
-          << QStringLiteral("mnuPrintPL") << QStringLiteral("mnuPrintPLSummary") << QStringLiteral("mnuPASummary");
-    if (stockRotation) {
-        // Its Tools menu holds the transfer tool; no item opens Form1.
-        table << QStringLiteral("mnuPrintStockRotationList") << QStringLiteral("mnuTest");
-    } else {
-        // Tools: a command that opens Form1.
-        table << QStringLiteral("mnuTools");
+    QStringList reports{
+        QStringLiteral("mnuReportsPackingAdvice"), QStringLiteral("mnuPackingAdvice2"), QStringLiteral("mnuReportsQA2"),
+        QStringLiteral("mnuPackScan"), QStringLiteral("mnuReportsFGIPackingAdvice"), QStringLiteral("mnuReportFGIQA2"),
+        QStringLiteral("mnuPrintPL"), QStringLiteral("mnuPrintPLSummary"), QStringLiteral("mnuPASummary"),
+    };
+    // A command that opens Form1.
+    QStringList tools{QStringLiteral("mnuTools")};
+    if (edition.stockRotation) {
+        transactions << QStringLiteral("mnuStockRotation");
+        reports << QStringLiteral("mnuPrintStockRotationList");
+        // A menu that holds the transfer tool; no item opens Form1.
+        tools = {QStringLiteral("mnuTest")};
     }
-    return table;
+    return file + transactions + reports + tools;
 }
 
 } // namespace

@@ -22,9 +22,9 @@ QString ShipRequestStore::zq(const char* name) const
 db::RowSet ShipRequestStore::ShipRequestHeader(const QString& shipNo)
 {
     QString more;
-    if (edition_.shipRequestHeader != ShipRequestHeader::Plain)
+    if (edition_.shipRequestHeader != vesk::ShipRequestHeader::Plain)
         more = QStringLiteral(", a.CUST_ID, a.LD_NOTE3");
-    if (edition_.shipRequestHeader == ShipRequestHeader::CustomerAndShipToCountry)
+    if (edition_.shipRequestHeader == vesk::ShipRequestHeader::CustomerAndShipToCountry)
         more += QStringLiteral(", a.COUNTRY_OF_SHIPMENT");
     return db_.query(QStringLiteral("SELECT a.SALES_ORDER, a.LINE_ITEM, a.HTS_CODE, a.ECCN, a.LICENSE_NO, a.ETD, a.SHIPTO_CUST, "
                                     "a.CUST_PART_NO, a.CUST_PO_NO, a.DEVICE_TYPE, a.CURRENCY_CODE, a.QTY, a.UNIT_PRICE, "
