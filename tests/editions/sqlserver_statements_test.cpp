@@ -96,17 +96,19 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
          }},
         {"picking list number", [&] { picking_list::NewPickingListNo(db, QDate(2026, 12, 14)); }},
         {"FgInventoryStore", [&] {
-             picking_list::FgInventoryStore i(db, ctx.edition);
-             i.GetStdQtyOptions("KX", "QX");
-             i.HasEngQualLot("KX", s, "QX");
-             i.GetShipRequestLots("KX", s, "QX", 1);
-             i.OpenFGInventoryLots("KX", "QX", 1);
-             i.OpenFGInventoryLots("KW", "QX", 0);
-             i.AddFGPickQty("KX", "LOT", 10);
-             i.SubtractFGPickQty("KX", "LOT", 10);
+             for (const Edition* edition : editions::all) {
+                 picking_list::FgInventoryStore i(db, *edition);
+                 i.GetStdQtyOptions("KX", "QX");
+                 i.HasEngQualLot("KX", s, "QX");
+                 i.GetShipRequestLots("KX", s, "QX", 1);
+                 i.OpenFGInventoryLots("KX", "QX", 1);
+                 i.OpenFGInventoryLots("KW", "QX", 0);
+                 i.AddFGPickQty("KX", "LOT", 10);
+                 i.SubtractFGPickQty("KX", "LOT", 10);
+             }
          }},
         {"PickingListStore", [&] {
-             picking_list::PickingListStore p(db, ctx.edition);
+             picking_list::PickingListStore p(db, editions::quarn_new);
              p.GetPickingListMaster("INV1P261200001");
              p.GetPickingListDetails(1);
              p.GetPickingListRemarks();
