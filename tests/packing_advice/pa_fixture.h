@@ -5,17 +5,13 @@
 #include "packing_advice/advice_session.h"
 #include "packing_advice/inner_carton_entry.h"
 #include "platform/db/database.h"
+#include "support/print_qstring.h"
 #include "support/test_db.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vesk::test {
 

@@ -3,17 +3,13 @@
 #include "frame/app_state.h"
 #include "picking_list/picking_list_session.h"
 #include "platform/db/database.h"
+#include "support/print_qstring.h"
 #include "support/test_db.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vesk::test {
 
@@ -24,7 +20,11 @@ namespace vesk::test {
 struct PlFixture {
     TestDb t;
 
-    PlFixture() { t.signInAs(QStringLiteral("clerk")); }
+    explicit PlFixture(const Edition& edition = editions::quarn_new)
+        : t(edition)
+    {
+        t.signInAs(QStringLiteral("clerk"));
+    }
 
     db::Database& db() { return t.db(); }
     AppContext& ctx() { return t.ctx(); }
