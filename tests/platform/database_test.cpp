@@ -192,6 +192,55 @@ TEST(Database, OdbcConnectionRunsBoundStatementsAndTransactions)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 1);
 }
 
+// A statement that would run for many minutes, counting to four thousand million.
+const QString kEndless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000000) "
+                                        "SELECT COUNT(*) FROM c");
+
+TEST(Database, AStatementPastItsBoundIsCancelledAndTheConnectionGoesOn)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    EXPECT_EQ(db->statementTimeout(), 0);
+    {
+        StatementTimeout bound(*db, 1);
+        EXPECT_EQ(db->statementTimeout(), 1);
+        try {
+            db->scalar(kEndless);
+            FAIL() << "not cancelled";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), "The database did not answer within 1 seconds, so the statement was cancelled.");
+        }
+        // The bound is each statement's own.
+        EXPECT_EQ(db->scalar("SELECT 42").toInt(), 42);
+        {
+            StatementTimeout none(*db, 0);
+            EXPECT_EQ(db->statementTimeout(), 0);
+        }
+        EXPECT_EQ(db->statementTimeout(), 1);
+    }
+    EXPECT_EQ(db->statementTimeout(), 0);
+    // A reopened connection keeps the bound.
+    db->setStatementTimeout(1);
+    db->close();
+    EXPECT_THROW(db->scalar(kEndless), DbError);
+    db->setStatementTimeout(0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM (SELECT 1 UNION ALL SELECT 2)").toInt(), 2);
+}
+
+// The ODBC driver is given the bound with each statement.
+TEST(Database, AnOdbcStatementRunsUnderItsBound)
+{
+    QTemporaryDir dir;
+    ConnectionConfig c;
+    c.driver = Driver::Odbc;
+    c.odbcConnectionString = "DRIVER=SQLite3;Database=" + dir.filePath("odbc.sqlite");
+    Database db(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+    StatementTimeout bound(db, 30);
+    db.exec("CREATE TABLE t (QTY INTEGER)");
+    db.exec("INSERT INTO t (QTY) VALUES (?)", {7});
+    EXPECT_EQ(db.scalar("SELECT QTY FROM t").toInt(), 7);
+}
+
 TEST(Schema, SqlServerScriptAndEmbeddedDdlComeFromOneTable)
 {
     Table t{"tX", {identity("ID"), text("CODE", 20, true), integer("QTY"), bit("FLAG"), date("DAY"), decimal("PRICE", 12, 2),

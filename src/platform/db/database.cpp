@@ -12,6 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
 
 namespace vesk::db {
 
@@ -22,6 +26,12 @@ QAtomicInt connectionCounter;
 bool isConnectionLost(const QSqlError& e)
 {
     return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
+}
+
+// The embedded engine asks now and then whether the statement may go on.
+int stopAtDeadline(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
 }
 
 } // namespace
@@ -42,6 +52,11 @@ Database::~Database()
 
 void Database::fail(const QString& what, const QString& driverText)
 {
+    if (timedOut_) {
+        timedOut_ = false;
+        throw DbError(QStringLiteral("The database did not answer within %1 seconds, so the statement was cancelled.")
+                          .arg(timeout_));
+    }
     QString text = driverText.trimmed();
     // Driver messages must never carry the connection string or its password.
     if (!config_.odbcConnectionString.isEmpty()) {
@@ -96,6 +111,7 @@ void Database::open()
             // Files of the older layout become files that standard tools open.
             convertLegacyKeyText(*this, schemas);
         }
+        boundEmbeddedStatements();
         for (const ConnectHook& hook : hooks_)
             hook(*this);
     } catch (...) {
@@ -125,6 +141,37 @@ sqlite3* Database::sqliteHandle() const
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+void Database::setStatementTimeout(int seconds)
+{
+    timeout_ = std::max(0, seconds);
+    boundEmbeddedStatements();
+}
+
+void Database::boundEmbeddedStatements()
+{
+    if (sqlite3* handle = sqliteHandle())
+        sqlite3_progress_handler(handle, timeout_ > 0 ? 1000 : 0, timeout_ > 0 ? stopAtDeadline : nullptr, &deadline_);
+}
+
+void Database::noteTimeout(const QSqlError& error)
+{
+    // The embedded engine stops at the deadline; ODBC reports SQLSTATE HYT00.
+    if (timeout_ > 0 && (deadline_.hasExpired() || error.nativeErrorCode() == QLatin1String("HYT00")))
+        timedOut_ = true;
+}
+
+void Database::boundOdbcStatement(const QSqlQuery& q) const
+{
+    // The driver cancels the statement after that many seconds; a driver that
+    // cannot leaves it unbounded.
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || h.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return;
+    SQLHANDLE statement = *static_cast<const SQLHANDLE*>(h.constData());
+    if (statement)
+        SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout_)), 0);
+}
+
 QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOnly)
 {
     if (recorder_) {
@@ -137,7 +184,11 @@ QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOn
         QSqlQuery q(QSqlDatabase::database(name_, false));
         q.setForwardOnly(forwardOnly);
         ++statements_;
+        deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
+        timedOut_ = false;
         bool ok = q.prepare(sql);
+        if (ok && timeout_ > 0 && config_.driver == Driver::Odbc)
+            boundOdbcStatement(q);
         if (ok) {
             for (const QVariant& p : params)
                 q.addBindValue(dialect_->bindable(p));
@@ -146,6 +197,7 @@ QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOn
         if (ok)
             return q;
         const QSqlError err = q.lastError();
+        noteTimeout(err);
         // A lost connection is reopened once, but never inside a transaction:
         // its earlier statements are gone with the connection.
         if (attempt == 0 && depth_ == 0 && config_.driver == Driver::Odbc && isConnectionLost(err)) {
@@ -169,6 +221,11 @@ void Database::readRows(const QString& sql, const Params& params, const std::fun
                         const std::function<void(QVector<QVariant>&&)>& row)
 {
     QSqlQuery q = run(sql, params, true);
+    if (recorder_) {
+        // Recorded, not run: no rows.
+        columns({});
+        return;
+    }
     const QSqlRecord rec = q.record();
     QStringList cols;
     cols.reserve(rec.count());
@@ -182,8 +239,10 @@ void Database::readRows(const QString& sql, const Params& params, const std::fun
             values[i] = q.value(i);
         row(std::move(values));
     }
-    if (q.lastError().isValid())
+    if (q.lastError().isValid()) {
+        noteTimeout(q.lastError());
         fail(QStringLiteral("The database refused a statement."), q.lastError().text());
+    }
 }
 
 int Database::exec(const QString& sql, const Params& params)
@@ -381,6 +440,18 @@ void Transaction::commit()
 {
     done_ = true;
     db_.commit();
+}
+
+StatementTimeout::StatementTimeout(Database& db, int seconds)
+    : db_(db)
+    , before_(db.statementTimeout())
+{
+    db_.setStatementTimeout(seconds);
+}
+
+StatementTimeout::~StatementTimeout()
+{
+    db_.setStatementTimeout(before_);
 }
 
 } // namespace vesk::db

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -120,12 +122,22 @@ public:
     // The embedded engine's handle (nullptr on other engines or when closed).
     sqlite3* sqliteHandle() const;
 
+    // The longest a statement may run, reading its rows included, before it
+    // is cancelled and fails: seconds, 0 (the default) for no bound. Set it
+    // for a few statements with StatementTimeout.
+    int statementTimeout() const { return timeout_; }
+    void setStatementTimeout(int seconds);
+
     // Statements run since the counter was reset; for tests and benchmarks.
     qint64 statementCount() const { return statements_; }
 
 private:
     QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
     [[noreturn]] void fail(const QString& what, const QString& driverText);
+    void boundEmbeddedStatements();
+    void boundOdbcStatement(const QSqlQuery& q) const;
+    // Notes whether a failure is the bound's cancellation.
+    void noteTimeout(const QSqlError& error);
 
     ConnectionConfig config_;
     std::unique_ptr<Dialect> dialect_;
@@ -134,7 +146,25 @@ private:
     Recorder recorder_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    int timeout_ = 0;
+    // The embedded engine's bound: when the running statement must stop.
+    QDeadlineTimer deadline_;
+    bool timedOut_ = false;
     qint64 statements_ = 0;
+};
+
+// A bound on the statements run while it lives (none when `seconds` is 0);
+// the earlier bound comes back at its end.
+class StatementTimeout {
+public:
+    StatementTimeout(Database& db, int seconds);
+    ~StatementTimeout();
+    StatementTimeout(const StatementTimeout&) = delete;
+    StatementTimeout& operator=(const StatementTimeout&) = delete;
+
+private:
+    Database& db_;
+    int before_;
 };
 
 // A transaction that rolls back unless committed.
