@@ -90,8 +90,9 @@ struct Edition {
     // The open finished-goods lots of customer "KX" leave out the lots whose
     // customer lot number ends in "S" or "R".
     bool fgLotSuffixFilter;
-    // Seconds of the command time-out that the standard quantity query sets
-    // when it has to reconnect; 0 for none.
+    // The bound in seconds on the picking list's standard quantity query; 0
+    // for none. The plant's editions set it when they reconnected; this
+    // program's connection stays open, so it bounds every run of the query.
     int stdQtyReconnectTimeout;
     // The report queries and layouts.
     Rules reportSet;

@@ -1,5 +1,6 @@
 #include "picking_list/fg_inventory_store.h"
 
+#include "frame/edition.h"
 #include "platform/db/database.h"
 
 namespace vesk::picking_list {
@@ -43,6 +44,9 @@ qint64 number(const QVariant& v)
 
 db::RowSet FgInventoryStore::GetStdQtyOptions(const QString& custId, const QString& deviceType)
 {
+    // The edition's bound, where it has one, so that a slow plant database
+    // cannot hold the window indefinitely.
+    const db::StatementTimeout bound(db_, edition_.stdQtyReconnectTimeout);
     // Each standard quantity once: asked whether a lot of the device fits,
     // not joined to every such lot.
     return db_.query(QStringLiteral("SELECT a.id, a.std_qty, a.pack_method FROM tQA2_STDQTY_MASTER a "
@@ -100,8 +104,9 @@ void FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString&
         idFilter = QStringLiteral("AND b.id = ? ");
         params << stdQtyId;
     }
-    // The customer whose lots ending in S or R must not ship from here.
-    const QString customerFilter = custId == QLatin1String("KX")
+    // The customer whose lots ending in S or R must not ship from here, in
+    // the editions that keep them back.
+    const QString customerFilter = edition_.fgLotSuffixFilter && custId == QLatin1String("KX")
         ? QStringLiteral("WHERE a.cust_lot_no NOT LIKE '%S' AND a.cust_lot_no NOT LIKE '%R' ")
         : QString();
     const QString sql = QStringLiteral("SELECT * FROM (SELECT ")

@@ -22,7 +22,8 @@ public:
     FgInventoryStore(db::Database& db, const Edition& edition) : db_(db), edition_(edition) {}
 
     // id, std_qty, pack_method of the standard quantities of the customer
-    // that fit a lot of the device, by id.
+    // that fit a lot of the device, by id; the query runs under the
+    // edition's time-out.
     db::RowSet GetStdQtyOptions(const QString& custId, const QString& deviceType);
     // Whether the ship request has its "ENG/QUAL LOT" line.
     bool HasEngQualLot(const QString& custId, const QString& shipNo, const QString& deviceType);
@@ -31,8 +32,8 @@ public:
     QList<LotRow> GetShipRequestLots(const QString& custId, const QString& shipNo, const QString& deviceType,
                                      qint64 stdQtyId);
     // The open inventory lots of the device, oldest first (date code, then
-    // trace code). Customer "KX" never gets lots whose customer lot ends in
-    // "S" or "R".
+    // trace code). Where the edition says so, customer "KX" never gets lots
+    // whose customer lot ends in "S" or "R".
     QList<LotRow> OpenFGInventoryLots(const QString& custId, const QString& deviceType, qint64 stdQtyId);
     // The same lots handed over one by one as they are read.
     using EachLot = std::function<void(const LotRow&)>;

@@ -5,6 +5,8 @@
 #include "packing_advice/frmPackingAdvice.h"
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice/pa_fixture.h"
+#include "picking_list/fg_inventory_store.h"
+#include "picking_list/pl_fixture.h"
 #include "platform/widgets/grid.h"
 
 #include <QLabel>
@@ -43,6 +45,11 @@ struct Expected {
     bool shipToCountry;
     bool customerInHeader;
     QVariant savedCoo; // the COO a saved line is written with
+    // The picking list's queries: the open lots of customer "KX" out of three
+    // whose customer lots end in "S", "R" and "3"; the seconds that bound
+    // the standard quantity query (0: none).
+    int kxLotsListed;
+    int stdQtyBound;
 };
 
 const QStringList kAll{"A", "B", "C"};
@@ -50,16 +57,17 @@ const QList<QStringList> kAllCartons{kAll, kAll, kAll, kAll, kAll};
 const QList<QStringList> kCustomerCartons{{}, {}, {"A"}, {"A"}, {"B"}};
 const QList<QStringList> kKeptCartons{{}, {"A"}, {"A"}, {"A", "B"}, {"A", "B"}};
 const QVariant kNull;
+const int kBound = editions::kStdQtyTimeout;
 
 const Expected kExpected[] = {
-    {&editions::vesk2, "", "", "", "", "", "", 100, "10.1", kAllCartons, false, false, false, kNull},
-    {&editions::vesk10092013, kTryAgain, "", kFg, kFg, "MYS", "my", 100, "10.1", kAllCartons, true, false, true, kNull},
-    {&editions::vesk, kTryAgain, "", kFg, "", "MYS", "my", 100, "10.1", kAllCartons, true, false, true, "MY"},
-    {&editions::quarn, kOneBox, kOneBox, kFg, "", "MY", "my", 100, "10.1", kAllCartons, true, true, true, "MY"},
-    {&editions::quarn_new, kOneBox, kOneBox, kFg, "", "MY", "MY", 150, "10.1", kCustomerCartons, true, true, true, "MY"},
-    {&editions::quarn_19jan, kOneBox, kOneBox, "", "", "MY", "MY", 150, "10.1", kCustomerCartons, true, true, true, "MY"},
-    {&editions::quarn_21jan, kOneBox, kOneBox, "", "", "MY", "MY", 150, "10.06", kCustomerCartons, true, true, true, "MY"},
-    {&editions::quarn_27jan, kOneBox, kOneBox, "", "", "MY", "MY", 150, "10.06", kKeptCartons, true, true, true, "MY"},
+    {&editions::vesk2, "", "", "", "", "", "", 100, "10.1", kAllCartons, false, false, false, kNull, 3, 0},
+    {&editions::vesk10092013, kTryAgain, "", kFg, kFg, "MYS", "my", 100, "10.1", kAllCartons, true, false, true, kNull, 3, 0},
+    {&editions::vesk, kTryAgain, "", kFg, "", "MYS", "my", 100, "10.1", kAllCartons, true, false, true, "MY", 1, kBound},
+    {&editions::quarn, kOneBox, kOneBox, kFg, "", "MY", "my", 100, "10.1", kAllCartons, true, true, true, "MY", 1, kBound},
+    {&editions::quarn_new, kOneBox, kOneBox, kFg, "", "MY", "MY", 150, "10.1", kCustomerCartons, true, true, true, "MY", 1, kBound},
+    {&editions::quarn_19jan, kOneBox, kOneBox, "", "", "MY", "MY", 150, "10.1", kCustomerCartons, true, true, true, "MY", 1, kBound},
+    {&editions::quarn_21jan, kOneBox, kOneBox, "", "", "MY", "MY", 150, "10.06", kCustomerCartons, true, true, true, "MY", 1, kBound},
+    {&editions::quarn_27jan, kOneBox, kOneBox, "", "", "MY", "MY", 150, "10.06", kKeptCartons, true, true, true, "MY", 1, kBound},
 };
 
 // Ship requests of customers KY (label note "VMI Label"), KZ (to the US,
@@ -299,5 +307,33 @@ TEST(Editions, TheMenuTableOfEachEdition)
         EXPECT_EQ(table.indexOf("mnuStockRotation"), table.indexOf("mnuPAForPLM") + 1);
         EXPECT_EQ(table.indexOf("mnuPrintStockRotationList"), table.indexOf("mnuPASummary") + 1);
         EXPECT_EQ(table.back(), "mnuTest");
+    }
+}
+
+// The picking list's lot queries: the "KX" lots kept back, and the bound on
+// the standard quantity query.
+TEST(Editions, TheFGLotQueriesOfEachEdition)
+{
+    for (const Expected& x : kExpected) {
+        const Edition& edition = *x.edition;
+        SCOPED_TRACE(edition.name);
+        test::PlFixture f(edition);
+        const qint64 id = f.stdQty(490, "KX", "TRAY", "QFN", "32");
+        for (const char* custLot : {"CKX-1S", "CKX-2R", "CKX-3"}) {
+            f.lot({QStringLiteral("L-") + custLot, 490, 0, "2544", "T1", "N", QVariant(), custLot, "KX", "DEV-X", "QFN",
+                   "32", "TRAY"});
+        }
+        picking_list::FgInventoryStore store(f.db(), edition);
+        EXPECT_EQ(store.OpenFGInventoryLots("KX", "DEV-X", id).size(), x.kxLotsListed);
+        EXPECT_EQ(store.OpenFGInventoryLots("KX", "DEV-X", 0).size(), x.kxLotsListed);
+        EXPECT_EQ(store.GetStdQtyOptions("KX", "DEV-X").size(), 1);
+
+        QList<int> bounds;
+        f.db().recordInsteadOfRunning([&](const QString&, const db::Params&) { bounds << f.db().statementTimeout(); });
+        store.GetStdQtyOptions("KX", "DEV-X");
+        store.OpenFGInventoryLots("KX", "DEV-X", id);
+        f.db().recordInsteadOfRunning({});
+        EXPECT_EQ(bounds, (QList<int>{x.stdQtyBound, 0}));
+        EXPECT_EQ(f.db().statementTimeout(), 0);
     }
 }

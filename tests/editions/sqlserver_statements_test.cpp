@@ -58,7 +58,7 @@ const QList<QPair<QString, QRegularExpression>>& embeddedOnly()
         add("PRAGMA / sqlite_ objects", "\\bPRAGMA\\b|\\bsqlite_\\w+");
         add("BEGIN IMMEDIATE", "\\bBEGIN\\s+IMMEDIATE\\b");
         add("COLLATE NOCASE", "\\bNOCASE\\b");
-        add("an attached ZQ name", "\\bZQ\\.(?!\\.)");
+        add("an attached ZQ name", "\\bZQ\\.(?!\\.|dbo\\.)");
         add("an attached dbzq name", "\\bdbzq\\.(?!dbo\\.)");
         add("an attached MES view", "\\bMES\\.vmes_");
         return r;
