@@ -77,6 +77,16 @@ reports::ReportSet reportSet(const Edition& edition)
             printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog};
 }
 
+picking_list::PickingListWindow pickingListWindow(Rules rules)
+{
+    switch (rules) {
+    case Rules::Reference:
+    case Rules::Rules2012: // the 2012 picking list comes with its own window
+        break;
+    }
+    return picking_list::referencePickingListWindow();
+}
+
 // The print of a saved picking list: none until the picking list documents
 // join the report set; the picking list window then saves without offering
 // a print.
@@ -133,7 +143,7 @@ AppSetup editionSetup(const Edition& edition)
         master_data::module(edition),
         packing_advice::module(edition),
         verification::module(edition, scanPolicies(edition)),
-        picking_list::module(edition, pickingListPrint(edition)),
+        picking_list::module(edition, pickingListWindow(edition.pickingListRules), pickingListPrint(edition)),
         packing_advice_pl::module(edition, packingAdvicePlPrint(edition)),
         reports::module(edition, reportSet(edition)),
     };

@@ -6,14 +6,19 @@
 
 namespace vesk::picking_list {
 
-Module module(const Edition&, PrintPickingList print)
+PickingListWindow referencePickingListWindow()
+{
+    return [](AppContext& ctx, const PrintPickingList& print) { return new frmPickingList(ctx, print); };
+}
+
+Module module(const Edition&, PickingListWindow window, PrintPickingList print)
 {
     using M = OpenMode;
     Module m;
     m.name = QStringLiteral("picking_list");
     m.tables = registerSchema;
-    m.windows = [print](WindowRegistry& registry) {
-        registry.add(QStringLiteral("frmPickingList"), [print](AppContext& ctx) { return new frmPickingList(ctx, print); });
+    m.windows = [window, print](WindowRegistry& registry) {
+        registry.add(QStringLiteral("frmPickingList"), [window, print](AppContext& ctx) { return window(ctx, print); });
         registry.add(QStringLiteral("frmInvoice"), [](AppContext& ctx) { return new frmInvoice(ctx); });
     };
     m.menuItems = {
