@@ -87,6 +87,9 @@ struct Edition {
     Rules b2bPackScanRules;
     // The picking list window and its invoice lookups.
     Rules pickingListRules;
+    // The invoice window's ship request line check counts only the invoices
+    // of the chosen customer; otherwise an invoice of any customer counts.
+    bool invoiceLineCheckByCustomer;
     // The open finished-goods lots of customer "KX" leave out the lots whose
     // customer lot number ends in "S" or "R".
     bool fgLotSuffixFilter;

@@ -1,6 +1,7 @@
 #include "picking_list/invoice_session.h"
 
 #include "frame/app_state.h"
+#include "frame/edition.h"
 #include "frame/shared_procedures.h"
 #include "picking_list/invoice_store.h"
 #include "plant/plant_gateway.h"
@@ -87,7 +88,10 @@ void InvoiceSession::LookUpShipRequestLine()
 
 bool InvoiceSession::IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem)
 {
-    return InvoiceStore(ctx_.db).IsShipNoAndLineItemExist(shipNo, lineItem, fields.custId);
+    InvoiceStore store(ctx_.db);
+    if (!ctx_.edition.invoiceLineCheckByCustomer)
+        return store.IsShipNoAndLineItemExist(shipNo, lineItem);
+    return store.IsShipNoAndLineItemExist(shipNo, lineItem, fields.custId);
 }
 
 bool InvoiceSession::DeviceTypeLeft()

@@ -66,8 +66,9 @@ public:
     void CustomerFill();
     // The line item and device type of the ship request of the customer.
     void LookUpShipRequestLine();
-    // Whether the customer already has an invoice for the ship request and
-    // line item, the texts as given.
+    // Whether the customer (in the editions that ask only of any customer,
+    // any customer) already has an invoice for the ship request and line
+    // item, the texts as given.
     bool IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem);
     // The Device Type box is left: false (box emptied, focus kept) when the
     // inventory does not hold it.

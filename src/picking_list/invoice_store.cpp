@@ -23,6 +23,14 @@ bool InvoiceStore::IsShipNoAndLineItemExist(const QString& shipNo, const QString
                 .isEmpty();
 }
 
+bool InvoiceStore::IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem)
+{
+    return !db_.query(QStringLiteral("SELECT invoice_no FROM %1 WHERE ship_authorize = ? AND cust_line_no = ?")
+                          .arg(db_.dialect().zqObject(QStringLiteral("tZQ_FGI_MASTER"))),
+                      {boxText(shipNo), boxText(lineItem)})
+                .isEmpty();
+}
+
 std::optional<InvoiceHeaderRow> InvoiceStore::GetInvoiceHeader(const QString& invoiceNo)
 {
     const db::RowSet rs = db_.query(

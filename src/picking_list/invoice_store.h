@@ -46,6 +46,8 @@ public:
     std::optional<ShipRequestLine> GetShipRequestLine(const QString& custId, const QString& shipNo);
     // Whether an invoice of the customer names this ship request and line.
     bool IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem, const QString& custId);
+    // Whether an invoice of any customer names this ship request and line.
+    bool IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem);
     // The invoice with its customer's name, or nothing.
     std::optional<InvoiceHeaderRow> GetInvoiceHeader(const QString& invoiceNo);
     // Whether the finished-goods inventory holds the device type.

@@ -225,8 +225,9 @@ TEST(Editions, ThePackingAdviceOfEachEdition)
             const db::RowSet rs = f.db().query("SELECT COO FROM tQA2_PACKING_ADVICE_DETAILS WHERE SHIP_NO = 'SR-PRICE'");
             ASSERT_EQ(rs.size(), 1);
             EXPECT_EQ(rs.value(0, 0).isNull(), x.savedCoo.isNull());
-            if (!x.savedCoo.isNull())
+            if (!x.savedCoo.isNull()) {
                 EXPECT_EQ(rs.text(0, 0), x.savedCoo.toString());
+            }
             auto again = f.loaded("SR-PRICE");
             ASSERT_EQ(again->lines.size(), 1);
             EXPECT_EQ(again->lines[0].cooText(), x.savedCoo.toString());
@@ -270,8 +271,9 @@ TEST(Editions, TheLotListOrder)
         for (int i = 0; i < rs.size(); ++i)
             expected << rs.text(i, 0);
         EXPECT_EQ(e.lotList, expected);
-        if (edition->lotListByLocation)
+        if (edition->lotListByLocation) {
             EXPECT_EQ(e.lotList, (QStringList{"LOT-2", "LOT-1"}));
+        }
     }
 }
 

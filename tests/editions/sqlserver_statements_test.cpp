@@ -127,6 +127,7 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              picking_list::InvoiceStore i(db);
              i.GetShipRequestLine("KZ", s);
              i.IsShipNoAndLineItemExist(s, "10", "KZ");
+             i.IsShipNoAndLineItemExist(s, "10");
              i.GetInvoiceHeader("INV261200001");
              i.IsDeviceTypeInInventory("QX");
          }},

@@ -56,7 +56,8 @@ struct InvoiceFixture : PlFixture {
     RecordingGateway* gateway = nullptr;
     std::unique_ptr<InvoiceSession> s;
 
-    InvoiceFixture()
+    explicit InvoiceFixture(const Edition& edition = editions::quarn_new)
+        : PlFixture(edition)
     {
         customer("KW", "KW ELECTRONICS", "USD");
         customer("KZ", "KZ AUTOMOTIVE", QVariant());
@@ -135,6 +136,23 @@ TEST(InvoiceSession, TheCustomerFillsItsNameCurrencyAndTheShipRequestLine)
     f.enter("KW", "SR-1");
     EXPECT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
     EXPECT_EQ(f.s->lineItem(), "10");
+}
+
+// SR-1's line 10 is invoiced for KW: the oldest edition warns KZ of it too,
+// the others only KW.
+TEST(InvoiceSession, TheLineCheckCountsTheCustomersInvoicesOrEveryInvoiceByEdition)
+{
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        InvoiceFixture f(*edition);
+        f.s->fields.custId = "KZ";
+        EXPECT_EQ(f.s->IsShipNoAndLineItemExist("SR-1", "10"), !edition->invoiceLineCheckByCustomer);
+        EXPECT_FALSE(f.s->IsShipNoAndLineItemExist("SR-2", "10"));
+        f.s->fields.custId = "KW";
+        EXPECT_TRUE(f.s->IsShipNoAndLineItemExist("SR-1", "10"));
+    }
+    EXPECT_FALSE(editions::vesk2.invoiceLineCheckByCustomer);
+    EXPECT_TRUE(editions::quarn_new.invoiceLineCheckByCustomer);
 }
 
 // The checks of OK, in the order they speak; nothing reaches the plant when
