@@ -41,6 +41,9 @@ struct Control {
     Align align = Align::Left;
     bool visible = true;
     Symbology symbology = Symbology::Code39;
+    // A barcode prints its value under the bars; off where the value stands
+    // beside it and the bars need the whole height.
+    bool caption = true;
 
     // Chained setters for compact layouts.
     Control& named(const QString& n) { name = n; return *this; }
@@ -52,6 +55,7 @@ struct Control {
     Control& hidden() { visible = false; return *this; }
     Control& formatted(const QString& f) { format = f; return *this; }
     Control& summing() { summary = Summary::GroupSum; return *this; }
+    Control& barsOnly() { caption = false; return *this; }
 };
 
 // Builders: positions in twips (left, top, width, height).

@@ -257,6 +257,8 @@ private:
             it.numberFormat = -1;
             it.number = 0;
             it.bars = encodeBarcode(c.symbology, it.text);
+            if (!c.caption)
+                it.text.clear();
             break;
         case ControlKind::Subreport:
             break;
