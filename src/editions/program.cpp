@@ -12,6 +12,8 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/messages.h"
 #include "reports/module.h"
+#include "reports/packing_advice2_report.h"
+#include "reports/picking_list_reports.h"
 #include "reports/shipment_dialogs.h"
 #include "reports/summary_dialogs.h"
 #include "verification/module.h"
@@ -74,7 +76,8 @@ reports::ReportSet reportSet(const Edition& edition)
         break;
     }
     return {printPackingAdviceDialog, printQA2Dialog, printPackScanDialog, printFGIPackingAdviceSummaryDialog,
-            printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog};
+            printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog, printPickingListDialog,
+            printPackingAdvice2Dialog};
 }
 
 picking_list::PickingListWindow pickingListWindow(Rules rules)
@@ -87,19 +90,16 @@ picking_list::PickingListWindow pickingListWindow(Rules rules)
     return picking_list::referencePickingListWindow();
 }
 
-// The print of a saved picking list: none until the picking list documents
-// join the report set; the picking list window then saves without offering
-// a print.
+// The print of a saved picking list: the login's picking list layout.
 picking_list::PrintPickingList pickingListPrint(const Edition&)
 {
-    return {};
+    return [](AppContext& ctx, QWidget* parent, const QString& plNo) { reports::PrintPickingList(ctx, parent, plNo); };
 }
 
-// The print of a saved packing advice by picking list: none until its report
-// joins the report set; the window then saves without offering a print.
+// The print of a saved packing advice by picking list.
 packing_advice_pl::PrintPackingAdvicePL packingAdvicePlPrint(const Edition&)
 {
-    return {};
+    return [](AppContext& ctx, QWidget* parent, const QString& plNo) { reports::PrintPackingAdvice2(ctx, parent, plNo); };
 }
 
 // The main window's menu bar, item by item in its order. An item that no
