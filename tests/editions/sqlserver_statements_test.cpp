@@ -19,6 +19,8 @@
 #include "plant/plant_gateway.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
+#include "reports/packing_advice2_report.h"
+#include "reports/picking_list_reports.h"
 #include "reports/print_packing_advice.h"
 #include "reports/qa2_report.h"
 #include "reports/shipment_dialogs.h"
@@ -245,6 +247,11 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              db.query(reports::pickListQa2Query(db.dialect(), reports::PickListKey::CustPlNo, s).sql);
              db.query(reports::pickListQa2Query(db.dialect(), reports::PickListKey::InvoiceNo, s).sql);
              db.query(reports::packingAdviceQuery(db.dialect(), s).sql);
+             for (const auto& dialog : {reports::printPickingListDialog(), reports::printPackingAdvice2Dialog()})
+                 db.query(reports::composeQuery(dialog, all, db.dialect()).sql);
+             db.query(reports::pickingListQuery(db.dialect(), s).sql);
+             db.query(reports::packingAdvice2Query(db.dialect(), s).sql);
+             db.query(reports::cartonUsedQuery(1).sql);
              reports::ErrorLog log;
              log.selectShipment(s);
              db.query(log.recordSource());

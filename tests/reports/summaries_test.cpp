@@ -561,13 +561,11 @@ TEST_F(Summaries, ReportsMenuOpensTheSummariesAfterTheirRightsChecks)
     const Module m = test::reportsModule();
     m.windows(registry);
     frmMain main(t.ctx(), registry, m.menuItems);
-    // Every Reports item has its window but the two of the picking list
-    // documents, which come with their own work.
+    // Every Reports item has its window.
     for (const MenuItem& item : m.menuItems) {
         if (item.menu != u"&Reports")
             continue;
-        const bool later = item.window == u"frmPrintPackingAdvice2" || item.window == u"frmPrintPickingList";
-        EXPECT_EQ(main.menuAction(item.name)->isEnabled(), !later) << item.name.toStdString();
+        EXPECT_TRUE(main.menuAction(item.name)->isEnabled()) << item.name.toStdString();
     }
 
     // Without Print Packing Advice (index 3) both FGI summaries are refused.
