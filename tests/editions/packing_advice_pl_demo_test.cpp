@@ -11,6 +11,9 @@
 #include "picking_list/picking_list_session.h"
 #include "picking_list/picking_list_store.h"
 #include "plant/plant.h"
+#include "reports/dialog_driver.h"
+#include "reports/packing_advice2_report.h"
+#include "reports/picking_list_reports.h"
 #include "platform/inifile.h"
 #include "support/recording_messages.h"
 #include "verification/pack_scan_policy.h"
@@ -140,6 +143,35 @@ TEST(PackingAdvicePlDemo, TheReadmesWalkPacksSavesAndScansThePickingListOfThePic
     EXPECT_TRUE(b.shipLots.isEmpty());
     ASSERT_TRUE(s.Ok());
     d.said();
+
+    // The README's prints: from the windows and from the Reports menu.
+    test::RecordingOutput output;
+    reporting::setReportOutput(&output);
+    EXPECT_TRUE(reports::PrintPickingList(*d.ctx, nullptr, plNo));
+    EXPECT_TRUE(reports::PrintPackingAdvice2(*d.ctx, nullptr, plNo));
+    for (const auto& descriptor : {reports::printPickingListDialog(), reports::printPackingAdvice2Dialog()}) {
+        reports::PrintDialog dialog(*d.ctx, descriptor);
+        test::enterCriteria(dialog, {plNo});
+        dialog.cmdPrint_Click(0);
+    }
+    reporting::setReportOutput(nullptr);
+    EXPECT_EQ(d.said(), QStringList{});
+    ASSERT_EQ(output.previews.size(), 4);
+    for (int i : {0, 2}) {
+        const QString printed = output.previews[i].text();
+        EXPECT_TRUE(printed.contains("PickList No " + plNo)) << printed.toStdString();
+        for (const char* lot : {"KW2600001A", "KW2600003A", "KW2600006A"})
+            EXPECT_TRUE(printed.contains(QString::fromLatin1(lot))) << lot;
+        EXPECT_TRUE(printed.contains("\n800\n")) << printed.toStdString();
+    }
+    for (int i : {1, 3}) {
+        const QStringList lines = output.previews[i].pages.value(0).lines();
+        EXPECT_TRUE(lines.contains("Total Inner Boxes: 17 Total Qty: 800")) << lines.join('\n').toStdString();
+        EXPECT_TRUE(text.contains("Total Inner Boxes 17 and Total Qty 800"));
+        // The cartons used: boxes 1 and 2 of KW-L, box 3 of KW-S.
+        EXPECT_TRUE(lines.contains("KW-L 2 60 x 25 x 40 10.00")) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains("KW-S 1 55 x 20 x 25 4.58")) << lines.join('\n').toStdString();
+    }
 
     // The README's sqlite3 command records the outer-box labels.
     const QRegularExpression command(QStringLiteral("\n    sqlite3 (demo/MES\\.sqlite) \"([^\"]+)\"\n"));
