@@ -3,6 +3,7 @@
 #include "frame/app_state.h"
 #include "platform/db/database.h"
 #include "platform/reporting/formats.h"
+#include "reports/summary_dialogs.h"
 
 #include <memory>
 
@@ -274,14 +275,11 @@ bool PrintPackingAdvice2(AppContext& ctx, QWidget* parent, const QString& plNo)
 
 PrintDialogDescriptor printPackingAdvice2Dialog()
 {
-    PrintDialogDescriptor d;
+    PrintDialogDescriptor d = pickingListLayout();
     d.window = QStringLiteral("frmPrintPackingAdvice2");
     d.caption = QStringLiteral("QEL VESK - Print Packing Advice");
     d.boxes = {{QStringLiteral("PL NO:"), QStringLiteral("txtPLNo"), QStringLiteral(" and a.pl_no = ? ")},
                {QStringLiteral("INVOICE NO:"), QStringLiteral("txtInvoiceNo"), QStringLiteral(" and b.invoice_no = ? ")}};
-    d.rangeCaption = QStringLiteral("CREATE DATE:");
-    d.pickerName = QStringLiteral("dtpCreateDate");
-    d.firstPickerIndex = 0;
     // The picking list's creation stamp.
     d.rangeColumn = QStringLiteral("b.date_created");
     d.exportBase = QStringLiteral("PackingAdvcie2");

@@ -4,6 +4,7 @@
 #include "frame/rights.h"
 #include "platform/db/database.h"
 #include "platform/reporting/formats.h"
+#include "reports/summary_dialogs.h"
 
 namespace vesk::reports {
 
@@ -297,14 +298,11 @@ bool PrintPickingList(AppContext& ctx, QWidget* parent, const QString& plNo)
 
 PrintDialogDescriptor printPickingListDialog()
 {
-    PrintDialogDescriptor d;
+    PrintDialogDescriptor d = pickingListLayout();
     d.window = QStringLiteral("frmPrintPickingList");
     d.caption = QStringLiteral("QEL VESK - PRINT PICKING LIST");
     d.boxes = {{QStringLiteral("PL NO:"), QStringLiteral("txtPLNo"), QStringLiteral(" and a.pl_no = ? ")},
                {QStringLiteral("INVOICE NO:"), QStringLiteral("txtInvoiceNo"), QStringLiteral(" and a.invoice_no = ? ")}};
-    d.rangeCaption = QStringLiteral("CREATE DATE:");
-    d.pickerName = QStringLiteral("dtpCreateDate");
-    d.firstPickerIndex = 0;
     d.rangeColumn = QStringLiteral("a.date_created");
     d.exportBase = QStringLiteral("PickingList");
     d.select = pickingListSelect;

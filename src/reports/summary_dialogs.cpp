@@ -4,10 +4,6 @@
 
 namespace vesk::reports {
 
-namespace {
-
-// The two picking-list summaries: the common arrangement, picking list and
-// invoice boxes, and the creation date pickers dtpCreateDate(0) and (1).
 PrintDialogDescriptor pickingListLayout()
 {
     PrintDialogDescriptor d;
@@ -16,6 +12,8 @@ PrintDialogDescriptor pickingListLayout()
     d.firstPickerIndex = 0;
     return d;
 }
+
+namespace {
 
 // The two FGI summaries: one ship number box in a lower frame, the ship
 // date pickers dtpShipDate(2) and (3) on the second row.

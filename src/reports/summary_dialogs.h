@@ -4,6 +4,11 @@
 
 namespace vesk::reports {
 
+// The dialogs of the picking-list documents and summaries: the common
+// arrangement, picking list and invoice boxes, and the creation date pickers
+// dtpCreateDate(0) and (1).
+PrintDialogDescriptor pickingListLayout();
+
 // The print dialogs of the four summaries on the Reports menu.
 // frmPrintPLSummary: saved picking lists by number, invoice and creation.
 PrintDialogDescriptor printPLSummaryDialog();

@@ -29,19 +29,6 @@ std::string str(const QStringList& lines)
     return lines.join(u'\n').toStdString();
 }
 
-// Whether `expected` stand in `lines` in this order, each on a line of its own.
-bool inOrder(const QStringList& lines, const QStringList& expected)
-{
-    qsizetype from = 0;
-    for (const QString& e : expected) {
-        from = lines.indexOf(e, from);
-        if (from < 0)
-            return false;
-        ++from;
-    }
-    return true;
-}
-
 class PackingAdvice2Report : public test::PlDocuments {
 protected:
     std::optional<Document> print(const QString& plNo)
@@ -75,7 +62,7 @@ TEST_F(PackingAdvice2Report, BoxesPrintTheirCodeOnceAndTheCartonsUsedCountEachBo
     EXPECT_EQ(doc->title, QStringLiteral("Packing Advice"));
     ASSERT_EQ(doc->pages.size(), 1);
     const QStringList lines = doc->pages[0].lines();
-    EXPECT_TRUE(inOrder(lines, {
+    EXPECT_TRUE(test::inOrder(lines, {
                                    "Carton Code Outer Carton No Total Inner Boxes Empty Ship Lot No Cust Lot No Qty Net Weight "
                                    "Gross Weight",
                                    "CTN-A 1 1 SLA01 C-SLA01 100",
@@ -92,7 +79,7 @@ TEST_F(PackingAdvice2Report, BoxesPrintTheirCodeOnceAndTheCartonsUsedCountEachBo
     // Box 1 of three lots and box 2 make two CTN-A boxes; box 3 one CTN-B.
     EXPECT_TRUE(lines.contains(QStringLiteral("CTN-A 2 60 x 25 x 40 1,234.50"))) << str(lines);
     EXPECT_TRUE(lines.contains(QStringLiteral("CTN-B 1 50 x 25 x 40 1,234.50"))) << str(lines);
-    EXPECT_TRUE(inOrder(lines, {"PREPARED BY: PACKER PICK SCAN BY:", "DATE:", "PACKED BY: INVOICING BY:", "DATE: DATE:"}))
+    EXPECT_TRUE(test::inOrder(lines, {"PREPARED BY: PACKER PICK SCAN BY:", "DATE:", "PACKED BY: INVOICING BY:", "DATE: DATE:"}))
         << str(lines);
     EXPECT_TRUE(lines.contains(QStringLiteral("Page 1 of 1"))) << str(lines);
 
@@ -115,7 +102,7 @@ TEST_F(PackingAdvice2Report, HeaderShowsThePickingListWithItsBarcodes)
     const Page& page = doc->pages[0];
     const QStringList lines = page.lines();
     EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("Packing Advice Report PickList Date "))) << str(lines);
-    EXPECT_TRUE(inOrder(lines, {"PickList No PA-1 Ship Date 05-Dec-2026", "Invoice No INV-PA-1 Ship To QUARN DOCK 3",
+    EXPECT_TRUE(test::inOrder(lines, {"PickList No PA-1 Ship Date 05-Dec-2026", "Invoice No INV-PA-1 Ship To QUARN DOCK 3",
                                 "Cust. PickList No SR-PA-1 Currency USD", "Line Item 10 Total Ship Qty 1000",
                                 "Device Type QX-2209 Unit Price 1,234.50", "Customer PO# PO-77 Cust Part No CP-4410"}))
         << str(lines);
@@ -134,7 +121,8 @@ TEST_F(PackingAdvice2Report, KxPrintsTheTraceCodeAndOnlyLotsOfThePickingListPrin
     const auto doc = print(QStringLiteral("PA-KX"));
     ASSERT_TRUE(doc);
     const QStringList lines = doc->pages[0].lines();
-    EXPECT_TRUE(inOrder(lines, {"CTN-A 1 1 SLK01 TR-K1 100", "Total Inner Boxes: 1 Total Qty: 100", "CTN-A 2 60 x 25 x 40 1,234.50"}))
+    EXPECT_TRUE(test::inOrder(
+        lines, {"CTN-A 1 1 SLK01 TR-K1 100", "Total Inner Boxes: 1 Total Qty: 100", "CTN-A 2 60 x 25 x 40 1,234.50"}))
         << str(lines);
     EXPECT_FALSE(doc->pages[0].text().contains(QStringLiteral("SLNOTPL")));
 }
@@ -156,7 +144,8 @@ TEST_F(PackingAdvice2Report, EachPickingListOfARunHasItsOwnBoxesPagesAndTotals)
         EXPECT_EQ(lines.count(QStringLiteral("Page 1 of 1")), 1) << str(lines);
         all << lines;
     }
-    EXPECT_TRUE(inOrder(all, {"PickList No PA-A Ship Date 05-Dec-2026", "CTN-A 3 1 SLA01 C-SLA01 100", "Total Inner Boxes: 1 Total Qty: 100",
+    EXPECT_TRUE(test::inOrder(all, {"PickList No PA-A Ship Date 05-Dec-2026", "CTN-A 3 1 SLA01 C-SLA01 100",
+                                    "Total Inner Boxes: 1 Total Qty: 100",
                               "CTN-A 1 60 x 25 x 40 1,234.50", "PickList No PA-B Ship Date 05-Dec-2026",
                               "CTN-C 3 1 SLB01 C-SLB01 100", "Total Inner Boxes: 1 Total Qty: 100",
                               "CTN-C 1 60 x 25 x 40 1,234.50"}))
@@ -178,10 +167,11 @@ class PlDocumentDialogs : public test::PlDocuments {};
 TEST_F(PlDocumentDialogs, CriteriaSelectByNumberInvoiceAndThePickingListsCreation)
 {
     // Keys with a quote, that only bound values match.
-    pickingList(QStringLiteral("PL'1"), lots(QStringLiteral("A"), 1), QStringLiteral("QUARN"), QDateTime(QDate(2026, 12, 1), QTime(0, 0, 1)),
+    const QString quarn = QStringLiteral("QUARN");
+    pickingList(QStringLiteral("PL'1"), lots(QStringLiteral("A"), 1), quarn, QDateTime(QDate(2026, 12, 1), QTime(0, 0, 1)),
                 QStringLiteral("INV'1"));
-    pickingList(QStringLiteral("PL2"), lots(QStringLiteral("B"), 1), QStringLiteral("QUARN"), QDateTime(QDate(2026, 12, 2), QTime(0, 0, 0)));
-    pickingList(QStringLiteral("PL3"), lots(QStringLiteral("C"), 1), QStringLiteral("QUARN"), QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)));
+    pickingList(QStringLiteral("PL2"), lots(QStringLiteral("B"), 1), quarn, QDateTime(QDate(2026, 12, 2), QTime(0, 0, 0)));
+    pickingList(QStringLiteral("PL3"), lots(QStringLiteral("C"), 1), quarn, QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)));
     packingAdvice(QStringLiteral("PL'1"), {{"CTN-A", 1, "SLA01", 100}});
     packingAdvice(QStringLiteral("PL2"), {{"CTN-A", 1, "SLB01", 100}});
     packingAdvice(QStringLiteral("PL3"), {{"CTN-A", 1, "SLC01", 100}});

@@ -37,19 +37,6 @@ bool notHeading(const QString& text)
     return text != u"Remark";
 }
 
-// Whether `expected` stand in `lines` in this order.
-bool inOrder(const QStringList& lines, const QStringList& expected)
-{
-    qsizetype from = 0;
-    for (const QString& e : expected) {
-        from = lines.indexOf(e, from);
-        if (from < 0)
-            return false;
-        ++from;
-    }
-    return true;
-}
-
 class PickingListReports : public test::PlDocuments {
 protected:
     // The picking list of `plNo` in the layout of `loginId`.
@@ -169,7 +156,7 @@ TEST_F(PickingListReports, AdministratorAndUserLayouts)
     const QStringList ul = u.lines();
     EXPECT_TRUE(ul.contains(QStringLiteral("Ship Lot# Cust Lot# Date Code Trace Code Ship Qty COO Partial Box Qty Shelf# Remark")))
         << str(ul);
-    EXPECT_TRUE(inOrder(ul, {"Ship Lot# Split Qty Balance Qty", "Original  Qty"})) << str(ul);
+    EXPECT_TRUE(test::inOrder(ul, {"Ship Lot# Split Qty Balance Qty", "Original  Qty"})) << str(ul);
     EXPECT_EQ(test::textsAt(u, kMargin + 9630, notHeading), (QStringList{"SLKX00001", "T-SLKX000020"}));
     EXPECT_TRUE(test::textsAt(u, kMargin + 10394).isEmpty());
     for (const PageItem& it : u.items)
@@ -213,8 +200,8 @@ TEST_F(PickingListReports, BarcodesEncodeTheirValues)
 
 TEST_F(PickingListReports, PlantRowsOfOneLotPrintAsOneRowWithTheirQuantitiesAdded)
 {
-    pickingList(QStringLiteral("PLS"), lots(QStringLiteral("S"), 3), QStringLiteral("QUARN"), QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
-                QStringLiteral("INV-S"));
+    pickingList(QStringLiteral("PLS"), lots(QStringLiteral("S"), 3), QStringLiteral("QUARN"),
+                QDateTime(QDate(2026, 12, 1), QTime(9, 0)), QStringLiteral("INV-S"));
     invoiced(QStringLiteral("INV-S"), QStringLiteral("SLS01"), 60);
     invoiced(QStringLiteral("INV-S"), QStringLiteral("SLS01"), 40);
     invoiced(QStringLiteral("INV-S"), QStringLiteral("SLS02"), 150);

@@ -65,7 +65,8 @@ protected:
              QDate(2026, 12, 5), total, QStringLiteral("SPLIT QTY (5 PCS) + PARTIAL BOX QTY (3 PCS) \r\n = 8 PCS"), created});
         for (const PlLot& l : lots)
             db().exec("INSERT INTO tQA2_PL_DETAILS (pl_id, ship_lot_no, cust_lot_no, date_code, trace_code, shelf_no, "
-                      "partial_box_qty, ship_transfer_qty, balance_qty, total_inner_carton, ship_partial_box_qty, pack_method, coo) "
+                      "partial_box_qty, ship_transfer_qty, balance_qty, total_inner_carton, ship_partial_box_qty, "
+                      "pack_method, coo) "
                       "VALUES (?, ?, ?, '2648', ?, 'A-01', 3, ?, 0, ?, 8, 'TUBE', 'MY')",
                       {id, l.lot, "C-" + l.lot, l.traceCode.isEmpty() ? "T-" + l.lot : l.traceCode, l.qty, l.inner});
         return id;
@@ -121,6 +122,19 @@ inline QStringList textsAt(const reporting::Page& page, int x, const std::functi
     for (const auto* it : found)
         out << it->text;
     return out;
+}
+
+// Whether `expected` stand in `lines` in this order, each a line of its own.
+inline bool inOrder(const QStringList& lines, const QStringList& expected)
+{
+    qsizetype from = 0;
+    for (const QString& e : expected) {
+        from = lines.indexOf(e, from);
+        if (from < 0)
+            return false;
+        ++from;
+    }
+    return true;
 }
 
 // Whether the page holds a barcode of `value` in Code 128, and none of its
