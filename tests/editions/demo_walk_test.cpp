@@ -1,3 +1,4 @@
+#include "demo_folder.h"
 #include "editions/demo.h"
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
@@ -22,32 +23,7 @@ using Focus = InnerCartonEntry::Focus;
 
 namespace {
 
-struct Demo {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    test::RecordingMessages messages;
-    std::unique_ptr<AppContext> ctx;
-
-    Demo()
-    {
-        EXPECT_TRUE(prepareDemoFolder(dir.path(), false));
-        cINI ini;
-        ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
-        const StartupSettings settings = readSettings(ini);
-        db = createDatabase(settings, dir.path());
-        plant::installConnectHooks(*db);
-        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
-        ctx->state.plant = settings.plant;
-        ctx->state.loginId = "clerk";
-    }
-
-    QStringList said()
-    {
-        QStringList t = messages.texts();
-        messages.clear();
-        return t;
-    }
-};
+using Demo = test::DemoFolder;
 
 // One line as the README tells it: the lot picked from the list.
 Focus line(InnerCartonEntry& e, const QString& from, const QString& to, const QString& lot, const QString& qty)

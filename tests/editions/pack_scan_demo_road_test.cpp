@@ -1,3 +1,4 @@
+#include "demo_folder.h"
 #include "editions/demo.h"
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
@@ -21,30 +22,12 @@ using namespace vesk::verification;
 
 namespace {
 
-// The demo folder as scripts/run prepares it, signed in as the QA2 operator.
-struct DemoFolder {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    test::RecordingMessages messages;
-    std::unique_ptr<AppContext> ctx;
-
-    DemoFolder()
-    {
-        EXPECT_TRUE(prepareDemoFolder(dir.path(), false));
-        cINI ini;
-        ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
-        db = createDatabase(readSettings(ini), dir.path());
-        plant::installConnectHooks(*db);
-        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
-        ctx->state.loginId = "qa2";
-    }
+// The demo folder signed in as the QA2 operator.
+struct DemoFolder : test::DemoFolder {
+    DemoFolder() : test::DemoFolder(QStringLiteral("qa2")) {}
 };
 
-QString readme()
-{
-    QFile f(QStringLiteral(VESK_SOURCE_DIR "/README.md"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using test::readme;
 
 // One outer box of labels: the outer-box label, then each inner box with its
 // quantity label.

@@ -2,6 +2,7 @@
 // of the picking list walk packed in the outer box dialog and saved, its
 // outer-box labels recorded with the README's sqlite3 command, and the
 // shipment scanned with the README's labels in the non-B2B pack scan.
+#include "demo_folder.h"
 #include "editions/demo.h"
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
@@ -32,40 +33,11 @@ using namespace vesk::packing_advice_pl;
 
 namespace {
 
-QString readme()
-{
-    QFile f(QStringLiteral(VESK_SOURCE_DIR "/README.md"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using test::readme;
 
-// The demo folder as scripts/run prepares it, in a folder "demo" as the
-// README's commands name it.
-struct Demo {
-    QTemporaryDir dir;
-    QString folder = QDir(dir.path()).filePath("demo");
-    std::unique_ptr<db::Database> db;
-    test::RecordingMessages messages;
-    std::unique_ptr<AppContext> ctx;
-
-    Demo()
-    {
-        EXPECT_TRUE(prepareDemoFolder(folder, false));
-        cINI ini;
-        ini.setFileName(QDir(folder).filePath("vesk.ini"));
-        const StartupSettings settings = readSettings(ini);
-        db = createDatabase(settings, folder);
-        plant::installConnectHooks(*db);
-        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, folder, {}});
-        ctx->state.plant = settings.plant;
-        ctx->state.loginId = "clerk";
-    }
-
-    QStringList said()
-    {
-        QStringList t = messages.texts();
-        messages.clear();
-        return t;
-    }
+// The demo folder in a folder "demo", as the README's commands name it.
+struct Demo : test::DemoFolder {
+    Demo() : DemoFolder(QStringLiteral("clerk"), QStringLiteral("demo")) {}
 };
 
 struct Scan {

@@ -1,6 +1,7 @@
 // The README's criteria of the four summaries show rows of the demo data,
 // and each summary exports from it.
 #include "reports/dialog_driver.h"
+#include "demo_folder.h"
 #include "editions/demo.h"
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
@@ -25,31 +26,13 @@ using namespace vesk::reports;
 
 namespace {
 
-QString readme()
-{
-    QFile f(QStringLiteral(VESK_SOURCE_DIR "/README.md"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using test::readme;
 
-class SummariesDemo : public ::testing::Test {
+class SummariesDemo : public ::testing::Test, protected test::DemoFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(prepareDemoFolder(dir.path(), false));
-        cINI ini;
-        ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
-        db = createDatabase(readSettings(ini), dir.path());
-        plant::installConnectHooks(*db);
-        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
-        ctx->state.loginId = "clerk";
-        reporting::setReportOutput(&output);
-    }
+    void SetUp() override { reporting::setReportOutput(&output); }
     void TearDown() override { reporting::setReportOutput(nullptr); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    test::RecordingMessages messages;
-    std::unique_ptr<AppContext> ctx;
     test::RecordingOutput output;
 };
 
