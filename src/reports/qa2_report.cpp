@@ -29,13 +29,18 @@ void tableRules(Section& s, int top, int bottom)
 
 } // namespace
 
-QA2::QA2()
+QA2::QA2(PaDate paDate)
     : Report(QStringLiteral("QA2"))
 {
     for (const char* name : {"SHIP_NO", "INVOICE_NO", "SALES_ORDER", "LINE_ITEM", "CUST_PART_NO", "CUST_PO_NO",
                              "SHIPTO_CUST", "CURRENCY_CODE", "DEVICE_TYPE", "TOTAL_QTY"})
         declareField(QString::fromLatin1(name));
-    declareField(QStringLiteral("PA_DATE"), {}, ValueFormat(kDate));
+    // Unformatted, a date and time prints in the workstation's general form,
+    // whichever engine hands it over.
+    if (paDate == PaDate::Formatted)
+        declareField(QStringLiteral("PA_DATE"), {}, ValueFormat(kDate));
+    else
+        declareField(QStringLiteral("PA_DATE"), {}, asGeneralDate);
     declareField(QStringLiteral("PA_SHIP_DATE"), {}, ValueFormat(kDate));
     for (const char* name : {"OUTER_BOX", "BOX_ID", "LOT_NO", "QTY", "SCAN_BY"})
         declareField(QString::fromLatin1(name));

@@ -11,7 +11,9 @@ namespace vesk::reports {
 // shipment, with the rows of one outer box together.
 class QA2 : public reporting::Report {
 public:
-    QA2();
+    // PA_DATE "DD/MM/YYYY", or as the query returns it (the 2012 report set).
+    enum class PaDate { Formatted, AsReturned };
+    explicit QA2(PaDate paDate = PaDate::Formatted);
 
 protected:
     void format(reporting::BandContext& band) override;

@@ -15,9 +15,16 @@ Module module(const Edition&, const ScanPolicies& policies)
     m.tables = registerSchema;
     m.windows = [policies](WindowRegistry& registry) {
         registry.add(QStringLiteral("frmPackScanSetting"), [](AppContext& ctx) { return new frmPackScanSetting(ctx); });
-        registry.add(QStringLiteral("frmQA2"), [f = policies.qa2](AppContext& ctx) { return new frmQA2(ctx, f); });
-        registry.add(QStringLiteral("frmPackScan"), [f = policies.b2b](AppContext& ctx) { return new frmPackScan(ctx, f); });
-        registry.add(QStringLiteral("frmPackScan2"), [f = policies.nonB2b](AppContext& ctx) { return new frmPackScan2(ctx, f); });
+        const auto r = policies.qa2Report;
+        const auto withReport = [r](ScanWindow* w) {
+            w->setQa2Report(r);
+            return w;
+        };
+        registry.add(QStringLiteral("frmQA2"), [f = policies.qa2, withReport](AppContext& ctx) { return withReport(new frmQA2(ctx, f)); });
+        registry.add(QStringLiteral("frmPackScan"),
+                     [f = policies.b2b, withReport](AppContext& ctx) { return withReport(new frmPackScan(ctx, f)); });
+        registry.add(QStringLiteral("frmPackScan2"),
+                     [f = policies.nonB2b, withReport](AppContext& ctx) { return withReport(new frmPackScan2(ctx, f)); });
     };
     m.menuItems = {
         {"&File", "Pack Scan Setting", "mnuPackScanSetting", 6, "frmPackScanSetting", M::MdiChild},

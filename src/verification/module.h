@@ -14,6 +14,8 @@ struct ScanPolicies {
     ScanWindow::PolicyFactory qa2;
     ScanWindow::PolicyFactory b2b;
     ScanWindow::PolicyFactory nonB2b;
+    // The QA2 report of the edition's report set; the reference one when empty.
+    ScanWindow::ReportFactory qa2Report;
 };
 
 // QA2, the two pack scans and their settings: their tables, windows,

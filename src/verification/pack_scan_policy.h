@@ -64,6 +64,7 @@ public:
     QString invalidBoxMessage() const override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     bool locksShipField() const override { return true; }
+    bool offersCombineLot() const override { return true; }
     QString summaryInvoiceNo(const ScanSession& session) const override;
     db::BoundStatement printQuery(const ScanSession& session) const override;
 };

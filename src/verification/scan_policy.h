@@ -37,6 +37,10 @@ public:
     virtual bool remembersLabel() const { return false; }
     // n may follow the last outer box `last` of the rows.
     virtual bool inSequence(int n, int last, bool lastBoxOpen) const = 0;
+    // The same, right after the label brought the shipment's scans back from
+    // its journal: a rule that takes only the next box still lets the box
+    // left open resume.
+    virtual bool inSequenceAfterReload(int n, int last, bool lastBoxOpen) const { return inSequence(n, last, lastBoxOpen); }
     virtual std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) = 0;
     // Pieces of the outer box by the packing advice.
     virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;
@@ -54,6 +58,8 @@ public:
     // than the shipment allows.
     virtual QString cutQuantity(const QString& label, const ScanFields& fields) = 0;
     virtual bool quantityTooLarge(const ScanSession& session, qint64 qty) = 0;
+    // The non-B2B scan's "COMBINE LOT" check box.
+    virtual bool offersCombineLot() const { return false; }
     // The non-B2B scan locks the ship field while an outer box is open.
     virtual bool locksShipField() const { return false; }
 

@@ -112,6 +112,7 @@ void ScanSession::resetAfterSave()
 void ScanSession::switchShipment(const QString& key)
 {
     rows.clear();
+    resumable_ = false;
     emptyBalances();
     saveEnabled = false;
     const QString path = journalPath(key);
@@ -120,6 +121,7 @@ void ScanSession::switchShipment(const QString& key)
     if (LoadScanFile(path, loaded, &file)) {
         rows.assign(loaded);
         journal_ = {path, file, rows.generation(), rows.size()};
+        resumable_ = !rows.isEmpty();
     }
 }
 
@@ -224,7 +226,9 @@ Focus ScanSession::validateShipField()
     // A label without whole box numbers is never in sequence, nor one past
     // the last box of its shipment.
     const bool hasNumber = label.outerBox && label.outerBoxCount && *label.outerBox <= *label.outerBoxCount;
-    if (!hasNumber || !policy_.inSequence(n, last, lastBoxOpen)) {
+    const bool inSequence = resumable_ ? policy_.inSequenceAfterReload(n, last, lastBoxOpen)
+                                       : policy_.inSequence(n, last, lastBoxOpen);
+    if (!hasNumber || !inSequence) {
         ctx_.messages.show(texts::outOfSequence, Icon::Information);
         fields.ship.clear();
         Clear();
@@ -237,6 +241,7 @@ Focus ScanSession::validateShipField()
         tail();
         return Focus::Stay;
     }
+    resumable_ = false;
     header = order->header;
     totalOrdQty = order->totalQty;
     balOrdQty = order->totalQty - GetTotalQty();

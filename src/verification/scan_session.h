@@ -115,6 +115,9 @@ private:
 
     AppContext& ctx_;
     ScanPolicy& policy_;
+    // The rows came back from the journal and no label has passed since:
+    // the box they left open may resume.
+    bool resumable_ = false;
     // The journal file as this session last wrote or read it, and the rows
     // it then held: while both stay, a scan adds one record to it.
     struct JournalState {

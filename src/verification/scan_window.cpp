@@ -395,9 +395,9 @@ QCheckBox* ScanWindow::addCheckBox(const QString& name, const QString& caption, 
 
 void ScanWindow::printQA2(const QString& sql, const db::Params& params)
 {
-    reports::QA2 report;
-    report.setRecordSource(sql, params);
-    reports::previewReport(ctx_, report, this);
+    std::unique_ptr<reporting::Report> report = makeQa2Report_ ? makeQa2Report_() : std::make_unique<reports::QA2>();
+    report->setRecordSource(sql, params);
+    reports::previewReport(ctx_, *report, this);
 }
 
 frmQA2::frmQA2(AppContext& ctx, const PolicyFactory& makePolicy, QWidget* parent)
@@ -456,10 +456,14 @@ frmPackScan2::frmPackScan2(AppContext& ctx, const PolicyFactory& makePolicy, QWi
     lblInvoice = addValueLabel(QStringLiteral("lblInvoice"), QStringLiteral("CUST_PL_NO"), 1680, 1200, 2535, 255);
     addCaption(QStringLiteral("SHIP DATE:"), 120, 1560, 1335, 255);
     lblShipDate = addValueLabel(QStringLiteral("lblShipDate"), QStringLiteral("SHIP_DATE"), 1680, 1560, 1455, 255);
-    ChkCombine = addCheckBox(QStringLiteral("ChkCombine"), QStringLiteral("COMBINE LOT"), 120, 1920, 3375, 375);
+    if (session().policy().offersCombineLot())
+        ChkCombine = addCheckBox(QStringLiteral("ChkCombine"), QStringLiteral("COMBINE LOT"), 120, 1920, 3375, 375);
     addCaption(QStringLiteral("DEVICE TYPE:"), 4440, 480, 1335, 255);
     lblDeviceType = addValueLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), 5880, 480, 2895, 255);
-    finishSetup({cboCustomer}, {chkHasPL, ChkCombine});
+    QList<QWidget*> after{chkHasPL};
+    if (ChkCombine)
+        after << ChkCombine;
+    finishSetup({cboCustomer}, after);
 }
 
 std::unique_ptr<frmQA2Verification> frmPackScan2::makeApproval()

@@ -21,6 +21,10 @@ namespace vesk::widgets {
 class Grid;
 }
 
+namespace vesk::reporting {
+class Report;
+}
+
 namespace vesk::verification {
 
 class ScanPolicy;
@@ -32,6 +36,8 @@ class ScanWindow : public QWidget {
     Q_OBJECT
 public:
     using PolicyFactory = std::function<std::unique_ptr<ScanPolicy>(ScanStore&)>;
+    // The QA2 report a saved shipment prints with; the reference one unless set.
+    using ReportFactory = std::function<std::unique_ptr<reporting::Report>()>;
 
     ScanWindow(AppContext& ctx, const QString& objectName, const QString& caption, const QString& approvalCaption,
                const PolicyFactory& makePolicy, QWidget* parent = nullptr);
@@ -66,6 +72,7 @@ public:
     QLabel* dataLabel(const QString& column) const { return dataLabels_.value(column); }
 
     void cmdSave_Click();
+    void setQa2Report(const ReportFactory& makeReport) { makeQa2Report_ = makeReport; }
 
 protected:
     // The approval dialog of SAVE; the QA2 window's by default.
@@ -105,6 +112,7 @@ private:
     QLabel* shipCaption_ = nullptr;
     QLabel* boxCaption_ = nullptr;
     bool placed_ = false;
+    ReportFactory makeQa2Report_;
 };
 
 // The QA2 window.

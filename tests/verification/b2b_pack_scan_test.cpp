@@ -11,7 +11,14 @@ using test::PackScanFixture;
 namespace {
 
 struct B2b : PackScanFixture {
-    B2b() : PackScanFixture(Kind::B2b) {}
+    explicit B2b(Rules rules = Rules::Reference) : PackScanFixture(Kind::B2b, rules) {}
+};
+
+// The tables that hold in both editions run with the reference rules and the
+// 2012 rules; a column says where the 2012 rules differ.
+class B2bBoth : public ::testing::TestWithParam<Rules> {
+protected:
+    bool rules2012() const { return GetParam() == Rules::Rules2012; }
 };
 
 const QString S = PackScanFixture::kShip;
@@ -24,9 +31,12 @@ const QString kInvalidBox = S + "|1|Invalid arrangement of inner box.";
 
 } // namespace
 
-TEST(B2bPackScan, AShipRequestIsScannedAtTheCustomersPositionsAndSaved)
+INSTANTIATE_TEST_SUITE_P(Editions, B2bBoth, ::testing::Values(Rules::Reference, Rules::Rules2012),
+                         [](const auto& info) { return info.param == Rules::Reference ? "Reference" : "Rules2012"; });
+
+TEST_P(B2bBoth, AShipRequestIsScannedAtTheCustomersPositionsAndSaved)
 {
-    B2b f;
+    B2b f(GetParam());
     auto& s = *f.session;
     EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
     EXPECT_EQ(s.fields.ship, S);
@@ -57,7 +67,7 @@ TEST(B2bPackScan, AShipRequestIsScannedAtTheCustomersPositionsAndSaved)
     EXPECT_TRUE(s.fields.ship.isEmpty());
 }
 
-TEST(B2bPackScan, TheShipIdIsCutAtTheCustomersPositions)
+TEST_P(B2bBoth, TheShipIdIsCutAtTheCustomersPositions)
 {
     struct Case {
         const char* why;
@@ -82,7 +92,7 @@ TEST(B2bPackScan, TheShipIdIsCutAtTheCustomersPositions)
         {"no 1SR", "KX", {}, "X" + B2b::label(S, 1, 2), Focus::Stay, "Invalid Ship ID.", ""},
     };
     for (const Case& c : cases) {
-        B2b f;
+        B2b f(GetParam());
         if (!c.setting.isEmpty())
             f.setting({c.customer, c.setting[0], c.setting[1], "1", "20", "3", "10", "2"});
         f.session->fields.customer = c.customer;
@@ -93,7 +103,7 @@ TEST(B2bPackScan, TheShipIdIsCutAtTheCustomersPositions)
     }
 
     // A setting row that a database holds with text in its number columns.
-    B2b f;
+    B2b f(GetParam());
     f.t.db().exec("INSERT INTO tQA2_pack_scan_setting (cust_code, ship_id_start_index, ship_id_length, lot_no_start_index, "
                   "lot_no_length, qty_start_index) VALUES ('ZT', 'four', 'x', 'a', 'b', 'c')");
     f.session->fields.customer = "ZT";
@@ -101,7 +111,7 @@ TEST(B2bPackScan, TheShipIdIsCutAtTheCustomersPositions)
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid Ship ID."});
 }
 
-TEST(B2bPackScan, LotAndQuantityAreCutAtTheCustomersPositions)
+TEST_P(B2bBoth, LotAndQuantityAreCutAtTheCustomersPositions)
 {
     struct Case {
         const char* why;
@@ -127,7 +137,7 @@ TEST(B2bPackScan, LotAndQuantityAreCutAtTheCustomersPositions)
         {"a lot of another outer box", {"3", "10", "2"}, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
     };
     for (const Case& c : cases) {
-        B2b f;
+        B2b f(GetParam());
         f.setting({"ZQ", "4", "16", "1", "20", c.setting[0], c.setting[1], c.setting[2]});
         f.session->fields.customer = "ZQ";
         ASSERT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn) << c.why;
@@ -148,7 +158,7 @@ TEST(B2bPackScan, LotAndQuantityAreCutAtTheCustomersPositions)
 // "Has Pick List" takes the outer boxes, the inner-box check, the lot limit
 // and the report from the packing advice by picking list of the ship id:
 // box 1 = 60 of LOT0000001 and 100 of LOT0000002, box 2 = 190 of LOT0000002.
-TEST(B2bPackScan, HasPickListSwitchesToThePackingAdviceByPickingList)
+TEST_P(B2bBoth, HasPickListSwitchesToThePackingAdviceByPickingList)
 {
     struct Case {
         const char* why;
@@ -158,15 +168,20 @@ TEST(B2bPackScan, HasPickListSwitchesToThePackingAdviceByPickingList)
         QString qtyLabel;
         QString message;
         int rows;
+        bool lotLimit = false; // refused by the lot's quantity, which the 2012 rules do not limit
     } cases[] = {
         {"unticked: the ship request's lot", false, 200, kBox1, "Q100", "", 1},
-        {"ticked: over the picking list's 60 of the lot", true, 160, kBox1, "Q100", "Quantity exceed.", 0},
+        {"ticked: over the picking list's 60 of the lot", true, 160, kBox1, "Q100", "Quantity exceed.", 0, true},
         {"ticked: the picking list's 60 of the lot", true, 160, kBox1, "Q60", "", 1},
         {"unticked: LOT0000002 is packed in box 2", false, 200, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", 0},
         {"ticked: LOT0000002 is packed in box 1", true, 160, kBox3, "Q100", "", 1},
     };
-    for (const Case& c : cases) {
-        B2b f;
+    for (Case c : cases) {
+        if (c.lotLimit && rules2012()) {
+            c.message.clear();
+            c.rows = 1;
+        }
+        B2b f(GetParam());
         f.addPickList("INV261200P261200009", "INV261200051", S, 350,
                       {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
         f.session->fields.hasPickList = c.ticked;
@@ -198,7 +213,7 @@ TEST(B2bPackScan, TheLotLimitIsTheWholeLotOfTheBoxNotWhatIsLeftOfIt)
     EXPECT_EQ(f.session->rows.size(), 2);
 }
 
-TEST(B2bPackScan, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
+TEST_P(B2bBoth, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
 {
     const QString other = "SR26129999999999";
     struct Case {
@@ -214,7 +229,7 @@ TEST(B2bPackScan, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
         {"a picking list without packing advice", other, false, "Invalid Ship ID.", "", "", "", std::nullopt},
     };
     for (const Case& c : cases) {
-        B2b f;
+        B2b f(GetParam());
         f.addPickList("INV261200P261200009", "INV261200051", other, 500, {{1, "LOT0000001", 500}}, c.packed);
         EXPECT_EQ(f.ship(B2b::label(c.ship, 1, 1)), c.message.isEmpty() ? Focus::MoveOn : Focus::Stay) << c.why;
         EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
@@ -225,7 +240,7 @@ TEST(B2bPackScan, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
     }
 
     // Its inner boxes are still boxes of the view under that ship id.
-    B2b f;
+    B2b f(GetParam());
     f.addPickList("INV261200P261200009", "INV261200051", other, 500, {{1, "LOT0000001", 500}});
     f.session->fields.hasPickList = true;
     f.ship(B2b::label(other, 1, 1));
@@ -234,9 +249,9 @@ TEST(B2bPackScan, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid arrangement of inner box!\r\nError log created."});
 }
 
-TEST(B2bPackScan, TheTickSurvivesOnlyTheShipFieldsOwnClear)
+TEST_P(B2bBoth, TheTickSurvivesOnlyTheShipFieldsOwnClear)
 {
-    B2b f;
+    B2b f(GetParam());
     auto& s = *f.session;
     f.addPickList("INV261200P261200009", "INV261200051", S, 350, {{1, "LOT0000001", 200}, {2, "LOT0000002", 150}});
     s.fields.hasPickList = true;
@@ -270,11 +285,11 @@ TEST(B2bPackScan, TheTickSurvivesOnlyTheShipFieldsOwnClear)
     EXPECT_EQ(s.fields.customer, "KX");
 }
 
-TEST(B2bPackScan, DecidedChangesHoldAsInQa2)
+TEST_P(B2bBoth, DecidedChangesHoldAsInQa2)
 {
     {
         // The open outer box may be scanned again; a full one may not.
-        B2b f;
+        B2b f(GetParam());
         f.ship(B2b::label(S, 1, 2));
         f.inner(kBox1, 100);
         EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
@@ -285,7 +300,7 @@ TEST(B2bPackScan, DecidedChangesHoldAsInQa2)
     }
     {
         // A mismatch drops the journal, so the rescan starts empty.
-        B2b f;
+        B2b f(GetParam());
         f.ship(B2b::label(S, 1, 2));
         f.inner(kBox1, 100);
         EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
@@ -296,7 +311,7 @@ TEST(B2bPackScan, DecidedChangesHoldAsInQa2)
     }
     {
         // A failed save keeps the scans for another try.
-        B2b f;
+        B2b f(GetParam());
         f.ship(B2b::label(S, 1, 2));
         f.inner(kBox1, 100);
         f.inner(kBox2, 100);

@@ -13,7 +13,7 @@ namespace {
 // The invoice shipment of the fixture: box 1 = 200 of LOT0000001, box 2 =
 // 100 of LOT0000002 and 50 of LOT0000003.
 struct NonB2b : PackScanFixture {
-    NonB2b() : PackScanFixture(Kind::NonB2b) { addInvoiceShipment(); }
+    explicit NonB2b(Rules rules = Rules::Reference) : PackScanFixture(Kind::NonB2b, rules) { addInvoiceShipment(); }
 };
 
 const QString I = PackScanFixture::kInvoice;
@@ -27,11 +27,21 @@ std::string str(const std::optional<qint64>& v)
     return v ? std::to_string(*v) : std::string("empty");
 }
 
+// The tables that hold in both editions run with the reference rules and the
+// 2012 rules; a column says where the 2012 rules differ.
+class NonB2bBoth : public ::testing::TestWithParam<Rules> {
+protected:
+    bool rules2012() const { return GetParam() == Rules::Rules2012; }
+};
+
 } // namespace
 
-TEST(NonB2bPackScan, AnInvoiceIsScannedAgainstItsPickingListAndSaved)
+INSTANTIATE_TEST_SUITE_P(Editions, NonB2bBoth, ::testing::Values(Rules::Reference, Rules::Rules2012),
+                         [](const auto& info) { return info.param == Rules::Reference ? "Reference" : "Rules2012"; });
+
+TEST_P(NonB2bBoth, AnInvoiceIsScannedAgainstItsPickingListAndSaved)
 {
-    NonB2b f;
+    NonB2b f(GetParam());
     auto& s = *f.session;
     struct Step {
         char field;
@@ -56,7 +66,8 @@ TEST(NonB2bPackScan, AnInvoiceIsScannedAgainstItsPickingListAndSaved)
         EXPECT_EQ(got, st.focus) << st.text.toStdString();
         EXPECT_EQ(s.balOrdQty, st.balOrd) << st.text.toStdString() << " bal ord " << str(s.balOrdQty);
         EXPECT_EQ(s.balBoxQty, st.balBox) << st.text.toStdString() << " bal box " << str(s.balBoxQty);
-        EXPECT_EQ(s.shipFieldEnabled, st.shipFieldEnabled) << st.text.toStdString();
+        // The 2012 rules never lock the ship field.
+        EXPECT_EQ(s.shipFieldEnabled, st.shipFieldEnabled || rules2012()) << st.text.toStdString();
     }
     EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
     // The key is the invoice; the "SHIP ID" label shows the picking list's customer ship id.
@@ -87,7 +98,7 @@ TEST(NonB2bPackScan, AnInvoiceIsScannedAgainstItsPickingListAndSaved)
     EXPECT_TRUE(s.shipFieldEnabled);
 }
 
-TEST(NonB2bPackScan, TheInvoiceIsTheKeyAndOnlyPickingListsWithAPackingAdviceAreFound)
+TEST_P(NonB2bBoth, TheInvoiceIsTheKeyAndOnlyPickingListsWithAPackingAdviceAreFound)
 {
     const QString unpacked = "INV261200044";
     const QString unknown = "INV261200045";
@@ -108,7 +119,7 @@ TEST(NonB2bPackScan, TheInvoiceIsTheKeyAndOnlyPickingListsWithAPackingAdviceAreF
         {"no customer", "", NonB2b::label(I, 1, 2), Focus::MoveOn, "Please select customer.", NonB2b::label(I, 1, 2)},
     };
     for (const Case& c : cases) {
-        NonB2b f;
+        NonB2b f(GetParam());
         f.addPickList("INV261200P261200002", unpacked, "SR26120000000078", 100, {{1, "LOT0000001", 100}}, false);
         f.session->fields.customer = c.customer;
         EXPECT_EQ(f.ship(c.label), c.focus) << c.why;
@@ -117,26 +128,29 @@ TEST(NonB2bPackScan, TheInvoiceIsTheKeyAndOnlyPickingListsWithAPackingAdviceAreF
     }
 }
 
-TEST(NonB2bPackScan, AnOuterBoxIsInSequenceAsTheLastOneOrTheNext)
+TEST_P(NonB2bBoth, AnOuterBoxIsInSequenceAsTheLastOneOrTheNext)
 {
     struct Case {
         const char* why;
         bool lastBox2; // the grid's last row is in outer box 2
         QString label;
         bool passes;
+        bool passes2012; // only the next box
     } cases[] = {
-        {"last box again", true, NonB2b::label(I, 2, 3), true},
-        {"the next box", true, NonB2b::label(I, 3, 3), true},
-        {"an earlier box", true, NonB2b::label(I, 1, 3), false},
-        {"a box skipped", true, NonB2b::label(I, 4, 4), false},
-        {"box 1 on an empty grid", false, NonB2b::label(I, 1, 2), true},
-        {"box 0 on an empty grid", false, NonB2b::label(I, 0, 2), true},
-        {"box 2 on an empty grid", false, NonB2b::label(I, 2, 2), false},
-        {"no OF in the box part", false, "1SR" + I + "-X/1-2Z", false},
-        {"no whole number before OF", false, "1SR" + I + "-X/AOF2Z", false},
+        {"last box again", true, NonB2b::label(I, 2, 3), true, false},
+        {"the next box", true, NonB2b::label(I, 3, 3), true, true},
+        {"an earlier box", true, NonB2b::label(I, 1, 3), false, false},
+        {"a box skipped", true, NonB2b::label(I, 4, 4), false, false},
+        {"box 1 on an empty grid", false, NonB2b::label(I, 1, 2), true, true},
+        {"box 0 on an empty grid", false, NonB2b::label(I, 0, 2), true, false},
+        {"box 2 on an empty grid", false, NonB2b::label(I, 2, 2), false, false},
+        {"no OF in the box part", false, "1SR" + I + "-X/1-2Z", false, false},
+        {"no whole number before OF", false, "1SR" + I + "-X/AOF2Z", false, false},
     };
-    for (const Case& c : cases) {
-        NonB2b f;
+    for (Case c : cases) {
+        if (rules2012())
+            c.passes = c.passes2012;
+        NonB2b f(GetParam());
         if (c.lastBox2) {
             f.ship(NonB2b::label(I, 1, 2));
             f.inner(box("LOT0000001", 1), 200);
@@ -150,27 +164,30 @@ TEST(NonB2bPackScan, AnOuterBoxIsInSequenceAsTheLastOneOrTheNext)
     }
 }
 
-TEST(NonB2bPackScan, TheInnerBoxIsCheckedThroughItsLotAgainstTheScannedOuterBoxLabel)
+TEST_P(NonB2bBoth, TheInnerBoxIsCheckedThroughItsLotAgainstTheScannedOuterBoxLabel)
 {
     struct Case {
         const char* why;
         QString outerLabel;
         QString boxId;
         bool valid;
+        QString lot2012; // the 2012 rules look no box up: every box passes with its cut lot
     } cases[] = {
-        {"lot of the box, label known to the view", NonB2b::label(I, 1, 2), box("LOT0000001", 1), true},
-        {"any box id of the lot: only its lot counts", NonB2b::label(I, 1, 2), "3SLOT0000001ANYTHING", true},
-        {"lot of another box", NonB2b::label(I, 1, 2), box("LOT0000002", 3), false},
-        {"lot too short to cut", NonB2b::label(I, 1, 2), "3SLOT", false},
-        {"the label's last character counts", "1SR" + I + "-X/1OF2Y", box("LOT0000001", 1), false},
+        {"lot of the box, label known to the view", NonB2b::label(I, 1, 2), box("LOT0000001", 1), true, "LOT0000001"},
+        {"any box id of the lot: only its lot counts", NonB2b::label(I, 1, 2), "3SLOT0000001ANYTHING", true, "LOT0000001"},
+        {"lot of another box", NonB2b::label(I, 1, 2), box("LOT0000002", 3), false, "LOT0000002"},
+        {"lot too short to cut", NonB2b::label(I, 1, 2), "3SLOT", false, ""},
+        {"the label's last character counts", "1SR" + I + "-X/1OF2Y", box("LOT0000001", 1), false, "LOT0000001"},
     };
     for (const Case& c : cases) {
-        NonB2b f;
+        NonB2b f(GetParam());
         ASSERT_EQ(f.ship(c.outerLabel), Focus::MoveOn) << c.why;
-        EXPECT_EQ(f.box(c.boxId), c.valid ? Focus::QtyField : Focus::Stay) << c.why;
-        if (c.valid) {
+        const bool valid = c.valid || rules2012();
+        EXPECT_EQ(f.box(c.boxId), valid ? Focus::QtyField : Focus::Stay) << c.why;
+        if (valid) {
             EXPECT_TRUE(f.t.messages().shown.isEmpty()) << c.why;
-            EXPECT_EQ(f.session->fields.lot, "LOT0000001") << c.why;
+            EXPECT_TRUE(f.errorLog().isEmpty()) << c.why;
+            EXPECT_EQ(f.session->fields.lot, rules2012() ? c.lot2012 : QString("LOT0000001")) << c.why;
         } else {
             EXPECT_EQ(f.t.messages().texts(), QStringList{"Incorrect Lot packed for the Ship id!\r\nError log created."}) << c.why;
             EXPECT_EQ(f.errorLog(), QStringList{I + "|1|Invalid arrangement of inner box."}) << c.why;
@@ -260,25 +277,26 @@ TEST(NonB2bPackScan, TheLotsPackingAdviceQuantityLimitsAQuantityNotTheBoxBalance
     EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
 }
 
-TEST(NonB2bPackScan, QuantitiesAreWholeNumbersOfAtLeastOnePiece)
+TEST_P(NonB2bBoth, QuantitiesAreWholeNumbersOfAtLeastOnePiece)
 {
     for (const QString& label : {QString("Q0"), QString("Q-5"), QString("Q12.5"), QString("100")}) {
-        NonB2b f;
+        NonB2b f(GetParam());
         f.ship(NonB2b::label(I, 1, 2));
         f.box(box("LOT0000001", 1));
         f.qty(label); // "100" is cut from 2: 00
         EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."}) << label.toStdString();
         EXPECT_TRUE(f.session->rows.isEmpty()) << label.toStdString();
         EXPECT_TRUE(f.session->shipFieldEnabled) << label.toStdString();
+        EXPECT_FALSE(f.session->saveEnabled) << label.toStdString();
     }
 }
 
-TEST(NonB2bPackScan, AfterARestartTheJournalResumesTheOpenOuterBox)
+TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
 {
-    NonB2b f;
+    NonB2b f(GetParam());
     f.ship(NonB2b::label(I, 1, 2));
     f.inner(box("LOT0000001", 1), 120);
-    EXPECT_FALSE(f.session->shipFieldEnabled);
+    EXPECT_EQ(f.session->shipFieldEnabled, rules2012());
 
     f.newSession(); // the window was closed in the middle of box 1
     EXPECT_TRUE(f.session->shipFieldEnabled);
@@ -307,9 +325,9 @@ TEST(NonB2bPackScan, AfterARestartTheJournalResumesTheOpenOuterBox)
     EXPECT_TRUE(f.session->saveEnabled);
 }
 
-TEST(NonB2bPackScan, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
+TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
 {
-    NonB2b f;
+    NonB2b f(GetParam());
     f.ship(NonB2b::label(I, 1, 2));
     f.inner(box("LOT0000001", 1), 200);
     // The next label goes into the ship field: an inner box's instead.
@@ -339,10 +357,10 @@ TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
     EXPECT_EQ(f.session->balBoxQty, 200);
 }
 
-TEST(NonB2bPackScan, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)
+TEST_P(NonB2bBoth, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)
 {
     const QString inv = "INV261200043";
-    NonB2b f;
+    NonB2b f(GetParam());
     f.addPickList("INV261200P261200003", inv, "SR26120000000079", 100, {{1, "LOT0000001", 100}});
     f.addOuterBoxRow("INV261200P261200003", inv, NonB2b::label(inv, 1, 1));
     f.ship(NonB2b::label(I, 1, 2));
@@ -360,9 +378,9 @@ TEST(NonB2bPackScan, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)
     EXPECT_EQ(f.session->rows.size(), 1);
 }
 
-TEST(NonB2bPackScan, AFailedSaveKeepsTheScans)
+TEST_P(NonB2bBoth, AFailedSaveKeepsTheScans)
 {
-    NonB2b f;
+    NonB2b f(GetParam());
     f.ship(NonB2b::label(I, 1, 2));
     f.inner(box("LOT0000001", 1), 200);
     f.ship(NonB2b::label(I, 2, 2));
@@ -381,13 +399,13 @@ TEST(NonB2bPackScan, AFailedSaveKeepsTheScans)
     EXPECT_EQ(f.detailRows(I), 3);
 }
 
-TEST(NonB2bPackScan, AnInvoiceScannedOnTwoWorkstationsIsSavedOnce)
+TEST_P(NonB2bBoth, AnInvoiceScannedOnTwoWorkstationsIsSavedOnce)
 {
-    NonB2b f;
+    NonB2b f(GetParam());
     test::OtherWorkstation other(f.t, "qa2b");
     ScanStore otherStore(other.db());
-    NonB2bPolicy otherPolicy(otherStore);
-    ScanSession second(other.ctx(), otherPolicy);
+    const auto otherPolicy = PackScanFixture::makePolicy(PackScanFixture::Kind::NonB2b, GetParam(), otherStore);
+    ScanSession second(other.ctx(), *otherPolicy);
     second.fields.customer = "KY";
     for (ScanSession* s : {f.session.get(), &second}) {
         auto step = [s](char field, const QString& text) {

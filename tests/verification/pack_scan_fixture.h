@@ -1,7 +1,9 @@
 #pragma once
 
+#include "frame/edition.h"
 #include "qa2_fixture.h"
 #include "verification/pack_scan_policy.h"
+#include "verification/scan_policy_2012.h"
 #include "verification/pack_scan_setting_store.h"
 
 #include <ostream>
@@ -28,16 +30,24 @@ struct PackScanFixture : Qa2Fixture {
 
     std::unique_ptr<verification::ScanPolicy> packPolicy;
 
-    explicit PackScanFixture(Kind kind)
+    // The pack scan by the reference rules or by the 2012 rules.
+    explicit PackScanFixture(Kind kind, Rules rules = Rules::Reference)
     {
         setting({"KX", "4", "16", "1", "20", "3", "10", "2"});
         setting({"KY", "4", "12", "1", "20", "3", "10", "2"});
-        if (kind == Kind::B2b)
-            packPolicy = std::make_unique<verification::B2bPolicy>(store);
-        else
-            packPolicy = std::make_unique<verification::NonB2bPolicy>(store);
+        packPolicy = makePolicy(kind, rules, store);
         newSession();
         session->fields.customer = kind == Kind::B2b ? QStringLiteral("KX") : QStringLiteral("KY");
+    }
+
+    static std::unique_ptr<verification::ScanPolicy> makePolicy(Kind kind, Rules rules, verification::ScanStore& store)
+    {
+        using namespace verification;
+        if (kind == Kind::B2b)
+            return rules == Rules::Reference ? std::unique_ptr<ScanPolicy>(std::make_unique<B2bPolicy>(store))
+                                             : std::make_unique<B2bPolicy2012>(store);
+        return rules == Rules::Reference ? std::unique_ptr<ScanPolicy>(std::make_unique<NonB2bPolicy>(store))
+                                         : std::make_unique<NonB2bPolicy2012>(store);
     }
 
     void newSession()

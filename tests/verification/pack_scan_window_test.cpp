@@ -3,6 +3,7 @@
 #include "frame/window_registry.h"
 #include "platform/reporting/output.h"
 #include "platform/widgets/grid.h"
+#include "reports/qa2_report.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_window.h"
 #include "scan_policies.h"
@@ -42,7 +43,9 @@ struct PackScanWindow : PackScanFixture {
     Window* w = nullptr;
     RecordedOutput output;
 
-    explicit PackScanWindow(Kind kind) : PackScanFixture(kind)
+    Rules rules;
+
+    explicit PackScanWindow(Kind kind, Rules rules = Rules::Reference) : PackScanFixture(kind, rules), rules(rules)
     {
         for (const char* c : {"KX", "KY"})
             t.db().exec("INSERT INTO " + t.db().dialect().zqObject("tzq_customer_master") + " (cust_id, cust_name) VALUES (?, ?)",
@@ -55,7 +58,13 @@ struct PackScanWindow : PackScanFixture {
     {
         reporting::setReportOutput(&output);
         const verification::ScanPolicies p = test::scanPolicies();
-        w = new Window(t.ctx(), std::is_same_v<Window, frmPackScan> ? p.b2b : p.nonB2b);
+        const Kind kind = std::is_same_v<Window, frmPackScan> ? Kind::B2b : Kind::NonB2b;
+        if (rules == Rules::Reference) {
+            w = new Window(t.ctx(), kind == Kind::B2b ? p.b2b : p.nonB2b);
+        } else {
+            w = new Window(t.ctx(), [kind](ScanStore& s) { return makePolicy(kind, Rules::Rules2012, s); });
+            w->setQa2Report([] { return std::make_unique<reports::QA2>(reports::QA2::PaDate::AsReturned); });
+        }
         main.setCentralWidget(area);
         main.resize(1000, 700);
         area->addSubWindow(w)->show();
@@ -215,4 +224,45 @@ TEST(PackScanWindows, ABarcodeReaderScansAnInvoiceWhoseShipFieldIsLockedWhileABo
     EXPECT_EQ(q.w->grid->dataRowCount(), 0);
     EXPECT_EQ(q.w->cboCustomer->currentText(), "KY");
     EXPECT_FALSE(q.w->ChkCombine->isChecked());
+}
+
+TEST(PackScanWindows, TheNonB2bScanBy2012RulesHasNoCombineLotAndNeverLocksTheShipField)
+{
+    using PS = PackScanFixture;
+    const QString I = PS::kInvoice;
+    PackScanWindow<frmPackScan2> q(PS::Kind::NonB2b, Rules::Rules2012);
+    q.addInvoiceShipment();
+    q.open();
+    EXPECT_EQ(q.w->ChkCombine, nullptr);
+    EXPECT_EQ(q.w->findChild<QCheckBox*>("ChkCombine"), nullptr);
+    q.scan("KY");
+    q.scan(PS::label(I, 1, 2));
+    q.scan(PS::innerBoxId("LOT0000001", 1));
+    q.scan("Q120");
+    EXPECT_TRUE(q.w->txtShipId->isEnabled());
+    EXPECT_FALSE(q.w->cmdSave->isEnabled());
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+    // More than the box's open 80: refused, the box field takes the next box.
+    q.scan(PS::innerBoxId("LOT0000001", 2));
+    q.scan("Q81");
+    EXPECT_EQ(q.t.messages().texts(), QStringList{"Quantity exceed."});
+    q.t.messages().clear();
+    EXPECT_EQ(q.focus(), q.w->txtBoxId);
+    q.scan(PS::innerBoxId("LOT0000001", 2));
+    q.scan("Q80");
+    EXPECT_EQ(q.focus(), q.w->txtShipId);
+    q.scan(PS::label(I, 2, 2));
+    // Any box id: its lot is cut, not looked up.
+    q.scan(PS::innerBoxId("LOT0000009", 1));
+    EXPECT_EQ(q.w->txtLotNo->text(), "LOT0000009");
+    q.scan("Q150");
+    EXPECT_TRUE(q.t.messages().shown.isEmpty()) << q.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(q.w->lblBalToComplete->text(), "0");
+    EXPECT_TRUE(q.w->cmdSave->isEnabled());
+
+    // The print after the save shows the rows it wrote.
+    q.saveWithApproval<frmPackScanVerification2>(widgets::Answer::Yes);
+    EXPECT_EQ(q.detailRows(I), 3);
+    ASSERT_EQ(q.output.previews.size(), 1);
+    EXPECT_TRUE(q.output.previews[0].contains(PS::innerBoxId("LOT0000009", 1)));
 }

@@ -1,0 +1,38 @@
+#include "verification/scan_policy_2012.h"
+
+#include "verification/scan_session.h"
+
+namespace vesk::verification {
+
+bool B2bPolicy2012::quantityTooLarge(const ScanSession& session, qint64 qty)
+{
+    return qty > session.balBoxQty.value_or(0);
+}
+
+bool NonB2bPolicy2012::inSequence(int n, int last, bool) const
+{
+    return n == last + 1;
+}
+
+bool NonB2bPolicy2012::inSequenceAfterReload(int n, int last, bool lastBoxOpen) const
+{
+    // The journal brought back a box the window was closed on: it resumes.
+    return Qa2Policy::nextOrOpenBox(n, last, lastBoxOpen);
+}
+
+bool NonB2bPolicy2012::isDuplicate(const ScanSession& session, const QString& boxId) const
+{
+    return ScanPolicy::isDuplicate(session, boxId);
+}
+
+bool NonB2bPolicy2012::isValidBox(const ScanSession&, const QString&)
+{
+    return true;
+}
+
+bool NonB2bPolicy2012::quantityTooLarge(const ScanSession& session, qint64 qty)
+{
+    return qty > session.balBoxQty.value_or(0);
+}
+
+} // namespace vesk::verification

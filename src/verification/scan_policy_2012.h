@@ -1,0 +1,34 @@
+#pragma once
+
+#include "verification/pack_scan_policy.h"
+
+namespace vesk::verification {
+
+// The B2B pack scan by the 2012 rules: a quantity is limited by the open
+// quantity of the outer box alone, not by the lot's packing advice quantity.
+class B2bPolicy2012 : public B2bPolicy {
+public:
+    using B2bPolicy::B2bPolicy;
+
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+};
+
+// The non-B2B pack scan by the 2012 rules: no combined lots, only the next
+// outer box, an inner box refused only as a duplicate (its lot is cut and not
+// looked up), a quantity limited by the open quantity of the outer box, and
+// the ship field never locked.
+class NonB2bPolicy2012 : public NonB2bPolicy {
+public:
+    using NonB2bPolicy::NonB2bPolicy;
+
+    bool remembersLabel() const override { return false; }
+    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    bool inSequenceAfterReload(int n, int last, bool lastBoxOpen) const override;
+    bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
+    bool isValidBox(const ScanSession& session, const QString& boxId) override;
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+    bool locksShipField() const override { return false; }
+    bool offersCombineLot() const override { return false; }
+};
+
+} // namespace vesk::verification
