@@ -53,7 +53,7 @@ QString totalCombineQty(const QString& combineInstruction)
     return rest.trimmed();
 }
 
-PickingListReport::PickingListReport(const QString& name, bool administrator)
+PickingListReport::PickingListReport(const QString& name, bool administrator, bool layout2012)
     : Report(name)
 {
     for (const char* f : {"Id", "PL_NO", "INVOICE_NO", "LINE_ITEM", "DEVICE_TYPE", "CUST_PO_NO", "CUST_PART_NO", "CURRENCY"})
@@ -72,7 +72,7 @@ PickingListReport::PickingListReport(const QString& name, bool administrator)
                           "SHIP_PARTIAL_BOX_QTY", "PACK_METHOD", "COO", "INV_PL_STATUS", "LOT_PL_STATUS", "CREATED_BY",
                           "TITLE", "SALES_ORDER"})
         declareField(s(f));
-    if (!administrator) {
+    if (!administrator && !layout2012) {
         // The combined quantity is read from the combine instruction itself.
         declareField(QStringLiteral("TOTAL_COMBINE_QTY"), QStringLiteral("combine_instruction"),
                      [](const QVariant& v) { return QVariant(totalCombineQty(v.isNull() ? QString() : v.toString())); });
@@ -83,7 +83,7 @@ PickingListReport::PickingListReport(const QString& name, bool administrator)
     l.title = QStringLiteral("Picking List");
     l.page = landscapeLetter();
     l.pageHeader.height = 0;
-    l.pageFooter.height = administrator ? 360 : 1635;
+    l.pageFooter.height = administrator || layout2012 ? 360 : 1635;
 
     Group g;
     g.key = QStringLiteral("PL_NO");
@@ -148,6 +148,15 @@ PickingListReport::PickingListReport(const QString& name, bool administrator)
                                          {"Partial Box Qty", "PARTIAL_BOX_QTY", 7559, 1039},
                                          {"Shelf#", "SHELF_NO", 8693, 756},
                                          {"Remark", "LOTID_ON_LABEL", 9630, 1800}};
+    // The 2012 user layout: the same columns, "Remark" left empty, the
+    // barcodes further left.
+    const auto barcodeLeft2012 = [](const LotColumn& c) {
+        const QString f = s(c.field);
+        return f == QLatin1String("DATE_CODE")           ? 5760
+               : f == QLatin1String("SHIP_TRANSFER_QTY") ? 7200
+               : f == QLatin1String("COO")               ? 8730
+                                                         : c.barcodeLeft;
+    };
     const QList<int> rules = administrator
         ? QList<int>{94, 1710, 3307, 3960, 5858, 6803, 7559, 8693, 9449, 10488, 11528, 12661, 14268}
         : QList<int>{94, 1710, 3307, 3960, 5858, 6803, 7559, 8693, 9543, 14268};
@@ -162,9 +171,11 @@ PickingListReport::PickingListReport(const QString& name, bool administrator)
     Section& d = l.detail;
     d.height = 675;
     for (const LotColumn& c : columns) {
-        d.add(field(s(c.field), c.left, 0, c.width, 283).size(tableSize));
+        const bool user2012 = layout2012 && !administrator;
+        if (!(user2012 && s(c.field) == QLatin1String("LOTID_ON_LABEL")))
+            d.add(field(s(c.field), c.left, 0, c.width, 283).size(tableSize));
         if (c.barcodeLeft >= 0)
-            d.add(code128(s(c.field), c.barcodeLeft, 360, c.barcodeWidth, 180));
+            d.add(code128(s(c.field), user2012 ? barcodeLeft2012(c) : c.barcodeLeft, 360, c.barcodeWidth, 180));
     }
     d.add(line(94, 283, 14268, 283));
     d.add(line(94, 661, 14268, 661));
@@ -175,7 +186,7 @@ PickingListReport::PickingListReport(const QString& name, bool administrator)
     }
 
     Section& gf = g.footer;
-    gf.height = administrator ? 2745 : 3000;
+    gf.height = layout2012 ? 1980 : administrator ? 2745 : 3000;
     gf.add(field(QStringLiteral("SHIP_TRANSFER_QTY"), 5858, 0, 945, 283).summing().size(tableSize));
     if (administrator)
         gf.add(field(QStringLiteral("TOTAL_INNER_CARTON"), 10394, 0, 1039, 283).summing());
@@ -198,18 +209,19 @@ PickingListReport::PickingListReport(const QString& name, bool administrator)
         gf.add(field(QStringLiteral("SI_STD_QTY"), 1701, 945, 1512, 189).size(tableSize));
     gf.add(field(QStringLiteral("SI_SPLIT_QTY"), 4590, 900, 1620, 270).size(tableSize));
     gf.add(field(QStringLiteral("SI_BALANCE_QTY"), 6210, 900, 1620, 270).size(tableSize));
-    if (!administrator) {
+    if (!administrator && !layout2012) {
         gf.add(code128(QStringLiteral("SI_SPLIT_QTY"), 4590, 1260, 1620, 180));
         gf.add(code128(QStringLiteral("SI_BALANCE_QTY"), 6210, 1260, 1710, 180));
     }
-    const int combineLeft = administrator ? 0 : 90;
-    const int combineTop = administrator ? 2160 : 1890;
+    const int combineLeft = administrator && !layout2012 ? 0 : 90;
+    const int combineTop = layout2012 ? 1350 : administrator ? 2160 : 1890;
     gf.add(label(QStringLiteral("Combine Instruction :"), combineLeft, combineTop, 1980, 270));
     gf.add(field(QStringLiteral("COMBINE_INSTRUCTION"), combineLeft + 1980, combineTop, 5760, 540));
-    if (!administrator)
+    if (!administrator && !layout2012)
         gf.add(code128(QStringLiteral("TOTAL_COMBINE_QTY"), 2070, 2520, 1620, 180));
-    gf.add(administrator ? label(QStringLiteral("Picked By:"), 10260, 2430, 1080, 270)
-                         : label(QStringLiteral("Picked By:"), 10350, 2160, 1080, 270));
+    gf.add(layout2012      ? label(QStringLiteral("Picked By:"), 10394, 1606, 1039, 284)
+           : administrator ? label(QStringLiteral("Picked By:"), 10260, 2430, 1080, 270)
+                           : label(QStringLiteral("Picked By:"), 10350, 2160, 1080, 270));
     gf.newPageAfter = true;
     l.group = g;
 }

@@ -27,7 +27,10 @@ public:
     static constexpr int kRowsPerPage = 7;
 
 protected:
-    PickingListReport(const QString& name, bool administrator);
+    // `layout2012`: the 2012 layouts, whose user layout has no lot id on the
+    // label and no barcodes under the instructions, and whose instructions
+    // stand higher in a shorter group footer.
+    PickingListReport(const QString& name, bool administrator, bool layout2012 = false);
 
     void reportStart() override;
     void format(reporting::BandContext& band) override;

@@ -1,6 +1,7 @@
 #include "reports/summary_reports.h"
 
 #include "platform/reporting/formats.h"
+#include "reports/ruled_table.h"
 
 #include <QDateTime>
 
@@ -11,6 +12,8 @@ using namespace reporting;
 namespace {
 
 const QString kDate = QStringLiteral("DD/MM/YYYY");
+
+} // namespace
 
 PageSetup landscape(QPageSize::PageSizeId paper, int left, int top, int right, int bottom, int printWidth)
 {
@@ -24,17 +27,6 @@ PageSetup landscape(QPageSize::PageSizeId paper, int left, int top, int right, i
     p.printWidth = printWidth;
     return p;
 }
-
-// One column of a ruled table: its heading and the field below it.
-struct RuledColumn {
-    const char* heading;
-    int headingLeft;
-    int headingWidth;
-    const char* field;
-    int fieldLeft;
-    int fieldWidth;
-    const char* format;
-};
 
 // The heading row between two rules and one ruled detail line per row, as
 // both picking-list summaries print them.
@@ -70,6 +62,8 @@ void wholeKey(Section& detail, const QString& fieldName)
         if (c.kind == ControlKind::Field && c.field == fieldName)
             c.font.points = 7.5;
 }
+
+namespace {
 
 // The footer of both FGI summaries: a rule, the print date and time, the
 // page number.
