@@ -14,11 +14,13 @@
 #include "reports/module.h"
 #include "reports/packing_advice2_report.h"
 #include "reports/picking_list_reports.h"
+#include "reports/reports_2012.h"
 #include "reports/shipment_dialogs.h"
 #include "reports/summary_dialogs.h"
 #include "verification/module.h"
 #include "verification/pack_scan_policy.h"
 #include "verification/scan_policy.h"
+#include "verification/scan_policy_2012.h"
 
 #include <QApplication>
 
@@ -42,8 +44,9 @@ PolicyFactory b2bPolicy(Rules rules)
 {
     switch (rules) {
     case Rules::Reference:
-    case Rules::Rules2012: // the 2012 pack scans come with their own policies
         break;
+    case Rules::Rules2012:
+        return [](ScanStore& store) { return std::make_unique<verification::B2bPolicy2012>(store); };
     }
     return [](ScanStore& store) { return std::make_unique<verification::B2bPolicy>(store); };
 }
@@ -52,8 +55,9 @@ PolicyFactory nonB2bPolicy(Rules rules)
 {
     switch (rules) {
     case Rules::Reference:
-    case Rules::Rules2012:
         break;
+    case Rules::Rules2012:
+        return [](ScanStore& store) { return std::make_unique<verification::NonB2bPolicy2012>(store); };
     }
     return [](ScanStore& store) { return std::make_unique<verification::NonB2bPolicy>(store); };
 }
@@ -64,6 +68,9 @@ verification::ScanPolicies scanPolicies(const Edition& edition)
         .qa2 = qa2Policy(edition),
         .b2b = b2bPolicy(edition.b2bPackScanRules),
         .nonB2b = nonB2bPolicy(edition.nonB2bPackScanRules),
+        // Every print of the QA2 report shows the report set's.
+        .qa2Report = edition.reportSet == Rules::Rules2012 ? verification::ScanWindow::ReportFactory(reports::qa2Report2012)
+                                                           : verification::ScanWindow::ReportFactory(),
     };
 }
 
@@ -72,8 +79,11 @@ reports::ReportSet reportSet(const Edition& edition)
     using namespace reports;
     switch (edition.reportSet) {
     case Rules::Reference:
-    case Rules::Rules2012: // the 2012 queries and layouts come with their own set
         break;
+    case Rules::Rules2012:
+        return {printPackingAdviceDialog, printQA2Dialog2012, printPackScanDialog2012, printFGIPackingAdviceSummaryDialog,
+                printFGIQA2Dialog, printPLSummaryDialog2012, printPASummaryDialog, printPickingListDialog2012,
+                printPackingAdvice2Dialog2012};
     }
     return {printPackingAdviceDialog, printQA2Dialog, printPackScanDialog, printFGIPackingAdviceSummaryDialog,
             printFGIQA2Dialog, printPLSummaryDialog, printPASummaryDialog, printPickingListDialog,
@@ -91,14 +101,18 @@ picking_list::PickingListWindow pickingListWindow(Rules rules)
 }
 
 // The print of a saved picking list: the login's picking list layout.
-picking_list::PrintPickingList pickingListPrint(const Edition&)
+picking_list::PrintPickingList pickingListPrint(const Edition& edition)
 {
+    if (edition.reportSet == Rules::Rules2012)
+        return [](AppContext& ctx, QWidget* parent, const QString& plNo) { reports::PrintPickingList2012(ctx, parent, plNo); };
     return [](AppContext& ctx, QWidget* parent, const QString& plNo) { reports::PrintPickingList(ctx, parent, plNo); };
 }
 
 // The print of a saved packing advice by picking list.
-packing_advice_pl::PrintPackingAdvicePL packingAdvicePlPrint(const Edition&)
+packing_advice_pl::PrintPackingAdvicePL packingAdvicePlPrint(const Edition& edition)
 {
+    if (edition.reportSet == Rules::Rules2012)
+        return [](AppContext& ctx, QWidget* parent, const QString& plNo) { reports::PrintPackingAdvice2_2012(ctx, parent, plNo); };
     return [](AppContext& ctx, QWidget* parent, const QString& plNo) { reports::PrintPackingAdvice2(ctx, parent, plNo); };
 }
 

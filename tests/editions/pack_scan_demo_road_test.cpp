@@ -5,10 +5,12 @@
 #include "frame/startup.h"
 #include "plant/plant.h"
 #include "reports/print_dialog.h"
+#include "reports/reports_2012.h"
 #include "reports/shipment_dialogs.h"
 #include "platform/inifile.h"
 #include "support/recording_messages.h"
 #include "verification/pack_scan_policy.h"
+#include "verification/scan_policy_2012.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
@@ -37,7 +39,8 @@ struct OuterBox {
     QString qty;
 };
 
-void scanAndSave(ScanSession& s, test::RecordingMessages& messages, const QString& customer, const QList<OuterBox>& boxes)
+void scanAndSave(ScanSession& s, test::RecordingMessages& messages, const QString& customer, const QList<OuterBox>& boxes,
+                 widgets::Answer print = widgets::Answer::No)
 {
     const QString text = readme();
     ASSERT_TRUE(text.contains("`" + customer + "`")) << customer.toStdString();
@@ -63,7 +66,7 @@ void scanAndSave(ScanSession& s, test::RecordingMessages& messages, const QStrin
     EXPECT_EQ(s.balOrdQty, 0);
     EXPECT_TRUE(s.saveEnabled);
     ASSERT_EQ(s.requestSave(), ScanSession::SaveStep::Approve);
-    messages.answers = {widgets::Answer::No};
+    messages.answers = {print};
     s.Save();
 }
 
@@ -124,4 +127,39 @@ TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoiceWhosePackScanRepo
         EXPECT_EQ(rows.text(i, "invoice_no"), "INV261200006");
     }
     EXPECT_EQ(pieces, 2000);
+}
+
+// The VESK2 deliverable scans the same labels by the 2012 rules; the print
+// after the non-B2B save shows the invoice's boxes, which its Pack Scan
+// report (by the customer picking list number alone) does not list.
+TEST(PackScanDemoRoad, Vesk2ScansTheReadmesShipmentsByThe2012Rules)
+{
+    DemoFolder d;
+    d.ctx = std::make_unique<AppContext>(AppContext{*d.db, d.messages, editions::vesk2, d.dir.path(), {}});
+    d.ctx->state.loginId = "qa2";
+    ScanStore store(*d.db);
+    B2bPolicy2012 b2b(store);
+    ScanSession b2bScan(*d.ctx, b2b);
+    scanAndSave(b2bScan, d.messages, "KX",
+                {{"1SRSR26120000000004-KX/1OF2X", innerBoxes("KX2600001A", 2), "Q490"},
+                 {"1SRSR26120000000004-KX/2OF2X", innerBoxes("KX2600003C", 1), "Q490"}});
+    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'SR26120000000004'").toInt(), 1470);
+
+    d.messages.clear();
+    NonB2bPolicy2012 nonB2b(store);
+    ScanSession packScan(*d.ctx, nonB2b);
+    QList<std::pair<QString, db::Params>> printed;
+    packScan.printReport = [&printed](const QString& sql, const db::Params& p) { printed.append({sql, p}); };
+    scanAndSave(packScan, d.messages, "KY",
+                {{"1SRINV261200006-KY/1OF2X", innerBoxes("KY2600003A", 5), "Q200"},
+                 {"1SRINV261200006-KY/2OF2X", innerBoxes("KY2600004A", 5), "Q200"}},
+                widgets::Answer::Yes);
+    EXPECT_EQ(d.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'INV261200006'").toInt(), 2000);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(d.db->query(printed[0].first, printed[0].second).size(), 10);
+
+    reports::Criteria criteria;
+    criteria.boxes = QStringList{"SR26120000000006", QString()};
+    const db::BoundStatement q = reports::composeQuery(reports::printPackScanDialog2012(), criteria, d.db->dialect());
+    EXPECT_TRUE(d.db->query(q.sql, q.params).isEmpty());
 }

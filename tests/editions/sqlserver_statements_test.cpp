@@ -23,6 +23,7 @@
 #include "reports/picking_list_reports.h"
 #include "reports/print_packing_advice.h"
 #include "reports/qa2_report.h"
+#include "reports/reports_2012.h"
 #include "reports/shipment_dialogs.h"
 #include "support/recording_messages.h"
 #include "verification/pack_scan_setting_store.h"
@@ -252,6 +253,12 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              db.query(reports::pickingListQuery(db.dialect(), s).sql);
              db.query(reports::packingAdvice2Query(db.dialect(), s).sql);
              db.query(reports::cartonUsedQuery(1).sql);
+             // The 2012 report set.
+             for (const auto& dialog : {reports::printPackScanDialog2012(), reports::printPLSummaryDialog2012(),
+                                        reports::printPickingListDialog2012(), reports::printPackingAdvice2Dialog2012()})
+                 db.query(reports::composeQuery(dialog, all, db.dialect()).sql);
+             db.query(reports::pickingListQuery2012(db.dialect(), s).sql);
+             db.query(reports::packingAdvice2Query2012(db.dialect(), s).sql);
              reports::ErrorLog log;
              log.selectShipment(s);
              db.query(log.recordSource());
