@@ -245,19 +245,28 @@ db::BoundStatement cartonUsedQuery(int paId)
             {paId}};
 }
 
-QString packingAdvice2Select(const db::Dialect&)
+QString packingAdvice2Select(const db::Dialect& dialect)
+{
+    return packingAdvice2Statement(dialect, true);
+}
+
+QString packingAdvice2Statement(const db::Dialect&, bool pickingListLines)
 {
     return QStringLiteral(
-        "select a.id, a.pl_no, b.invoice_no, b.line_item, b.device_type, b.cust_po_no, "
-        "b.cust_part_no, b.currency, b.date_order_receive, b.cust_id, b.cust_pl_no, "
-        "b.ship_to, b.ship_date, b.total_ship_qty, b.unit_price, "
-        "c.carton_code, c.outer_box_carton, c.total_inner_cartons, c.empty_box, b.sales_order, "
-        "c.ship_lot_no, CASE WHEN b.cust_id='KX' THEN d.trace_code ELSE c.cust_lot_no end as cust_lot_no, c.inner_box_qty, "
-        "0 as net_weight, 0 as gross_weight, a.created_by "
-        "from tQA2_PACKING_ADVICE_MASTER2 a INNER JOIN tQA2_PL_MASTER b on a.pl_no = b.pl_no "
-        "inner join tQA2_PACKING_ADVICE_DETAILS2 c on a.id = c.pa_id "
-        "inner join tQA2_PL_DETAILS d on b.id = d.pl_id and d.ship_lot_no = c.ship_lot_no "
-        "where 1 = 1 ");
+               "select a.id, a.pl_no, b.invoice_no, b.line_item, b.device_type, b.cust_po_no, "
+               "b.cust_part_no, b.currency, b.date_order_receive, b.cust_id, b.cust_pl_no, "
+               "b.ship_to, b.ship_date, b.total_ship_qty, b.unit_price, "
+               "c.carton_code, c.outer_box_carton, c.total_inner_cartons, c.empty_box, b.sales_order, "
+               "c.ship_lot_no, %1, c.inner_box_qty, "
+               "0 as net_weight, 0 as gross_weight, a.created_by "
+               "from tQA2_PACKING_ADVICE_MASTER2 a INNER JOIN tQA2_PL_MASTER b on a.pl_no = b.pl_no "
+               "inner join tQA2_PACKING_ADVICE_DETAILS2 c on a.id = c.pa_id "
+               "%2"
+               "where 1 = 1 ")
+        .arg(pickingListLines ? QStringLiteral("CASE WHEN b.cust_id='KX' THEN d.trace_code ELSE c.cust_lot_no end as cust_lot_no")
+                              : QStringLiteral("c.cust_lot_no"),
+             pickingListLines ? QStringLiteral("inner join tQA2_PL_DETAILS d on b.id = d.pl_id and d.ship_lot_no = c.ship_lot_no ")
+                              : QString());
 }
 
 db::BoundStatement packingAdvice2Query(const db::Dialect& dialect, const QString& plNo)

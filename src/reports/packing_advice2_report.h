@@ -49,6 +49,9 @@ db::BoundStatement cartonUsedQuery(int paId);
 // of a packing advice whose ship lot is a lot of its picking list; for
 // customer KX the lot's trace code prints as its customer lot.
 QString packingAdvice2Select(const db::Dialect& dialect);
+// The same, or without the picking list's lines: every saved row once, with
+// its stored customer lot.
+QString packingAdvice2Statement(const db::Dialect& dialect, bool pickingListLines);
 // One picking list's packing advice, its rows in their saved order.
 db::BoundStatement packingAdvice2Query(const db::Dialect& dialect, const QString& plNo);
 

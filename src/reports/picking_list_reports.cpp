@@ -265,6 +265,15 @@ std::unique_ptr<Report> pickingListReportFor(const QString& loginId)
 
 QString pickingListSelect(const db::Dialect& dialect)
 {
+    return pickingListStatement(dialect, true);
+}
+
+QString pickingListStatement(const db::Dialect& dialect, bool lotIdOnLabel)
+{
+    const QString lotId = QStringLiteral(", CASE WHEN a.cust_id='KX' THEN (CASE WHEN %1='C' THEN %2(b.ship_lot_no) ELSE b.trace_code END) "
+                                         "ELSE '' END As LOTID_ON_LABEL ")
+                              .arg(dialect.substring(QStringLiteral("b.ship_lot_no"), 10, 1),
+                                   dialect.zqFunction(QStringLiteral("fx_ZQ_GET_LOTID_ON_LABEL")));
     return QStringLiteral(
                "select a.id, a.pl_no, a.invoice_no, a.line_item, a.device_type, a.cust_po_no, "
                "a.cust_part_no, a.currency, a.date_order_receive, a.cust_id, a.cust_pl_no, "
@@ -280,19 +289,15 @@ QString pickingListSelect(const db::Dialect& dialect)
                "else 'CLOSED' END as lot_pl_status, "
                "case when c.invoice_no is null then 'OPEN' "
                "when a.total_ship_qty <> c.ship_qty then 'QTY NOT TALLY-OPEN' "
-               "else 'CLOSED' END as inv_pl_status, "
-               "CASE WHEN a.cust_id='KX' THEN (CASE WHEN %2='C' THEN %3(b.ship_lot_no) ELSE b.trace_code END) "
-               "ELSE '' END As LOTID_ON_LABEL "
+               "else 'CLOSED' END as inv_pl_status%2"
                "from tQA2_PL_MASTER a INNER JOIN tQA2_PL_DETAILS b on a.id = b.pl_id "
                // The plant's invoiced rows of one invoice and lot, as one.
-               "left outer join (select invoice_no, ship_lot_no, SUM(ship_qty) as ship_qty from %4 "
+               "left outer join (select invoice_no, ship_lot_no, SUM(ship_qty) as ship_qty from %3 "
                "group by invoice_no, ship_lot_no) c on a.invoice_no = c.invoice_no "
                "and b.ship_lot_no = c.ship_lot_no "
                "where 1 = 1 ")
         .arg(dialect.concat({QStringLiteral("a.cust_id"), QStringLiteral("' PICKLIST REPORT'")}),
-             dialect.substring(QStringLiteral("b.ship_lot_no"), 10, 1),
-             dialect.zqFunction(QStringLiteral("fx_ZQ_GET_LOTID_ON_LABEL")),
-             dialect.zqObject(QStringLiteral("vZQ_FGI_DETAILS")));
+             lotIdOnLabel ? lotId : QStringLiteral(" "), dialect.zqObject(QStringLiteral("vZQ_FGI_DETAILS")));
 }
 
 db::BoundStatement pickingListQuery(const db::Dialect& dialect, const QString& plNo)

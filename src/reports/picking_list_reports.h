@@ -63,6 +63,8 @@ QString totalCombineQty(const QString& combineInstruction);
 // of one invoice and lot count as one, their quantities added, so that a
 // lot is never listed twice.
 QString pickingListSelect(const db::Dialect& dialect);
+// The same, with or without the lot id on the label (LOTID_ON_LABEL).
+QString pickingListStatement(const db::Dialect& dialect, bool lotIdOnLabel);
 // One saved picking list by its number, its lots in their saved order.
 db::BoundStatement pickingListQuery(const db::Dialect& dialect, const QString& plNo);
 

@@ -26,18 +26,7 @@ PrintDialogDescriptor printQA2Dialog2012()
 
 QString packScanSelect2012(const db::Dialect& dialect)
 {
-    return QStringLiteral("select a.cust_pl_no as ship_no, a.invoice_no, a.cust_po_no as sales_order, a.line_item, a.cust_part_no, "
-                          "a.date_order_receive as pa_date, a.ship_date as pa_ship_date, a.cust_po_no, a.ship_to as shipto_cust, "
-                          "a.currency as currency_code, "
-                          "a.device_type, a.total_ship_qty as total_qty, c.outer_box, "
-                          "c.box_id, c.lot_no, c.qty, c.scan_by, %1 as scan_by1, c.create_date "
-                          "from tqa2_pl_master a inner join tqa2_packing_advice_master2 b on a.pl_no = b.pl_no "
-                          "inner join tqa2_qa2_details c on a.cust_pl_no = c.ship_no "
-                          "left outer join %2 d "
-                          "on d.ship_no = a.cust_pl_no "
-                          "where 1 = 1 ")
-        .arg(dialect.concat({QStringLiteral("c.scan_by"), QStringLiteral("' on '")}),
-             dialect.zqObject(QStringLiteral("tzq_customer_ship_request")));
+    return packScanStatement(dialect, false);
 }
 
 PrintDialogDescriptor printPackScanDialog2012()
@@ -107,16 +96,9 @@ PrintDialogDescriptor printPLSummaryDialog2012()
 
 // ---- packing advice by picking list
 
-QString packingAdvice2Select2012(const db::Dialect&)
+QString packingAdvice2Select2012(const db::Dialect& dialect)
 {
-    return QStringLiteral("select a.id, a.pl_no, b.invoice_no, b.line_item, b.device_type, b.cust_po_no, "
-                          "b.cust_part_no, b.currency, b.date_order_receive, b.cust_id, b.cust_pl_no, "
-                          "b.ship_to, b.ship_date, b.total_ship_qty, b.unit_price, "
-                          "c.carton_code, c.outer_box_carton, c.total_inner_cartons, c.empty_box, b.sales_order, "
-                          "c.ship_lot_no, c.cust_lot_no, c.inner_box_qty, 0 as net_weight, 0 as gross_weight, a.created_by "
-                          "from tQA2_PACKING_ADVICE_MASTER2 a INNER JOIN tQA2_PL_MASTER b on a.pl_no = b.pl_no "
-                          "inner join tQA2_PACKING_ADVICE_DETAILS2 c on a.id = c.pa_id "
-                          "where 1 = 1 ");
+    return packingAdvice2Statement(dialect, false);
 }
 
 db::BoundStatement packingAdvice2Query2012(const db::Dialect& dialect, const QString& plNo)
@@ -160,32 +142,7 @@ std::unique_ptr<reporting::Report> pickingListReport2012For(const QString& login
 
 QString pickingListSelect2012(const db::Dialect& dialect)
 {
-    // The plant's invoiced rows of one invoice and lot count as one, as in
-    // the reference statement, so that a lot is never listed twice; the
-    // invoice's status compares their sum.
-    return QStringLiteral(
-               "select a.id, a.pl_no, a.invoice_no, a.line_item, a.device_type, a.cust_po_no, "
-               "a.cust_part_no, a.currency, a.date_order_receive, a.cust_id, a.cust_pl_no, "
-               "a.ship_to, a.ship_date, a.total_ship_qty, a.unit_price, a.special_label_req, "
-               "a.si_ship_lot_no, a.si_std_qty, a.si_split_qty, a.si_balance_qty, a.combine_instruction, "
-               "b.ship_lot_no, b.cust_lot_no, b.date_code, "
-               "b.trace_code, b.shelf_no, b.package, b.lead_count, b.open_qty, "
-               "b.partial_box_qty, b.ship_transfer_qty, b.balance_qty, b.total_inner_carton, "
-               "b.ship_partial_box_qty, b.pack_method, c.ship_qty, b.coo, "
-               "a.remark, %1 as title, a.created_by, a.sales_order, "
-               "case when c.invoice_no is null then 'OPEN' "
-               "when b.ship_transfer_qty <> COALESCE(c.ship_qty, 0) and COALESCE(c.invoice_no, '') <> '' then 'QTY NOT TALLY-OPEN' "
-               "else 'CLOSED' END as lot_pl_status, "
-               "case when c.invoice_no is null then 'OPEN' "
-               "when a.total_ship_qty <> c.ship_qty then 'QTY NOT TALLY-OPEN' "
-               "else 'CLOSED' END as inv_pl_status "
-               "from tQA2_PL_MASTER a INNER JOIN tQA2_PL_DETAILS b on a.id = b.pl_id "
-               "left outer join (select invoice_no, ship_lot_no, SUM(ship_qty) as ship_qty from %2 "
-               "group by invoice_no, ship_lot_no) c on a.invoice_no = c.invoice_no "
-               "and b.ship_lot_no = c.ship_lot_no "
-               "where 1 = 1 ")
-        .arg(dialect.concat({QStringLiteral("a.cust_id"), QStringLiteral("' PICKLIST REPORT'")}),
-             dialect.zqObject(QStringLiteral("vZQ_FGI_DETAILS")));
+    return pickingListStatement(dialect, false);
 }
 
 db::BoundStatement pickingListQuery2012(const db::Dialect& dialect, const QString& plNo)

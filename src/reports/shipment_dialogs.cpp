@@ -47,18 +47,26 @@ QString packScanSelect(const db::Dialect& dialect)
 {
     // Rows of the B2B pack scan are saved under the customer picking list
     // number, those of the non-B2B pack scan under the invoice number.
-    return QStringLiteral("select a.cust_pl_no as ship_no, a.invoice_no, a.sales_order as sales_order, a.line_item, a.cust_part_no, "
+    return packScanStatement(dialect, true);
+}
+
+QString packScanStatement(const db::Dialect& dialect, bool invoiceRows)
+{
+    return QStringLiteral("select a.cust_pl_no as ship_no, a.invoice_no, %3 as sales_order, a.line_item, a.cust_part_no, "
                           "a.date_order_receive as pa_date, a.ship_date as pa_ship_date, a.cust_po_no, a.ship_to as shipto_cust, "
                           "a.currency as currency_code, "
                           "a.device_type, a.total_ship_qty as total_qty, c.outer_box, "
                           "c.box_id, c.lot_no, c.qty, c.scan_by, %1 as scan_by1, c.create_date "
                           "from tqa2_pl_master a inner join tqa2_packing_advice_master2 b on a.pl_no = b.pl_no "
-                          "inner join tqa2_qa2_details c on (a.cust_pl_no = c.ship_no) or  (a.invoice_no = c.ship_no) "
+                          "inner join tqa2_qa2_details c on %4 "
                           "left outer join %2 d "
                           "on d.ship_no = a.cust_pl_no "
                           "where 1 = 1 ")
         .arg(dialect.concat({QStringLiteral("c.scan_by"), QStringLiteral("' on '")}),
-             dialect.zqObject(QStringLiteral("tzq_customer_ship_request")));
+             dialect.zqObject(QStringLiteral("tzq_customer_ship_request")),
+             invoiceRows ? QStringLiteral("a.sales_order") : QStringLiteral("a.cust_po_no"),
+             invoiceRows ? QStringLiteral("(a.cust_pl_no = c.ship_no) or  (a.invoice_no = c.ship_no)")
+                         : QStringLiteral("a.cust_pl_no = c.ship_no"));
 }
 
 QString qa2Order()

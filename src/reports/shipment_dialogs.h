@@ -19,6 +19,9 @@ PrintDialogDescriptor printPackingAdviceDialog();
 QString qa2Select(const db::Dialect& dialect);
 QString qa2Order();
 QString packScanSelect(const db::Dialect& dialect);
+// The same, or (2012) with the customer PO number as the sales order and the
+// rows under the customer picking list number alone.
+QString packScanStatement(const db::Dialect& dialect, bool invoiceRows);
 QString packScanOrder();
 
 // The QA2 report of the saved boxes of one ship request, by its packing

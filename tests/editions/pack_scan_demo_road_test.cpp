@@ -131,12 +131,13 @@ TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoiceWhosePackScanRepo
 
 // The VESK2 deliverable scans the same labels by the 2012 rules; the print
 // after the non-B2B save shows the invoice's boxes, which its Pack Scan
-// report (by the customer picking list number alone) does not list.
+// report (by the customer picking list number alone) does not list. Its
+// other 2012 reports preview the demo's documents (the demo's picking list
+// has no lines: Print Picking List shows the lists the picking list walk saves).
 TEST(PackScanDemoRoad, Vesk2ScansTheReadmesShipmentsByThe2012Rules)
 {
     DemoFolder d;
-    d.ctx = std::make_unique<AppContext>(AppContext{*d.db, d.messages, editions::vesk2, d.dir.path(), {}});
-    d.ctx->state.loginId = "qa2";
+    d.ctx = std::make_unique<AppContext>(AppContext{*d.db, d.messages, editions::vesk2, d.folder, d.ctx->state});
     ScanStore store(*d.db);
     B2bPolicy2012 b2b(store);
     ScanSession b2bScan(*d.ctx, b2b);
@@ -158,8 +159,29 @@ TEST(PackScanDemoRoad, Vesk2ScansTheReadmesShipmentsByThe2012Rules)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(d.db->query(printed[0].first, printed[0].second).size(), 10);
 
+    d.messages.clear();
     reports::Criteria criteria;
     criteria.boxes = QStringList{"SR26120000000006", QString()};
     const db::BoundStatement q = reports::composeQuery(reports::printPackScanDialog2012(), criteria, d.db->dialect());
     EXPECT_TRUE(d.db->query(q.sql, q.params).isEmpty());
+
+    const QString pl = "INV261200P261200001";
+    const struct {
+        reports::PrintDialogDescriptor dialog;
+        QString key;
+    } previews[] = {
+        {reports::printQA2Dialog2012(), "SR26120000000004"},
+        {reports::printPackingAdvice2Dialog2012(), pl},
+        {reports::printPLSummaryDialog2012(), pl},
+    };
+    for (const auto& p : previews) {
+        reports::Criteria c;
+        c.boxes = QStringList{p.key, QString()};
+        const db::BoundStatement stmt = reports::composeQuery(p.dialog, c, d.db->dialect());
+        auto report = p.dialog.report(*d.ctx);
+        report->setRecordSource(stmt.sql, stmt.params);
+        EXPECT_TRUE(report->run(*d.db, d.messages)) << p.dialog.window.toStdString();
+        EXPECT_FALSE(report->document().pages.isEmpty()) << p.dialog.window.toStdString();
+    }
+    EXPECT_TRUE(d.messages.shown.isEmpty()) << d.messages.texts().join("|").toStdString();
 }
