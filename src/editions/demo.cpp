@@ -11,6 +11,7 @@
 #include "platform/db/schema.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "stock_rotation/demo_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     plant::installConnectHooks(*db);
     const AppSetup setup = editionSetup(editions::quarn_new);
     db::SchemaRegistry schema;
-    setup.registerTables(schema);
+    registerAllSchemas(schema);
     db::createMissingTables(*db, schema);
     db::Transaction tx(*db);
     UserStore(*db).SeedSystemUser(settings.adminPassword);
@@ -75,6 +76,8 @@ bool prepareDemoFolder(const QString& folder, bool reset)
             packing_advice::savePlannedPackingAdvice(*db, QString::fromLatin1(plant::demo::kShipB2b),
                                                      QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
     }
+    // The stock rotation walk of its edition; every edition shares the data.
+    stock_rotation::loadDemoData(*db);
     tx.commit();
     db->close();
     return true;

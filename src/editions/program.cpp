@@ -17,6 +17,9 @@
 #include "reports/reports_2012.h"
 #include "reports/shipment_dialogs.h"
 #include "reports/summary_dialogs.h"
+#include "stock_rotation/module.h"
+#include "stock_rotation/returned_box_policy.h"
+#include "stock_rotation/schema.h"
 #include "verification/module.h"
 #include "verification/pack_scan_policy.h"
 #include "verification/scan_policy.h"
@@ -33,10 +36,12 @@ namespace {
 using verification::ScanStore;
 using PolicyFactory = verification::ScanWindow::PolicyFactory;
 
-PolicyFactory qa2Policy(const Edition&)
+PolicyFactory qa2Policy(const Edition& edition)
 {
-    // The QA2 check with returned boxes (stock rotation) refuses a returned
-    // box and keeps its RMA numbers: its policy comes with stock rotation.
+    // The QA2 check with returned boxes refuses a returned box and keeps its
+    // RMA numbers.
+    if (edition.stockRotation)
+        return [](ScanStore& store) { return std::make_unique<stock_rotation::ReturnedBoxQa2Policy>(store); };
     return [](ScanStore& store) { return std::make_unique<verification::Qa2Policy>(store); };
 }
 
@@ -161,6 +166,8 @@ AppSetup editionSetup(const Edition& edition)
         packing_advice_pl::module(edition, packingAdvicePlPrint(edition)),
         reports::module(edition, reportSet(edition)),
     };
+    if (edition.stockRotation)
+        setup.modules << stock_rotation::module(edition);
     setup.menuTable = menuTable(edition);
     setup.prepareEmbeddedPlant = [](db::Database& db) { plant::installConnectHooks(db); };
     return setup;
@@ -170,6 +177,7 @@ void registerAllSchemas(db::SchemaRegistry& registry)
 {
     // Every edition shares the one database.
     editionSetup(editions::quarn_new).registerTables(registry);
+    stock_rotation::registerSchema(registry);
 }
 
 int runProgram(const Edition& edition, int argc, char** argv)

@@ -77,6 +77,13 @@ void frmMain::runCommand(const QString& itemName)
         if (item.right >= 0 && !checkRight(item.right))
             return;
         openWindow(item);
+        if (!item.alsoOpensForAdmin.isEmpty() && rights::isAdministrator(ctx_.state.loginId)) {
+            MenuItem second = item;
+            second.window = item.alsoOpensForAdmin;
+            second.mode = OpenMode::OwnWindow;
+            second.adminOnly = true;
+            openWindow(second);
+        }
         return;
     }
 }
@@ -165,7 +172,13 @@ void frmMain::closeForbiddenWindows()
         if (!w)
             continue;
         const MenuItem* item = findMenuItemByWindow(menuBar_, it.key());
-        if (item && !mayOpen(*item)) {
+        bool forbidden = item && !mayOpen(*item);
+        // A window opened after another item's own is the administrator's.
+        for (const MenuItem& i : menuBar_) {
+            if (i.alsoOpensForAdmin == it.key() && !rights::isAdministrator(ctx_.state.loginId))
+                forbidden = true;
+        }
+        if (forbidden) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
                 sub->close();
             else

@@ -17,6 +17,9 @@ struct MenuItem {
     OpenMode mode = OpenMode::Command;
     bool adminOnly = false;    // visible only for the administrator
     bool neverVisible = false; // kept in the menu but never shown
+    // A second window the item opens after its own, for the administrator
+    // alone (the transfer tool's SQL console).
+    QString alsoOpensForAdmin;
 };
 
 // The visible item of the menu bar that opens `window`, or nullptr.

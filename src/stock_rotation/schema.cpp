@@ -1,0 +1,28 @@
+#include "stock_rotation/schema.h"
+
+#include "platform/db/schema.h"
+
+namespace vesk::stock_rotation {
+
+using namespace db;
+
+void registerSchema(SchemaRegistry& registry)
+{
+    registry.add(QStringLiteral("stock_rotation"),
+                 Table{QStringLiteral("tQA2_STOCK_ROTATION_MASTER"),
+                       {identity(QStringLiteral("ID")), text(QStringLiteral("CUST_ID"), 20), text(QStringLiteral("RMA_NO"), 50),
+                        date(QStringLiteral("DATE_RECEIVE")), text(QStringLiteral("SHIPMENT_NO"), 50),
+                        text(QStringLiteral("INVOICE_NO"), 50), integer(QStringLiteral("TOTAL_QTY_RECEIVED")),
+                        text(QStringLiteral("BUY_IN_BY"), 20), text(QStringLiteral("CREATED_BY"), 20),
+                        withDefault(dateTime(QStringLiteral("DATE_CREATED")), QStringLiteral("CURRENT_TIMESTAMP"))},
+                       {}});
+    registry.add(QStringLiteral("stock_rotation"),
+                 Table{QStringLiteral("tQA2_STOCK_ROTATION_DETAILS"),
+                       {identity(QStringLiteral("ID")), integer(QStringLiteral("HEADER_ID"), true),
+                        text(QStringLiteral("BOX_ID"), 50, true), text(QStringLiteral("LOT_NO"), 40),
+                        integer(QStringLiteral("QTY")), text(QStringLiteral("CREATED_BY"), 20)},
+                       {{QStringLiteral("IX_tQA2_STOCK_ROTATION_DETAILS_HEADER_ID"), {QStringLiteral("HEADER_ID")}, false},
+                        {QStringLiteral("IX_tQA2_STOCK_ROTATION_DETAILS_BOX_ID"), {QStringLiteral("BOX_ID")}, false}}});
+}
+
+} // namespace vesk::stock_rotation

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace vesk {
+struct AppContext;
+}
+
+// The transfer tool's work: three sources saved as persisted-rowset XML files
+// in the program's folder, and files read back from its folder temp.
+namespace vesk::stock_rotation::transfer {
+
+// Each save replaces its file whole, or leaves the old one and throws.
+void saveCustomers(AppContext& ctx);  // vqa2_zq_customer_master.xml
+void saveQa2Details(AppContext& ctx); // tQA2_QA2_DETAILS.xml
+void saveMesView(AppContext& ctx);    // vmes_QALE.xml: six columns of the view
+
+// Reads temp/vqa2_zq_customer_master.xml and writes nothing.
+void importCustomers(AppContext& ctx);
+// Insert the rows of temp/tQA2_QA2_DETAILS.xml or temp/vmes_QALE.xml. The
+// file's columns are checked before the first row; the rows go in in one
+// transaction, all or none. Returns the number of rows; throws with a message
+// that counts the rows on failure.
+int importQa2Details(AppContext& ctx);
+int importMesView(AppContext& ctx);
+
+// The file of a source in the program's folder, and in its folder temp.
+QString savedFile(const AppContext& ctx, const QString& source);
+QString importFile(const AppContext& ctx, const QString& source);
+
+} // namespace vesk::stock_rotation::transfer

@@ -1,0 +1,313 @@
+#include "stock_rotation/xml_rowset.h"
+
+#include "platform/db/datetime.h"
+#include "platform/errors.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace vesk::stock_rotation {
+
+namespace {
+
+const QString kNsSchema = QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
+const QString kNsDataType = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
+const QString kNsRowset = QStringLiteral("urn:schemas-microsoft-com:rowset");
+const QString kNsRow = QStringLiteral("#RowsetSchema");
+
+enum class Kind { Int, BigInt, Float, Bool, Date, DateTime, Text };
+
+bool isWholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateOnlyText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || (v.typeId() == QMetaType::QString && v.toString().trimmed().size() == 10);
+}
+
+// The column's kind from its values; a column of Nulls is text.
+Kind kindOf(const db::RowSet& rs, int col)
+{
+    bool any = false;
+    bool whole = true, number = true, boolean = true, dateTime = true, dateOnly = true, big = false;
+    for (int r = 0; r < rs.size(); ++r) {
+        const QVariant& v = rs.value(r, col);
+        if (v.isNull())
+            continue;
+        any = true;
+        const bool isWhole = isWholeNumber(v);
+        whole = whole && isWhole;
+        if (isWhole && (v.toLongLong() > INT_MAX || v.toLongLong() < INT_MIN))
+            big = true;
+        number = number && (isWhole || v.typeId() == QMetaType::Double);
+        boolean = boolean && v.typeId() == QMetaType::Bool;
+        const bool date = !isWhole && v.typeId() != QMetaType::Double && db::decodeDateTime(v).has_value();
+        dateTime = dateTime && date;
+        dateOnly = dateOnly && date && isDateOnlyText(v);
+    }
+    if (!any)
+        return Kind::Text;
+    if (boolean)
+        return Kind::Bool;
+    if (whole)
+        return big ? Kind::BigInt : Kind::Int;
+    if (number)
+        return Kind::Float;
+    if (dateOnly)
+        return Kind::Date;
+    if (dateTime)
+        return Kind::DateTime;
+    return Kind::Text;
+}
+
+QString typeName(Kind k)
+{
+    switch (k) {
+    case Kind::Int: return QStringLiteral("int");
+    case Kind::BigInt: return QStringLiteral("i8");
+    case Kind::Float: return QStringLiteral("float");
+    case Kind::Bool: return QStringLiteral("boolean");
+    case Kind::Date: return QStringLiteral("date");
+    case Kind::DateTime: return QStringLiteral("dateTime");
+    case Kind::Text: return QStringLiteral("string");
+    }
+    return QStringLiteral("string");
+}
+
+QString valueText(Kind k, const QVariant& v)
+{
+    switch (k) {
+    case Kind::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Float: return QString::number(v.toDouble(), 'g', 17);
+    case Kind::Date: return db::decodeDateTime(v)->date.toString(QStringLiteral("yyyy-MM-dd"));
+    case Kind::DateTime: {
+        const db::DateTime dt = *db::decodeDateTime(v);
+        QString text = dt.date.toString(QStringLiteral("yyyy-MM-dd")) + u'T' + dt.time.toString(QStringLiteral("HH:mm:ss"));
+        if (dt.time.msec() != 0)
+            text += QStringLiteral(".%1").arg(dt.time.msec(), 3, 10, QLatin1Char('0'));
+        return text;
+    }
+    default: return db::variantText(v);
+    }
+}
+
+bool isXmlName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    return re.match(name).hasMatch();
+}
+
+[[noreturn]] void refuse(const QString& fileName, const QString& why)
+{
+    throw FileError(QStringLiteral("%1 is no transfer file: %2").arg(fileName, why));
+}
+
+Kind kindOfType(const QString& type)
+{
+    static const QHash<QString, Kind> kinds{
+        {QStringLiteral("int"), Kind::BigInt},  {QStringLiteral("i1"), Kind::BigInt},   {QStringLiteral("i2"), Kind::BigInt},
+        {QStringLiteral("i4"), Kind::BigInt},   {QStringLiteral("i8"), Kind::BigInt},   {QStringLiteral("ui1"), Kind::BigInt},
+        {QStringLiteral("ui2"), Kind::BigInt},  {QStringLiteral("ui4"), Kind::BigInt},  {QStringLiteral("ui8"), Kind::BigInt},
+        {QStringLiteral("float"), Kind::Float}, {QStringLiteral("r4"), Kind::Float},    {QStringLiteral("r8"), Kind::Float},
+        {QStringLiteral("boolean"), Kind::Bool}, {QStringLiteral("date"), Kind::Date},  {QStringLiteral("dateTime"), Kind::DateTime},
+        {QStringLiteral("dateTime.tz"), Kind::DateTime},
+    };
+    // "number" (decimal, currency) and everything else keep their text.
+    return kinds.value(type, Kind::Text);
+}
+
+QVariant parseValue(Kind k, const QString& text, bool& ok)
+{
+    ok = true;
+    switch (k) {
+    case Kind::Int:
+    case Kind::BigInt: return text.toLongLong(&ok);
+    case Kind::Float: return text.toDouble(&ok);
+    case Kind::Bool:
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+            return true;
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+            return false;
+        ok = false;
+        return {};
+    case Kind::Date:
+    case Kind::DateTime: {
+        const auto dt = db::decodeDateTime(text);
+        if (!dt) {
+            ok = false;
+            return {};
+        }
+        if (k == Kind::Date)
+            return dt->date;
+        return dt->toLocal();
+    }
+    case Kind::Text: return text;
+    }
+    return text;
+}
+
+} // namespace
+
+QByteArray writeRowsetXml(const db::RowSet& rs)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(-1); // tabs, as the rowset files have them
+    w.writeNamespace(kNsSchema, QStringLiteral("s"));
+    w.writeNamespace(kNsDataType, QStringLiteral("dt"));
+    w.writeNamespace(kNsRowset, QStringLiteral("rs"));
+    w.writeNamespace(kNsRow, QStringLiteral("z"));
+    w.writeStartElement(QStringLiteral("xml"));
+
+    QList<Kind> kinds;
+    QStringList attrs;
+    w.writeStartElement(kNsSchema, QStringLiteral("Schema"));
+    w.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
+    w.writeStartElement(kNsSchema, QStringLiteral("ElementType"));
+    w.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
+    w.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        const QString name = rs.columns().at(c);
+        const Kind k = kindOf(rs, c);
+        kinds << k;
+        // A column name that is no XML name stands in rs:name.
+        const QString attr = isXmlName(name) ? name : QStringLiteral("c%1").arg(c);
+        attrs << attr;
+        w.writeStartElement(kNsSchema, QStringLiteral("AttributeType"));
+        w.writeAttribute(QStringLiteral("name"), attr);
+        if (attr != name)
+            w.writeAttribute(kNsRowset, QStringLiteral("name"), name);
+        w.writeAttribute(kNsRowset, QStringLiteral("number"), QString::number(c + 1));
+        w.writeAttribute(kNsRowset, QStringLiteral("nullable"), QStringLiteral("true"));
+        w.writeEmptyElement(kNsSchema, QStringLiteral("datatype"));
+        w.writeAttribute(kNsDataType, QStringLiteral("type"), typeName(k));
+        if (k == Kind::Text) {
+            int longest = 1;
+            for (int r = 0; r < rs.size(); ++r)
+                longest = qMax(longest, int(rs.text(r, c).size()));
+            w.writeAttribute(kNsDataType, QStringLiteral("maxLength"), QString::number(longest));
+        }
+        w.writeEndElement();
+    }
+    w.writeEmptyElement(kNsSchema, QStringLiteral("extends"));
+    w.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
+    w.writeEndElement(); // ElementType
+    w.writeEndElement(); // Schema
+
+    w.writeStartElement(kNsRowset, QStringLiteral("data"));
+    for (int r = 0; r < rs.size(); ++r) {
+        w.writeEmptyElement(kNsRow, QStringLiteral("row"));
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            const QVariant& v = rs.value(r, c);
+            if (!v.isNull())
+                w.writeAttribute(attrs[c], valueText(kinds[c], v));
+        }
+    }
+    w.writeEndElement(); // data
+    w.writeEndElement(); // xml
+    w.writeEndDocument();
+    return out;
+}
+
+db::RowSet readRowsetXml(const QByteArray& data, const QString& fileName)
+{
+    QXmlStreamReader x(data);
+    QStringList columns;
+    QList<Kind> kinds;
+    QHash<QString, int> byAttr;
+    std::vector<QVector<QVariant>> rows;
+    bool inData = false;
+    bool schemaDone = false;
+    int depth = 0;
+    QString pendingAttr, pendingName;
+
+    while (!x.atEnd()) {
+        const auto token = x.readNext();
+        switch (token) {
+        case QXmlStreamReader::DTD:
+            refuse(fileName, QStringLiteral("it declares a document type."));
+        case QXmlStreamReader::EntityReference:
+            refuse(fileName, QStringLiteral("it uses an entity."));
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            const QStringView ns = x.namespaceUri();
+            const QStringView name = x.name();
+            const QXmlStreamAttributes a = x.attributes();
+            if (depth == 1) {
+                if (name != QLatin1String("xml"))
+                    refuse(fileName, QStringLiteral("it holds no rowset."));
+            } else if (ns == kNsSchema && name == QLatin1String("AttributeType")) {
+                if (schemaDone)
+                    refuse(fileName, QStringLiteral("a column follows the rows."));
+                pendingAttr = a.value(QStringLiteral("name")).toString();
+                pendingName = a.hasAttribute(kNsRowset, QStringLiteral("name")) ? a.value(kNsRowset, QStringLiteral("name")).toString()
+                                                                                  : pendingAttr;
+                if (pendingAttr.isEmpty() || byAttr.contains(pendingAttr))
+                    refuse(fileName, QStringLiteral("a column has no name or one used twice."));
+                byAttr.insert(pendingAttr, int(columns.size()));
+                columns << pendingName;
+                kinds << Kind::Text;
+            } else if (ns == kNsSchema && name == QLatin1String("datatype")) {
+                if (!kinds.isEmpty() && !pendingAttr.isEmpty())
+                    kinds.last() = kindOfType(a.value(kNsDataType, QStringLiteral("type")).toString());
+            } else if (ns == kNsRowset && name == QLatin1String("data")) {
+                inData = true;
+                schemaDone = true;
+            } else if (inData && ns == kNsRow && name == QLatin1String("row")) {
+                QVector<QVariant> row(columns.size());
+                for (const QXmlStreamAttribute& attr : a) {
+                    if (!attr.namespaceUri().isEmpty())
+                        continue;
+                    const int c = byAttr.value(attr.name().toString(), -1);
+                    if (c < 0)
+                        refuse(fileName, QStringLiteral("row %1 holds the column %2, which the file does not declare.")
+                                             .arg(rows.size() + 1)
+                                             .arg(attr.name().toString()));
+                    bool ok = true;
+                    row[c] = parseValue(kinds[c], attr.value().toString(), ok);
+                    if (!ok)
+                        refuse(fileName, QStringLiteral("row %1 holds \"%2\" in %3, which is no value of its type.")
+                                             .arg(rows.size() + 1)
+                                             .arg(attr.value().toString(), columns[c]));
+                }
+                rows.push_back(std::move(row));
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            if (x.namespaceUri() == kNsSchema && x.name() == QLatin1String("AttributeType"))
+                pendingAttr.clear();
+            if (x.namespaceUri() == kNsRowset && x.name() == QLatin1String("data"))
+                inData = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (x.hasError())
+        refuse(fileName, x.errorString() + QStringLiteral(" (line %1).").arg(x.lineNumber()));
+    if (!schemaDone)
+        refuse(fileName, QStringLiteral("it holds no rows section."));
+    db::RowSet rs(columns);
+    for (auto& row : rows)
+        rs.addRow(std::move(row));
+    return rs;
+}
+
+} // namespace vesk::stock_rotation

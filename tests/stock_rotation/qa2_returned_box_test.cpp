@@ -1,0 +1,115 @@
+#include "verification/qa2_fixture.h"
+
+#include "support/print_qstring.h"
+
+#include "stock_rotation/note_session.h"
+#include "stock_rotation/returned_box_policy.h"
+
+using namespace vesk;
+using namespace vesk::verification;
+using test::Qa2Fixture;
+
+namespace {
+
+// The QA2 check of the stock rotation edition over the QA2 fixture, with
+// the ship requests in the plant's table as customer KX's.
+struct ReturnedBoxFixture : Qa2Fixture {
+    stock_rotation::ReturnedBoxQa2Policy returned{store};
+    static inline const QString kAgain = QStringLiteral("SR26120000000002");
+
+    ReturnedBoxFixture()
+    {
+        for (const QString& ship : {kShip, kAgain})
+            t.db().exec(QStringLiteral("INSERT INTO %1 (SHIP_NO, CUST_ID) VALUES (?, 'KX')")
+                            .arg(t.db().dialect().zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"))),
+                        {ship});
+        // The second request ships the first box of lot 1 again.
+        addShipRequest(kAgain, {{1, "LOT0000001", {100}}});
+        t.db().exec("UPDATE " + t.db().dialect().mesView() + " SET BOX_ID = ? WHERE SHIP_REQ_ID = ?",
+                    {innerBoxId("LOT0000001", 1), kAgain});
+        useReturnedBoxPolicy();
+    }
+    void useReturnedBoxPolicy()
+    {
+        session = std::make_unique<ScanSession>(t.ctx(), returned);
+        session->printReport = [this](const QString& sql, const db::Params& p) { printed.append({sql, p}); };
+    }
+    qint64 note(const QString& rmaNo, const QStringList& boxes)
+    {
+        stock_rotation::NoteSession s(t.ctx());
+        s.load(-1);
+        s.header.custId = "KX";
+        s.header.rmaNo = rmaNo;
+        for (const QString& b : boxes)
+            EXPECT_EQ(s.scanBox(b), stock_rotation::NoteSession::Scan::Added);
+        EXPECT_EQ(s.save(), stock_rotation::NoteSession::Save::Saved);
+        return s.id;
+    }
+    void saveAll()
+    {
+        ASSERT_EQ(session->requestSave(), ScanSession::SaveStep::Approve);
+        t.messages().answers = {widgets::Answer::No};
+        session->Save();
+    }
+};
+
+} // namespace
+
+TEST(Qa2ReturnedBox, AReturnedBoxIsRefusedUnderItsShipIdAndShipsUnderAnotherWithItsRmaNumbers)
+{
+    ReturnedBoxFixture f;
+    const QString boxA = Qa2Fixture::innerBoxId("LOT0000001", 1);
+    // Outer box 2 of the shipment went out first, holding box A.
+    f.t.db().exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY) VALUES (?, 2, ?, 'LOT0000001', 100)",
+                  {Qa2Fixture::kShip, boxA});
+    f.note("RMA-OLD", {boxA});
+    f.t.db().exec("UPDATE tQA2_QA2_DETAILS SET IS_RETURN = 0");
+    f.note("RMA-NEW", {boxA});
+    f.t.db().exec("UPDATE tQA2_STOCK_ROTATION_MASTER SET DATE_CREATED = ? WHERE RMA_NO = 'RMA-OLD'",
+                  {QDateTime(QDate(2026, 12, 2), QTime(8, 0))});
+    f.t.db().exec("UPDATE tQA2_STOCK_ROTATION_MASTER SET DATE_CREATED = ? WHERE RMA_NO = 'RMA-NEW'",
+                  {QDateTime(QDate(2026, 12, 3), QTime(8, 0))});
+
+    // Under its own ship id, in another outer box of it: refused first.
+    const int logged = f.errorLogRows();
+    f.t.messages().clear();
+    f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    EXPECT_EQ(f.t.messages().texts(), QStringList{});
+    EXPECT_EQ(f.box(boxA), Focus::BoxField);
+    EXPECT_EQ(f.t.messages().last(), "This box id already exist in the database!");
+    EXPECT_EQ(f.session->fields.box, boxA);
+    EXPECT_EQ(f.errorLogRows(), logged);
+
+    // Under another ship id it passes and keeps both numbers, oldest first.
+    f.useReturnedBoxPolicy();
+    f.ship(Qa2Fixture::label(ReturnedBoxFixture::kAgain, 1, 1));
+    EXPECT_EQ(f.box(boxA), Focus::QtyField);
+    f.qty("Q100");
+    f.saveAll();
+    const db::RowSet rs = f.t.db().query("SELECT RMA_NO, IS_RETURN FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {ReturnedBoxFixture::kAgain});
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, "RMA_NO"), "RMA-OLD,RMA-NEW");
+    EXPECT_EQ(rs.integer(0, "IS_RETURN", -1), 0);
+}
+
+TEST(Qa2ReturnedBox, BoxesWithoutNotesSaveAnEmptyRmaNumberAndTheReferenceCheckWritesNone)
+{
+    ReturnedBoxFixture f;
+    f.scanWholeShipment();
+    f.saveAll();
+    const db::RowSet rs = f.t.db().query("SELECT RMA_NO, IS_RETURN FROM tQA2_QA2_DETAILS ORDER BY ID");
+    ASSERT_EQ(rs.size(), 4);
+    for (int i = 0; i < rs.size(); ++i) {
+        EXPECT_EQ(rs.text(i, "RMA_NO"), "");
+        EXPECT_FALSE(rs.isNull(i, "RMA_NO"));
+        EXPECT_EQ(rs.integer(i, "IS_RETURN", -1), 0);
+    }
+    // A box returned under one ship id and scanned under the same ship id
+    // passes the reference check's refusal step: the reference policy has none.
+    Qa2Fixture plain;
+    plain.scanWholeShipment();
+    ASSERT_EQ(plain.session->requestSave(), ScanSession::SaveStep::Approve);
+    plain.t.messages().answers = {widgets::Answer::No};
+    plain.session->Save();
+    EXPECT_TRUE(plain.t.db().query("SELECT RMA_NO FROM tQA2_QA2_DETAILS").isNull(0, "RMA_NO"));
+}

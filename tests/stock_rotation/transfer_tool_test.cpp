@@ -1,0 +1,195 @@
+#include "rotation_fixture.h"
+#include "support/print_qstring.h"
+
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "stock_rotation/transfer_tool.h"
+#include "stock_rotation/xml_rowset.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace vesk;
+using namespace vesk::stock_rotation;
+using test::RotationFixture;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// The saved file, placed where the imports read.
+void placeForImport(AppContext& ctx, const QString& source)
+{
+    QFile::remove(transfer::importFile(ctx, source));
+    writeFile(transfer::importFile(ctx, source), readAll(transfer::savedFile(ctx, source)));
+}
+
+QString rowsOf(db::Database& db, const QString& sql, const db::Params& params = {})
+{
+    QStringList out;
+    const db::RowSet rs = db.query(sql, params);
+    for (int r = 0; r < rs.size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            cells << (rs.value(r, c).isNull() ? QStringLiteral("<null>") : rs.text(r, c));
+        out << cells.join('|');
+    }
+    return out.join('\n');
+}
+
+const char* const kQa2Columns = "SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE";
+
+} // namespace
+
+TEST(TransferTool, QaRowsRoundTripWithQuotesNullsAndNonAsciiText)
+{
+    RotationFixture f;
+    AppContext& ctx = f.t.ctx();
+    f.t.db().exec("DELETE FROM tQA2_QA2_DETAILS");
+    f.t.db().exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) VALUES "
+                  "(?, 1, ?, ?, 100, ?, ?)",
+                  {"SR-'1\"<&>", "Bö×-1", QVariant(), "Müller 王", QDateTime(QDate(2013, 10, 9), QTime(14, 5, 59))});
+    f.t.db().exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) VALUES "
+                  "('SR-2', 2, 'B2', 'L2', 7, NULL, NULL)");
+    const QString before = rowsOf(f.t.db(), QStringLiteral("SELECT %1 FROM tQA2_QA2_DETAILS ORDER BY ID").arg(kQa2Columns));
+
+    transfer::saveQa2Details(ctx);
+    const QByteArray file = readAll(transfer::savedFile(ctx, "tQA2_QA2_DETAILS"));
+    EXPECT_TRUE(file.contains("s:Schema")) << file.constData();
+    EXPECT_TRUE(file.contains("rs:data"));
+    EXPECT_TRUE(file.contains("z:row"));
+    // Every column of the table, the mark and the RMA numbers included.
+    const db::RowSet read = readRowsetXml(file, "t.xml");
+    EXPECT_EQ(read.columns(), f.t.db().query("SELECT * FROM tQA2_QA2_DETAILS").columns());
+    EXPECT_TRUE(read.isNull(0, "LOT_NO"));
+
+    f.t.db().exec("DELETE FROM tQA2_QA2_DETAILS");
+    placeForImport(ctx, "tQA2_QA2_DETAILS");
+    EXPECT_EQ(transfer::importQa2Details(ctx), 2);
+    EXPECT_EQ(rowsOf(f.t.db(), QStringLiteral("SELECT %1 FROM tQA2_QA2_DETAILS ORDER BY ID").arg(kQa2Columns)), before);
+    EXPECT_EQ(rowsOf(f.t.db(), "SELECT IS_RETURN FROM tQA2_QA2_DETAILS"), "0\n0");
+}
+
+TEST(TransferTool, TheViewRowsRoundTripAndTheSixColumnFileIsRefusedByItsImport)
+{
+    RotationFixture f;
+    AppContext& ctx = f.t.ctx();
+    db::Database& db = f.t.db();
+    const QString mes = db.dialect().mesView();
+    db.exec("INSERT INTO " + mes + " (SHIP_REQ_ID, INVOICE_NO, QEL_LOT_NO, LINE_ITEM, CUST_ID, DEVICE_TYPE, SALES_ORDER, SHIP_DATE, "
+                                   "LOT_QTY, TOTAL_QTY, USER_ID, TIMEPRINT, BOX_ID) VALUES (?, ?, NULL, '10', 'KY', ?, 'SO-1', ?, '100', 200, 'MES01', ?, ?)",
+            {"SR-9", "INV-'9", "Gerät ü", QDateTime(QDate(2013, 10, 9), QTime(14, 5, 59)), QDateTime(QDate(2013, 10, 9), QTime(14, 5, 59)),
+             "3SBOX"});
+    const QString columns = "SHIP_REQ_ID, INVOICE_NO, QEL_LOT_NO, LINE_ITEM, CUST_ID, DEVICE_TYPE, SALES_ORDER, SHIP_DATE, LOT_QTY, "
+                            "TOTAL_QTY, USER_ID, TIMEPRINT, BOX_ID";
+
+    transfer::saveMesView(ctx);
+    const db::RowSet six = readRowsetXml(readAll(transfer::savedFile(ctx, "vmes_QALE")), "v.xml");
+    EXPECT_EQ(six.columns(), (QStringList{"INVOICE_NO", "LINE_ITEM", "CUST_ID", "DEVICE_TYPE", "SALES_ORDER", "SHIP_DATE"}));
+    placeForImport(ctx, "vmes_QALE");
+    try {
+        transfer::importMesView(ctx);
+        FAIL() << "imported a file without the view's thirteen columns";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.text().contains("SHIP_REQ_ID")) << e.text().toStdString();
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + mes).toInt(), 1);
+
+    // A file of all thirteen columns goes in, its dates as the view keeps them.
+    writeFile(transfer::importFile(ctx, "vmes_QALE"), writeRowsetXml(db.query("SELECT " + columns + " FROM " + mes)));
+    db.exec("DELETE FROM " + mes);
+    EXPECT_EQ(transfer::importMesView(ctx), 1);
+    EXPECT_EQ(rowsOf(db, "SELECT " + columns + " FROM " + mes),
+              "SR-9|INV-'9|<null>|10|KY|Gerät ü|SO-1|2013-10-09|100|200|MES01|2013-10-09 14:05:00|3SBOX");
+}
+
+TEST(TransferTool, CustomersAreSavedAndTheirImportWritesNothing)
+{
+    RotationFixture f;
+    AppContext& ctx = f.t.ctx();
+    f.t.db().exec("INSERT INTO " + f.t.db().dialect().zqObject("tzq_customer_master") + " (cust_id, cust_name) VALUES ('KÖ', 'Köln ''GmbH''')");
+    transfer::saveCustomers(ctx);
+    const db::RowSet rs = readRowsetXml(readAll(transfer::savedFile(ctx, "vqa2_zq_customer_master")), "c.xml");
+    const db::RowSet db = f.t.db().query("SELECT * FROM vqa2_zq_customer_master ORDER BY cust_id");
+    ASSERT_EQ(rs.size(), db.size());
+    for (int r = 0; r < rs.size(); ++r)
+        for (int c = 0; c < rs.columnCount(); ++c)
+            EXPECT_EQ(rs.text(r, c), db.text(r, c));
+    placeForImport(ctx, "vqa2_zq_customer_master");
+    const qint64 before = f.t.db().statementCount();
+    transfer::importCustomers(ctx);
+    EXPECT_EQ(f.t.db().statementCount(), before);
+}
+
+TEST(TransferTool, MalformedAndHostileFilesAreRefusedWithNothingWritten)
+{
+    RotationFixture f;
+    AppContext& ctx = f.t.ctx();
+    const QString schema =
+        "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+        "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
+        "<s:ElementType name='row' content='eltOnly'>"
+        "<s:AttributeType name='SHIP_NO' rs:number='1'><s:datatype dt:type='string'/></s:AttributeType>"
+        "<s:AttributeType name='OUTER_BOX' rs:number='2'><s:datatype dt:type='int'/></s:AttributeType>"
+        "<s:AttributeType name='BOX_ID' rs:number='3'><s:datatype dt:type='string'/></s:AttributeType>"
+        "<s:AttributeType name='LOT_NO' rs:number='4'><s:datatype dt:type='string'/></s:AttributeType>"
+        "<s:AttributeType name='QTY' rs:number='5'><s:datatype dt:type='int'/></s:AttributeType>"
+        "<s:AttributeType name='SCAN_BY' rs:number='6'><s:datatype dt:type='string'/></s:AttributeType>"
+        "<s:AttributeType name='CREATE_DATE' rs:number='7'><s:datatype dt:type='dateTime'/></s:AttributeType>"
+        "</s:ElementType></s:Schema><rs:data>";
+    const QString good = "<z:row SHIP_NO='S1' OUTER_BOX='1' BOX_ID='B1' QTY='1' CREATE_DATE='2013-10-09T14:05:59'/>";
+    struct Case {
+        const char* what;
+        QString xml;
+    };
+    const Case cases[] = {
+        {"cut short", schema + good},
+        {"not XML", "SHIP_NO,BOX_ID\nS1,B1\n"},
+        {"an entity bomb",
+         "<?xml version='1.0'?><!DOCTYPE xml [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>]>" + schema
+             + "<z:row SHIP_NO='&b;' OUTER_BOX='1' BOX_ID='B1' QTY='1'/></rs:data></xml>"},
+        {"an external entity",
+         "<?xml version='1.0'?><!DOCTYPE xml [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>" + schema
+             + "<z:row SHIP_NO='&x;' OUTER_BOX='1' BOX_ID='B1' QTY='1'/></rs:data></xml>"},
+        {"an undeclared column", schema + good + "<z:row SHIP_NO='S2' EVIL='1'/></rs:data></xml>"},
+        {"a text for a number", schema + good + "<z:row SHIP_NO='S2' OUTER_BOX='1; DROP TABLE tQA2_SUMMARY' BOX_ID='B2' QTY='1'/></rs:data></xml>"},
+        {"a row the table refuses", schema + good + "<z:row SHIP_NO='S2' OUTER_BOX='1' QTY='1'/></rs:data></xml>"},
+        {"no rows section", schema.left(schema.indexOf("<rs:data>")) + "</xml>"},
+    };
+    const int before = f.count("tQA2_QA2_DETAILS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(transfer::importFile(ctx, "tQA2_QA2_DETAILS"));
+        writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"), c.xml.toUtf8());
+        EXPECT_THROW(transfer::importQa2Details(ctx), VeskError);
+        EXPECT_EQ(f.count("tQA2_QA2_DETAILS"), before);
+        EXPECT_FALSE(f.t.db().inTransaction());
+    }
+    // The refused row is counted in the message.
+    writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"),
+              (schema + good + "<z:row SHIP_NO='S2' OUTER_BOX='1' QTY='1'/></rs:data></xml>").toUtf8());
+    try {
+        transfer::importQa2Details(ctx);
+    } catch (const VeskError& e) {
+        EXPECT_TRUE(e.text().startsWith("Row 2 of 2 of tQA2_QA2_DETAILS.xml was refused")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith("Nothing was imported."));
+    }
+    // A missing file says so.
+    QFile::remove(transfer::importFile(ctx, "tQA2_QA2_DETAILS"));
+    EXPECT_THROW(transfer::importQa2Details(ctx), FileError);
+    // An empty rowset imports nothing and starts no transaction.
+    writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"), (schema + "</rs:data></xml>").toUtf8());
+    EXPECT_EQ(transfer::importQa2Details(ctx), 0);
+}
