@@ -25,6 +25,7 @@
 #include "reports/qa2_report.h"
 #include "reports/reports_2012.h"
 #include "reports/shipment_dialogs.h"
+#include "stock_rotation/rotation_store.h"
 #include "support/recording_messages.h"
 #include "verification/pack_scan_setting_store.h"
 #include "verification/scan_store.h"
@@ -193,6 +194,25 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              v.IsValidBoxIdByPickList("3SLOT", s, 1, 3, 10, "LOT");
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);
+         }},
+        {"StockRotationStore", [&] {
+             stock_rotation::StockRotationStore r(db);
+             r.IsBoxIdReturnable("3SLOT", "KY");
+             r.GetLotNoFromBoxId("KY", "3SLOT");
+             r.loadHeader(1);
+             r.loadBoxes(1);
+             r.saveNote({-1, {"KY", "RMA1", QDate(2026, 12, 14)}, {{0, "3SLOT", "LOT"}, {2, "3SLOT2", "LOT"}}, {{3, "3SOLD", ""}}},
+                        "clerk");
+             r.saveNote({1, {"KY", "RMA1", QDate(2026, 12, 14)}, {}, {}}, "clerk");
+             r.deleteNote(1);
+             r.searchNotes({"KY", "RMA1", "S", "I", QDate(2026, 12, 14)});
+             r.IsBoxIdScanned(s, "3SLOT");
+             r.rmaNumbersOf("3SLOT");
+             for (const db::BoundStatement& q :
+                  {stock_rotation::noteReportQuery(1),
+                   stock_rotation::listReportQuery({"KY", "LOT", QDate(2026, 12, 1), QDate(2026, 12, 14)},
+                                                   db.dialect().zqObject("tZQ_CUSTOMER_SHIP_REQUEST"))})
+                 db.query(q.sql, q.params);
          }},
         {"PackingAdviceStore", [&] {
              packing_advice::PackingAdviceStore p(db);

@@ -12,6 +12,7 @@
 #include "packing_advice_pl/frmPackingAdviceDetails4.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
+#include "stock_rotation/frmStockRotation.h"
 #include "support/test_db.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_policy.h"
@@ -173,6 +174,8 @@ TEST(WindowFit, EveryCaptionOfEveryWindowFits)
         packing_advice_pl::PackingAdvicePlSession byPickList(t.ctx());
         check(new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1));
         check(new packing_advice_pl::frmPackingAdvice3(t.ctx()));
+        if (edition->stockRotation)
+            check(new stock_rotation::frmStockRotation(t.ctx()));
 
         EXPECT_GE(checked, 19);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
