@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace vesk::stock_rotation {
@@ -132,6 +134,19 @@ frmStockRotationList::frmStockRotationList(AppContext& ctx, QWidget* parent)
     InitNoteListGrid();
     ClearCriteria();
     dtpDateRecv->setEnabled(Check1->isChecked());
+}
+
+void frmStockRotationList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // At load: the whole inner area of the main window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+    }
 }
 
 void frmStockRotationList::InitNoteListGrid()

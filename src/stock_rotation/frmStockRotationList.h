@@ -53,6 +53,9 @@ public:
     // The note window that Add or Edit opened, while it is open.
     frmStockRotation* noteWindow() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void InitNoteListGrid();
     NoteCriteria criteria() const;
@@ -61,6 +64,7 @@ private:
 
     AppContext& ctx_;
     QPointer<frmStockRotation> note_;
+    bool placed_ = false;
 };
 
 } // namespace vesk::stock_rotation

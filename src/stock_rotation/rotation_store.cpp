@@ -1,6 +1,7 @@
 #include "stock_rotation/rotation_store.h"
 
 #include "platform/db/database.h"
+#include "platform/errors.h"
 
 namespace vesk::stock_rotation {
 
@@ -71,6 +72,17 @@ QList<NoteBox> StockRotationStore::loadBoxes(qint64 id)
 qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& loginId)
 {
     db::Transaction tx(db_);
+    // What the window read may have changed on another workstation since.
+    if (note.id != -1
+        && db_.query(QStringLiteral("SELECT ID FROM tQA2_STOCK_ROTATION_MASTER%1 WHERE ID = ?").arg(db_.dialect().holdLock()), {note.id})
+               .isEmpty())
+        throw VeskError(QStringLiteral("The stock rotation note was deleted by another user. Nothing was saved."));
+    for (const NoteBox& box : note.boxes) {
+        if (box.detailId == 0 && !IsBoxIdReturnable(box.boxId, note.header.custId))
+            throw VeskError(QStringLiteral("Box %1 can no longer be taken back for customer %2: another note took it, or it "
+                                           "is not the customer's. Nothing was saved.")
+                                .arg(box.boxId, note.header.custId));
+    }
     for (const NoteBox& gone : note.removed) {
         db_.exec(QStringLiteral("DELETE FROM tQA2_STOCK_ROTATION_DETAILS WHERE ID = ?"), {gone.detailId});
         // Another note that still holds the box keeps it returned.

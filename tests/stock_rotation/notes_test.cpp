@@ -275,3 +275,31 @@ TEST(StockRotationNotes, TheListShowsNoteBoxesThenQa2RowsOfThePeriodCustomerAndL
     EXPECT_EQ(rows({"", "", today.addDays(1), today}), QStringList{});
     EXPECT_EQ(rows({"' OR 1=1 --"}), QStringList{});
 }
+
+TEST(StockRotationNotes, ASaveRechecksWhatAnotherWorkstationChanged)
+{
+    RotationFixture f;
+    // Two windows scan the same box; the second save finds it taken.
+    NoteSession first(f.t.ctx()), second(f.t.ctx());
+    for (NoteSession* s : {&first, &second}) {
+        s->load(-1);
+        s->header.custId = "KY";
+        s->header.rmaNo = "RMA";
+        ASSERT_EQ(s->scanBox("A1"), NoteSession::Scan::Added);
+    }
+    ASSERT_EQ(first.save(), NoteSession::Save::Saved);
+    EXPECT_EQ(second.save(), NoteSession::Save::Failed);
+    EXPECT_TRUE(f.t.messages().last().startsWith("Box A1 can no longer be taken back")) << f.t.messages().last().toStdString();
+    EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_MASTER"), 1);
+    EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_DETAILS"), 1);
+
+    // A note deleted elsewhere is not written again under its old id.
+    NoteSession edit(f.t.ctx());
+    edit.load(first.id);
+    ASSERT_EQ(edit.scanBox("A2"), NoteSession::Scan::Added);
+    f.store.deleteNote(first.id);
+    EXPECT_EQ(edit.save(), NoteSession::Save::Failed);
+    EXPECT_EQ(f.t.messages().last(), "The stock rotation note was deleted by another user. Nothing was saved.");
+    EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_DETAILS"), 0);
+    EXPECT_EQ(f.marks("A2"), QList<int>{0});
+}
