@@ -2,7 +2,6 @@
 
 #include "frame/app_state.h"
 #include "frame/guard.h"
-#include "frame/shared_procedures.h"
 #include "platform/errors.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
@@ -11,6 +10,7 @@
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
 #include "stock_rotation/rotation_reports.h"
+#include "stock_rotation/window_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,10 +92,7 @@ frmPrintStockRotationList::frmPrintStockRotationList(AppContext& ctx, QWidget* p
         dtpFrom->setEnabled(on);
         dtpTo->setEnabled(on);
     });
-    guarded(ctx_, [this] {
-        cboCustomer->addItems(CustomerIds(ctx_.db));
-        cboCustomer->setCurrentIndex(-1);
-    });
+    FillCustomerList(ctx_, cboCustomer);
 }
 
 ListCriteria frmPrintStockRotationList::criteria() const

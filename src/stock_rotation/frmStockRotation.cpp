@@ -2,7 +2,6 @@
 
 #include "frame/app_state.h"
 #include "frame/guard.h"
-#include "frame/shared_procedures.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
@@ -10,6 +9,7 @@
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
 #include "stock_rotation/rotation_reports.h"
+#include "stock_rotation/window_parts.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -127,10 +127,7 @@ frmStockRotation::frmStockRotation(AppContext& ctx, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
     InitNoteGrid();
-    guarded(ctx_, [this] {
-        cboCustomer->addItems(CustomerIds(ctx_.db));
-        cboCustomer->setCurrentIndex(-1);
-    });
+    FillCustomerList(ctx_, cboCustomer);
 }
 
 void frmStockRotation::InitNoteGrid()
@@ -241,12 +238,7 @@ void frmStockRotation::cmdDeleteRow_Click()
 
 void frmStockRotation::cmdPrint_Click()
 {
-    guarded(ctx_, [this] {
-        StockRotationNote report;
-        const db::BoundStatement q = noteReportQuery(session_.id);
-        report.setRecordSource(q.sql, q.params);
-        reports::previewReport(ctx_, report, this);
-    });
+    previewNote(ctx_, session_.id, this);
 }
 
 void frmStockRotation::cmdSave_Click()

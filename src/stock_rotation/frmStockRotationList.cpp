@@ -2,7 +2,6 @@
 
 #include "frame/app_state.h"
 #include "frame/guard.h"
-#include "frame/shared_procedures.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
@@ -11,6 +10,7 @@
 #include "reports/print_dialog.h"
 #include "stock_rotation/frmStockRotation.h"
 #include "stock_rotation/rotation_reports.h"
+#include "stock_rotation/window_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,10 +127,7 @@ frmStockRotationList::frmStockRotationList(AppContext& ctx, QWidget* parent)
             close();
     });
 
-    guarded(ctx_, [this] {
-        cboCustomer->addItems(CustomerIds(ctx_.db));
-        cboCustomer->setCurrentIndex(-1);
-    });
+    FillCustomerList(ctx_, cboCustomer);
     InitNoteListGrid();
     ClearCriteria();
     dtpDateRecv->setEnabled(Check1->isChecked());
@@ -250,13 +247,7 @@ void frmStockRotationList::cmdPrint_Click()
 {
     if (!grid->isDataRow(grid->Row()))
         return;
-    const qint64 id = selectedId();
-    guarded(ctx_, [&] {
-        StockRotationNote report;
-        const db::BoundStatement q = noteReportQuery(id);
-        report.setRecordSource(q.sql, q.params);
-        reports::previewReport(ctx_, report, this);
-    });
+    previewNote(ctx_, selectedId(), this);
 }
 
 } // namespace vesk::stock_rotation
