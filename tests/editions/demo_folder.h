@@ -19,7 +19,8 @@ namespace vesk::test {
 
 // The demo folder as scripts/run prepares it, opened as the program opens it
 // and signed in as `login`. `sub` names a folder inside the temporary one,
-// for walks whose commands name the folder ("demo").
+// for walks whose commands name the folder ("demo"). Every edition shares
+// the folder; `edition` is the one that opens it.
 struct DemoFolder {
     QTemporaryDir dir;
     QString folder;
@@ -27,7 +28,8 @@ struct DemoFolder {
     RecordingMessages messages;
     std::unique_ptr<AppContext> ctx;
 
-    explicit DemoFolder(const QString& login = QStringLiteral("clerk"), const QString& sub = {})
+    explicit DemoFolder(const QString& login = QStringLiteral("clerk"), const QString& sub = {},
+                        const Edition& edition = editions::quarn_new)
         : folder(sub.isEmpty() ? dir.path() : QDir(dir.path()).filePath(sub))
     {
         EXPECT_TRUE(prepareDemoFolder(folder, false));
@@ -36,7 +38,7 @@ struct DemoFolder {
         const StartupSettings settings = readSettings(ini);
         db = createDatabase(settings, folder);
         plant::installConnectHooks(*db);
-        ctx = std::make_unique<AppContext>(AppContext{*db, messages, editions::quarn_new, folder, {}});
+        ctx = std::make_unique<AppContext>(AppContext{*db, messages, edition, folder, {}});
         ctx->state.plant = settings.plant;
         ctx->state.loginId = login;
     }

@@ -1,13 +1,8 @@
 // The README's stock rotation walk over the demo data, as the VESK10092013
 // edition runs it.
-#include "editions/demo.h"
-#include "editions/descriptors.h"
-#include "frame/app_state.h"
-#include "frame/startup.h"
-#include "plant/plant.h"
+#include "demo_folder.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
-#include "platform/inifile.h"
 #include "stock_rotation/note_session.h"
 #include "stock_rotation/returned_box_policy.h"
 #include "stock_rotation/rotation_reports.h"
@@ -17,29 +12,17 @@
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 using namespace vesk;
 using stock_rotation::NoteSession;
 using verification::Focus;
 
 TEST(StockRotationDemo, TheReadmesWalk)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(prepareDemoFolder(dir.path(), false));
-    cINI ini;
-    ini.setFileName(QDir(dir.path()).filePath("vesk.ini"));
-    const StartupSettings settings = readSettings(ini);
-    auto db = createDatabase(settings, dir.path());
-    plant::installConnectHooks(*db);
-    test::RecordingMessages messages;
-    AppContext ctx{*db, messages, editions::vesk10092013, dir.path(), {}};
-    ctx.state.plant = settings.plant;
-    ctx.state.loginId = "clerk";
-    QDir(dir.path()).mkpath("temp");
+    test::DemoFolder demo(QStringLiteral("clerk"), {}, editions::vesk10092013);
+    db::Database* db = demo.db.get();
+    AppContext& ctx = *demo.ctx;
+    test::RecordingMessages& messages = demo.messages;
+    QDir(demo.folder).mkpath("temp");
 
     // 1. The note.
     NoteSession note(ctx);
