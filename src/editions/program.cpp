@@ -99,8 +99,9 @@ picking_list::PickingListWindow pickingListWindow(Rules rules)
 {
     switch (rules) {
     case Rules::Reference:
-    case Rules::Rules2012: // the 2012 picking list comes with its own window
         break;
+    case Rules::Rules2012:
+        return picking_list::pickingListWindow2012();
     }
     return picking_list::referencePickingListWindow();
 }

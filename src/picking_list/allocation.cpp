@@ -22,24 +22,6 @@ QString orNA(const std::optional<QString>& text)
     return text ? *text : QStringLiteral("N/A");
 }
 
-LotLine listedLine(const LotRow& lot, const QString& custId)
-{
-    LotLine l;
-    l.shipLotNo = lot.shipLotNo;
-    l.custLotNo = lot.custLotNo;
-    l.dateCode = orNA(lot.dateCode);
-    l.traceCode = orNA(lot.traceCode);
-    l.shelfNo = lot.shelfNo;
-    l.package = lot.pkgAbbr;
-    l.leadCount = leadCountText(lot.leadCount);
-    l.openQty = lot.openQty;
-    l.packMethod = lot.packMethod;
-    l.onHold = lot.onHoldFlag;
-    l.coo = lot.coo;
-    l.fgCode = fgCodeCell(custId, lot.shipLotNo, lot.dateCode, lot.traceCode, lot.fgCode, lot.lotIdOnLabel);
-    return l;
-}
-
 } // namespace
 
 QString leadCountText(const QString& leadCount)
@@ -55,6 +37,24 @@ QString fgCodeCell(const QString& custId, const QString& shipLotNo, const std::o
     if (custId == QLatin1String("KX"))
         return shipLotNo.mid(9, 1) == QLatin1String("C") ? lotIdOnLabel : orNA(traceCode);
     return QString();
+}
+
+LotLine listedLotLine(const LotRow& lot, const QString& custId)
+{
+    LotLine l;
+    l.shipLotNo = lot.shipLotNo;
+    l.custLotNo = lot.custLotNo;
+    l.dateCode = orNA(lot.dateCode);
+    l.traceCode = orNA(lot.traceCode);
+    l.shelfNo = lot.shelfNo;
+    l.package = lot.pkgAbbr;
+    l.leadCount = leadCountText(lot.leadCount);
+    l.openQty = lot.openQty;
+    l.packMethod = lot.packMethod;
+    l.onHold = lot.onHoldFlag;
+    l.coo = lot.coo;
+    l.fgCode = fgCodeCell(custId, lot.shipLotNo, lot.dateCode, lot.traceCode, lot.fgCode, lot.lotIdOnLabel);
+    return l;
 }
 
 void setShipQty(LotLine& line, qint64 shipQty, qint64 stdQty)
@@ -80,7 +80,7 @@ FifoAllocation::FifoAllocation(const QString& custId, qint64 totalShipQty, qint6
 
 void FifoAllocation::add(const LotRow& lot)
 {
-    LotLine l = listedLine(lot, custId_);
+    LotLine l = listedLotLine(lot, custId_);
     const qint64 take = shipRequestMode_ ? lot.lotQuantity : std::max<qint64>(0, std::min(l.openQty, remaining_));
     setShipQty(l, take, stdQty_);
     // An on-hold lot takes its share too: the lots behind it get less.
@@ -133,26 +133,30 @@ qint64 changeTick(LotLine& line, bool ticked, qint64 totalShipQty, qint64 totalT
     return totalTransferQty - given;
 }
 
+SplitRow splitOf(const LotLine& l, qint64 stdQty)
+{
+    qint64 box = 0;
+    qint64 split = 0;
+    if (l.openQty == l.partialBoxQty) {
+        // Less than one standard carton in the lot.
+        box = l.openQty;
+        split = l.shipQty;
+    } else if (l.partialBoxQty < l.shipPartialBoxQty) {
+        // The lot's partial carton goes whole; a full one is opened for the rest.
+        box = stdQty;
+        split = l.shipPartialBoxQty - l.partialBoxQty;
+    } else {
+        box = l.partialBoxQty;
+        split = l.shipPartialBoxQty;
+    }
+    return SplitRow{l.shipLotNo, QString::number(box), QString::number(split), QString::number(box - split)};
+}
+
 SplitRow splitInstruction(const QList<LotLine>& lines, qint64 stdQty)
 {
     for (const LotLine& l : lines) {
-        if (!l.ticked || l.shipQty <= 0 || l.balanceQty <= 0)
-            continue;
-        qint64 box = 0;
-        qint64 split = 0;
-        if (l.openQty == l.partialBoxQty) {
-            // Less than one standard carton in the lot.
-            box = l.openQty;
-            split = l.shipQty;
-        } else if (l.partialBoxQty < l.shipPartialBoxQty) {
-            // The lot's partial carton goes whole; a full one is opened for the rest.
-            box = stdQty;
-            split = l.shipPartialBoxQty - l.partialBoxQty;
-        } else {
-            box = l.partialBoxQty;
-            split = l.shipPartialBoxQty;
-        }
-        return SplitRow{l.shipLotNo, QString::number(box), QString::number(split), QString::number(box - split)};
+        if (l.ticked && l.shipQty > 0 && l.balanceQty > 0)
+            return splitOf(l, stdQty);
     }
     return {};
 }

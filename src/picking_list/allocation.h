@@ -58,6 +58,9 @@ QString leadCountText(const QString& leadCount);
 QString fgCodeCell(const QString& custId, const QString& shipLotNo, const std::optional<QString>& dateCode,
                    const std::optional<QString>& traceCode, const QString& fgCode, const QString& lotIdOnLabel);
 
+// A lot as the listing writes it, up to its open quantity; nothing shipped.
+LotLine listedLotLine(const LotRow& lot, const QString& custId);
+
 // The carton figures of a row that ships `shipQty` pieces out of its open
 // quantity in inner cartons of `stdQty` (at least 1): Partial Box Qty, Bal
 // Qty, Total Inner Box and Ship Partial Box Qty.
@@ -104,6 +107,10 @@ bool mayChangeTick(const LotLine& line, bool shipRequestMode, qint64 stdQty);
 // less than 0) or gives its quantity back. Returns the new total transfer
 // quantity.
 qint64 changeTick(LotLine& line, bool ticked, qint64 totalShipQty, qint64 totalTransferQty, qint64 stdQty);
+
+// The splitting instruction of a lot that ships part of what it has: the
+// carton to open, the pieces taken from it and the pieces left.
+SplitRow splitOf(const LotLine& line, qint64 stdQty);
 
 // The splitting instruction: the first ticked lot that is only partly taken,
 // the carton to open and the pieces to take from it; empty when there is none.

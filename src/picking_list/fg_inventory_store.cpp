@@ -10,8 +10,15 @@ namespace {
 // The lot columns that both lot queries return, in this order, with the
 // plant system's two look-ups behind them. The look-ups run only for the
 // customers whose FG Code cell shows them.
-QString lotColumns(const db::Dialect& d, const QString& openQty, const QString& lotQuantity)
+QString lotColumns(const Edition& edition, const db::Dialect& d, const QString& openQty, const QString& lotQuantity)
 {
+    // The 2012 picking list shows no FG Code: no look-up per lot.
+    if (edition.pickingListRules == Rules::Rules2012)
+        return QStringLiteral("a.ship_lot_no, a.cust_lot_no, a.date_code AS pt_date_code, a.trace_code AS trace_code, "
+                              "a.shelf_no AS ship_shelf_no, a.pkg_abbr, a.lead_count, %1 AS fgi_open_qty, "
+                              "a.pack_method, b.std_qty, a.fgi_onhold_flag, a.coo, %2 AS lot_quantity, "
+                              "NULL AS fg_code, NULL AS lotid_on_label ")
+            .arg(openQty, lotQuantity);
     return QStringLiteral("a.ship_lot_no, a.cust_lot_no, a.date_code AS pt_date_code, a.trace_code AS trace_code, "
                           "a.shelf_no AS ship_shelf_no, a.pkg_abbr, a.lead_count, %1 AS fgi_open_qty, "
                           "a.pack_method, b.std_qty, a.fgi_onhold_flag, a.coo, %2 AS lot_quantity, "
@@ -77,7 +84,7 @@ QList<LotRow> FgInventoryStore::GetShipRequestLots(const QString& custId, const 
         params << stdQtyId;
     }
     const QString sql = QStringLiteral("SELECT ")
-        + lotColumns(db_.dialect(), QStringLiteral("a.fgi_original_qty - a.fgi_pick_qty"), QStringLiteral("a.ship_transfer_qty"))
+        + lotColumns(edition_, db_.dialect(), QStringLiteral("a.fgi_original_qty - a.fgi_pick_qty"), QStringLiteral("a.ship_transfer_qty"))
         + QStringLiteral("FROM vqa2_zq_ship_req a ") + kStdQtyJoin
         + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.ship_no = ? AND a.fgi_original_qty <> 0 "
                          "AND COALESCE(a.fgi_status, '') <> 'C' AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 "
@@ -110,7 +117,7 @@ void FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString&
         ? QStringLiteral("WHERE a.cust_lot_no NOT LIKE '%S' AND a.cust_lot_no NOT LIKE '%R' ")
         : QString();
     const QString sql = QStringLiteral("SELECT * FROM (SELECT ")
-        + lotColumns(db_.dialect(), QStringLiteral("(a.fgi_original_qty - a.fgi_pick_qty)"), QStringLiteral("a.fgi_transfer_qty"))
+        + lotColumns(edition_, db_.dialect(), QStringLiteral("(a.fgi_original_qty - a.fgi_pick_qty)"), QStringLiteral("a.fgi_transfer_qty"))
         + QStringLiteral("FROM vqa2_zq_fgi_inventory a ") + kStdQtyJoin
         + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.fgi_original_qty <> 0 "
                          "AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 AND COALESCE(a.fgi_status, '') <> 'C' ")
@@ -137,6 +144,7 @@ void FgInventoryStore::lots(const QString& sql, const db::Params& params, const 
             r.onHoldFlag = text(v[10]);
             r.coo = text(v[11]);
             r.lotQuantity = number(v[12]);
+            r.lotQuantityNull = v[12].isNull();
             r.fgCode = text(v[13]);
             r.lotIdOnLabel = text(v[14]);
             each(r);

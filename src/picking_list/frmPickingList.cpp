@@ -28,6 +28,7 @@ constexpr int kRowHeight = 285;
 constexpr int kTickCol = 12;
 constexpr int kIdCol = 16;
 constexpr int kOnHoldCol = 17;
+constexpr int kCooCol = 18;
 
 struct GridColumn {
     const char* header;
@@ -78,11 +79,18 @@ QStringList cellsOf(const LotLine& l, int row)
 } // namespace
 
 frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, QWidget* parent)
+    : frmPickingList(ctx, std::move(print), std::make_unique<PickingListSession>(ctx), Rules::Reference, parent)
+{
+}
+
+frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::unique_ptr<PickingListSession> session,
+                               Rules rules, QWidget* parent)
     : QWidget(parent)
     , ctx_(ctx)
-    , session_(ctx)
+    , session_(std::move(session))
     , print_(std::move(print))
 {
+    const bool rules2012 = rules == Rules::Rules2012;
     setObjectName(QStringLiteral("frmPickingList"));
     setWindowTitle(QStringLiteral("Picking List"));
     widgets::resizeTwips(this, 16530, 9465);
@@ -145,14 +153,21 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, QWidget*
     caption(QStringLiteral("Unit Price"), 4680, 2280, 1500);
     txtUnitPrice = edit("txtUnitPrice", 6240, 2280);
     caption(QStringLiteral("Remark"), 4680, 2640, 1500);
-    TxtRemark = edit("TxtRemark", 6240, 2640, 4335);
+    TxtRemark = rules2012 ? nullptr : edit("TxtRemark", 6240, 2640, 4335);
     lblId = value("lblId", 8640, 120);
 
-    // The earlier remarks, under the Remark box and never shown.
+    // The earlier remarks: under the Remark box and never shown, or, in the
+    // 2012 window, the Remark box itself, typed or picked.
     cboRemark = new QComboBox(this);
     cboRemark->setObjectName(QStringLiteral("cboRemark"));
-    widgets::placeTwips(cboRemark, 6240, 2640, 4335, kRowHeight);
-    cboRemark->hide();
+    if (rules2012) {
+        cboRemark->setEditable(true);
+        cboRemark->setInsertPolicy(QComboBox::NoInsert);
+        widgets::placeTwips(cboRemark, 6240, 2640, 4335, 315);
+    } else {
+        widgets::placeTwips(cboRemark, 6240, 2640, 4335, kRowHeight);
+        cboRemark->hide();
+    }
     txtStdQty = edit("txtStdQty", 8640, 480);
     txtStdQty->hide();
     chkSpecial = new QCheckBox(QStringLiteral("SPECIAL LABEL REQUIRED"), this);
@@ -177,12 +192,17 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, QWidget*
     fg1 = new widgets::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
     layOut(fg1, kLotColumns);
+    if (rules2012) {
+        // No FG Code; a narrower COO.
+        fg1->setCols(kCooCol + 1);
+        fg1->setColWidth(kCooCol, 555);
+    }
     fg1->setColCheckBox(kTickCol, true);
     fg1->setColHidden(kIdCol, true);
     fg1->setColHidden(kOnHoldCol, true);
     fg1->setEditable(true);
     // Only the tick changes: what is saved is what was counted.
-    fg1->setBeforeEdit([this](int row, int col) { return col == kTickCol && session_.mayTick(row - 1); });
+    fg1->setBeforeEdit([this](int row, int col) { return col == kTickCol && session_->mayTick(row - 1); });
     widgets::placeTwips(fg1, 120, 3120, 16335, 3015);
 
     caption(QStringLiteral("Total Transfer Qty"), 4800, 6240, 1500);
@@ -220,7 +240,8 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, QWidget*
 
     const QList<QWidget*> order{txtPickListNo, Command3, txtInvoiceNo, txtDeviceType, txtCustomerPO, txtCustPartNo,
                                 txtSalesOrder, dtpDateOrderReceive, txtShipTo, dtpShipDate, txtTotalShipQty, txtUnitPrice,
-                                TxtRemark, fg1, Command1, Command2, Command4};
+                                TxtRemark ? static_cast<QWidget*>(TxtRemark) : cboRemark, fg1, Command1, Command2,
+                                Command4};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
@@ -235,22 +256,22 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, QWidget*
     connect(imgFind2, &QToolButton::clicked, this, [this] { imgFind2_Click(); });
     connect(fg1, &widgets::Grid::CellEdited, this, [this](int row, int col) { fg1_CellEdited(row, col); });
 
-    session_.pickStdQty = [this](const db::RowSet& options) {
+    session_->pickStdQty = [this](const db::RowSet& options) {
         frmSelectStdQty picker(this);
         picker.setRecordSource(&options);
         picker.exec();
         return StdQtyChoice{picker.StdQtyId(), picker.StdQty()};
     };
     if (print_)
-        session_.printPickingList = [this](const QString& plNo) { print_(ctx_, this, plNo); };
+        session_->printPickingList = [this](const QString& plNo) { print_(ctx_, this, plNo); };
 
-    guarded(ctx_, [this] { session_.ClearPickingList(); });
+    guarded(ctx_, [this] { session_->ClearPickingList(); });
     pull();
 }
 
 void frmPickingList::pull()
 {
-    const PickingListSession::Header& h = session_.header;
+    const PickingListSession::Header& h = session_->header;
     txtPickListNo->setText(h.plNo);
     txtInvoiceNo->setText(h.invoiceNo);
     lblLineItem->setText(h.lineItem);
@@ -266,21 +287,24 @@ void frmPickingList::pull()
     dtpShipDate->setDate(h.shipDate);
     txtTotalShipQty->setText(h.totalShipQty);
     txtUnitPrice->setText(h.unitPrice);
-    TxtRemark->setText(h.remark);
+    if (TxtRemark)
+        TxtRemark->setText(h.remark);
     lblId->setText(h.id);
-    txtStdQty->setText(session_.stdQty);
-    chkSpecial->setChecked(session_.specialLabel);
+    txtStdQty->setText(session_->stdQty);
+    chkSpecial->setChecked(session_->specialLabel);
     cboRemark->clear();
-    cboRemark->addItems(session_.remarks);
-    lblCombineInstruction->setText(session_.combineInstruction);
-    Command1->setEnabled(session_.okEnabled);
+    cboRemark->addItems(session_->remarks);
+    if (!TxtRemark)
+        cboRemark->setEditText(h.remark);
+    lblCombineInstruction->setText(session_->combineInstruction);
+    Command1->setEnabled(session_->okEnabled);
     showLines();
     showTotals();
 }
 
 void frmPickingList::push()
 {
-    PickingListSession::Header& h = session_.header;
+    PickingListSession::Header& h = session_->header;
     h.plNo = txtPickListNo->text();
     h.invoiceNo = txtInvoiceNo->text();
     h.deviceType = txtDeviceType->text();
@@ -292,25 +316,27 @@ void frmPickingList::push()
     h.shipDate = dtpShipDate->date();
     h.totalShipQty = txtTotalShipQty->text();
     h.unitPrice = txtUnitPrice->text();
-    h.remark = TxtRemark->text();
+    h.remark = TxtRemark ? TxtRemark->text() : cboRemark->currentText();
 }
 
 void frmPickingList::showLines()
 {
     fg1->clearRows();
-    for (int i = 0; i < session_.lines.size(); ++i) {
-        fg1->addRow(cellsOf(session_.lines[i], i + 1));
+    for (int i = 0; i < session_->lines.size(); ++i) {
+        fg1->addRow(cellsOf(session_->lines[i], i + 1));
         showLine(i);
     }
 }
 
 void frmPickingList::showLine(int index)
 {
-    const LotLine& l = session_.lines[index];
+    const LotLine& l = session_->lines[index];
     const int row = index + 1;
     const QStringList cells = cellsOf(l, row);
+    // A row where the listing stopped shows nothing past its open quantity.
+    const bool unfinished = index == session_->unfinishedRow;
     for (int c = 9; c <= 14; ++c)
-        fg1->setTextMatrix(row, c, cells[c]);
+        fg1->setTextMatrix(row, c, unfinished ? QString() : cells[c]);
     fg1->setTextMatrix(row, kIdCol, l.id);
     fg1->setCellChecked(row, kTickCol, l.ticked);
     const QColor back = colourOf(l.colour);
@@ -322,8 +348,8 @@ void frmPickingList::showLine(int index)
 
 void frmPickingList::showTotals()
 {
-    lblTotalShipQty->setText(session_.totalTransfer);
-    const SplitRow& s = session_.split;
+    lblTotalShipQty->setText(session_->totalTransfer);
+    const SplitRow& s = session_->split;
     fg2->setRows(2);
     fg2->setTextMatrix(1, 1, s.shipLotNo);
     fg2->setTextMatrix(1, 2, s.boxQty);
@@ -335,7 +361,7 @@ void frmPickingList::fg1_CellEdited(int row, int col)
 {
     if (col != kTickCol)
         return;
-    guarded(ctx_, [&] { session_.TickChanged(row - 1, fg1->cellChecked(row, col)); });
+    guarded(ctx_, [&] { session_->TickChanged(row - 1, fg1->cellChecked(row, col)); });
     showLine(row - 1);
     showTotals();
 }
@@ -343,7 +369,7 @@ void frmPickingList::fg1_CellEdited(int row, int col)
 bool frmPickingList::txtInvoiceNo_Validate()
 {
     push();
-    guarded(ctx_, [this] { session_.InvoiceNoLeft(); });
+    guarded(ctx_, [this] { session_->InvoiceNoLeft(); });
     pull();
     // The focus goes on, also after "Invalid Invoice No!".
     return true;
@@ -352,7 +378,7 @@ bool frmPickingList::txtInvoiceNo_Validate()
 void frmPickingList::imgFind0_Click()
 {
     push();
-    guarded(ctx_, [this] { session_.InvoicePicked(FindInvoiceNo(ctx_, this, session_.header.invoiceNo)); });
+    guarded(ctx_, [this] { session_->InvoicePicked(FindInvoiceNo(ctx_, this, session_->header.invoiceNo)); });
     pull();
 }
 
@@ -361,8 +387,8 @@ void frmPickingList::imgFind2_Click()
     push();
     guarded(ctx_, [this] {
         // OK stays off after any use of the find, a choice or none.
-        session_.okEnabled = false;
-        session_.PickPickingList(FindPickingListNo(ctx_, this, session_.header.plNo));
+        session_->okEnabled = false;
+        session_->PickPickingList(FindPickingListNo(ctx_, this, session_->header.plNo));
     });
     pull();
 }
@@ -370,20 +396,20 @@ void frmPickingList::imgFind2_Click()
 void frmPickingList::Command1_Click()
 {
     push();
-    guarded(ctx_, [this] { session_.Ok(); });
+    guarded(ctx_, [this] { session_->Ok(); });
     pull();
 }
 
 void frmPickingList::Command2_Click()
 {
-    guarded(ctx_, [this] { session_.New(); });
+    guarded(ctx_, [this] { session_->New(); });
     pull();
 }
 
 void frmPickingList::Command3_Click()
 {
     push();
-    guarded(ctx_, [this] { session_.Cancel(); });
+    guarded(ctx_, [this] { session_->Cancel(); });
     pull();
 }
 

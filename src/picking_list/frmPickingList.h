@@ -1,9 +1,11 @@
 #pragma once
 
+#include "frame/edition.h"
 #include "picking_list/picking_list_session.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +32,7 @@ class frmPickingList : public QWidget {
 public:
     explicit frmPickingList(AppContext& ctx, PrintPickingList print = {}, QWidget* parent = nullptr);
 
-    PickingListSession& session() { return session_; }
+    PickingListSession& session() { return *session_; }
 
     QLineEdit* txtPickListNo;
     QLineEdit* txtInvoiceNo;
@@ -47,7 +49,7 @@ public:
     widgets::DatePicker* dtpShipDate;
     QLineEdit* txtTotalShipQty;
     QLineEdit* txtUnitPrice;
-    QLineEdit* TxtRemark;
+    QLineEdit* TxtRemark; // none in the 2012 window
     QLabel* lblId;
     widgets::Grid* fg1;
     QLabel* lblTotalShipQty; // "Total Transfer Qty"
@@ -61,7 +63,7 @@ public:
     QToolButton* imgFind2; // the picking list find
     QLineEdit* txtStdQty;  // hidden
     QCheckBox* chkSpecial; // hidden
-    QComboBox* cboRemark;  // hidden
+    QComboBox* cboRemark;  // hidden; the remark box of the 2012 window
 
     void imgFind0_Click();
     void imgFind2_Click();
@@ -73,6 +75,12 @@ public:
     void pull();
     void push();
 
+protected:
+    // A window of the given rules with its session: the 2012 window types
+    // the remark into the remark list and has no FG Code column.
+    frmPickingList(AppContext& ctx, PrintPickingList print, std::unique_ptr<PickingListSession> session, Rules rules,
+                   QWidget* parent);
+
 private:
     void showLines();
     void showLine(int index);
@@ -81,7 +89,7 @@ private:
     bool txtInvoiceNo_Validate();
 
     AppContext& ctx_;
-    PickingListSession session_;
+    std::unique_ptr<PickingListSession> session_;
     PrintPickingList print_;
 };
 

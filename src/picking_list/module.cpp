@@ -2,6 +2,7 @@
 
 #include "frame/window_registry.h"
 #include "picking_list/frmInvoice.h"
+#include "picking_list/frmPickingList2012.h"
 #include "picking_list/schema.h"
 
 namespace vesk::picking_list {
@@ -9,6 +10,11 @@ namespace vesk::picking_list {
 PickingListWindow referencePickingListWindow()
 {
     return [](AppContext& ctx, const PrintPickingList& print) { return new frmPickingList(ctx, print); };
+}
+
+PickingListWindow pickingListWindow2012()
+{
+    return [](AppContext& ctx, const PrintPickingList& print) { return new frmPickingList2012(ctx, print); };
 }
 
 Module module(const Edition&, PickingListWindow window, PrintPickingList print)

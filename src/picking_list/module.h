@@ -15,6 +15,8 @@ using PickingListWindow = std::function<QWidget*(AppContext& ctx, const PrintPic
 
 // The reference edition's picking list window, frmPickingList.
 PickingListWindow referencePickingListWindow();
+// The 2012 edition's picking list window.
+PickingListWindow pickingListWindow2012();
 
 // The picking list and the invoice: their tables, the picking list window
 // the composition root chose, the invoice window and their Transactions menu

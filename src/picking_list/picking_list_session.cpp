@@ -26,6 +26,7 @@ void PickingListSession::ClearPickingList()
     specialLabel = false;
     FillRemarkCombo();
     lines.clear();
+    unfinishedRow = -1;
     split = SplitRow{};
     totalTransfer = QStringLiteral("0");
     totalTransferQty = 0;
@@ -130,6 +131,7 @@ void PickingListSession::ListLotsAndAllocate()
     }
     Allocation a = fifo.take();
     lines = std::move(a.lines);
+    unfinishedRow = -1;
     totalTransferQty = a.totalTransferQty;
     totalTransfer = QString::number(totalTransferQty);
     shipRequestMode = byRequest;
@@ -315,6 +317,7 @@ void PickingListSession::LoadPickingList()
     filledFrom_ = m->invoiceNo;
 
     lines.clear();
+    unfinishedRow = -1;
     qint64 sum = 0;
     for (const PickingListDetail& d : details) {
         LotLine l;

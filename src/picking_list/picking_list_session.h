@@ -41,6 +41,7 @@ inline const QString cancelledElsewhere
 class PickingListSession {
 public:
     explicit PickingListSession(AppContext& ctx);
+    virtual ~PickingListSession() = default;
 
     // The header, as its controls show it.
     struct Header {
@@ -72,6 +73,9 @@ public:
     qint64 totalTransferQty = 0;
     QString combineInstruction;
     bool shipRequestMode = false; // the ticks are the ship request's
+    // The lot row where a listing stopped, listed up to its open quantity; -1
+    // when the listing went through.
+    int unfinishedRow = -1;
     bool okEnabled = true;
 
     // Chooses among several standard quantities (the picker dialog).
@@ -99,8 +103,8 @@ public:
     // the listing whatever was found.
     void ChooseInvoice();
 
-    void ListLotsAndAllocate();
-    void BuildSplitInstruction();
+    virtual void ListLotsAndAllocate();
+    virtual void BuildSplitInstruction();
     // Whether the tick of a data row (0-based) may change.
     bool mayTick(int index) const;
     // The tick of a data row was just set or cleared.
@@ -121,12 +125,16 @@ public:
     // "Cancel": deletes the picking list shown and gives its pieces back.
     void Cancel();
 
-private:
-    void FillRemarkCombo();
-    void fillHeader(const InvoiceHeader& h);
+protected:
+    // The header from the invoice lookup.
+    virtual void fillHeader(const InvoiceHeader& h);
     qint64 stdQtyValue() const;
 
     AppContext& ctx_;
+
+private:
+    void FillRemarkCombo();
+
     QString filledFrom_;
 };
 

@@ -1,5 +1,6 @@
 #include "picking_list/picking_list_store.h"
 
+#include "frame/edition.h"
 #include "packing_advice/packing_advice_store.h"
 #include "picking_list/allocation.h"
 #include "picking_list/fg_inventory_store.h"
@@ -134,16 +135,19 @@ QStringList PickingListStore::GetPickingListRemarks()
 std::optional<InvoiceHeader> PickingListStore::GetInvoiceForPickingList(const QString& invoiceNo)
 {
     const db::Dialect& d = db_.dialect();
+    // The 2012 ship requests have no sales order to read.
+    const bool byRules2012 = edition_.pickingListRules == Rules::Rules2012;
     // NOT EXISTS rather than NOT IN: a picking list without an invoice
     // number must not hide every invoice.
     const db::RowSet rs = db_.query(
         QStringLiteral("SELECT a.invoice_no, a.cust_line_no AS line_item, a.device_type, b.cust_po_no, b.cust_part_no, "
                        "a.currency_code AS currency, a.invoice_date, a.ship_authorize AS sor_dn_no, a.cust_id, b.shipto_id, "
-                       "b.etd, b.Qty, b.unit_price, b.SALES_ORDER "
+                       "b.etd, b.Qty, b.unit_price%3 "
                        "FROM %1 a LEFT JOIN %2 b ON a.ship_authorize = b.ship_no AND a.cust_id = b.cust_id "
                        "WHERE a.invoice_no = ? "
                        "AND NOT EXISTS (SELECT 1 FROM tQA2_PL_MASTER p WHERE p.invoice_no = a.invoice_no)")
-            .arg(d.zqObject(QStringLiteral("tZQ_FGI_MASTER")), d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"))),
+            .arg(d.zqObject(QStringLiteral("tZQ_FGI_MASTER")), d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")),
+                 byRules2012 ? QString() : QStringLiteral(", b.SALES_ORDER")),
         {invoiceNo});
     if (rs.isEmpty())
         return std::nullopt;
@@ -158,7 +162,8 @@ std::optional<InvoiceHeader> PickingListStore::GetInvoiceForPickingList(const QS
     h.sorDnNo = rs.text(0, QStringLiteral("sor_dn_no"));
     h.custId = rs.text(0, QStringLiteral("cust_id"));
     h.shipToId = rs.text(0, QStringLiteral("shipto_id"));
-    h.salesOrder = rs.text(0, QStringLiteral("SALES_ORDER"));
+    if (!byRules2012)
+        h.salesOrder = rs.text(0, QStringLiteral("SALES_ORDER"));
     h.etd = dateOf(rs.value(0, QStringLiteral("etd")));
     if (!rs.isNull(0, QStringLiteral("Qty")))
         h.qty = rs.text(0, QStringLiteral("Qty"));

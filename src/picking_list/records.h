@@ -46,6 +46,7 @@ struct LotRow {
     // The ship request's quantity of the lot; the inventory's transfer
     // quantity for inventory lots (not used).
     qint64 lotQuantity = 0;
+    bool lotQuantityNull = false; // the ship request has no quantity for it
     // The plant system's look-ups: the FG code of the date code (for KW) and
     // the lot id on the label (for KX); empty when not looked up or Null.
     QString fgCode;

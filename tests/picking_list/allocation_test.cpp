@@ -1,6 +1,7 @@
 // The lot allocation, the tick rules, the splitting and combine instructions
 // and the standard quantity choice, without a database or a window.
 #include "picking_list/allocation.h"
+#include "picking_list/allocation_2012.h"
 #include "platform/db/rowset.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,119 @@ TEST(Allocation, ListingCases)
         EXPECT_EQ(a.totalTransferQty, c.totalTransfer);
         EXPECT_EQ(splitInstruction(a.lines, c.stdQty), c.split);
     }
+}
+
+// The 2012 listing: the ship request's lots or the inventory's, no lots
+// marked as named, lots without a standard quantity, and a ship-request lot
+// without a quantity that stops the listing.
+TEST(Allocation2012, ListingCases)
+{
+    struct Lot2012 {
+        qint64 open;
+        bool onHold = false;
+        qint64 requested = 0; // -1: the ship request has no quantity
+        bool withStd = true;
+    };
+    struct Case2012 {
+        const char* name;
+        qint64 stdQty;
+        qint64 totalShip;
+        bool shipRequestMode;
+        QList<Lot2012> lots;
+        QList<Row> rows;
+        qint64 totalTransfer;
+        qint64 listingStd;
+        int stoppedAt;
+        SplitRow split;
+    };
+    const Case2012 cases[] = {
+        {"the worked example", 1000, 2500, false, {{1800}, {500, true}, {3000}},
+         {{1800, 800, 0, 2, 800, true, W}, {500, 500, 0, 1, 500, false, R}, {200, 0, 2800, 1, 200, true, W}}, 2000, 1000,
+         -1, {"LOT3", "1000", "200", "800"}},
+        {"nothing to ship", 1000, 0, false, {{1800}, {500, true}},
+         {{0, 0, 1800, 0, 0, false, W}, {0, 0, 500, 0, 0, false, R}}, 0, 1000, -1, {}},
+        {"more to ship than open: every lot whole", 1000, 10000, false, {{1800}, {500, true}, {3000}},
+         {{1800, 800, 0, 2, 800, true, W}, {500, 500, 0, 1, 500, false, R}, {3000, 0, 0, 3, 0, true, W}}, 4800, 1000, -1, {}},
+        {"one carton of a whole-carton lot", 1000, 1000, false, {{3000}}, {{1000, 0, 2000, 1, 0, true, W}}, 1000, 1000, -1,
+         {"LOT1", "0", "0", "0"}},
+        {"an on-hold lot partly taken is never the split lot", 100, 150, false, {{300, true}, {200}},
+         {{150, 0, 150, 2, 50, false, R}, {0, 0, 200, 0, 0, false, W}}, 0, 100, -1, {}},
+        {"ship-request mode: the request's quantities, whatever the total", 100, 50, true,
+         {{200, true, 100}, {500, false, 150}, {300, false, 300}},
+         {{100, 0, 100, 1, 0, false, R}, {150, 0, 350, 2, 50, true, W}, {300, 0, 0, 3, 0, true, W}}, 450, 100, -1,
+         {"LOT2", "100", "50", "50"}},
+        {"lots without a standard quantity: no cartons", 1000, 2500, false, {{1800, false, 0, false}, {3000, false, 0, false}},
+         {{1800, 1800, 0, 0, 1800, true, W}, {700, 3000, 2300, 0, 700, true, W}}, 2500, 0, -1,
+         {"LOT2", "3000", "700", "2300"}},
+        {"a request lot without a quantity stops the listing", 100, 500, true, {{500, false, 150}, {300, false, -1}, {200, false, 50}},
+         {{150, 0, 350, 2, 50, true, W}, {0, 0, 0, 0, 0, false, RowColour::Default}}, 150, 100, 1, {"LOT1", "100", "50", "50"}},
+    };
+    for (const Case2012& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<LotRow> lots;
+        for (int i = 0; i < c.lots.size(); ++i) {
+            LotRow r;
+            r.shipLotNo = QStringLiteral("LOT%1").arg(i + 1);
+            r.openQty = c.lots[i].open;
+            r.onHoldFlag = c.lots[i].onHold ? QStringLiteral("Y") : QStringLiteral("n");
+            r.lotQuantity = std::max<qint64>(c.lots[i].requested, 0);
+            r.lotQuantityNull = c.lots[i].requested < 0;
+            if (c.lots[i].withStd)
+                r.stdQty = c.stdQty;
+            r.fgCode = QStringLiteral("F1");
+            lots << r;
+        }
+        const Allocation2012 a = allocate2012(lots, c.totalShip, c.stdQty, c.shipRequestMode);
+        ASSERT_EQ(a.lines.size(), c.rows.size());
+        for (int i = 0; i < c.rows.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const LotLine& l = a.lines[i];
+            const Row& r = c.rows[i];
+            EXPECT_EQ(l.shipQty, r.ship);
+            EXPECT_EQ(l.partialBoxQty, r.partial);
+            EXPECT_EQ(l.balanceQty, r.balance);
+            EXPECT_EQ(l.totalInnerBox, r.inner);
+            EXPECT_EQ(l.shipPartialBoxQty, r.shipPartial);
+            EXPECT_EQ(l.ticked, r.ticked);
+            EXPECT_EQ(l.colour, r.colour);
+            EXPECT_FALSE(l.named);
+            EXPECT_TRUE(l.fgCode.isEmpty());
+        }
+        EXPECT_EQ(a.totalTransferQty, c.totalTransfer);
+        EXPECT_EQ(a.stdQty, c.listingStd);
+        EXPECT_EQ(a.stoppedAt, c.stoppedAt);
+        EXPECT_EQ(splitInstruction2012(a.lines, a.stdQty), c.split);
+    }
+}
+
+// The three cases of the 2012 splitting instruction, and the lot it takes:
+// the first partly taken one, ticked or not, but never an on-hold lot left
+// unticked.
+TEST(Allocation2012, SplitInstruction)
+{
+    auto line = [](const char* lot, qint64 open, qint64 partial, qint64 ship, qint64 balance, qint64 shipPartial,
+                   bool ticked = true, const char* onHold = "N") {
+        LotLine l;
+        l.shipLotNo = QLatin1String(lot);
+        l.openQty = open;
+        l.partialBoxQty = partial;
+        l.shipQty = ship;
+        l.balanceQty = balance;
+        l.shipPartialBoxQty = shipPartial;
+        l.ticked = ticked;
+        l.onHold = QLatin1String(onHold);
+        return l;
+    };
+    EXPECT_EQ(splitInstruction2012({line("A", 3000, 0, 200, 2800, 200)}, 1000), (SplitRow{"A", "1000", "200", "800"}));
+    EXPECT_EQ(splitInstruction2012({line("A", 1750, 750, 1200, 550, 200)}, 1000), (SplitRow{"A", "750", "200", "550"}));
+    EXPECT_EQ(splitInstruction2012({line("A", 600, 600, 250, 350, 250)}, 1000), (SplitRow{"A", "600", "250", "350"}));
+
+    const QList<LotLine> lines{line("WHOLE", 1000, 0, 1000, 0, 0), line("HELD", 600, 600, 250, 350, 250, false, "y"),
+                               line("UNTICKED", 1750, 750, 1200, 550, 200, false), line("LATER", 600, 600, 250, 350, 250)};
+    EXPECT_EQ(splitInstruction2012(lines, 1000), (SplitRow{"UNTICKED", "750", "200", "550"}));
+    // The reference takes the first ticked one.
+    EXPECT_EQ(splitInstruction(lines, 1000), (SplitRow{"LATER", "600", "250", "350"}));
+    EXPECT_EQ(splitInstruction2012({line("HELD", 600, 600, 250, 350, 250, false, "Y")}, 1000), SplitRow{});
 }
 
 TEST(Allocation, TicksTakeWhatIsLeftAndGiveTheirShareBack)

@@ -1,0 +1,61 @@
+#include "picking_list/allocation_2012.h"
+
+#include <algorithm>
+
+namespace vesk::picking_list {
+
+Allocation2012 allocate2012(const QList<LotRow>& lots, qint64 totalShipQty, qint64 stdQty, bool shipRequestMode)
+{
+    Allocation2012 out;
+    out.stdQty = stdQty;
+    qint64 remaining = totalShipQty;
+    for (const LotRow& lot : lots) {
+        LotLine l = listedLotLine(lot, QString());
+        // A lot without a standard quantity makes the cartons unknown from
+        // here on.
+        if (!lot.stdQty)
+            out.stdQty = 0;
+        if (shipRequestMode && lot.lotQuantityNull) {
+            out.stoppedAt = static_cast<int>(out.lines.size());
+            out.lines.append(std::move(l));
+            return out;
+        }
+        const qint64 take = shipRequestMode ? lot.lotQuantity : std::max<qint64>(0, std::min(l.openQty, remaining));
+        if (out.stdQty > 0) {
+            setShipQty(l, take, out.stdQty);
+        } else {
+            l.shipQty = take;
+            l.partialBoxQty = take != 0 ? l.openQty : 0;
+            l.balanceQty = l.openQty - take;
+            l.shipPartialBoxQty = take;
+            l.totalInnerBox = 0;
+        }
+        // An on-hold lot takes its share too: the lots behind it get less.
+        remaining -= take;
+        if (l.isOnHold()) {
+            l.colour = RowColour::Red;
+        } else {
+            l.colour = RowColour::White;
+            l.ticked = take >= 1;
+            if (l.ticked)
+                out.totalTransferQty += take;
+        }
+        out.lines.append(std::move(l));
+    }
+    return out;
+}
+
+SplitRow splitInstruction2012(const QList<LotLine>& lines, qint64 stdQty)
+{
+    for (const LotLine& l : lines) {
+        if (l.shipQty <= 0 || l.balanceQty <= 0)
+            continue;
+        // An on-hold lot left unticked ships nothing.
+        if (l.isOnHold() && !l.ticked)
+            continue;
+        return splitOf(l, stdQty);
+    }
+    return {};
+}
+
+} // namespace vesk::picking_list
