@@ -120,7 +120,7 @@ public:
     // The picking list find gave `plNo`: a non-empty number is loaded. OK is
     // disabled in every case.
     void PickPickingList(const QString& plNo);
-    void LoadPickingList();
+    virtual void LoadPickingList();
 
     // "Cancel": deletes the picking list shown and gives its pieces back.
     void Cancel();

@@ -45,6 +45,14 @@ void PickingListSession2012::ListLotsAndAllocate()
         ctx_.messages.show(texts::lotQuantityNull, Icon::Information);
 }
 
+void PickingListSession2012::LoadPickingList()
+{
+    PickingListSession::LoadPickingList();
+    // The 2012 lot grid has no FG Code.
+    for (LotLine& l : lines)
+        l.fgCode.clear();
+}
+
 void PickingListSession2012::BuildSplitInstruction()
 {
     split = splitInstruction2012(lines, stdQtyValue());

@@ -18,6 +18,7 @@ public:
 
     void ListLotsAndAllocate() override;
     void BuildSplitInstruction() override;
+    void LoadPickingList() override;
 
 protected:
     void fillHeader(const InvoiceHeader& h) override;

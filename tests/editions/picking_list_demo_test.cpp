@@ -4,6 +4,7 @@
 #include "frame/app_state.h"
 #include "frame/startup.h"
 #include "picking_list/picking_list_session.h"
+#include "picking_list/picking_list_session_2012.h"
 #include "picking_list/picking_list_store.h"
 #include "plant/plant.h"
 #include "platform/inifile.h"
@@ -19,6 +20,14 @@ using namespace vesk::picking_list;
 namespace {
 
 struct Demo : test::DemoFolder {
+    explicit Demo(const Edition& edition = editions::quarn_new)
+    {
+        // The same folder, opened by another edition.
+        const AppState state = ctx->state;
+        ctx = std::make_unique<AppContext>(AppContext{*db, messages, edition, folder, {}});
+        ctx->state = state;
+    }
+
     qint64 picked(const QString& lot)
     {
         return db->scalar("SELECT fgi_pick_qty FROM " + db->dialect().zqObject("tZQ_FG_INVENTORY") + " WHERE SHIP_LOT_NO = ?", {lot})
@@ -101,4 +110,48 @@ TEST(PickingListDemo, TheReadmesWalk)
     again.PickPickingList("INV261200P261200001");
     again.Cancel();
     EXPECT_EQ(d.said(), QStringList{texts::convertedToPackingAdvice});
+}
+
+// The README's walk of the 2012 picking list over the demo data.
+TEST(PickingListDemo, TheVesk2Walk)
+{
+    Demo d(editions::vesk2);
+    PickingListSession2012 s(*d.ctx);
+    s.ClearPickingList();
+    s.header.invoiceNo = "INV261200005";
+    s.InvoiceNoLeft();
+    EXPECT_EQ(d.said(), QStringList{});
+    EXPECT_TRUE(s.header.salesOrder.isEmpty());
+    // The ship request names a lot: only it is listed, with the request's
+    // quantity, although the request also has an "ENG/QUAL LOT" line.
+    EXPECT_TRUE(s.shipRequestMode);
+    EXPECT_EQ(grid(s), QStringList({"KW2600003A 400 ticked "}));
+    EXPECT_EQ(s.totalTransfer, "400");
+    s.Ok();
+    EXPECT_EQ(d.said(), QStringList({texts::saveQuestion, texts::totalsDiffer}));
+
+    // KX: its two lots make up the 1470 pieces; saved with a typed remark.
+    s.header.invoiceNo = "INV261200004";
+    s.InvoiceNoLeft();
+    EXPECT_EQ(grid(s), QStringList({"KX2600001A 980 ticked ", "KX2600003C 490 ticked "}));
+    EXPECT_EQ(s.totalTransfer, "1470");
+    s.header.remark = "by air";
+    s.Ok();
+    EXPECT_EQ(d.said(), QStringList{texts::saveQuestion});
+    const QString plNo = s.header.plNo;
+    EXPECT_TRUE(plNo.startsWith("INV261200P" + QDate::currentDate().toString("yyMM"))) << plNo.toStdString();
+    EXPECT_EQ(d.picked("KX2600001A"), 980);
+    EXPECT_EQ(d.picked("KX2600003C"), 490);
+    EXPECT_EQ(s.combineInstruction, "NO COMBINE");
+    EXPECT_EQ(d.db->scalar("SELECT remark FROM tQA2_PL_MASTER WHERE pl_no = ?", {plNo}).toString(), "BY AIR");
+
+    PickingListSession2012 again(*d.ctx);
+    again.ClearPickingList();
+    again.PickPickingList(plNo);
+    EXPECT_EQ(grid(again), QStringList({"KX2600001A 980 ticked ", "KX2600003C 490 ticked "}));
+    EXPECT_EQ(again.totalTransfer, "1470");
+    again.Cancel();
+    EXPECT_EQ(d.said(), QStringList{texts::cancelQuestion});
+    EXPECT_EQ(d.picked("KX2600001A"), 0);
+    EXPECT_EQ(d.picked("KX2600003C"), 0);
 }
