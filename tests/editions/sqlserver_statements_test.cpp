@@ -117,6 +117,7 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              p.GetPickingListDetails(1);
              p.GetPickingListRemarks();
              p.GetInvoiceForPickingList("INV1");
+             picking_list::PickingListStore(db, editions::vesk2).GetInvoiceForPickingList("INV1");
              for (const db::BoundStatement& find : {picking_list::PickingListStore::invoiceFindStatement(db.dialect()),
                                                     picking_list::PickingListStore::pickingListFindStatement(db.dialect())})
                  db.query(find.sql, find.params);
