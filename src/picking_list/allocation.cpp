@@ -68,6 +68,17 @@ void setShipQty(LotLine& line, qint64 shipQty, qint64 stdQty)
     line.totalInnerBox = RoundUp(static_cast<double>(shipQty) / static_cast<double>(s));
 }
 
+qint64 markListed(LotLine& line)
+{
+    if (line.isOnHold()) {
+        line.colour = RowColour::Red;
+        return 0;
+    }
+    line.colour = RowColour::White;
+    line.ticked = line.shipQty >= 1;
+    return line.ticked ? line.shipQty : 0;
+}
+
 FifoAllocation::FifoAllocation(const QString& custId, qint64 totalShipQty, qint64 stdQty, bool shipRequestMode,
                                QSet<QString> namedLots)
     : custId_(custId)
@@ -85,14 +96,7 @@ void FifoAllocation::add(const LotRow& lot)
     setShipQty(l, take, stdQty_);
     // An on-hold lot takes its share too: the lots behind it get less.
     remaining_ -= take;
-    if (l.isOnHold()) {
-        l.colour = RowColour::Red;
-    } else {
-        l.colour = RowColour::White;
-        l.ticked = take >= 1;
-        if (l.ticked)
-            result_.totalTransferQty += take;
-    }
+    result_.totalTransferQty += markListed(l);
     if (!named_.isEmpty() && named_.contains(l.shipLotNo)) {
         l.named = true;
         // Named but on hold: green, never ticked.

@@ -66,6 +66,10 @@ LotLine listedLotLine(const LotRow& lot, const QString& custId);
 // Qty, Total Inner Box and Ship Partial Box Qty.
 void setShipQty(LotLine& line, qint64 shipQty, qint64 stdQty);
 
+// A listed row's colour and tick: red and unticked on hold, else white and
+// ticked when it ships a piece. Returns what it adds to Total Transfer Qty.
+qint64 markListed(LotLine& line);
+
 // The lot grid after a listing: the lots in the order of their query,
 // allocated first in, first out (or the ship request's quantities), ticked
 // and coloured, and the total of the ticked quantities.

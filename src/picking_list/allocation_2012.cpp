@@ -32,14 +32,7 @@ Allocation2012 allocate2012(const QList<LotRow>& lots, qint64 totalShipQty, qint
         }
         // An on-hold lot takes its share too: the lots behind it get less.
         remaining -= take;
-        if (l.isOnHold()) {
-            l.colour = RowColour::Red;
-        } else {
-            l.colour = RowColour::White;
-            l.ticked = take >= 1;
-            if (l.ticked)
-                out.totalTransferQty += take;
-        }
+        out.totalTransferQty += markListed(l);
         out.lines.append(std::move(l));
     }
     return out;

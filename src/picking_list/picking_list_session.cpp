@@ -103,15 +103,25 @@ qint64 PickingListSession::stdQtyValue() const
     return toWholeNumber(stdQty).value_or(0);
 }
 
-void PickingListSession::ListLotsAndAllocate()
+std::optional<StdQtyChoice> PickingListSession::chooseListingStdQty()
 {
     FgInventoryStore inventory(ctx_.db, ctx_.edition);
-    const Header& h = header;
-    const StdQtyChoice chosen = chooseStdQty(inventory.GetStdQtyOptions(h.custId, h.deviceType), pickStdQty);
+    const StdQtyChoice chosen = chooseStdQty(inventory.GetStdQtyOptions(header.custId, header.deviceType), pickStdQty);
     if (!chosen.isSet()) {
         ctx_.messages.show(texts::stdQtyNotSet, Icon::Information);
-        return;
+        return std::nullopt;
     }
+    return chosen;
+}
+
+void PickingListSession::ListLotsAndAllocate()
+{
+    const auto choice = chooseListingStdQty();
+    if (!choice)
+        return;
+    const StdQtyChoice chosen = *choice;
+    FgInventoryStore inventory(ctx_.db, ctx_.edition);
+    const Header& h = header;
     // The ship request's own lots, read once: the lots of ship-request mode,
     // and in inventory mode the lots whose ticks are green.
     const QList<LotRow> named = inventory.GetShipRequestLots(h.custId, h.custPlNo, h.deviceType, chosen.id);

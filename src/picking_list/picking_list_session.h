@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vesk {
 struct AppContext;
@@ -129,6 +130,9 @@ protected:
     // The header from the invoice lookup.
     virtual void fillHeader(const InvoiceHeader& h);
     qint64 stdQtyValue() const;
+    // The standard quantity of a listing, chosen among those that fit the
+    // header; "Std Qty not set. ..." and nothing when none is.
+    std::optional<StdQtyChoice> chooseListingStdQty();
 
     AppContext& ctx_;
 

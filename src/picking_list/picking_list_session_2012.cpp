@@ -20,19 +20,17 @@ void PickingListSession2012::fillHeader(const InvoiceHeader& h)
 
 void PickingListSession2012::ListLotsAndAllocate()
 {
+    const auto chosen = chooseListingStdQty();
+    if (!chosen)
+        return;
     FgInventoryStore inventory(ctx_.db, ctx_.edition);
     const Header& h = header;
-    const StdQtyChoice chosen = chooseStdQty(inventory.GetStdQtyOptions(h.custId, h.deviceType), pickStdQty);
-    if (!chosen.isSet()) {
-        ctx_.messages.show(texts::stdQtyNotSet, Icon::Information);
-        return;
-    }
-    QList<LotRow> lots = inventory.GetShipRequestLots(h.custId, h.custPlNo, h.deviceType, chosen.id);
+    QList<LotRow> lots = inventory.GetShipRequestLots(h.custId, h.custPlNo, h.deviceType, chosen->id);
     const bool byRequest = !lots.isEmpty();
     if (!byRequest)
-        lots = inventory.OpenFGInventoryLots(h.custId, h.deviceType, chosen.id);
+        lots = inventory.OpenFGInventoryLots(h.custId, h.deviceType, chosen->id);
 
-    Allocation2012 a = allocate2012(lots, toWholeNumber(h.totalShipQty).value_or(0), chosen.stdQty, byRequest);
+    Allocation2012 a = allocate2012(lots, toWholeNumber(h.totalShipQty).value_or(0), chosen->stdQty, byRequest);
     lines = std::move(a.lines);
     unfinishedRow = a.stoppedAt;
     totalTransferQty = a.totalTransferQty;

@@ -51,6 +51,17 @@ QList<LotRow> lotRows(const QList<Lot>& lots, QSet<QString>* named)
     return rows;
 }
 
+void expectRow(const LotLine& l, const Row& r)
+{
+    EXPECT_EQ(l.shipQty, r.ship);
+    EXPECT_EQ(l.partialBoxQty, r.partial);
+    EXPECT_EQ(l.balanceQty, r.balance);
+    EXPECT_EQ(l.totalInnerBox, r.inner);
+    EXPECT_EQ(l.shipPartialBoxQty, r.shipPartial);
+    EXPECT_EQ(l.ticked, r.ticked);
+    EXPECT_EQ(l.colour, r.colour);
+}
+
 constexpr RowColour W = RowColour::White;
 constexpr RowColour R = RowColour::Red;
 
@@ -90,14 +101,7 @@ TEST(Allocation, ListingCases)
         for (int i = 0; i < c.rows.size(); ++i) {
             SCOPED_TRACE(i + 1);
             const LotLine& l = a.lines[i];
-            const Row& r = c.rows[i];
-            EXPECT_EQ(l.shipQty, r.ship);
-            EXPECT_EQ(l.partialBoxQty, r.partial);
-            EXPECT_EQ(l.balanceQty, r.balance);
-            EXPECT_EQ(l.totalInnerBox, r.inner);
-            EXPECT_EQ(l.shipPartialBoxQty, r.shipPartial);
-            EXPECT_EQ(l.ticked, r.ticked);
-            EXPECT_EQ(l.colour, r.colour);
+            expectRow(l, c.rows[i]);
             EXPECT_EQ(l.named, named.contains(l.shipLotNo));
             EXPECT_EQ(mayChangeTick(l, c.shipRequestMode, c.stdQty), !c.shipRequestMode && !c.lots[i].onHold);
         }
@@ -171,14 +175,7 @@ TEST(Allocation2012, ListingCases)
         for (int i = 0; i < c.rows.size(); ++i) {
             SCOPED_TRACE(i + 1);
             const LotLine& l = a.lines[i];
-            const Row& r = c.rows[i];
-            EXPECT_EQ(l.shipQty, r.ship);
-            EXPECT_EQ(l.partialBoxQty, r.partial);
-            EXPECT_EQ(l.balanceQty, r.balance);
-            EXPECT_EQ(l.totalInnerBox, r.inner);
-            EXPECT_EQ(l.shipPartialBoxQty, r.shipPartial);
-            EXPECT_EQ(l.ticked, r.ticked);
-            EXPECT_EQ(l.colour, r.colour);
+            expectRow(l, c.rows[i]);
             EXPECT_FALSE(l.named);
             EXPECT_TRUE(l.fgCode.isEmpty());
         }

@@ -13,6 +13,15 @@
 
 namespace vesk::test {
 
+// The lot grid in short: each lot with its Ship Qty, "+" when ticked.
+inline QStringList shipQtys(const picking_list::PickingListSession& s)
+{
+    QStringList out;
+    for (const picking_list::LotLine& l : s.lines)
+        out << l.shipLotNo + "=" + QString::number(l.shipQty) + (l.ticked ? "+" : "");
+    return out;
+}
+
 // A small plant for the picking list: ship requests with their lots, the
 // finished-goods inventory, invoices and standard quantities, each added by
 // the test that needs it. Lots are of the device DEV-W (DIP, lead count 8,

@@ -3,21 +3,15 @@
 #include "pl_fixture.h"
 
 #include "picking_list/picking_list_session_2012.h"
+#include "picking_list/picking_list_store.h"
 
 using namespace vesk;
 using namespace vesk::picking_list;
 using test::PlFixture;
+using test::shipQtys;
 using widgets::Answer;
 
 namespace {
-
-QStringList shipQtys(const PickingListSession& s)
-{
-    QStringList out;
-    for (const LotLine& l : s.lines)
-        out << l.shipLotNo + "=" + QString::number(l.shipQty) + (l.ticked ? "+" : "");
-    return out;
-}
 
 std::unique_ptr<PickingListSession> session2012(PlFixture& f)
 {
@@ -141,4 +135,25 @@ TEST(PickingList2012, TheShipRequestsLotsComeFirstEvenWithAnEngQualLine)
     s->InvoicePicked("INV-1");
     EXPECT_EQ(f.said(), QStringList{texts::stdQtyNotSet});
     EXPECT_EQ(shipQtys(*s), QStringList({"L1=1800+", "L2=0", "L3=0"}));
+}
+
+TEST(PickingList2012, ARefusedSaveWritesNothingAndKeepsNoIds)
+{
+    PlFixture f(editions::vesk2);
+    workedExample(f);
+    auto s = session2012(f);
+    s->InvoicePicked("INV-1");
+    s->TickChanged(2, false);
+    s->TickChanged(2, true);
+    // Another workstation took the third lot meanwhile.
+    f.db().exec("UPDATE " + f.zq("tZQ_FG_INVENTORY") + " SET fgi_pick_qty = 2900 WHERE SHIP_LOT_NO = 'L3'");
+    f.messages().answers = {Answer::Yes};
+    s->Ok();
+    EXPECT_EQ(f.said(), QStringList({texts::saveQuestion, texts::lotNotReserved.arg("L3").arg(700)}));
+    EXPECT_EQ(f.plRows(), 0);
+    EXPECT_EQ(f.picked("L1"), 0);
+    EXPECT_TRUE(s->header.plNo.isEmpty());
+    EXPECT_TRUE(s->header.id.isEmpty());
+    EXPECT_TRUE(s->lines[0].id.isEmpty());
+    EXPECT_TRUE(s->okEnabled);
 }

@@ -8,17 +8,10 @@
 using namespace vesk;
 using namespace vesk::picking_list;
 using test::PlFixture;
+using test::shipQtys;
 using widgets::Answer;
 
 namespace {
-
-QStringList shipQtys(const PickingListSession& s)
-{
-    QStringList out;
-    for (const LotLine& l : s.lines)
-        out << l.shipLotNo + "=" + QString::number(l.shipQty) + (l.ticked ? "+" : "");
-    return out;
-}
 
 QString thisMonth()
 {
