@@ -106,8 +106,13 @@ qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& login
     for (const NoteBox& box : note.boxes) {
         db_.exec(QStringLiteral("UPDATE tQA2_QA2_DETAILS SET IS_RETURN = 1 WHERE BOX_ID = ?"), {box.boxId});
         if (box.detailId > 0) {
-            db_.exec(QStringLiteral("UPDATE tQA2_STOCK_ROTATION_DETAILS SET HEADER_ID = ?, BOX_ID = ?, LOT_NO = ?, QTY = 1 WHERE ID = ?"),
-                     {id, box.boxId, box.lotNo, box.detailId});
+            // A box that another user took off the note meanwhile would stay
+            // marked as returned on no note at all.
+            if (db_.exec(QStringLiteral("UPDATE tQA2_STOCK_ROTATION_DETAILS SET HEADER_ID = ?, BOX_ID = ?, LOT_NO = ?, QTY = 1 "
+                                        "WHERE ID = ?"),
+                         {id, box.boxId, box.lotNo, box.detailId})
+                == 0)
+                throw VeskError(QStringLiteral("Box %1 was taken off the note by another user. Nothing was saved.").arg(box.boxId));
         } else {
             db_.exec(QStringLiteral("INSERT INTO tQA2_STOCK_ROTATION_DETAILS (HEADER_ID, BOX_ID, LOT_NO, QTY, CREATED_BY) "
                                     "VALUES (?, ?, ?, 1, ?)"),

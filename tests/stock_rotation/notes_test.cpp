@@ -302,4 +302,19 @@ TEST(StockRotationNotes, ASaveRechecksWhatAnotherWorkstationChanged)
     EXPECT_EQ(f.t.messages().last(), "The stock rotation note was deleted by another user. Nothing was saved.");
     EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_DETAILS"), 0);
     EXPECT_EQ(f.marks("A2"), QList<int>{0});
+
+    // Both open one note; one takes A1 off. The other's save would mark A1
+    // as returned again on no note.
+    const qint64 id = f.note("KY", "RMA-3", {"A1", "A2"});
+    NoteSession mine(f.t.ctx()), theirs(f.t.ctx());
+    mine.load(id);
+    theirs.load(id);
+    theirs.removeBox(0);
+    ASSERT_EQ(theirs.save(), NoteSession::Save::Saved);
+    ASSERT_EQ(f.marks("A1"), QList<int>{0});
+    mine.header.rmaNo = "RMA-4";
+    EXPECT_EQ(mine.save(), NoteSession::Save::Failed);
+    EXPECT_EQ(f.t.messages().last(), "Box A1 was taken off the note by another user. Nothing was saved.");
+    EXPECT_EQ(f.marks("A1"), QList<int>{0});
+    EXPECT_EQ(f.t.db().scalar("SELECT RMA_NO FROM tQA2_STOCK_ROTATION_MASTER WHERE ID = ?", {id}).toString(), "RMA-3");
 }
