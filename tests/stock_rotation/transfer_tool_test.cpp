@@ -182,6 +182,7 @@ TEST(TransferTool, MalformedAndHostileFilesAreRefusedWithNothingWritten)
               (schema + good + "<z:row SHIP_NO='S2' OUTER_BOX='1' QTY='1'/></rs:data></xml>").toUtf8());
     try {
         transfer::importQa2Details(ctx);
+        FAIL() << "a row the table refuses was imported";
     } catch (const VeskError& e) {
         EXPECT_TRUE(e.text().startsWith("Row 2 of 2 of tQA2_QA2_DETAILS.xml was refused")) << e.text().toStdString();
         EXPECT_TRUE(e.text().endsWith("Nothing was imported."));
