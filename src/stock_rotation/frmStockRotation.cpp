@@ -147,8 +147,11 @@ void frmStockRotation::InitNoteGrid()
 
 void frmStockRotation::showNote(qint64 id, bool modal)
 {
-    if (!guarded(ctx_, [&] { session_.load(id); }))
+    if (!guarded(ctx_, [&] { session_.load(id); })) {
+        // Not left hidden: the list would only raise it on every later Add or Edit.
+        deleteLater();
         return;
+    }
     showSession();
     // A new note cannot print before it is saved.
     cmdPrint->setEnabled(id != -1);
@@ -245,7 +248,10 @@ void frmStockRotation::cmdSave_Click()
 {
     readHeader();
     // A refused or failed save keeps the window with its input.
-    if (session_.save() != NoteSession::Save::Saved)
+    const NoteSession::Save result = session_.save();
+    if (result == NoteSession::Save::Refused)
+        txtRMANo->setFocus(); // what the refusal asks for
+    if (result != NoteSession::Save::Saved)
         return;
     if (ctx_.messages.show(QStringLiteral("Do you want to print Stock Rotation?"), widgets::Icon::None, widgets::Buttons::YesNo)
         == widgets::Answer::Yes)

@@ -106,6 +106,11 @@ TEST(StockRotationEdition, TheNoteWindowScansByKeyboardAndKeepsItsBoxesWhenActiv
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_FALSE(w->cmdPrint->isEnabled());
     w->cboCustomer->setEditText("KY");
+    // SAVE by Enter without an RMA number: refused, the focus waits in RMA NO.
+    w->cmdSave->setFocus();
+    QTest::keyClick(w->cmdSave, Qt::Key_Return);
+    EXPECT_EQ(t.messages().last(), "Please enter RMA NO!\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->txtRMANo));
     w->txtRMANo->setFocus();
     QTest::keyClicks(w->txtRMANo, "RMA-9");
     QTest::keyClick(w->txtRMANo, Qt::Key_Return);
@@ -135,4 +140,22 @@ TEST(StockRotationEdition, TheNoteWindowScansByKeyboardAndKeepsItsBoxesWhenActiv
     EXPECT_TRUE(guard.isNull()) << "the window closes after its save";
     EXPECT_EQ(t.messages().last(), "Do you want to print Stock Rotation?");
     EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM tQA2_STOCK_ROTATION_DETAILS").toInt(), 2);
+}
+
+TEST(StockRotationEdition, ANoteThatFailsToLoadLeavesNoHiddenNoteWindowBehind)
+{
+    test::TestDb t(editions::vesk10092013);
+    t.signInAs("clerk");
+    t.db().exec("INSERT INTO tQA2_STOCK_ROTATION_MASTER (CUST_ID, RMA_NO, TOTAL_QTY_RECEIVED) VALUES ('KY', 'RMA-1', 1)");
+    stock_rotation::frmStockRotationList list(t.ctx());
+    list.cmdSearch_Click();
+    ASSERT_EQ(list.grid->dataRowCount(), 1);
+    list.grid->setRow(1);
+    // The note's boxes cannot be read.
+    t.db().exec("ALTER TABLE tQA2_STOCK_ROTATION_DETAILS RENAME TO tQA2_DETAILS_AWAY");
+    t.messages().clear();
+    list.cmdEdit->click();
+    EXPECT_EQ(t.messages().texts().size(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list.noteWindow(), nullptr) << "a later Add or Edit would only raise a hidden window";
 }
