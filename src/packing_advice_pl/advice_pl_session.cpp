@@ -175,19 +175,26 @@ bool PackingAdvicePlSession::Ok()
         r.custLotNo = r.custLotNo.toUpper();
         a.rows << r;
     }
-    PackingAdvicePlStore store(ctx_.db);
+    return SaveAndOfferPrint(ctx_, a, loaded_, loadedState_, printPackingAdvice).has_value();
+}
+
+std::optional<qint64> SaveAndOfferPrint(AppContext& ctx, const AdviceToSave& advice, const QString& plNo,
+                                        QByteArray& loadedState,
+                                        const std::function<void(const QString& plNo)>& print)
+{
+    PackingAdvicePlStore store(ctx.db);
+    qint64 id = 0;
     try {
-        store.SavePackingAdvice(a);
+        id = store.SavePackingAdvice(advice);
     } catch (const VeskError& e) {
-        ctx_.db.rollbackAll();
-        ctx_.messages.show(e.text(), Icon::Information);
-        return false;
+        ctx.db.rollbackAll();
+        ctx.messages.show(e.text(), Icon::Information);
+        return std::nullopt;
     }
-    loadedState_ = store.SavedState(loaded_);
-    if (printPackingAdvice
-        && ctx_.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes)
-        printPackingAdvice(loaded_);
-    return true;
+    loadedState = store.SavedState(plNo);
+    if (print && ctx.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes)
+        print(plNo);
+    return id;
 }
 
 void PackingAdvicePlSession::Delete()

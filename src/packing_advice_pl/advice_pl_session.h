@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vesk {
 struct AppContext;
@@ -50,6 +51,16 @@ PickListHeader headerOf(const picking_list::PickingListMaster& m);
 // advice of the number in one transaction. True when deleted (a number
 // without one deletes nothing and is true as well).
 bool DeletePackingAdvice(AppContext& ctx, const QString& plNo);
+
+struct AdviceToSave;
+
+// OK of the packing advice windows once the clerk said Yes: saves the advice
+// in one transaction and shows a refusal; a saved advice becomes the loaded
+// one (`loadedState`) and the print of `plNo` is offered. The saved advice's
+// id, or none when refused.
+std::optional<qint64> SaveAndOfferPrint(AppContext& ctx, const AdviceToSave& advice, const QString& plNo,
+                                        QByteArray& loadedState,
+                                        const std::function<void(const QString& plNo)>& print);
 
 // What the packing advice by picking list window holds and does, without
 // widgets: the picking list, the rows of its packing advice and the balance,

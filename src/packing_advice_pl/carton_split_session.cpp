@@ -95,18 +95,10 @@ bool CartonSplitSession::Ok()
     a.today = QDate::currentDate();
     a.loadedState = loadedState_;
     a.rows = withCartonOnEveryRow(rows);
-    PackingAdvicePlStore store(ctx_.db);
-    try {
-        id = QString::number(store.SavePackingAdvice(a));
-    } catch (const VeskError& e) {
-        ctx_.db.rollbackAll();
-        ctx_.messages.show(e.text(), Icon::Information);
+    const std::optional<qint64> saved = SaveAndOfferPrint(ctx_, a, loaded_, loadedState_, printPackingAdvice);
+    if (!saved)
         return false;
-    }
-    loadedState_ = store.SavedState(loaded_);
-    if (printPackingAdvice
-        && ctx_.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes)
-        printPackingAdvice(loaded_);
+    id = QString::number(*saved);
     return true;
 }
 
