@@ -160,8 +160,9 @@ TEST_F(PickingListReports, AdministratorAndUserLayouts)
     EXPECT_EQ(test::textsAt(u, kMargin + 9630, notHeading), (QStringList{"SLKX00001", "T-SLKX000020"}));
     EXPECT_TRUE(test::textsAt(u, kMargin + 10394).isEmpty());
     for (const PageItem& it : u.items)
-        if (it.kind == PageItem::Kind::Text && (it.text == u"SLKX00001C" || it.text == u"Shelf#"))
+        if (it.kind == PageItem::Kind::Text && (it.text == u"SLKX00001C" || it.text == u"Shelf#")) {
             EXPECT_EQ(it.font.points, 9) << it.text.toStdString();
+        }
 
     // Common to both: the title, the creator, the remark (not the special
     // label flag), the formatted date and price.

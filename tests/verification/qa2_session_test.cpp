@@ -559,10 +559,12 @@ TEST(Qa2Session, RunningTotalsEqualTheSumsOverTheGridAtEveryStep)
         for (auto it = byLot.begin(); it != byLot.end(); ++it)
             EXPECT_EQ(s.GetTotalQtyByLotOuterBox(it.key().second, it.key().first), it.value()) << at;
         EXPECT_EQ(s.GetLastOuterBox(), s.rows.isEmpty() ? 0 : toWholeNumber(s.rows.back()[1]).value_or(0)) << at;
-        if (s.totalOrdQty && s.balOrdQty && st.what == 'i')
+        if (s.totalOrdQty && s.balOrdQty && st.what == 'i') {
             EXPECT_EQ(*s.balOrdQty, *s.totalOrdQty - total) << at;
-        if (s.totalBoxQty && s.balBoxQty && st.what == 'i')
+        }
+        if (s.totalBoxQty && s.balBoxQty && st.what == 'i') {
             EXPECT_EQ(*s.balBoxQty, *s.totalBoxQty - byBox.value(s.currentOuterBox())) << at;
+        }
     }
     EXPECT_EQ(f.session->balOrdQty, 0);
     EXPECT_EQ(f.session->rows.size(), 4);
