@@ -1,3 +1,4 @@
+#include "bench_support.h"
 #include "report_bench.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     vesk::bench::releaseReportData();
+    vesk::bench::printGrowthLines();
     printMachine("after");
     return 0;
 }
