@@ -57,9 +57,9 @@ QString PackScanPolicy::cutQuantity(const QString& label, const ScanFields& fiel
 
 // ---- B2B
 
-bool B2bPolicy::inSequence(int n, int last, bool lastBoxOpen) const
+bool B2bPolicy::inSequence(int n, int last, bool boxOpen) const
 {
-    return Qa2Policy::nextOrOpenBox(n, last, lastBoxOpen);
+    return Qa2Policy::nextOrOpenBox(n, last, boxOpen);
 }
 
 std::optional<ScanOrder> B2bPolicy::lookupOrder(const QString& key, const ScanFields&)

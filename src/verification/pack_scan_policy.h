@@ -36,7 +36,7 @@ class B2bPolicy : public PackScanPolicy {
 public:
     using PackScanPolicy::PackScanPolicy;
 
-    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
@@ -56,7 +56,7 @@ public:
     using PackScanPolicy::PackScanPolicy;
 
     bool remembersLabel() const override { return true; }
-    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;

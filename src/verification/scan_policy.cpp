@@ -42,15 +42,15 @@ QString Qa2Policy::cutScanKey(const QString& label, const ScanFields&)
     return label.mid(3, 16);
 }
 
-bool Qa2Policy::nextOrOpenBox(int n, int last, bool lastBoxOpen)
+bool Qa2Policy::nextOrOpenBox(int n, int last, bool boxOpen)
 {
     // The next outer box, or the one still being filled (after a restart).
-    return n == last + 1 || (n == last && lastBoxOpen);
+    return n == last + 1 || (n == last && boxOpen);
 }
 
-bool Qa2Policy::inSequence(int n, int last, bool lastBoxOpen) const
+bool Qa2Policy::inSequence(int n, int last, bool boxOpen) const
 {
-    return nextOrOpenBox(n, last, lastBoxOpen);
+    return nextOrOpenBox(n, last, boxOpen);
 }
 
 std::optional<ScanOrder> Qa2Policy::lookupOrder(const QString& key, const ScanFields&)

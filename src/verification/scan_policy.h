@@ -35,12 +35,17 @@ public:
     // The non-B2B scan remembers the whole label (its inner boxes are checked
     // against it).
     virtual bool remembersLabel() const { return false; }
-    // n may follow the last outer box `last` of the rows.
-    virtual bool inSequence(int n, int last, bool lastBoxOpen) const = 0;
-    // The same, right after the label brought the shipment's scans back from
-    // its journal: a rule that takes only the next box still lets the box
-    // left open resume.
-    virtual bool inSequenceAfterReload(int n, int last, bool lastBoxOpen) const { return inSequence(n, last, lastBoxOpen); }
+    // n may follow the last outer box `last` of the rows. `boxOpen`: box n
+    // is one of the rows' boxes (1 to `last`) and holds fewer pieces than
+    // its packing advice.
+    virtual bool inSequence(int n, int last, bool boxOpen) const = 0;
+    // The same, right after the shipment's scans came back from its journal:
+    // a rule that takes only the next box still lets a box left open resume.
+    virtual bool inSequenceAfterReload(int n, int last, bool boxOpen) const { return inSequence(n, last, boxOpen); }
+    // The journal is read only once a label has passed: on a grid without
+    // scans of the shipment the label is tested as the first outer box,
+    // whatever the journal holds. Otherwise it is read before the test.
+    virtual bool readsJournalAfterLabel() const { return false; }
     virtual std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) = 0;
     // Pieces of the outer box by the packing advice.
     virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;
@@ -92,9 +97,9 @@ public:
     bool hasShipPrefix(const QString& label) const override;
     bool upperBoxPart() const override { return false; }
     QString cutScanKey(const QString& label, const ScanFields& fields) override;
-    bool inSequence(int n, int last, bool lastBoxOpen) const override;
+    bool inSequence(int n, int last, bool boxOpen) const override;
     // The next outer box, or the one still being filled.
-    static bool nextOrOpenBox(int n, int last, bool lastBoxOpen);
+    static bool nextOrOpenBox(int n, int last, bool boxOpen);
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
     QString lotOf(const QString& boxId, const ScanFields& fields) override;

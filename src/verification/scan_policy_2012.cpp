@@ -14,10 +14,11 @@ bool NonB2bPolicy2012::inSequence(int n, int last, bool) const
     return n == last + 1;
 }
 
-bool NonB2bPolicy2012::inSequenceAfterReload(int n, int last, bool lastBoxOpen) const
+bool NonB2bPolicy2012::inSequenceAfterReload(int n, int last, bool boxOpen) const
 {
-    // The journal brought back a box the window was closed on: it resumes.
-    return Qa2Policy::nextOrOpenBox(n, last, lastBoxOpen);
+    // The journal brought back boxes the window was closed on: the one left
+    // open resumes, also one behind a box scanned out of turn.
+    return n == last + 1 || boxOpen;
 }
 
 bool NonB2bPolicy2012::isDuplicate(const ScanSession& session, const QString& boxId) const

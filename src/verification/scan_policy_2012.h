@@ -14,16 +14,18 @@ public:
 };
 
 // The non-B2B pack scan by the 2012 rules: no combined lots, only the next
-// outer box, an inner box refused only as a duplicate (its lot is cut and not
-// looked up), a quantity limited by the open quantity of the outer box, and
-// the ship field never locked.
+// outer box (box 1 on a grid without scans, the journal read only after it),
+// an inner box refused only as a duplicate (its lot is cut and not looked
+// up), a quantity limited by the open quantity of the outer box, and the ship
+// field never locked.
 class NonB2bPolicy2012 : public NonB2bPolicy {
 public:
     using NonB2bPolicy::NonB2bPolicy;
 
     bool remembersLabel() const override { return false; }
-    bool inSequence(int n, int last, bool lastBoxOpen) const override;
-    bool inSequenceAfterReload(int n, int last, bool lastBoxOpen) const override;
+    bool inSequence(int n, int last, bool boxOpen) const override;
+    bool inSequenceAfterReload(int n, int last, bool boxOpen) const override;
+    bool readsJournalAfterLabel() const override { return true; }
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;

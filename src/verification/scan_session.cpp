@@ -109,12 +109,14 @@ void ScanSession::resetAfterSave()
 
 // Loads the shipment's journal in place of rows of another shipment: one
 // grid holds one shipment, and its scans are never added to another's.
-void ScanSession::switchShipment(const QString& key)
+void ScanSession::switchShipment(const QString& key, bool readJournal)
 {
     rows.clear();
     resumable_ = false;
     emptyBalances();
     saveEnabled = false;
+    if (!readJournal)
+        return;
     const QString path = journalPath(key);
     QList<ScanRow> loaded;
     AppendedFile file;
@@ -218,16 +220,18 @@ Focus ScanSession::validateShipField()
         Clear();
         return Focus::Stay;
     }
-    if (rows.isEmpty() || rows.front().value(0) != key)
-        switchShipment(key);
+    const bool journalAfterLabel = policy_.readsJournalAfterLabel();
+    const bool newShipment = rows.isEmpty() || rows.front().value(0) != key;
+    if (newShipment)
+        switchShipment(key, !journalAfterLabel);
 
     const int last = GetLastOuterBox();
-    const bool lastBoxOpen = last > 0 && GetTotalQtyByOuterBox(last) < policy_.totalBoxQty(key, last, fields);
+    const bool boxOpen = n >= 1 && n <= last && GetTotalQtyByOuterBox(n) < policy_.totalBoxQty(key, n, fields);
     // A label without whole box numbers is never in sequence, nor one past
     // the last box of its shipment.
     const bool hasNumber = label.outerBox && label.outerBoxCount && *label.outerBox <= *label.outerBoxCount;
-    const bool inSequence = resumable_ ? policy_.inSequenceAfterReload(n, last, lastBoxOpen)
-                                       : policy_.inSequence(n, last, lastBoxOpen);
+    const bool inSequence = resumable_ ? policy_.inSequenceAfterReload(n, last, boxOpen)
+                                       : policy_.inSequence(n, last, boxOpen);
     if (!hasNumber || !inSequence) {
         ctx_.messages.show(texts::outOfSequence, Icon::Information);
         fields.ship.clear();
@@ -242,12 +246,18 @@ Focus ScanSession::validateShipField()
         return Focus::Stay;
     }
     resumable_ = false;
+    const bool readsJournalNow = newShipment && journalAfterLabel;
+    if (readsJournalNow)
+        switchShipment(key);
     header = order->header;
     totalOrdQty = order->totalQty;
     balOrdQty = order->totalQty - GetTotalQty();
     totalBoxQty = policy_.totalBoxQty(key, n, fields);
     balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
     tail();
+    // The journal's scans may fill the box already: the next label is due.
+    if (readsJournalNow && resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)
+        return Focus::ShipField;
     return Focus::MoveOn;
 }
 

@@ -110,7 +110,7 @@ private:
     void recomputeBalances(qint64 savedQty);
     void tail();
     void offerSave();
-    void switchShipment(const QString& key);
+    void switchShipment(const QString& key, bool readJournal = true);
     void writeJournal(const ScanRow& row);
 
     AppContext& ctx_;

@@ -313,9 +313,15 @@ TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
     f.inner(box("LOT0000002", 3), 100);
     f.newSession(); // closed in the middle of box 2
     f.t.messages().clear();
-    // Box 1 is behind the journal's last box: refused, the scans are shown.
-    EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::Stay);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    if (rules2012()) {
+        // Box 1 first, then the journal: box 1 is full, the next label is due.
+        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::ShipField);
+        EXPECT_TRUE(f.t.messages().shown.isEmpty());
+    } else {
+        // Box 1 is behind the journal's last box: refused, the scans are shown.
+        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::Stay);
+        EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    }
     EXPECT_EQ(f.session->rows.size(), 3);
     EXPECT_TRUE(f.session->shipFieldEnabled);
     EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
@@ -373,7 +379,11 @@ TEST_P(NonB2bBoth, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)
     f.session->Save();
     EXPECT_EQ(f.detailRows(inv), 1);
     EXPECT_EQ(f.detailRows(I), 0);
-    // The first invoice resumes where it was.
+    // The first invoice resumes where it was (by the 2012 rules from box 1,
+    // which is full).
+    if (rules2012()) {
+        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::ShipField);
+    }
     EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
     EXPECT_EQ(f.session->rows.size(), 1);
 }

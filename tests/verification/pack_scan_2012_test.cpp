@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -41,14 +42,126 @@ TEST(NonB2bPackScan2012, OnlyTheNextOuterBoxIsAcceptedWhileScanning)
     // The next one, although box 1 is not full.
     EXPECT_EQ(f.ship(NonB2b2012::label(I, 2, 2)), Focus::MoveOn);
     EXPECT_EQ(f.session->balBoxQty, 150);
+}
 
-    // Closed in the middle of box 2: the journal lets box 2 resume once.
-    f.inner(box("LOT0000002", 3), 60);
-    f.newSession();
-    EXPECT_EQ(f.ship(NonB2b2012::label(I, 2, 2)), Focus::MoveOn);
-    EXPECT_EQ(f.session->balBoxQty, 90);
-    EXPECT_EQ(f.ship(NonB2b2012::label(I, 2, 2)), Focus::Stay);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+// A grid without scans of the invoice takes box 1 only, whatever the journal
+// holds, and reads the journal once box 1 has passed: after a restart, after
+// an overpack and after another invoice's label alike. The box left open
+// then resumes, once.
+TEST(NonB2bPackScan2012, OnAGridWithoutScansOnlyBoxOnePassesAndBringsTheJournalBack)
+{
+    const QString other = "INV261200043";
+    struct Case {
+        const char* why;
+        std::function<void(NonB2b2012&)> emptyTheGrid;
+    } cases[] = {
+        {"a restart", [](NonB2b2012& f) { f.newSession(); }},
+        {"an overpack",
+         [](NonB2b2012& f) {
+             EXPECT_EQ(f.ship(box("LOT0000003", 1)), Focus::Stay);
+             EXPECT_EQ(f.t.messages().texts(), QStringList{"Over pack!!! Please check the Box ID being scanned.\r\nError log created."});
+         }},
+        {"another invoice's label",
+         [other](NonB2b2012& f) {
+             f.addPickList("INV261200P261200003", other, "SR26120000000079", 100, {{1, "LOT0000001", 100}});
+             EXPECT_EQ(f.ship(NonB2b2012::label(other, 1, 1)), Focus::MoveOn);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        NonB2b2012 f;
+        f.ship(NonB2b2012::label(I, 1, 2));
+        f.inner(box("LOT0000001", 1), 200);
+        f.ship(NonB2b2012::label(I, 2, 2));
+        f.inner(box("LOT0000002", 3), 100);
+        c.emptyTheGrid(f);
+        ASSERT_TRUE(f.session->rows.isEmpty());
+        f.t.messages().clear();
+
+        // The open box first: out of sequence, and the journal stays unread.
+        EXPECT_EQ(f.ship(NonB2b2012::label(I, 2, 2)), Focus::Stay);
+        EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        f.t.messages().clear();
+        // Box 1 passes; the journal brings both boxes' scans back. Box 1 is
+        // full, so the focus stays for the next label.
+        ScanSession& t = *f.session;
+        EXPECT_EQ(f.ship(NonB2b2012::label(I, 1, 2)), Focus::ShipField);
+        EXPECT_TRUE(f.t.messages().shown.isEmpty());
+        EXPECT_EQ(t.rows.size(), 2);
+        EXPECT_EQ(t.balOrdQty, 50);
+        EXPECT_EQ(t.balBoxQty, 0);
+        EXPECT_FALSE(t.saveEnabled);
+        // Box 2, left open, resumes.
+        EXPECT_EQ(f.ship(NonB2b2012::label(I, 2, 2)), Focus::MoveOn);
+        EXPECT_EQ(t.balBoxQty, 50);
+        f.inner(box("LOT0000003", 1), 50);
+        EXPECT_EQ(t.balOrdQty, 0);
+        EXPECT_TRUE(t.saveEnabled);
+        EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+        ASSERT_EQ(t.requestSave(), ScanSession::SaveStep::Approve);
+        EXPECT_TRUE(t.Save());
+        EXPECT_EQ(f.detailRows(I), 3);
+    }
+}
+
+// A label scanned out of turn (box 2 while box 1 is open) is taken, and box 1
+// cannot be scanned again in that window. CANCEL and box 1 again: the
+// journal brings every scan back and box 1 takes the rest, also when the box
+// left open stands behind the last one scanned.
+TEST(NonB2bPackScan2012, ALabelOutOfTurnIsMendedByCancelAndBoxOneAgain)
+{
+    const QString inv = "INV261200046";
+    NonB2b2012 f;
+    f.addPickList("INV261200P261200006", inv, "SR26120000000080", 300,
+                  {{1, "LOT0000001", 100}, {2, "LOT0000002", 100}, {3, "LOT0000003", 100}});
+    struct Case {
+        const char* why;
+        QString invoice;
+        int boxes;
+        QList<std::pair<int, int>> scans; // outer box, pieces: each a label and one inner box
+        int stuckBox;                    // the box left open
+        int missing;                     // its pieces still to scan
+    } cases[] = {
+        {"box 2 of 2 while box 1 is open", I, 2, {{1, 120}, {2, 150}}, 1, 80},
+        {"box 3 of 3 while box 2 is open", inv, 3, {{1, 100}, {2, 40}, {3, 100}}, 2, 60},
+    };
+    int boxNo = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        f.newSession();
+        f.t.messages().clear();
+        auto lotOf = [](int outerBox) { return QStringLiteral("LOT000000%1").arg(outerBox); };
+        for (const auto& [outerBox, pieces] : c.scans) {
+            EXPECT_EQ(f.ship(NonB2b2012::label(c.invoice, outerBox, c.boxes)), Focus::MoveOn);
+            f.inner(PackScanFixture::innerBoxId(lotOf(outerBox), ++boxNo), pieces);
+        }
+        EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(f.session->balOrdQty, c.missing);
+        EXPECT_FALSE(f.session->saveEnabled);
+        // In this window the open box is behind: out of sequence.
+        EXPECT_EQ(f.ship(NonB2b2012::label(c.invoice, c.stuckBox, c.boxes)), Focus::Stay);
+        EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+        f.t.messages().clear();
+
+        f.newSession(); // CANCEL closes the window; the journal stays
+        const Focus first = f.ship(NonB2b2012::label(c.invoice, 1, c.boxes));
+        if (c.stuckBox != 1) {
+            EXPECT_EQ(first, Focus::ShipField); // box 1 is full
+            EXPECT_EQ(f.ship(NonB2b2012::label(c.invoice, c.stuckBox, c.boxes)), Focus::MoveOn);
+        } else {
+            EXPECT_EQ(first, Focus::MoveOn);
+        }
+        EXPECT_EQ(f.session->rows.size(), c.scans.size());
+        EXPECT_EQ(f.session->balBoxQty, c.missing);
+        f.inner(PackScanFixture::innerBoxId(lotOf(c.stuckBox), ++boxNo), c.missing);
+        EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(f.session->balOrdQty, 0);
+        EXPECT_TRUE(f.session->saveEnabled);
+        ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
+        EXPECT_TRUE(f.session->Save());
+        EXPECT_EQ(f.detailRows(c.invoice), c.scans.size() + 1);
+    }
 }
 
 TEST(NonB2bPackScan2012, NoCombinedLotsABoxIdOnceInTheShipment)
