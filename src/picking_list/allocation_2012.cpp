@@ -40,13 +40,11 @@ Allocation2012 allocate2012(const QList<LotRow>& lots, qint64 totalShipQty, qint
 
 SplitRow splitInstruction2012(const QList<LotLine>& lines, qint64 stdQty)
 {
+    // The tick is not read: an on-hold lot that the listing gave pieces to
+    // names the split although it stays unticked.
     for (const LotLine& l : lines) {
-        if (l.shipQty <= 0 || l.balanceQty <= 0)
-            continue;
-        // An on-hold lot left unticked ships nothing.
-        if (l.isOnHold() && !l.ticked)
-            continue;
-        return splitOf(l, stdQty);
+        if (l.shipQty > 0 && l.balanceQty > 0)
+            return splitOf(l, stdQty);
     }
     return {};
 }

@@ -25,8 +25,8 @@ struct Allocation2012 {
 Allocation2012 allocate2012(const QList<LotRow>& lots, qint64 totalShipQty, qint64 stdQty, bool shipRequestMode);
 
 // The 2012 splitting instruction: the first lot, ticked or not, that ships
-// pieces and keeps some, never an on-hold lot left unticked; empty when
-// there is none.
+// pieces and keeps some (an on-hold lot the listing partly allocated too);
+// empty when there is none.
 SplitRow splitInstruction2012(const QList<LotLine>& lines, qint64 stdQty);
 
 } // namespace vesk::picking_list

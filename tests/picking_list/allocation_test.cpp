@@ -143,12 +143,14 @@ TEST(Allocation2012, ListingCases)
          {{1800, 800, 0, 2, 800, true, W}, {500, 500, 0, 1, 500, false, R}, {3000, 0, 0, 3, 0, true, W}}, 4800, 1000, -1, {}},
         {"one carton of a whole-carton lot", 1000, 1000, false, {{3000}}, {{1000, 0, 2000, 1, 0, true, W}}, 1000, 1000, -1,
          {"LOT1", "0", "0", "0"}},
-        {"an on-hold lot partly taken is never the split lot", 100, 150, false, {{300, true}, {200}},
-         {{150, 0, 150, 2, 50, false, R}, {0, 0, 200, 0, 0, false, W}}, 0, 100, -1, {}},
+        {"an on-hold lot partly taken above the others gives the split, unticked", 100, 150, false, {{300, true}, {200}},
+         {{150, 0, 150, 2, 50, false, R}, {0, 0, 200, 0, 0, false, W}}, 0, 100, -1, {"LOT1", "100", "50", "50"}},
+        {"an on-hold lot taken whole never gives the split", 100, 350, false, {{300, true}, {250}},
+         {{300, 0, 0, 3, 0, false, R}, {50, 50, 200, 1, 50, true, W}}, 50, 100, -1, {"LOT2", "50", "50", "0"}},
         {"ship-request mode: the request's quantities, whatever the total", 100, 50, true,
          {{200, true, 100}, {500, false, 150}, {300, false, 300}},
          {{100, 0, 100, 1, 0, false, R}, {150, 0, 350, 2, 50, true, W}, {300, 0, 0, 3, 0, true, W}}, 450, 100, -1,
-         {"LOT2", "100", "50", "50"}},
+         {"LOT1", "0", "0", "0"}}, // the on-hold lot, partly taken, is the upper one
         {"lots without a standard quantity: no cartons", 1000, 2500, false, {{1800, false, 0, false}, {3000, false, 0, false}},
          {{1800, 1800, 0, 0, 1800, true, W}, {700, 3000, 2300, 0, 700, true, W}}, 2500, 0, -1,
          {"LOT2", "3000", "700", "2300"}},
@@ -187,8 +189,8 @@ TEST(Allocation2012, ListingCases)
 }
 
 // The three cases of the 2012 splitting instruction, and the lot it takes:
-// the first partly taken one, ticked or not, but never an on-hold lot left
-// unticked.
+// the first partly taken one, ticked or not, an on-hold lot left unticked
+// too.
 TEST(Allocation2012, SplitInstruction)
 {
     auto line = [](const char* lot, qint64 open, qint64 partial, qint64 ship, qint64 balance, qint64 shipPartial,
@@ -210,10 +212,10 @@ TEST(Allocation2012, SplitInstruction)
 
     const QList<LotLine> lines{line("WHOLE", 1000, 0, 1000, 0, 0), line("HELD", 600, 600, 250, 350, 250, false, "y"),
                                line("UNTICKED", 1750, 750, 1200, 550, 200, false), line("LATER", 600, 600, 250, 350, 250)};
-    EXPECT_EQ(splitInstruction2012(lines, 1000), (SplitRow{"UNTICKED", "750", "200", "550"}));
+    EXPECT_EQ(splitInstruction2012(lines, 1000), (SplitRow{"HELD", "600", "250", "350"}));
+    EXPECT_EQ(splitInstruction2012(lines.mid(2), 1000), (SplitRow{"UNTICKED", "750", "200", "550"}));
     // The reference takes the first ticked one.
     EXPECT_EQ(splitInstruction(lines, 1000), (SplitRow{"LATER", "600", "250", "350"}));
-    EXPECT_EQ(splitInstruction2012({line("HELD", 600, 600, 250, 350, 250, false, "Y")}, 1000), SplitRow{});
 }
 
 TEST(Allocation, TicksTakeWhatIsLeftAndGiveTheirShareBack)
