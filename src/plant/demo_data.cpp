@@ -49,7 +49,9 @@
 //       2602 -> G02.
 //       No MES boxes: its lots are chosen only when the picking list is made.
 //   SR26120000000006  KY, 2000 pcs: the shipment of the non-B2B pack scan, made from the
-//       picking list of INV261200006 with its own lots and inner boxes.
+//       picking list of INV261200006 with its own lots and inner boxes. That picking list
+//       (saved by the program's demo data) reserves both lots whole, so no other KY
+//       picking list offers them.
 //       Packing: box 1 = 5 x 200 of KY2600003A, box 2 = 5 x 200 of KY2600004A.
 //   SR26120000000007  KY, line 30, 400 pcs, an "ENG/QUAL LOT" line and no invoice: the
 //       invoice window creates one (the next number of the month, INV261200007 in

@@ -17,8 +17,11 @@
 //   3SKY2600003A001 ... 3SKY2600004A005 are its own: the pack scan report of
 //   the picking list shows this shipment alone, not the QA2 walk's as well.
 //
-// The picking list has no lines (tQA2_PL_DETAILS): it reserves nothing in
-// the plant's inventory, so deleting it later gives nothing back either.
+//   The picking list has a line per lot of the plan, each lot taken whole in
+//   inner cartons of 200 as the listing of the ship request's own lots gives
+//   it, and those 2000 pieces are reserved in the plant's inventory
+//   (fgi_pick_qty), as a saved picking list reserves its lines: no other
+//   picking list offers them again.
 //
 //   A shipment checked in QA2 a month before, for the summaries: the manual
 //   packing advice MANUAL-0000 (invoice INV261100009, saved 27 November 2026)
@@ -35,6 +38,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringList>
 
 namespace vesk::verification {
 
@@ -43,10 +47,63 @@ namespace {
 const QString kNonB2bShip = QString::fromLatin1(plant::demo::kShipNonB2b);
 const QString kNonB2bInvoice = QStringLiteral("INV261200006");
 const QString kNonB2bPickList = QStringLiteral("INV261200P261200001");
+const qint64 kNonB2bStdQty = 200; // KY's standard quantity
+const QDateTime kNonB2bPickListSaved(QDate(2026, 12, 19), QTime(11, 0));
 
 QString nonB2bLabel(int outerBox, int outerBoxes)
 {
     return QStringLiteral("1SR%1-KY/%2OF%3X").arg(kNonB2bInvoice).arg(outerBox).arg(outerBoxes);
+}
+
+// The lines of the picking list, one per lot of the plant's packing plan
+// with all the plan's pieces of it, as the save writes them after the
+// listing: the lot's open pieces, its partial carton and the cartons the
+// pieces fill (every lot is taken whole, so none is split and the combine
+// instruction is "NO COMBINE"); and the pieces reserved in the inventory.
+void savePickingListLines(db::Database& db)
+{
+    const auto& d = db.dialect();
+    const QString inventory = d.zqObject(QStringLiteral("tZQ_FG_INVENTORY"));
+    const db::RowSet master = db.query(QStringLiteral("SELECT id, cust_id FROM tQA2_PL_MASTER WHERE pl_no = ?"), {kNonB2bPickList});
+    const qint64 plId = master.integer(0, QStringLiteral("id"));
+    const QString custId = master.text(0, QStringLiteral("cust_id"));
+
+    QStringList lots;
+    QHash<QString, qint64> piecesOfLot;
+    for (const plant::demo::PackLine& p : plant::demo::packingPlan()) {
+        if (p.shipNo != kNonB2bShip)
+            continue;
+        if (!piecesOfLot.contains(p.lot))
+            lots << p.lot;
+        piecesOfLot[p.lot] += qint64(p.innerBoxes) * p.qtyPerBox;
+    }
+    for (const QString& lot : lots) {
+        const db::RowSet inv = db.query(QStringLiteral("SELECT cust_lot_no, date_code, trace_code, shelf_no, pkg_abbr, lead_count, "
+                                                       "pack_method, coo, fgi_original_qty - fgi_pick_qty AS open_qty "
+                                                       "FROM %1 WHERE cust_id = ? AND SHIP_LOT_NO = ?")
+                                            .arg(inventory),
+                                        {custId, lot});
+        const qint64 open = inv.integer(0, QStringLiteral("open_qty"));
+        const qint64 take = piecesOfLot.value(lot);
+        const qint64 partial = take == 0 ? 0 : open % kNonB2bStdQty;
+        const qint64 shipPartial = take % kNonB2bStdQty;
+        const qint64 cartons = (take + kNonB2bStdQty - 1) / kNonB2bStdQty;
+        auto orNa = [&inv](const QString& column) {
+            return inv.isNull(0, column) ? QStringLiteral("N/A") : inv.text(0, column);
+        };
+        const QString leadCount = (QStringLiteral("0000") + inv.text(0, QStringLiteral("lead_count")).trimmed()).right(4);
+        db.exec(QStringLiteral("INSERT INTO tQA2_PL_DETAILS (pl_id, ship_lot_no, cust_lot_no, date_code, trace_code, shelf_no, "
+                               "package, lead_count, open_qty, partial_box_qty, ship_transfer_qty, balance_qty, "
+                               "total_inner_carton, ship_partial_box_qty, pack_method, coo, date_created, user_created) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'clerk')"),
+                {plId, lot, inv.text(0, QStringLiteral("cust_lot_no")).toUpper(), orNa(QStringLiteral("date_code")).toUpper(),
+                 orNa(QStringLiteral("trace_code")).toUpper(), inv.text(0, QStringLiteral("shelf_no")).toUpper(),
+                 inv.text(0, QStringLiteral("pkg_abbr")).toUpper(), leadCount, open, partial, take, open - take, cartons,
+                 shipPartial, inv.text(0, QStringLiteral("pack_method")).toUpper(), inv.text(0, QStringLiteral("coo")).toUpper(),
+                 kNonB2bPickListSaved});
+        db.exec(QStringLiteral("UPDATE %1 SET fgi_pick_qty = fgi_pick_qty + ? WHERE cust_id = ? AND SHIP_LOT_NO = ?").arg(inventory),
+                {take, custId, lot});
+    }
 }
 
 // The picking list of an invoice with its packing advice by picking list,
@@ -62,10 +119,11 @@ void savePickingListWithPackingAdvice(db::Database& db)
                            "special_label_req, std_qty, sales_order, combine_instruction, created_by, date_created) "
                            "SELECT ?, i.invoice_no, r.LINE_ITEM, r.DEVICE_TYPE, r.CUST_PO_NO, r.CUST_PART_NO, r.CURRENCY_CODE, "
                            "substr(r.DATE_CREATE, 1, 10), r.CUST_ID, r.SHIP_NO, r.shipto_id, substr(r.ETD, 1, 10), r.QTY, "
-                           "r.UNIT_PRICE, 'N', 200, r.SALES_ORDER, 'NO COMBINE', 'CLERK', ? "
+                           "r.UNIT_PRICE, 'N', ?, r.SALES_ORDER, 'NO COMBINE', 'CLERK', ? "
                            "FROM %1 r INNER JOIN %2 i ON i.ship_authorize = r.SHIP_NO WHERE i.invoice_no = ?")
                 .arg(request, invoices),
-            {kNonB2bPickList, QDateTime(QDate(2026, 12, 19), QTime(11, 0)), kNonB2bInvoice});
+            {kNonB2bPickList, kNonB2bStdQty, kNonB2bPickListSaved, kNonB2bInvoice});
+    savePickingListLines(db);
     const qint64 paId = db.insert(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_MASTER2 (pl_no, date_created, created_by) "
                                                    "VALUES (?, ?, 'CLERK')"),
                                     {kNonB2bPickList, QDate(2026, 12, 20)});

@@ -132,8 +132,7 @@ TEST(PackScanDemoRoad, TheReadmesNonB2bLabelsScanTheDemoInvoiceWhosePackScanRepo
 // The VESK2 deliverable scans the same labels by the 2012 rules; the print
 // after the non-B2B save shows the invoice's boxes, which its Pack Scan
 // report (by the customer picking list number alone) does not list. Its
-// other 2012 reports preview the demo's documents (the demo's picking list
-// has no lines: Print Picking List shows the lists the picking list walk saves).
+// other 2012 reports preview the demo's documents.
 TEST(PackScanDemoRoad, Vesk2ScansTheReadmesShipmentsByThe2012Rules)
 {
     DemoFolder d;
@@ -173,6 +172,7 @@ TEST(PackScanDemoRoad, Vesk2ScansTheReadmesShipmentsByThe2012Rules)
         {reports::printQA2Dialog2012(), "SR26120000000004"},
         {reports::printPackingAdvice2Dialog2012(), pl},
         {reports::printPLSummaryDialog2012(), pl},
+        {reports::printPickingListDialog2012(), pl},
     };
     for (const auto& p : previews) {
         reports::Criteria c;
