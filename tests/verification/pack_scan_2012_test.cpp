@@ -44,6 +44,29 @@ TEST(NonB2bPackScan2012, OnlyTheNextOuterBoxIsAcceptedWhileScanning)
     EXPECT_EQ(f.session->balBoxQty, 150);
 }
 
+// After the refusal INVOICE# is empty: no inner box is taken until a label
+// passes, and box 1 is out of reach in this window. CANCEL and box 1 again
+// bring its scans back.
+TEST(NonB2bPackScan2012, TheOpenBoxScannedTwiceIsReachedAgainByCancelAndItsLabel)
+{
+    NonB2b2012 f;
+    f.ship(NonB2b2012::label(I, 1, 2));
+    f.inner(box("LOT0000001", 1), 120);
+    EXPECT_EQ(f.ship(NonB2b2012::label(I, 1, 2)), Focus::Stay);
+    EXPECT_TRUE(f.session->fields.ship.isEmpty());
+    EXPECT_EQ(f.box(box("LOT0000001", 2)), Focus::ShipField);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    f.t.messages().clear();
+
+    f.newSession();
+    EXPECT_EQ(f.ship(NonB2b2012::label(I, 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->balBoxQty, 80);
+    f.inner(box("LOT0000001", 2), 80);
+    EXPECT_EQ(f.session->rows.size(), 2);
+    EXPECT_EQ(f.session->balOrdQty, 150);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+}
+
 // A grid without scans of the invoice takes box 1 only, whatever the journal
 // holds, and reads the journal once box 1 has passed: after a restart, after
 // an overpack and after another invoice's label alike. The box left open
