@@ -17,9 +17,13 @@ void NoteSession::load(qint64 noteId)
     header.dateReceive = QDate::currentDate();
     boxes.clear();
     removed.clear();
+    loadedState.clear();
     if (id == -1)
         return;
     StockRotationStore store(ctx_.db);
+    // Read first: whatever another workstation saves after this makes the
+    // state differ, and the save refuses.
+    loadedState = store.savedState(id);
     if (const auto h = store.loadHeader(id)) {
         header = *h;
         boxes = store.loadBoxes(id);
@@ -60,7 +64,7 @@ NoteSession::Save NoteSession::save()
         ctx_.messages.show(QStringLiteral("Please enter RMA NO!\r\n"), Icon::Information);
         return Save::Refused;
     }
-    const NoteToSave note{id, header, boxes, removed};
+    const NoteToSave note{id, header, boxes, removed, loadedState};
     qint64 saved = -1;
     if (!guarded(ctx_, [&] { saved = StockRotationStore(ctx_.db).saveNote(note, ctx_.state.loginId); }))
         return Save::Failed;
@@ -68,7 +72,9 @@ NoteSession::Save NoteSession::save()
     header.totalQty = 1;
     removed.clear();
     // The boxes are saved now: their detail ids come from the database.
-    boxes = StockRotationStore(ctx_.db).loadBoxes(id);
+    StockRotationStore store(ctx_.db);
+    loadedState = store.savedState(id);
+    boxes = store.loadBoxes(id);
     return Save::Saved;
 }
 

@@ -23,6 +23,8 @@ public:
     NoteHeader header;
     QList<NoteBox> boxes;
     QList<NoteBox> removed;
+    // The saved note as it was read; a save refuses when it changed since.
+    NoteState loadedState;
 
     enum class Scan { Added, Empty, Duplicate, NotReturnable };
     // The scan of a box id: refused when the grid holds it already or when

@@ -69,14 +69,31 @@ QList<NoteBox> StockRotationStore::loadBoxes(qint64 id)
     return boxes;
 }
 
+NoteState StockRotationStore::savedState(qint64 id)
+{
+    const QString lock = db_.dialect().holdLock();
+    const db::RowSet master = db_.query(QStringLiteral("SELECT * FROM tQA2_STOCK_ROTATION_MASTER%1 WHERE ID = ?").arg(lock), {id});
+    if (master.isEmpty())
+        return {};
+    const db::RowSet details
+        = db_.query(QStringLiteral("SELECT * FROM tQA2_STOCK_ROTATION_DETAILS%1 WHERE HEADER_ID = ? ORDER BY ID").arg(lock), {id});
+    NoteState state{master.row(0)};
+    for (int i = 0; i < details.size(); ++i)
+        state << details.row(i);
+    return state;
+}
+
 qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& loginId)
 {
     db::Transaction tx(db_);
     // What the window read may have changed on another workstation since.
-    if (note.id != -1
-        && db_.query(QStringLiteral("SELECT ID FROM tQA2_STOCK_ROTATION_MASTER%1 WHERE ID = ?").arg(db_.dialect().holdLock()), {note.id})
-               .isEmpty())
-        throw VeskError(QStringLiteral("The stock rotation note was deleted by another user. Nothing was saved."));
+    if (note.id != -1) {
+        const NoteState saved = savedState(note.id);
+        if (saved.isEmpty())
+            throw VeskError(QStringLiteral("The stock rotation note was deleted by another user. Nothing was saved."));
+        if (saved != note.loadedState)
+            throw VeskError(texts::savedElsewhere);
+    }
     for (const NoteBox& box : note.boxes) {
         if (box.detailId == 0 && !IsBoxIdReturnable(box.boxId, note.header.custId))
             throw VeskError(QStringLiteral("Box %1 can no longer be taken back for customer %2: another note took it, or it "
@@ -85,10 +102,9 @@ qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& login
     }
     for (const NoteBox& gone : note.removed) {
         db_.exec(QStringLiteral("DELETE FROM tQA2_STOCK_ROTATION_DETAILS WHERE ID = ?"), {gone.detailId});
-        // Another note that still holds the box keeps it returned.
-        db_.exec(QStringLiteral("UPDATE tQA2_QA2_DETAILS SET IS_RETURN = 0 WHERE BOX_ID = ? "
-                                "AND NOT EXISTS (SELECT 1 FROM tQA2_STOCK_ROTATION_DETAILS d WHERE d.BOX_ID = ?)"),
-                 {gone.boxId, gone.boxId});
+        // Every QA2 row of the box, also one that an older note marked: the
+        // box left again after that note, so it must be free to come back.
+        db_.exec(QStringLiteral("UPDATE tQA2_QA2_DETAILS SET IS_RETURN = 0 WHERE BOX_ID = ?"), {gone.boxId});
     }
     const NoteHeader& h = note.header;
     // The total received is always 1, not the number of boxes.
@@ -106,13 +122,9 @@ qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& login
     for (const NoteBox& box : note.boxes) {
         db_.exec(QStringLiteral("UPDATE tQA2_QA2_DETAILS SET IS_RETURN = 1 WHERE BOX_ID = ?"), {box.boxId});
         if (box.detailId > 0) {
-            // A box that another user took off the note meanwhile would stay
-            // marked as returned on no note at all.
-            if (db_.exec(QStringLiteral("UPDATE tQA2_STOCK_ROTATION_DETAILS SET HEADER_ID = ?, BOX_ID = ?, LOT_NO = ?, QTY = 1 "
-                                        "WHERE ID = ?"),
-                         {id, box.boxId, box.lotNo, box.detailId})
-                == 0)
-                throw VeskError(QStringLiteral("Box %1 was taken off the note by another user. Nothing was saved.").arg(box.boxId));
+            db_.exec(QStringLiteral("UPDATE tQA2_STOCK_ROTATION_DETAILS SET HEADER_ID = ?, BOX_ID = ?, LOT_NO = ?, QTY = 1 "
+                                    "WHERE ID = ?"),
+                     {id, box.boxId, box.lotNo, box.detailId});
         } else {
             db_.exec(QStringLiteral("INSERT INTO tQA2_STOCK_ROTATION_DETAILS (HEADER_ID, BOX_ID, LOT_NO, QTY, CREATED_BY) "
                                     "VALUES (?, ?, ?, 1, ?)"),
@@ -126,12 +138,11 @@ qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& login
 void StockRotationStore::deleteNote(qint64 id)
 {
     db::Transaction tx(db_);
-    // While the note's boxes still stand: the boxes no other note holds.
+    // While the note's boxes still stand: every QA2 row of each of them,
+    // whatever other note marked it.
     db_.exec(QStringLiteral("UPDATE tQA2_QA2_DETAILS SET IS_RETURN = 0 WHERE BOX_ID IN "
-                            "(SELECT BOX_ID FROM tQA2_STOCK_ROTATION_DETAILS WHERE HEADER_ID = ?) "
-                            "AND NOT EXISTS (SELECT 1 FROM tQA2_STOCK_ROTATION_DETAILS d "
-                            "WHERE d.BOX_ID = tQA2_QA2_DETAILS.BOX_ID AND d.HEADER_ID <> ?)"),
-             {id, id});
+                            "(SELECT BOX_ID FROM tQA2_STOCK_ROTATION_DETAILS WHERE HEADER_ID = ?)"),
+             {id});
     db_.exec(QStringLiteral("DELETE FROM tQA2_STOCK_ROTATION_DETAILS WHERE HEADER_ID = ?"), {id});
     db_.exec(QStringLiteral("DELETE FROM tQA2_STOCK_ROTATION_MASTER WHERE ID = ?"), {id});
     tx.commit();

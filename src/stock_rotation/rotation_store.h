@@ -31,13 +31,26 @@ struct NoteBox {
     QString lotNo;
 };
 
+// A saved note as the database holds it: its master row, then the rows of
+// its boxes by detail id. Empty when there is no such note.
+using NoteState = QList<QVector<QVariant>>;
+
+namespace texts {
+// Another workstation saved the note after this window loaded it.
+inline const QString savedElsewhere
+    = QStringLiteral("This Stock Rotation note was saved by another user after you opened it, so it was not saved. "
+                     "Close it and open it again from the list to see the saved note.");
+} // namespace texts
+
 // What a save writes: the note (id -1 for a new one), its boxes in grid
-// order and the saved boxes taken off since it was loaded.
+// order and the saved boxes taken off since it was loaded, and the note as
+// it was loaded.
 struct NoteToSave {
     qint64 id = -1;
     NoteHeader header;
     QList<NoteBox> boxes;
     QList<NoteBox> removed;
+    NoteState loadedState;
 };
 
 // The criteria of the listing window; empty texts and an unset date take
@@ -75,12 +88,16 @@ public:
     std::optional<NoteHeader> loadHeader(qint64 id);
     QList<NoteBox> loadBoxes(qint64 id);
 
+    // The saved note, read inside a save under an update lock.
+    NoteState savedState(qint64 id);
+
     // Writes the note, its boxes and the returned marks in one transaction
-    // and returns the note's id. A box taken off loses its mark only when no
-    // note holds it any more.
+    // and returns the note's id. Refused, writing nothing, when the saved
+    // note is no longer the one loaded. A box taken off loses its mark in
+    // every QA2 row, even one that an older note marked.
     qint64 saveNote(const NoteToSave& note, const QString& loginId);
-    // Deletes the note and its boxes in one transaction; its boxes lose their
-    // mark unless another note holds them.
+    // Deletes the note and its boxes in one transaction; every QA2 row of
+    // its boxes loses its mark.
     void deleteNote(qint64 id);
 
     db::RowSet searchNotes(const NoteCriteria& c);

@@ -122,23 +122,55 @@ TEST(StockRotationNotes, SaveWritesTheNoteTheBoxesAndTheMarksAndAnUpdateKeepsThe
     EXPECT_EQ(d2.text(1, "CREATED_BY"), "chief");
 }
 
-TEST(StockRotationNotes, AMarkStaysWhileAnotherNoteHoldsTheBox)
+TEST(StockRotationNotes, TakingABoxOffOrDeletingItsNoteFreesEveryQa2RowOfTheBox)
 {
-    RotationFixture f;
-    const qint64 first = f.note("KY", "RMA-1", {"A1"});
-    // Shipped again, taken back again on a second note.
-    f.qa2Row("SR-A2", "A1");
-    const qint64 second = f.note("KY", "RMA-2", {"A1"});
-    EXPECT_EQ(f.marks("A1"), (QList<int>{1, 1}));
-
-    NoteSession s(f.t.ctx());
-    s.load(second);
-    s.removeBox(0);
-    ASSERT_EQ(s.save(), NoteSession::Save::Saved);
-    EXPECT_EQ(f.marks("A1"), (QList<int>{1, 1})) << "note 1 still holds A1";
-
-    f.store.deleteNote(first);
-    EXPECT_EQ(f.marks("A1"), (QList<int>{0, 0}));
+    enum class End { Remove, Delete };
+    struct Case {
+        const char* what;
+        bool secondNote; // the box left again and came back on a second note
+        int onNote;      // the note (1 or 2) the box is taken off, or that is deleted
+        End end;
+        QList<int> marksAfter;
+    };
+    const Case cases[] = {
+        {"one note, box taken off", false, 1, End::Remove, {0}},
+        {"one note, deleted", false, 1, End::Delete, {0}},
+        // Note 1 still holds the box, but it left again after that note.
+        {"two notes, box taken off the second", true, 2, End::Remove, {0, 0}},
+        {"two notes, second deleted", true, 2, End::Delete, {0, 0}},
+        {"two notes, box taken off the first", true, 1, End::Remove, {0, 0}},
+        {"two notes, first deleted", true, 1, End::Delete, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RotationFixture f;
+        qint64 notes[2] = {f.note("KY", "RMA-1", {"X"}), 0};
+        EXPECT_EQ(f.marks("X"), QList<int>{1});
+        EXPECT_FALSE(f.store.IsBoxIdReturnable("X", "KY"));
+        if (c.secondNote) {
+            // Shipped again: the new QA2 row makes the box returnable.
+            f.qa2Row("SR-A2", "X");
+            EXPECT_EQ(f.marks("X"), (QList<int>{1, 0}));
+            EXPECT_TRUE(f.store.IsBoxIdReturnable("X", "KY"));
+            notes[1] = f.note("KY", "RMA-2", {"X"});
+            EXPECT_EQ(f.marks("X"), (QList<int>{1, 1}));
+        }
+        const qint64 id = notes[c.onNote - 1];
+        if (c.end == End::Remove) {
+            NoteSession s(f.t.ctx());
+            s.load(id);
+            ASSERT_EQ(s.boxes.size(), 1);
+            s.removeBox(0);
+            ASSERT_EQ(s.save(), NoteSession::Save::Saved);
+        } else {
+            f.store.deleteNote(id);
+        }
+        EXPECT_EQ(f.marks("X"), c.marksAfter);
+        // Not stuck: a new note takes the box back.
+        EXPECT_TRUE(f.store.IsBoxIdReturnable("X", "KY"));
+        f.note("KY", "RMA-3", {"X"});
+        EXPECT_EQ(f.marks("X"), QList<int>(c.marksAfter.size(), 1));
+    }
 }
 
 TEST(StockRotationNotes, AFailedSaveWritesNothingAndKeepsTheInput)
@@ -314,7 +346,42 @@ TEST(StockRotationNotes, ASaveRechecksWhatAnotherWorkstationChanged)
     ASSERT_EQ(f.marks("A1"), QList<int>{0});
     mine.header.rmaNo = "RMA-4";
     EXPECT_EQ(mine.save(), NoteSession::Save::Failed);
-    EXPECT_EQ(f.t.messages().last(), "Box A1 was taken off the note by another user. Nothing was saved.");
+    EXPECT_EQ(f.t.messages().last(), texts::savedElsewhere);
     EXPECT_EQ(f.marks("A1"), QList<int>{0});
     EXPECT_EQ(f.t.db().scalar("SELECT RMA_NO FROM tQA2_STOCK_ROTATION_MASTER WHERE ID = ?", {id}).toString(), "RMA-3");
+}
+
+TEST(StockRotationNotes, OfTwoWorkstationsSavingOneNoteTheLaterIsRefusedAndNothingIsLost)
+{
+    RotationFixture f;
+    const qint64 id = f.note("KY", "RMA-1", {"A1"});
+    test::OtherWorkstation other(f.t, "clerk2");
+    NoteSession mine(f.t.ctx()), theirs(other.ctx());
+    mine.load(id);
+    theirs.load(id);
+    // Each changes the header; theirs is saved first.
+    theirs.header.shipmentNo = "SHP-THEIRS";
+    ASSERT_EQ(theirs.save(), NoteSession::Save::Saved);
+    mine.header.invoiceNo = "INV-MINE";
+    ASSERT_EQ(mine.scanBox("A2"), NoteSession::Scan::Added);
+    EXPECT_EQ(mine.save(), NoteSession::Save::Failed);
+    EXPECT_EQ(f.t.messages().last(), texts::savedElsewhere);
+    // Their change stands, nothing of mine went in, and mine is still on screen.
+    const db::RowSet m = f.t.db().query("SELECT SHIPMENT_NO, INVOICE_NO FROM tQA2_STOCK_ROTATION_MASTER WHERE ID = ?", {id});
+    EXPECT_EQ(m.text(0, "SHIPMENT_NO"), "SHP-THEIRS");
+    EXPECT_EQ(m.text(0, "INVOICE_NO"), "");
+    EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_DETAILS"), 1);
+    EXPECT_EQ(f.marks("A2"), QList<int>{0});
+    EXPECT_EQ(mine.header.invoiceNo, "INV-MINE");
+    EXPECT_EQ(mine.boxes.size(), 2);
+
+    // Opened again, the note saves with both changes.
+    NoteSession again(f.t.ctx());
+    again.load(id);
+    again.header.invoiceNo = "INV-MINE";
+    ASSERT_EQ(again.save(), NoteSession::Save::Saved);
+    EXPECT_EQ(f.t.db().query("SELECT SHIPMENT_NO, INVOICE_NO FROM tQA2_STOCK_ROTATION_MASTER").text(0, "SHIPMENT_NO"), "SHP-THEIRS");
+    // The note's own save does not count as another user's.
+    again.header.rmaNo = "RMA-2";
+    EXPECT_EQ(again.save(), NoteSession::Save::Saved);
 }
