@@ -20,6 +20,7 @@ namespace vesk::stock_rotation {
 // The print dialog of the stock rotation list: customer, lot and a period,
 // then preview, print or export.
 class frmPrintStockRotationList : public QDialog {
+    Q_OBJECT
 public:
     explicit frmPrintStockRotationList(AppContext& ctx, QWidget* parent = nullptr);
 

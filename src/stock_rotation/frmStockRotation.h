@@ -22,6 +22,7 @@ namespace vesk::stock_rotation {
 // scanned into its grid. The grid is read once when the note is shown, so
 // scanned boxes stay while the user works in other windows.
 class frmStockRotation : public QWidget {
+    Q_OBJECT
 public:
     explicit frmStockRotation(AppContext& ctx, QWidget* parent = nullptr);
 

@@ -25,6 +25,7 @@ class frmStockRotation;
 // The list of stock rotation notes: search by criteria, add, edit, delete
 // and print a note.
 class frmStockRotationList : public QWidget {
+    Q_OBJECT
 public:
     explicit frmStockRotationList(AppContext& ctx, QWidget* parent = nullptr);
 

@@ -68,8 +68,11 @@ struct ShellFixture : ::testing::Test {
     FakeWindows fakes;
     std::unique_ptr<Shell> shell;
 
+    QList<QWidget*> windowsBefore;
+
     void SetUp() override
     {
+        windowsBefore = QApplication::topLevelWidgets();
         UserStore(t.db()).SeedSystemUser("chief");
         addUser("anna", "a", {1, 1, 1, 1, 1, 1, 1});
         addUser("bob", "b", {1, 1, 0, 1, 1, 1, 1}); // no QA2
@@ -78,6 +81,22 @@ struct ShellFixture : ::testing::Test {
         t.ctx().state.workAreaHeight = 9000;
         shell = std::make_unique<Shell>(t.ctx(), fakes.registry, referenceMenuBar());
         shell->showLogin();
+    }
+
+    // The windows the commands opened go with the test, those of their own
+    // outside the main window too.
+    void TearDown() override
+    {
+        if (frmMain* m = main()) {
+            for (const MenuItem& item : referenceMenuBar()) {
+                if (QWidget* w = item.window.isEmpty() ? nullptr : m->openInstance(item.window))
+                    w->close();
+            }
+        }
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_TRUE(windowsBefore.contains(w)) << "left open: " << w->objectName().toStdString();
     }
 
     void addUser(const QString& login, const QString& pw, const QVariantList& acl)

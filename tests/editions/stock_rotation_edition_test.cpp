@@ -80,9 +80,14 @@ TEST(StockRotationEdition, ExportOpensTheTransferToolAndTheSqlConsoleOnlyForTheA
         EXPECT_NE(topLevel("Form2"), nullptr);
         EXPECT_EQ(topLevel("frmDebug") != nullptr, QLatin1String(login) == QLatin1String("chief"));
         // Rights do not guard the stock rotation entries.
+        EXPECT_EQ(main->findChild<stock_rotation::frmStockRotationList*>(), nullptr);
         main->findChild<QAction*>("mnuStockRotation")->trigger();
         QApplication::processEvents();
-        EXPECT_NE(main->findChild<stock_rotation::frmStockRotationList*>(), nullptr);
+        // A lookup by the window's own type: the MDI area does not pass for it.
+        const auto* list = main->findChild<stock_rotation::frmStockRotationList*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->objectName(), "frmStockRotationList");
+        EXPECT_TRUE(list->isVisibleTo(main.get()));
         for (const char* name : {"Form2", "frmDebug"}) {
             if (QWidget* w = topLevel(name))
                 w->close();
