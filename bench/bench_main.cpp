@@ -1,5 +1,6 @@
 #include "bench_support.h"
 #include "report_bench.h"
+#include "transfer_bench.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
     const QByteArray peak("--report-peak=");
     if (argc == 2 && QByteArray(argv[1]).startsWith(peak))
         return vesk::bench::reportPeakRun(QString::fromLocal8Bit(QByteArray(argv[1]).mid(peak.size())));
+    const QByteArray transfer("--transfer-peak=");
+    if (argc == 2 && QByteArray(argv[1]).startsWith(transfer))
+        return vesk::bench::transferPeakRun(QString::fromLocal8Bit(QByteArray(argv[1]).mid(transfer.size())));
     printMachine("before");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

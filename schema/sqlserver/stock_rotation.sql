@@ -33,3 +33,23 @@ BEGIN
 END
 GO
 
+IF OBJECT_ID(N'dbo.vmes_QALE', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.vmes_QALE (
+        SHIP_REQ_ID varchar(30) NULL,
+        INVOICE_NO varchar(20) NULL,
+        QEL_LOT_NO varchar(20) NULL,
+        LINE_ITEM varchar(20) NULL,
+        CUST_ID varchar(10) NULL,
+        DEVICE_TYPE varchar(40) NULL,
+        SALES_ORDER varchar(30) NULL,
+        SHIP_DATE datetime NULL,
+        LOT_QTY varchar(10) NULL,
+        TOTAL_QTY int NULL,
+        USER_ID varchar(20) NULL,
+        TIMEPRINT datetime NULL,
+        BOX_ID varchar(100) NULL
+    );
+END
+GO
+

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock_rotation/transfer_tool.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -11,8 +13,10 @@ struct AppContext;
 namespace vesk::stock_rotation {
 
 // The transfer tool: saves the customer view, the QA2 rows and six columns
-// of the manufacturing-execution view as XML files, and imports such files.
+// of the manufacturing-execution view as XML files, and imports such files,
+// showing the progress of a long import and the rows it took.
 class Form2 : public QWidget {
+    Q_OBJECT
 public:
     explicit Form2(AppContext& ctx, QWidget* parent = nullptr);
 
@@ -24,6 +28,9 @@ public:
     QPushButton* Command6; // import vmes_QALE
 
 private:
+    // An import with its progress; says at the end how many rows went in.
+    void runImport(const QString& file, int (*import)(AppContext&, const transfer::Progress&));
+
     AppContext& ctx_;
 };
 

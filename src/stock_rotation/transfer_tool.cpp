@@ -20,17 +20,32 @@ void save(AppContext& ctx, const QString& source, const QString& sql)
     replaceFile(savedFile(ctx, source), writeRowsetXml(rs));
 }
 
-db::RowSet readImport(AppContext& ctx, const QString& source)
-{
-    const QString path = importFile(ctx, source);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    return readRowsetXml(data, source + QStringLiteral(".xml"));
-}
+// The import file of a source, open for reading.
+class ImportFile {
+public:
+    ImportFile(const AppContext& ctx, const QString& source)
+        : path_(importFile(ctx, source))
+        , file_(path_)
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            fail();
+    }
+    QFile& file() { return file_; }
+    // A read error shows only as a short document: asked after the last row.
+    void checkRead()
+    {
+        if (file_.error() != QFileDevice::NoError)
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw FileError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path_), file_.errorString()));
+    }
+    QString path_;
+    QFile file_;
+};
 
 // Value conversions of a column as the target stores it.
 using Convert = QVariant (*)(const QVariant&);
@@ -64,14 +79,18 @@ struct Target {
     Convert convert = asIs;
 };
 
-int import(AppContext& ctx, const QString& source, const QString& table, const QList<Target>& targets)
+// Rows between two reports of the progress.
+constexpr int kProgressRows = 500;
+
+int importRows(AppContext& ctx, const QString& source, const QString& table, const QList<Target>& targets, const Progress& progress)
 {
-    const db::RowSet rs = readImport(ctx, source);
+    ImportFile in(ctx, source);
     const QString file = source + QStringLiteral(".xml");
+    RowsetXmlReader reader(&in.file(), file);
     QList<int> places;
     QStringList missing, names, marks;
     for (const Target& t : targets) {
-        const int c = rs.column(t.column);
+        const int c = reader.column(t.column);
         if (c < 0)
             missing << t.column;
         places << c;
@@ -79,28 +98,48 @@ int import(AppContext& ctx, const QString& source, const QString& table, const Q
         marks << QStringLiteral("?");
     }
     if (!missing.isEmpty())
-        throw FileError(QStringLiteral("%1 lacks the column(s) %2. Nothing was imported.").arg(file, missing.join(QStringLiteral(", "))));
-    if (rs.isEmpty())
+        throw FileError(QStringLiteral("%1 lacks the column(s) %2.").arg(file, missing.join(QStringLiteral(", "))));
+    QVector<QVariant> values;
+    // A file without rows starts no transaction.
+    if (!reader.next(values)) {
+        in.checkRead();
         return 0;
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    int row = 0;
-    try {
-        db::Transaction tx(ctx.db);
-        for (row = 0; row < rs.size(); ++row) {
-            db::Params values;
-            for (int i = 0; i < targets.size(); ++i)
-                values << targets[i].convert(rs.value(row, places[i]));
-            ctx.db.exec(sql, values);
-        }
-        tx.commit();
-    } catch (const VeskError& e) {
-        ctx.db.rollbackAll();
-        throw VeskError(QStringLiteral("Row %1 of %2 of %3 was refused: %4\r\nNothing was imported.")
-                            .arg(row + 1)
-                            .arg(rs.size())
-                            .arg(file, e.text()));
     }
-    return rs.size();
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const qint64 size = in.file().size();
+    // All or nothing: a row the table refuses, or a fault anywhere in the
+    // file, even after the last row, leaves the table as it was.
+    db::Transaction tx(ctx.db);
+    db::Params params;
+    do {
+        params.clear();
+        for (int i = 0; i < targets.size(); ++i)
+            params << targets[i].convert(values.at(places[i]));
+        try {
+            ctx.db.exec(sql, params);
+        } catch (const VeskError& e) {
+            throw VeskError(QStringLiteral("Row %1 of %2 was refused: %3\r\nNothing was imported.")
+                                .arg(reader.rowsRead())
+                                .arg(file, e.text()));
+        }
+        if (progress && reader.rowsRead() % kProgressRows == 0)
+            progress(in.file().pos(), size);
+    } while (reader.next(values));
+    in.checkRead();
+    tx.commit();
+    if (progress)
+        progress(size, size);
+    return reader.rowsRead();
+}
+
+int import(AppContext& ctx, const QString& source, const QString& table, const QList<Target>& targets, const Progress& progress)
+{
+    try {
+        return importRows(ctx, source, table, targets, progress);
+    } catch (const FileError& e) {
+        // The file's fault, wherever it shows: the table is as it was.
+        throw FileError(e.text() + QStringLiteral("\r\nNothing was imported."));
+    }
 }
 
 } // namespace
@@ -134,26 +173,33 @@ void saveMesView(AppContext& ctx)
 
 void importCustomers(AppContext& ctx)
 {
-    readImport(ctx, QStringLiteral("vqa2_zq_customer_master"));
+    ImportFile in(ctx, QStringLiteral("vqa2_zq_customer_master"));
+    RowsetXmlReader reader(&in.file(), QStringLiteral("vqa2_zq_customer_master.xml"));
+    QVector<QVariant> row;
+    while (reader.next(row)) {
+    }
+    in.checkRead();
 }
 
-int importQa2Details(AppContext& ctx)
+int importQa2Details(AppContext& ctx, const Progress& progress)
 {
     return import(ctx, QStringLiteral("tQA2_QA2_DETAILS"), QStringLiteral("tQA2_QA2_DETAILS"),
                   {{QStringLiteral("SHIP_NO")}, {QStringLiteral("OUTER_BOX")}, {QStringLiteral("BOX_ID")}, {QStringLiteral("LOT_NO")},
-                   {QStringLiteral("QTY")}, {QStringLiteral("SCAN_BY")}, {QStringLiteral("CREATE_DATE"), toSecond}});
+                   {QStringLiteral("QTY")}, {QStringLiteral("SCAN_BY")}, {QStringLiteral("CREATE_DATE"), toSecond}},
+                  progress);
 }
 
-int importMesView(AppContext& ctx)
+int importMesView(AppContext& ctx, const Progress& progress)
 {
-    // The rows go into the object of that name that the program's own
-    // connection sees, not through the linked server.
+    // The rows go into the program's own table of that name, not into the
+    // manufacturing system's view behind the linked server.
     return import(ctx, QStringLiteral("vmes_QALE"), QStringLiteral("vmes_QALE"),
                   {{QStringLiteral("SHIP_REQ_ID")}, {QStringLiteral("INVOICE_NO")}, {QStringLiteral("QEL_LOT_NO")},
                    {QStringLiteral("LINE_ITEM")}, {QStringLiteral("CUST_ID")}, {QStringLiteral("DEVICE_TYPE")},
                    {QStringLiteral("SALES_ORDER")}, {QStringLiteral("SHIP_DATE"), dayOf}, {QStringLiteral("LOT_QTY")},
                    {QStringLiteral("TOTAL_QTY")}, {QStringLiteral("USER_ID")}, {QStringLiteral("TIMEPRINT"), toMinute},
-                   {QStringLiteral("BOX_ID")}});
+                   {QStringLiteral("BOX_ID")}},
+                  progress);
 }
 
 } // namespace vesk::stock_rotation::transfer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace vesk {
 struct AppContext;
@@ -17,12 +18,17 @@ void saveMesView(AppContext& ctx);    // vmes_QALE.xml: six columns of the view
 
 // Reads temp/vqa2_zq_customer_master.xml and writes nothing.
 void importCustomers(AppContext& ctx);
-// Insert the rows of temp/tQA2_QA2_DETAILS.xml or temp/vmes_QALE.xml. The
-// file's columns are checked before the first row; the rows go in in one
+// How far an import has read its file: bytes read of the file's bytes.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Insert the rows of temp/tQA2_QA2_DETAILS.xml, or of temp/vmes_QALE.xml into
+// the program's own table vmes_QALE. The file is read as a stream; its
+// columns are checked before the first row; the rows go in in one
 // transaction, all or none. Returns the number of rows; throws with a message
-// that counts the rows on failure.
-int importQa2Details(AppContext& ctx);
-int importMesView(AppContext& ctx);
+// that names the refused row on failure. `progress` hears every few hundred
+// rows.
+int importQa2Details(AppContext& ctx, const Progress& progress = {});
+int importMesView(AppContext& ctx, const Progress& progress = {});
 
 // The file of a source in the program's folder, and in its folder temp.
 QString savedFile(const AppContext& ctx, const QString& source);

@@ -3,6 +3,7 @@
 #include "platform/db/datetime.h"
 #include "platform/errors.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -224,88 +225,128 @@ QByteArray writeRowsetXml(const db::RowSet& rs)
     return out;
 }
 
-db::RowSet readRowsetXml(const QByteArray& data, const QString& fileName)
+RowsetXmlReader::RowsetXmlReader(QIODevice* device, QString fileName)
+    : x_(device)
+    , fileName_(std::move(fileName))
 {
-    QXmlStreamReader x(data);
-    QStringList columns;
-    QList<Kind> kinds;
-    QHash<QString, int> byAttr;
-    std::vector<QVector<QVariant>> rows;
-    bool inData = false;
-    bool schemaDone = false;
-    int depth = 0;
-    QString pendingAttr, pendingName;
+    // The column schema, up to the start of the rows.
+    QVector<QVariant> none;
+    advance(none);
+}
 
-    while (!x.atEnd()) {
-        const auto token = x.readNext();
+RowsetXmlReader::~RowsetXmlReader() = default;
+
+int RowsetXmlReader::column(const QString& name) const
+{
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+bool RowsetXmlReader::next(QVector<QVariant>& row)
+{
+    if (atEnd_)
+        return false;
+    if (advance(row)) {
+        ++rows_;
+        return true;
+    }
+    return false;
+}
+
+// Reads on to the next row (true, `row` filled), to the start of the rows
+// while the schema is read, or to the end of the document (false).
+bool RowsetXmlReader::advance(QVector<QVariant>& row)
+{
+    const bool readingSchema = !inData_ && !schemaDone_;
+    while (!x_.atEnd()) {
+        const auto token = x_.readNext();
         switch (token) {
         case QXmlStreamReader::DTD:
-            refuse(fileName, QStringLiteral("it declares a document type."));
+            refuse(fileName_, QStringLiteral("it declares a document type."));
         case QXmlStreamReader::EntityReference:
-            refuse(fileName, QStringLiteral("it uses an entity."));
+            refuse(fileName_, QStringLiteral("it uses an entity."));
         case QXmlStreamReader::StartElement: {
-            ++depth;
-            const QStringView ns = x.namespaceUri();
-            const QStringView name = x.name();
-            const QXmlStreamAttributes a = x.attributes();
-            if (depth == 1) {
+            ++depth_;
+            const QStringView ns = x_.namespaceUri();
+            const QStringView name = x_.name();
+            const QXmlStreamAttributes a = x_.attributes();
+            if (depth_ == 1) {
                 if (name != QLatin1String("xml"))
-                    refuse(fileName, QStringLiteral("it holds no rowset."));
+                    refuse(fileName_, QStringLiteral("it holds no rowset."));
             } else if (ns == kNsSchema && name == QLatin1String("AttributeType")) {
-                if (schemaDone)
-                    refuse(fileName, QStringLiteral("a column follows the rows."));
-                pendingAttr = a.value(QStringLiteral("name")).toString();
-                pendingName = a.hasAttribute(kNsRowset, QStringLiteral("name")) ? a.value(kNsRowset, QStringLiteral("name")).toString()
-                                                                                  : pendingAttr;
-                if (pendingAttr.isEmpty() || byAttr.contains(pendingAttr))
-                    refuse(fileName, QStringLiteral("a column has no name or one used twice."));
-                byAttr.insert(pendingAttr, int(columns.size()));
-                columns << pendingName;
-                kinds << Kind::Text;
+                if (schemaDone_)
+                    refuse(fileName_, QStringLiteral("a column follows the rows."));
+                pendingAttr_ = a.value(QStringLiteral("name")).toString();
+                const QString columnName = a.hasAttribute(kNsRowset, QStringLiteral("name"))
+                                               ? a.value(kNsRowset, QStringLiteral("name")).toString()
+                                               : pendingAttr_;
+                if (pendingAttr_.isEmpty() || byAttr_.contains(pendingAttr_))
+                    refuse(fileName_, QStringLiteral("a column has no name or one used twice."));
+                byAttr_.insert(pendingAttr_, int(columns_.size()));
+                columns_ << columnName;
+                kinds_ << int(Kind::Text);
             } else if (ns == kNsSchema && name == QLatin1String("datatype")) {
-                if (!kinds.isEmpty() && !pendingAttr.isEmpty())
-                    kinds.last() = kindOfType(a.value(kNsDataType, QStringLiteral("type")).toString());
+                if (!kinds_.isEmpty() && !pendingAttr_.isEmpty())
+                    kinds_.last() = int(kindOfType(a.value(kNsDataType, QStringLiteral("type")).toString()));
             } else if (ns == kNsRowset && name == QLatin1String("data")) {
-                inData = true;
-                schemaDone = true;
-            } else if (inData && ns == kNsRow && name == QLatin1String("row")) {
-                QVector<QVariant> row(columns.size());
+                inData_ = true;
+                schemaDone_ = true;
+                if (readingSchema)
+                    return false;
+            } else if (inData_ && ns == kNsRow && name == QLatin1String("row")) {
+                row = QVector<QVariant>(columns_.size());
                 for (const QXmlStreamAttribute& attr : a) {
                     if (!attr.namespaceUri().isEmpty())
                         continue;
-                    const int c = byAttr.value(attr.name().toString(), -1);
+                    const int c = byAttr_.value(attr.name().toString(), -1);
                     if (c < 0)
-                        refuse(fileName, QStringLiteral("row %1 holds the column %2, which the file does not declare.")
-                                             .arg(rows.size() + 1)
-                                             .arg(attr.name().toString()));
+                        refuse(fileName_, QStringLiteral("row %1 holds the column %2, which the file does not declare.")
+                                              .arg(rows_ + 1)
+                                              .arg(attr.name().toString()));
                     bool ok = true;
-                    row[c] = parseValue(kinds[c], attr.value().toString(), ok);
+                    row[c] = parseValue(Kind(kinds_[c]), attr.value().toString(), ok);
                     if (!ok)
-                        refuse(fileName, QStringLiteral("row %1 holds \"%2\" in %3, which is no value of its type.")
-                                             .arg(rows.size() + 1)
-                                             .arg(attr.value().toString(), columns[c]));
+                        refuse(fileName_, QStringLiteral("row %1 holds \"%2\" in %3, which is no value of its type.")
+                                              .arg(rows_ + 1)
+                                              .arg(attr.value().toString(), columns_[c]));
                 }
-                rows.push_back(std::move(row));
+                return true;
             }
             break;
         }
         case QXmlStreamReader::EndElement:
-            --depth;
-            if (x.namespaceUri() == kNsSchema && x.name() == QLatin1String("AttributeType"))
-                pendingAttr.clear();
-            if (x.namespaceUri() == kNsRowset && x.name() == QLatin1String("data"))
-                inData = false;
+            --depth_;
+            if (x_.namespaceUri() == kNsSchema && x_.name() == QLatin1String("AttributeType"))
+                pendingAttr_.clear();
+            if (x_.namespaceUri() == kNsRowset && x_.name() == QLatin1String("data"))
+                inData_ = false;
             break;
         default:
             break;
         }
     }
-    if (x.hasError())
-        refuse(fileName, x.errorString() + QStringLiteral(" (line %1).").arg(x.lineNumber()));
-    if (!schemaDone)
-        refuse(fileName, QStringLiteral("it holds no rows section."));
-    db::RowSet rs(columns);
-    for (auto& row : rows)
+    // The whole document is read: a file cut short or broken is refused here,
+    // after its last row, so that nothing read from it counts.
+    atEnd_ = true;
+    if (x_.hasError())
+        refuse(fileName_, x_.errorString() + QStringLiteral(" (line %1).").arg(x_.lineNumber()));
+    if (!schemaDone_)
+        refuse(fileName_, QStringLiteral("it holds no rows section."));
+    return false;
+}
+
+db::RowSet readRowsetXml(const QByteArray& data, const QString& fileName)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    RowsetXmlReader reader(&buffer, fileName);
+    db::RowSet rs(reader.columns());
+    QVector<QVariant> row;
+    while (reader.next(row))
         rs.addRow(std::move(row));
     return rs;
 }

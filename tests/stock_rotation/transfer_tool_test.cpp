@@ -3,11 +3,14 @@
 
 #include "platform/db/database.h"
 #include "platform/errors.h"
+#include "stock_rotation/Form2.h"
 #include "stock_rotation/transfer_tool.h"
 #include "stock_rotation/xml_rowset.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <algorithm>
 
 using namespace vesk;
 using namespace vesk::stock_rotation;
@@ -47,6 +50,17 @@ QString rowsOf(db::Database& db, const QString& sql, const db::Params& params = 
         out << cells.join('|');
     }
     return out.join('\n');
+}
+
+// The text of the QA2 import's refusal; empty when the file went in.
+QString qa2ImportRefusal(AppContext& ctx)
+{
+    try {
+        transfer::importQa2Details(ctx);
+    } catch (const VeskError& e) {
+        return e.text();
+    }
+    return QString();
 }
 
 const char* const kQa2Columns = "SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE";
@@ -107,12 +121,14 @@ TEST(TransferTool, TheViewRowsRoundTripAndTheSixColumnFileIsRefusedByItsImport)
     }
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + mes).toInt(), 1);
 
-    // A file of all thirteen columns goes in, its dates as the view keeps them.
+    // A file of all thirteen columns goes in, its dates as the view keeps
+    // them: into the program's own table, not into the manufacturing
+    // system's view, which keeps its one row.
     writeFile(transfer::importFile(ctx, "vmes_QALE"), writeRowsetXml(db.query("SELECT " + columns + " FROM " + mes)));
-    db.exec("DELETE FROM " + mes);
     EXPECT_EQ(transfer::importMesView(ctx), 1);
-    EXPECT_EQ(rowsOf(db, "SELECT " + columns + " FROM " + mes),
+    EXPECT_EQ(rowsOf(db, "SELECT " + columns + " FROM vmes_QALE"),
               "SR-9|INV-'9|<null>|10|KY|Gerät ü|SO-1|2013-10-09|100|200|MES01|2013-10-09 14:05:00|3SBOX");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + mes).toInt(), 1);
 }
 
 TEST(TransferTool, CustomersAreSavedAndTheirImportWritesNothing)
@@ -180,17 +196,90 @@ TEST(TransferTool, MalformedAndHostileFilesAreRefusedWithNothingWritten)
     // The refused row is counted in the message.
     writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"),
               (schema + good + "<z:row SHIP_NO='S2' OUTER_BOX='1' QTY='1'/></rs:data></xml>").toUtf8());
-    try {
-        transfer::importQa2Details(ctx);
-        FAIL() << "a row the table refuses was imported";
-    } catch (const VeskError& e) {
-        EXPECT_TRUE(e.text().startsWith("Row 2 of 2 of tQA2_QA2_DETAILS.xml was refused")) << e.text().toStdString();
-        EXPECT_TRUE(e.text().endsWith("Nothing was imported."));
-    }
+    const QString refusal = qa2ImportRefusal(ctx);
+    EXPECT_TRUE(refusal.startsWith("Row 2 of tQA2_QA2_DETAILS.xml was refused")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith("Nothing was imported."));
     // A missing file says so.
     QFile::remove(transfer::importFile(ctx, "tQA2_QA2_DETAILS"));
     EXPECT_THROW(transfer::importQa2Details(ctx), FileError);
     // An empty rowset imports nothing and starts no transaction.
     writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"), (schema + "</rs:data></xml>").toUtf8());
     EXPECT_EQ(transfer::importQa2Details(ctx), 0);
+}
+
+TEST(TransferTool, ALongImportReportsItsProgressAndAFaultAfterItsRowsWritesNothing)
+{
+    RotationFixture f;
+    AppContext& ctx = f.t.ctx();
+    db::Database& db = f.t.db();
+    db.exec("DELETE FROM tQA2_QA2_DETAILS");
+    {
+        db::Transaction tx(db);
+        for (int i = 0; i < 2000; ++i)
+            db.exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) VALUES (?, ?, ?, 'L', 1, 'op', ?)",
+                    {QStringLiteral("SR-%1").arg(i / 100), i / 10 + 1, QStringLiteral("B%1").arg(i), QDateTime(QDate(2026, 12, 1), QTime(8, 0))});
+        tx.commit();
+    }
+    transfer::saveQa2Details(ctx);
+    const QByteArray whole = readAll(transfer::savedFile(ctx, "tQA2_QA2_DETAILS"));
+    db.exec("DELETE FROM tQA2_QA2_DETAILS");
+
+    // The whole file: every row in, the progress rising to the file's size.
+    QList<qint64> done;
+    qint64 total = 0;
+    const auto progress = [&](qint64 d, qint64 t) {
+        done << d;
+        total = t;
+    };
+    writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"), whole);
+    EXPECT_EQ(transfer::importQa2Details(ctx, progress), 2000);
+    EXPECT_EQ(f.count("tQA2_QA2_DETAILS"), 2000);
+    ASSERT_GE(done.size(), 3);
+    EXPECT_EQ(total, whole.size());
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_LT(done.first(), total);
+    EXPECT_EQ(done.last(), total);
+
+    // The same rows with a fault that shows only after the last of them.
+    struct Case {
+        const char* what;
+        QByteArray file;
+    };
+    const QByteArray lastRow = whole.left(whole.lastIndexOf("</rs:data>"));
+    const Case cases[] = {
+        {"cut short after its last row", lastRow},
+        {"a bad value in its last row", lastRow + "<z:row SHIP_NO='S' OUTER_BOX='x' BOX_ID='B' QTY='1'/></rs:data></xml>"},
+        {"a second root after its rows", whole + "<xml/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM tQA2_QA2_DETAILS");
+        writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"), c.file);
+        const QString refusal = qa2ImportRefusal(ctx);
+        EXPECT_TRUE(refusal.startsWith("tQA2_QA2_DETAILS.xml is no transfer file")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith("Nothing was imported."));
+        EXPECT_EQ(f.count("tQA2_QA2_DETAILS"), 0);
+        EXPECT_FALSE(db.inTransaction());
+    }
+}
+
+TEST(TransferTool, TheImportButtonSaysHowManyRowsWentIn)
+{
+    RotationFixture f;
+    AppContext& ctx = f.t.ctx();
+    transfer::saveQa2Details(ctx);
+    placeForImport(ctx, "tQA2_QA2_DETAILS");
+    const int before = f.count("tQA2_QA2_DETAILS");
+    Form2 tool(ctx);
+    tool.Command5->click();
+    EXPECT_EQ(f.count("tQA2_QA2_DETAILS"), 2 * before);
+    EXPECT_EQ(f.t.messages().last(), QStringLiteral("%1 rows of tQA2_QA2_DETAILS.xml were imported.").arg(before));
+
+    // A refusal says only why.
+    f.t.messages().clear();
+    writeFile(transfer::importFile(ctx, "tQA2_QA2_DETAILS"), "not a rowset");
+    tool.Command5->click();
+    ASSERT_EQ(f.t.messages().texts().size(), 1);
+    EXPECT_TRUE(f.t.messages().last().endsWith("Nothing was imported.")) << f.t.messages().last().toStdString();
+    EXPECT_EQ(f.count("tQA2_QA2_DETAILS"), 2 * before);
 }
