@@ -38,7 +38,7 @@ using NoteState = QList<QVector<QVariant>>;
 namespace texts {
 // Another workstation saved the note after this window loaded it.
 inline const QString savedElsewhere
-    = QStringLiteral("This Stock Rotation note was saved by another user after you opened it, so it was not saved. "
+    = QStringLiteral("This stock rotation note was saved by another user after you opened it, so it was not saved. "
                      "Close it and open it again from the list to see the saved note.");
 } // namespace texts
 
