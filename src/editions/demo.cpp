@@ -59,7 +59,7 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     if (QFile::exists(config.sqliteFile))
         return false;
 
-    auto db = createDatabase(settings, folder);
+    auto db = createDatabase(settings, folder, true);
     plant::installConnectHooks(*db);
     const AppSetup setup = editionSetup(editions::quarn_new);
     db::SchemaRegistry schema;

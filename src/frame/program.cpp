@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/inifile.h"
+#include "platform/widgets/busy_cursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,9 +122,12 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
 {
     std::unique_ptr<Program> p(new Program);
     cINI ini;
-    ini.setFileName(QDir(programFolder).filePath(QStringLiteral("vesk.ini")));
+    ini.setFileName(settingsFile(programFolder));
     const StartupSettings settings = readSettings(ini);
     p->db_ = createDatabase(settings, programFolder);
+    if (setup.busyTimeoutMs > 0)
+        p->db_->setBusyTimeout(setup.busyTimeoutMs);
+    p->db_->onBusyWait(widgets::showBusyCursorUntilIdle);
     p->ctx_.reset(new AppContext{*p->db_, messages, edition, programFolder, {}});
     applySettings(settings, p->ctx_->state);
 

@@ -25,6 +25,9 @@ struct AppSetup {
     QList<Module> modules;
     QStringList menuTable;
     std::function<void(db::Database&)> prepareEmbeddedPlant;
+    // How long a statement waits for a locked database, in milliseconds;
+    // 0 keeps the database layer's bound.
+    int busyTimeoutMs = 0;
 
     // Every table of the modules.
     void registerTables(db::SchemaRegistry& registry) const;

@@ -100,9 +100,56 @@ db::ConnectionConfig connectionConfig(const StartupSettings& s, const QString& p
     return c;
 }
 
-std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder)
+namespace {
+
+// Which setting names each file of the embedded layout.
+QString settingOf(const StartupSettings& s, const QString& schema)
+{
+    if (schema.compare(s.plant.zqDatabase, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("[tZQDatabase] Database");
+    if (schema.compare(s.plant.linkedServer, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("[LinkedServer] LinkedServer");
+    return QString();
+}
+
+void checkDatabaseFiles(const StartupSettings& s, const db::ConnectionConfig& c)
+{
+    QList<QPair<QString, QString>> files{{c.sqliteFile, QStringLiteral("[Database] Database")}};
+    for (const db::Attachment& a : c.attachments)
+        files.append({a.file, settingOf(s, a.schema)});
+    for (const auto& [file, setting] : files) {
+        if (QFileInfo::exists(file))
+            continue;
+        const QString check = setting.isEmpty()
+            ? QStringLiteral("It belongs in the folder of the program's database.")
+            : QStringLiteral("Check the setting %1 in vesk.ini.").arg(setting);
+        throw SettingsError(QStringLiteral("The database file %1 does not exist.\n%2\n"
+                                           "The program does not create a database; the demo set-up creates "
+                                           "the demo's (scripts/run, or scripts/run --reset when a file of it is gone).")
+                                .arg(QDir::toNativeSeparators(file), check));
+    }
+}
+
+} // namespace
+
+QString settingsFile(const QString& programFolder)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("vesk.ini"));
+    if (!QFileInfo(path).isFile())
+        throw SettingsError(QStringLiteral("The settings file %1 does not exist.\n"
+                                           "Put vesk.ini with the database settings into the program's folder, "
+                                           "or set VESK_HOME to the folder that holds it.")
+                                .arg(QDir::toNativeSeparators(path)));
+    return path;
+}
+
+std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder,
+                                             bool createMissingFiles)
 {
     db::ConnectionConfig config = connectionConfig(s, programFolder);
+    config.createMissingFiles = createMissingFiles;
+    if (config.driver == db::Driver::Sqlite && !createMissingFiles)
+        checkDatabaseFiles(s, config);
     auto dialect = usesEmbeddedEngine(s) ? db::makeSqliteDialect(s.plant) : db::makeSqlServerDialect(s.plant);
     return std::make_unique<db::Database>(std::move(config), std::move(dialect));
 }

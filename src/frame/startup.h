@@ -37,7 +37,15 @@ QString composeConnectionString(const StartupSettings& s);
 // folder) or SQL Server through ODBC. Throws SettingsError for bad names.
 db::ConnectionConfig connectionConfig(const StartupSettings& s, const QString& programFolder);
 
-std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder);
+// The database of the settings. Its files must exist unless
+// `createMissingFiles` (the set-ups that make a database): a missing one
+// throws SettingsError naming the file and the setting that names it.
+std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder,
+                                             bool createMissingFiles = false);
+
+// The settings file of the program's folder; SettingsError when it is not
+// there.
+QString settingsFile(const QString& programFolder);
 
 // Fills the state's settings-driven values (connection string, plant names,
 // administrator seed password).

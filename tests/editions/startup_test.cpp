@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,16 +103,33 @@ const QByteArray kEmbeddedIni = "[Database]\r\nEngine=SQLite\r\nDatabase=vesk.sq
 
 } // namespace
 
-TEST(Startup, MainCreatesTheEmbeddedDatabaseSeedsTheAdministratorAndShowsTheSignIn)
+namespace {
+
+// The embedded database files of a new installation: every table, no rows.
+void copyEmptyDatabase(const QString& folder)
+{
+    const QDir schema(QStringLiteral(VESK_TEST_SCHEMA_DIR));
+    for (const QString& f : schema.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(schema.filePath(f), QDir(folder).filePath(f))) << f.toStdString();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(Startup, MainOpensTheEmbeddedDatabaseSeedsTheAdministratorAndShowsTheSignIn)
 {
     QTemporaryDir dir;
     writeIni(dir.path(), kEmbeddedIni + "[Security]\r\nAdminPassword=s3cret\r\n");
+    copyEmptyDatabase(dir.path());
     test::RecordingMessages messages;
     auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
     ASSERT_TRUE(program);
     EXPECT_TRUE(program->shell().login()->isVisible());
     EXPECT_EQ(program->shell().login()->windowTitle(), "QEL VESK - LOGIN");
-    EXPECT_TRUE(QFile::exists(dir.filePath("vesk.sqlite")));
     EXPECT_TRUE(program->context().state.loginId.isEmpty());
     EXPECT_GT(program->context().state.workAreaWidth, 0);
 
@@ -133,14 +152,92 @@ TEST(Startup, FailuresEndStartUpWithTheFailingLayersText)
         {"database file in a missing folder",
          QByteArray(kEmbeddedIni).replace("Database=vesk.sqlite", "Database=missing/folder/vesk.sqlite")},
         {"bad linked server name", QByteArray(kEmbeddedIni).replace("LinkedServer=MES", "LinkedServer=MES;x")},
-        {"no settings file at all", QByteArray()},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        if (!c.ini.isEmpty())
-            writeIni(dir.path(), c.ini);
+        writeIni(dir.path(), c.ini);
+        copyEmptyDatabase(dir.path());
         test::RecordingMessages messages;
         EXPECT_THROW(Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new)), VeskError)
             << c.what;
+    }
+}
+
+namespace {
+
+// Another program that holds a database file locked (as a database tool
+// with a write under way does) until it is destroyed.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& file)
+    {
+        sqlite3_open(QFile::encodeName(file).constData(), &handle_);
+        ok_ = sqlite3_exec(handle_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockHolder()
+    {
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(handle_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+    bool ok_ = false;
+};
+
+} // namespace
+
+TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessageAndCreatesNothing)
+{
+    struct Case {
+        const char* what;
+        QByteArray ini;        // empty: no settings file
+        const char* removed;   // a database file that is not there
+        const char* locked;    // a database file another program holds
+        QStringList expected;  // in the message
+    } cases[] = {
+        {"no settings file", QByteArray(), nullptr, nullptr, {"The settings file ", "vesk.ini does not exist.", "VESK_HOME"}},
+        {"mistyped database name", QByteArray(kEmbeddedIni).replace("Database=vesk.sqlite", "Database=vesk2.sqlite"), nullptr,
+         nullptr, {"vesk2.sqlite does not exist.", "[Database] Database", "does not create a database"}},
+        {"missing ZQ file", kEmbeddedIni, "ZQ.sqlite", nullptr, {"ZQ.sqlite does not exist.", "[tZQDatabase] Database"}},
+        {"database held by another program", kEmbeddedIni, nullptr, "vesk.sqlite",
+         {"The database is locked by another program", "close the other program"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        if (!c.ini.isEmpty()) {
+            writeIni(dir.path(), c.ini);
+            copyEmptyDatabase(dir.path());
+        }
+        if (c.removed)
+            ASSERT_TRUE(QFile::remove(dir.filePath(c.removed)));
+        std::unique_ptr<LockHolder> holder;
+        if (c.locked) {
+            holder = std::make_unique<LockHolder>(dir.filePath(c.locked));
+            ASSERT_TRUE(holder->ok());
+        }
+        const QStringList before = filesIn(dir.path());
+
+        test::RecordingMessages messages;
+        AppSetup setup = editionSetup(editions::quarn_new);
+        setup.busyTimeoutMs = 200;
+        QString text;
+        try {
+            Program::Main(editions::quarn_new, dir.path(), messages, setup);
+        } catch (const VeskError& e) {
+            text = e.text();
+        }
+        for (const QString& part : c.expected)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_FALSE(text.contains("Unable to fetch row")) << text.toStdString();
+        EXPECT_EQ(filesIn(dir.path()), before);
+        if (c.locked) {
+            // The wait showed the busy cursor, which goes once the program is idle.
+            EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "support/test_db.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST(PlantObjects, EveryObjectExistsAfterConnect)
     EXPECT_EQ(missingObjects(t.db()), QStringList());
 }
 
-TEST(PlantObjects, ReopenBringsBackViewsFunctionsAndLostFiles)
+TEST(PlantObjects, ReopenBringsBackViewsAndFunctionsButNoLostFile)
 {
     test::TestDb t;
     db::Database& db = t.db();
@@ -86,13 +87,18 @@ TEST(PlantObjects, ReopenBringsBackViewsFunctionsAndLostFiles)
     EXPECT_EQ(missingObjects(db), QStringList());
     EXPECT_EQ(firstColumn(db.query("SELECT cust_name FROM vqa2_zq_customer_master")), QStringList{"KX SEMICONDUCTOR"});
 
-    // Plant files that went missing while the program was closed are made
-    // again, empty, at the next connect.
+    // A plant file that went missing while the program was closed is not
+    // made again, empty: the next connect names it and creates nothing.
     db.close();
-    for (const db::Attachment& a : db.config().attachments)
-        ASSERT_TRUE(QFile::remove(a.file)) << a.file.toStdString();
-    EXPECT_EQ(missingObjects(db), QStringList());
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM vqa2_zq_customer_master").toLongLong(), 0);
+    const db::Attachment zqFile = db.config().attachments.front();
+    ASSERT_TRUE(QFile::remove(zqFile.file));
+    try {
+        db.open();
+        ADD_FAILURE() << "connected without " << zqFile.file.toStdString();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(zqFile.file))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(zqFile.file));
 }
 
 TEST(PlantObjects, CreatingTwiceKeepsRows)

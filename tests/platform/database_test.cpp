@@ -4,8 +4,11 @@
 #include "platform/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vesk;
 using namespace vesk::db;
@@ -18,6 +21,7 @@ std::unique_ptr<Database> embedded(const QTemporaryDir& dir)
     c.driver = Driver::Sqlite;
     c.sqliteFile = dir.filePath("main.sqlite");
     c.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
+    c.createMissingFiles = true;
     return std::make_unique<Database>(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
 }
 
@@ -154,6 +158,62 @@ TEST(Database, ReopensAfterCloseAndRunsItsConnectHooksEachTime)
     EXPECT_FALSE(db->isOpen());
     EXPECT_EQ(db->scalar("SELECT ONE FROM vONE").toInt(), 1);
     EXPECT_EQ(opened, 2);
+}
+
+TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
+{
+    QTemporaryDir dir;
+    for (const char* missing : {"main.sqlite", "ZQ.sqlite"}) {
+        auto created = embedded(dir);
+        created->exec("CREATE TABLE t (QTY INTEGER)");
+        created->close();
+        ASSERT_TRUE(QFile::remove(dir.filePath(missing)));
+        ConnectionConfig c = created->config();
+        c.createMissingFiles = false;
+        Database db(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        try {
+            db.open();
+            ADD_FAILURE() << "opened without " << missing;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(dir.filePath(missing)) + " does not exist"))
+                << e.text().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath(missing)));
+        QFile::remove(dir.filePath("main.sqlite"));
+        QFile::remove(dir.filePath("ZQ.sqlite"));
+    }
+
+    // Another program holds the file in the middle of a write.
+    auto first = embedded(dir);
+    first->exec("CREATE TABLE t (QTY INTEGER)");
+    first->exec("INSERT INTO t (QTY) VALUES (7)");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("main.sqlite")).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ConnectionConfig c = first->config();
+    c.busyTimeoutMs = 200;
+    Database second(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+    int waits = 0;
+    second.onBusyWait([&] { ++waits; });
+    for (const auto& attempt : {std::function<void()>([&] { second.query("SELECT QTY FROM t"); }),
+                                std::function<void()>([&] {
+                                    Transaction tx(second);
+                                    second.exec("INSERT INTO t (QTY) VALUES (8)");
+                                    tx.commit();
+                                })}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "went through the lock";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith("The database is locked by another program")) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains("Unable to fetch row")) << e.text().toStdString();
+        }
+    }
+    EXPECT_GE(waits, 2);
+    // Once the other program lets go, the same connection goes on.
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(second.scalar("SELECT QTY FROM t").toInt(), 7);
 }
 
 TEST(Database, ErrorsNeverCarryThePassword)

@@ -109,6 +109,7 @@ TEST(DateTimeDecoder, ValuesBoundToTheEmbeddedEngineReadBackAsBound)
     ConnectionConfig config;
     config.driver = Driver::Sqlite;
     config.sqliteFile = dir.filePath(QStringLiteral("main.sqlite"));
+    config.createMissingFiles = true;
     Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
     createMissingTables(db, {Table{"tSTAMP", {identity("ID"), dateTime("STAMP"), date("DAY")}, {}}}, QString());
     const QDateTime stamp(QDate(2026, 12, 14), QTime(8, 5, 9));

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     for (const QString& f : dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
         dir.remove(f);
     try {
-        auto db = vesk::createDatabase(vesk::test::TestDb::defaultSettings(), folder);
+        auto db = vesk::createDatabase(vesk::test::TestDb::defaultSettings(), folder, true);
         vesk::plant::installConnectHooks(*db);
         vesk::db::SchemaRegistry schema;
         vesk::registerAllSchemas(schema);

@@ -17,6 +17,7 @@ public:
         db::ConnectionConfig c;
         c.driver = db::Driver::Sqlite;
         c.sqliteFile = dir_.filePath(QStringLiteral("plain.sqlite"));
+        c.createMissingFiles = true;
         db_ = std::make_unique<db::Database>(c, db::makeSqliteDialect({}));
     }
     ~PlainDb() { db_->close(); }

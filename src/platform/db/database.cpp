@@ -6,6 +6,8 @@
 
 #include <QAtomicInt>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -32,6 +34,14 @@ bool isConnectionLost(const QSqlError& e)
 int stopAtDeadline(void* deadline)
 {
     return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+// The embedded engine's answer when another connection holds the file.
+bool isLockedByOther(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
 }
 
 } // namespace
@@ -73,6 +83,36 @@ void Database::fail(const QString& what, const QString& driverText)
     throw DbError(text.isEmpty() ? what : what + QStringLiteral("\n") + text);
 }
 
+void Database::fail(const QString& what, const QSqlError& error)
+{
+    if (config_.driver == Driver::Sqlite && !timedOut_ && isLockedByOther(error))
+        throw DbError(QStringLiteral("The database is locked by another program, so this could not be done.\n"
+                                     "Wait a moment and try again. If it stays locked, close the other program "
+                                     "that has the database open."));
+    fail(what, error.text());
+}
+
+void Database::waitWhenBusy()
+{
+    // Replaces the driver's busy timeout: the same bounded wait, and the
+    // user is told at its start that the program is busy.
+    sqlite3_busy_handler(
+        sqliteHandle(),
+        [](void* self, int count) -> int {
+            auto* d = static_cast<Database*>(self);
+            if (count == 0) {
+                d->busySince_.start();
+                if (d->busyWait_)
+                    d->busyWait_();
+            }
+            if (d->busySince_.elapsed() >= d->config_.busyTimeoutMs)
+                return 0;
+            sqlite3_sleep(std::min(1 << std::min(count, 6), 50));
+            return 1;
+        },
+        this);
+}
+
 bool Database::isOpen() const
 {
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
@@ -82,6 +122,16 @@ void Database::open()
 {
     if (isOpen())
         return;
+    if (config_.driver == Driver::Sqlite && !config_.createMissingFiles) {
+        // Opening a file that is not there would create an empty database.
+        QStringList files{config_.sqliteFile};
+        for (const Attachment& a : config_.attachments)
+            files << a.file;
+        for (const QString& f : files) {
+            if (!QFileInfo::exists(f))
+                throw DbError(QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(f)));
+        }
+    }
     QSqlDatabase db = QSqlDatabase::contains(name_)
         ? QSqlDatabase::database(name_, false)
         : QSqlDatabase::addDatabase(config_.driver == Driver::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), name_);
@@ -89,12 +139,13 @@ void Database::open()
         fail(QStringLiteral("The database driver is not installed."), QString());
     if (config_.driver == Driver::Sqlite) {
         db.setDatabaseName(config_.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(config_.busyTimeoutMs));
     } else {
         db.setDatabaseName(config_.odbcConnectionString);
     }
     if (!db.open())
-        fail(QStringLiteral("Cannot connect to the database."), db.lastError().text());
+        fail(QStringLiteral("Cannot connect to the database."), db.lastError());
+    if (config_.driver == Driver::Sqlite)
+        waitWhenBusy();
     depth_ = 0;
     rollbackOnly_ = false;
     try {
@@ -204,7 +255,7 @@ QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOn
             close();
             continue;
         }
-        fail(QStringLiteral("The database refused a statement."), err.text());
+        fail(QStringLiteral("The database refused a statement."), err);
     }
 }
 
@@ -241,7 +292,7 @@ void Database::readRows(const QString& sql, const Params& params, const std::fun
     }
     if (q.lastError().isValid()) {
         noteTimeout(q.lastError());
-        fail(QStringLiteral("The database refused a statement."), q.lastError().text());
+        fail(QStringLiteral("The database refused a statement."), q.lastError());
     }
 }
 
@@ -334,7 +385,7 @@ ProcedureResult Database::callStatement(const QString& sql, const QString& what,
             close();
             continue;
         }
-        fail(QStringLiteral("The database refused the call of %1.").arg(what), err.text());
+        fail(QStringLiteral("The database refused the call of %1.").arg(what), err);
     }
 }
 

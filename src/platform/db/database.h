@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -30,7 +31,12 @@ struct ConnectionConfig {
     // Embedded engine: the program's database file and the attached ones.
     QString sqliteFile;
     QList<Attachment> attachments;
+    // How long a statement waits for a database that another program holds
+    // locked before it fails.
     int busyTimeoutMs = 10000;
+    // Only the set-ups that make a database create its files; otherwise a
+    // missing file fails the open.
+    bool createMissingFiles = false;
     // ODBC (SQL Server in production): the whole connection string.
     QString odbcConnectionString;
 };
@@ -78,6 +84,10 @@ public:
 
     void open();
     bool isOpen() const;
+    // Called when a statement starts waiting for a locked database, so that
+    // the user sees the program is busy (a busy cursor).
+    void onBusyWait(std::function<void()> started) { busyWait_ = std::move(started); }
+    void setBusyTimeout(int ms) { config_.busyTimeoutMs = ms; }
     void close();
 
     RowSet query(const QString& sql, const Params& params = {});
@@ -134,6 +144,10 @@ public:
 private:
     QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
     [[noreturn]] void fail(const QString& what, const QString& driverText);
+    // As above; a database held locked by another program is told in words
+    // a user understands.
+    [[noreturn]] void fail(const QString& what, const QSqlError& error);
+    void waitWhenBusy();
     void boundEmbeddedStatements();
     void boundOdbcStatement(const QSqlQuery& q) const;
     // Notes whether a failure is the bound's cancellation.
@@ -143,6 +157,8 @@ private:
     std::unique_ptr<Dialect> dialect_;
     QString name_;
     std::vector<ConnectHook> hooks_;
+    std::function<void()> busyWait_;
+    QElapsedTimer busySince_;
     Recorder recorder_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
