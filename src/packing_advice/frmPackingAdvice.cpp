@@ -451,7 +451,7 @@ frmPackingAdvice2::frmPackingAdvice2(AppContext& ctx, QWidget* parent)
     addCaption(QStringLiteral("SHIP TO:"), capR, top(0), 2160);
     txtShipTo = addHeaderEdit(QStringLiteral("txtShipTo"), QStringLiteral("PA_SHIP_TO"), valR, top(0), 3360);
     addCaption(QStringLiteral("SCHEDULED SHIP DATE:"), capL, top(1), 2040);
-    dtpShipDate = new widgets::DatePicker(this);
+    dtpShipDate = new widgets::DatePicker(ctx_.messages, this);
     dtpShipDate->setObjectName(QStringLiteral("dtpShipDate"));
     widgets::placeTwips(dtpShipDate, valL, top(1), 1800, 315);
     addCaption(QStringLiteral("CURRENCY:"), capL, top(2), 2040);

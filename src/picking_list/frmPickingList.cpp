@@ -114,7 +114,7 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
         return l;
     };
     auto date = [this](const char* name, int left, int top) {
-        auto* d = new widgets::DatePicker(this);
+        auto* d = new widgets::DatePicker(ctx_.messages, this);
         d->setObjectName(QLatin1String(name));
         widgets::placeTwips(d, left, top, 1455, kRowHeight);
         return d;

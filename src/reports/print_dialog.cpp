@@ -106,12 +106,12 @@ PrintDialog::PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWid
 
     auto* rangeCaption = new QLabel(d_.rangeCaption, frame);
     rangeCaption->setGeometry(twipsRect(d_.labelLeft, top, d_.boxLeft - d_.labelLeft, d_.boxHeight));
-    from_ = new widgets::DatePicker(frame);
+    from_ = new widgets::DatePicker(ctx_.messages, frame);
     from_->setObjectName(QStringLiteral("%1(%2)").arg(d_.pickerName).arg(d_.firstPickerIndex));
     from_->setGeometry(twipsRect(d_.boxLeft, top, d_.pickerWidth, d_.boxHeight));
     auto* toCaption = new QLabel(QStringLiteral("TO:"), frame);
     toCaption->setGeometry(twipsRect(d_.toLabelLeft, top, d_.toPickerLeft - d_.toLabelLeft, d_.boxHeight));
-    to_ = new widgets::DatePicker(frame);
+    to_ = new widgets::DatePicker(ctx_.messages, frame);
     to_->setObjectName(QStringLiteral("%1(%2)").arg(d_.pickerName).arg(d_.firstPickerIndex + 1));
     to_->setGeometry(twipsRect(d_.toPickerLeft, top, d_.pickerWidth, d_.boxHeight));
     chkFlat_ = new QCheckBox(frame);

@@ -50,11 +50,11 @@ frmPrintStockRotationList::frmPrintStockRotationList(AppContext& ctx, QWidget* p
     txtLotNo->setObjectName(QStringLiteral("txtLotNo"));
     placeTwips(txtLotNo, 1800, 600, 4335, 285);
     caption(QStringLiteral("CREATE DATE:"), 120, 960, 1335);
-    dtpFrom = new widgets::DatePicker(frame);
+    dtpFrom = new widgets::DatePicker(ctx_.messages, frame);
     dtpFrom->setObjectName(QStringLiteral("dtpCreateDate(0)"));
     placeTwips(dtpFrom, 1800, 960, 1815, 285);
     caption(QStringLiteral("TO:"), 3720, 960, 375);
-    dtpTo = new widgets::DatePicker(frame);
+    dtpTo = new widgets::DatePicker(ctx_.messages, frame);
     dtpTo->setObjectName(QStringLiteral("dtpCreateDate(1)"));
     placeTwips(dtpTo, 4080, 960, 1815, 285);
     chkEnableCreateDate = new QCheckBox(frame);

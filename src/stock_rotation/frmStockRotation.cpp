@@ -82,7 +82,7 @@ frmStockRotation::frmStockRotation(AppContext& ctx, QWidget* parent)
     captionAt(this, QStringLiteral("RMA NO:"), 120, 480);
     txtRMANo = boxAt(this, "txtRMANo", 1680, 480, 2535, 315);
     captionAt(this, QStringLiteral("DATE RECV:"), 120, 840);
-    dtpDateRecv = new widgets::DatePicker(this);
+    dtpDateRecv = new widgets::DatePicker(ctx_.messages, this);
     dtpDateRecv->setObjectName(QStringLiteral("dtpDateRecv"));
     placeTwips(dtpDateRecv, 1680, 840, 2535, 315);
     captionAt(this, QStringLiteral("SHIPMENT NO:"), 4680, 120);

@@ -71,7 +71,7 @@ frmStockRotationList::frmStockRotationList(AppContext& ctx, QWidget* parent)
     captionAt(criteriaFrame, QStringLiteral("RMA NO:"), 120, 600);
     txtRMANo = boxAt(criteriaFrame, "txtRMANo", 1680, 600);
     captionAt(criteriaFrame, QStringLiteral("DATE RECV:"), 120, 960);
-    dtpDateRecv = new widgets::DatePicker(criteriaFrame);
+    dtpDateRecv = new widgets::DatePicker(ctx_.messages, criteriaFrame);
     dtpDateRecv->setObjectName(QStringLiteral("dtpDateRecv"));
     placeTwips(dtpDateRecv, 1680, 960, 2535, 315);
     Check1 = new QCheckBox(criteriaFrame);

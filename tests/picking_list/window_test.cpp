@@ -127,6 +127,36 @@ TEST(PickingListWindow, EnterOnATypedInvoiceListsTheLotsColouredAndTicked)
     EXPECT_EQ(f.w->fg1->Rows(), 1);
 }
 
+TEST(PickingListWindow, AnImpossibleShipDateIsRefusedAndTheSaveTakesOnlyTheDateTyped)
+{
+    WindowFixture f;
+    f.typeInvoice("INV-1");
+    f.tick(4, true);
+    f.said();
+    ASSERT_EQ(f.w->dtpShipDate->date(), QDate(2026, 12, 20));
+
+    // Typed over the day without selecting it first: nothing of it is
+    // dropped, and the impossible date is refused before OK acts.
+    auto typeShipDate = [&](const QString& keys) {
+        f.w->dtpShipDate->setFocus(Qt::TabFocusReason);
+        f.w->dtpShipDate->deselect();
+        f.w->dtpShipDate->setCursorPosition(0);
+        QTest::keyClicks(f.w->dtpShipDate, keys);
+    };
+    typeShipDate("31/02/2026");
+    QTest::mouseClick(f.w->Command1, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList{"31/02/2026 is not a date (day/month/year). The date stays 20/12/2026."});
+    EXPECT_EQ(f.w->dtpShipDate->date(), QDate(2026, 12, 20));
+    EXPECT_EQ(QApplication::focusWidget(), f.w->dtpShipDate);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PL_MASTER"), 0);
+
+    typeShipDate("31/12/2026");
+    f.messages().answers = {widgets::Answer::Yes, widgets::Answer::No};
+    QTest::mouseClick(f.w->Command1, Qt::LeftButton);
+    EXPECT_EQ(f.said(), QStringList({texts::saveQuestion, texts::printQuestion}));
+    EXPECT_EQ(f.db().scalar("SELECT ship_date FROM tQA2_PL_MASTER").toString(), "2026-12-31");
+}
+
 TEST(PickingListWindow, FindLoadAndCancel)
 {
     WindowFixture f;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -131,6 +132,28 @@ TEST_F(PrintDialogTest, TickingTheRangeSwitchesBothPickersWhichKeepTheirDates)
     EXPECT_FALSE(to->isEnabled());
     EXPECT_EQ(from->date(), QDate(2015, 11, 1));
     EXPECT_FALSE(dialog->criteria().range);
+}
+
+TEST_F(PrintDialogTest, AnImpossibleTypedDateIsRefusedAndNeverPrintsAsAnotherDate)
+{
+    test::addFixtureShipment(t.db());
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    child<QCheckBox>(QStringLiteral("chkFlat"))->click();
+    auto* from = child<widgets::DatePicker>(QStringLiteral("dtpShipDate(2)"));
+    from->setDate(QDate(2026, 12, 23));
+    from->setFocus(Qt::TabFocusReason);
+    from->deselect();
+    from->setCursorPosition(0);
+    QTest::keyClicks(from, QStringLiteral("31/02/2026"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdPrint(0)")), Qt::LeftButton);
+    EXPECT_TRUE(output.previews.isEmpty());
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts()[0].startsWith(QStringLiteral("31/02/2026 is not a date"))) << shownTexts()[0].toStdString();
+    EXPECT_EQ(from->date(), QDate(2026, 12, 23));
+    EXPECT_EQ(dialog->criteria().from, QDate(2026, 12, 23));
+    EXPECT_EQ(QApplication::focusWidget(), from);
 }
 
 TEST_F(PrintDialogTest, StatementBindsEveryCriterion)
