@@ -109,6 +109,11 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
     cmdCancel = button("cmdCancel", QStringLiteral("New"), 3900);
     cmdClose = button("cmdClose", QStringLiteral("Close"), 5160);
 
+    // What the plant's procedures take.
+    for (auto [box, width] : {std::pair{cboCustomer->lineEdit(), widths::custId}, {cboCurrency->lineEdit(), widths::currency},
+                              {txtSORDN, widths::shipNo}, {txtLineItem, widths::lineItem}, {txtDeviceType, widths::deviceType}})
+        box->setMaxLength(width);
+
     const QList<QWidget*> order{cboCustomer, cboCurrency, txtSORDN, txtLineItem, txtDeviceType, cmdOK, cmdCancel, cmdClose};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);

@@ -120,13 +120,34 @@ void InvoiceSession::InvoicePicked(const QString& picked)
     fields.deviceType = h->deviceType;
 }
 
+bool InvoiceSession::FitsThePlantProcedures()
+{
+    const struct {
+        const char* caption;
+        const QString& text;
+        int width;
+    } texts[] = {
+        {"Customer", fields.custId, widths::custId},    {"Currency", fields.currency, widths::currency},
+        {"SOR/DN", fields.sorDn, widths::shipNo},        {"Line Item", lineItem_, widths::lineItem},
+        {"Device Type", fields.deviceType, widths::deviceType},
+    };
+    for (const auto& t : texts) {
+        if (t.text.size() > t.width) {
+            ctx_.messages.show(texts::tooLong.arg(QLatin1String(t.caption)).arg(t.width), Icon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool InvoiceSession::ValidateInvoiceEntry()
 {
     // Scrap, internal and ship-back transactions name no ship request line.
     if (plant::isTransactionShipNo(fields.sorDn))
         return true;
     bool pass = true;
-    if (lineItem_.isEmpty()) {
+    // Blanks alone are no line item.
+    if (lineItem_.trimmed().isEmpty()) {
         ctx_.messages.show(texts::enterLineItem, Icon::Information);
         pass = false;
     }
@@ -165,7 +186,7 @@ void InvoiceSession::Ok()
 {
     if (!okEnabled)
         return;
-    if (!ValidateInvoiceEntry())
+    if (!FitsThePlantProcedures() || !ValidateInvoiceEntry())
         return;
     bool created = false;
     try {

@@ -24,7 +24,19 @@ inline const QString createTransactionTitle = QStringLiteral("Create Transaction
 // When the plant's procedures answer without what the window shows.
 inline const QString noInvoiceNo = QStringLiteral("ZQ returned no invoice number.");
 inline const QString refusedWithoutReason = QStringLiteral("ZQ refused the invoice without giving a reason.");
+// A text longer than the plant's procedures take.
+inline const QString tooLong = QStringLiteral("%1 takes at most %2 characters.");
 } // namespace texts
+
+// The widths of the plant procedures' text parameters: SQL Server would cut
+// a longer text, so the boxes take no more and nothing longer is sent.
+namespace widths {
+inline constexpr int custId = 10;
+inline constexpr int currency = 5;
+inline constexpr int shipNo = 20;
+inline constexpr int lineItem = 20;
+inline constexpr int deviceType = 40;
+} // namespace widths
 
 // What the invoice window holds and does, without widgets: the customer,
 // ship request line and device type of a new invoice, their look-ups and
@@ -76,6 +88,9 @@ public:
     // The invoice find gave `picked`: the invoice is shown when it exists.
     void InvoicePicked(const QString& picked);
 
+    // Whether every text fits its procedure parameter; tells the first that
+    // does not.
+    bool FitsThePlantProcedures();
     // The checks before OK creates anything.
     bool ValidateInvoiceEntry();
     // Creates the invoice through the plant's procedures: true when the

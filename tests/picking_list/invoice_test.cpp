@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -167,6 +168,7 @@ TEST(InvoiceSession, OkRefusesAnEmptyOrInvoicedLineAndPassesTransactionsAtOnce)
     };
     const QList<Case> cases{
         {"SR-2", "", {texts::enterLineItem}, false},
+        {"SR-2", "   ", {texts::enterLineItem}, false}, // blanks alone are no line item
         {"SR-1", "10", {texts::shipNoAndLineItemExist}, false},
         {"SR-2", "10", {}, true},
         {"SCRAP", "", {}, true},
@@ -198,6 +200,38 @@ TEST(InvoiceSession, OkRefusesAnEmptyOrInvoicedLineAndPassesTransactionsAtOnce)
     f.s->Ok();
     EXPECT_EQ(f.said(), QStringList({texts::enterLineItem, texts::shipNoAndLineItemExist}));
     EXPECT_TRUE(f.gateway->calls.isEmpty());
+}
+
+TEST(InvoiceSession, ATextLongerThanTheProceduresTakeIsRefusedBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* field;
+        std::function<void(InvoiceSession&, const QString&)> set;
+        int width;
+    };
+    const Case cases[] = {
+        {"Customer", [](InvoiceSession& s, const QString& t) { s.fields.custId = t; }, 10},
+        {"Currency", [](InvoiceSession& s, const QString& t) { s.fields.currency = t; }, 5},
+        {"SOR/DN", [](InvoiceSession& s, const QString& t) { s.fields.sorDn = t; }, 20},
+        {"Line Item", [](InvoiceSession& s, const QString& t) { s.setLineItem(t); }, 20},
+        {"Device Type", [](InvoiceSession& s, const QString& t) { s.fields.deviceType = t; }, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        InvoiceFixture f;
+        f.enter("KW", "SR-2");
+        c.set(*f.s, QString(c.width + 1, u'7'));
+        f.said();
+        f.s->Ok();
+        EXPECT_EQ(f.said(), QStringList{texts::tooLong.arg(c.field).arg(c.width)});
+        EXPECT_TRUE(f.gateway->calls.isEmpty());
+        EXPECT_TRUE(f.s->okEnabled);
+    }
+    // A SOR/DN of exactly its width goes on to the usual checks.
+    InvoiceFixture f;
+    f.enter("KW", "SR-2");
+    f.s->fields.sorDn = QString(20, u'S');
+    EXPECT_TRUE(f.s->FitsThePlantProcedures());
 }
 
 TEST(InvoiceSession, AnUnknownDeviceTypeIsEmptiedAndKeepsTheFocus)
