@@ -225,7 +225,11 @@ bool PickingListSession::SavePickingList()
     const auto std = toWholeNumber(stdQty);
     if (!total || !price || !std) {
         const QString what = !total ? QStringLiteral("Total Ship Qty") : !price ? QStringLiteral("Unit Price") : QStringLiteral("Std Qty");
-        const QString text = !total ? header.totalShipQty : !price ? header.unitPrice : stdQty;
+        QString text = !total ? header.totalShipQty : !price ? header.unitPrice : stdQty;
+        // A pasted page of text is named by its start.
+        constexpr int kShown = 30;
+        if (text.size() > kShown)
+            text = text.left(kShown) + QStringLiteral("...");
         ctx_.messages.show(texts::notANumber.arg(what, text), Icon::Information);
         return false;
     }
