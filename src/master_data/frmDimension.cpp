@@ -1,9 +1,11 @@
 #include "master_data/frmDimension.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "master_data/dimension_rules.h"
 #include "master_data/dimension_store.h"
 #include "frame/guard.h"
+#include "master_data/schema.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/messages.h"
@@ -50,6 +52,8 @@ frmDimension::frmDimension(AppContext& ctx, QWidget* parent)
     cboPackMethod->addItems({QStringLiteral("TNR"), QStringLiteral("TRAY"), QStringLiteral("TUBE")});
     cboPackMethod->setEditText(QString());
     txtTotalInner = entryBox("txtTotalInner", false);
+    limitToColumns(master_data::registerSchema, QStringLiteral("tQA2_DIMENSION_MASTER"),
+                   {{txtCode, "code"}, {txtName, "NAME"}, {txtCustCode, "cust_code"}, {cboPackMethod->lineEdit(), "pack_method"}});
 
     addEntryRow(QStringLiteral("Code:"), txtCode);
     addEntryRow(QStringLiteral("NAME:"), txtName);

@@ -1,7 +1,9 @@
 #include "master_data/frmStdQty.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/guard.h"
+#include "master_data/schema.h"
 #include "master_data/stdqty_store.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/messages.h"
@@ -41,6 +43,9 @@ frmStdQty::frmStdQty(AppContext& ctx, QWidget* parent)
     txtStdQty = entryBox("txtStdQty", false);
     txtNoOfQty = entryBox("txtNoOfQty", false);
     txtQtyPerTray = entryBox("txtQtyPerTray", false);
+    limitToColumns(master_data::registerSchema, QStringLiteral("tQA2_STDQTY_MASTER"),
+                   {{txtCustID, "cust_id"}, {cboPackMethod->lineEdit(), "pack_method"}, {txtPKG, "pkg_group"},
+                    {txtLeadCount, "lead_count"}});
 
     QHBoxLayout* custRow = addEntryRow(QStringLiteral("CUST ID:"), txtCustID);
     auto* idCaption = new QLabel(QStringLiteral("ID:"));

@@ -1,7 +1,9 @@
 #include "master_data/frmUser.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/guard.h"
+#include "frame/schema.h"
 #include "master_data/user_maintenance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
@@ -77,6 +79,7 @@ frmUser::frmUser(AppContext& ctx, QWidget* parent)
     txtPassword->setEchoMode(QLineEdit::Password);
     txtConfirmPassword = entryBox("txtConfirmPassword", true);
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
+    limitToColumns(frame::registerSchema, QStringLiteral("tSYS_USER_LOGIN"), {{txtLoginId, "LOGIN_ID"}, {txtName, "NAME"}});
     chkIsActive = new QCheckBox(QStringLiteral("IS ACTIVE"));
     chkIsActive->setObjectName(QStringLiteral("chkIsActive"));
     addEntryRow(QStringLiteral("LOGIN ID:"), txtLoginId);

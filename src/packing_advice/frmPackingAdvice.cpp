@@ -1,10 +1,12 @@
 #include "packing_advice/frmPackingAdvice.h"
 
+#include "frame/column_limits.h"
 #include "frame/edition.h"
 #include "frame/app_state.h"
 #include "frame/guard.h"
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice/list_choice.h"
+#include "packing_advice/schema.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
@@ -87,6 +89,11 @@ PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const
         lblVW[i]->setFont(widgets::valueFont());
     }
 
+    limitToColumns(registerSchema, QStringLiteral("tQA2_PACKING_ADVICE_MASTER"),
+                   {{txtShipId, "SHIP_NO"}, {txtBox[0], "BOX_1"}, {txtBox[1], "BOX_2"}, {txtBox[2], "BOX_3"}, {txtBox[3], "BOX_4"},
+                    {cboDimension[0]->lineEdit(), "DIMENSION_1"}, {cboDimension[1]->lineEdit(), "DIMENSION_2"},
+                    {cboDimension[2]->lineEdit(), "DIMENSION_3"}, {cboDimension[3]->lineEdit(), "DIMENSION_4"}});
+
     cmdSave = new QPushButton(QStringLiteral("SAVE"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     Command3 = new QPushButton(QStringLiteral("CANCEL"), this);
@@ -124,6 +131,9 @@ QLineEdit* PackingAdviceWindow::addHeaderEdit(const QString& name, const QString
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
     widgets::placeTwips(e, left, top, width, kRowHeight);
+    // A typed header text takes no more than its column holds.
+    if (const int length = columnLength(registerSchema, QStringLiteral("tQA2_PACKING_ADVICE_MASTER"), column))
+        e->setMaxLength(length);
     edits_.append({column, e});
     return e;
 }

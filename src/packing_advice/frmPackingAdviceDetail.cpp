@@ -1,10 +1,12 @@
 #include "packing_advice/frmPackingAdviceDetail.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/edition.h"
 #include "frame/guard.h"
 #include "packing_advice/advice_session.h"
 #include "packing_advice/list_choice.h"
+#include "packing_advice/schema.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
 
@@ -114,6 +116,10 @@ InnerCartonDialog::InnerCartonDialog(AdviceSession& advice, int outerBox, const 
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+
+    limitToColumns(registerSchema, QStringLiteral("tQA2_PACKING_ADVICE_DETAILS"),
+                   {{txtFromInnerCtns, "FR_INNER_CTNS"}, {txtToInnerCtns, "TO_INNER_CTNS"}, {txtEmpty, "EMPTY"},
+                    {manual ? txtAssemSubLot : cboAssemSubLot->lineEdit(), "LOT_NO"}});
 
     QList<QWidget*> order{txtFromInnerCtns, txtToInnerCtns, txtEmpty, lotField(), txtQty, cmdNextInnerCtns, cmdCancel};
     for (int i = 0; i + 1 < order.size(); ++i)

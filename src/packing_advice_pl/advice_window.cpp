@@ -1,5 +1,7 @@
 #include "packing_advice_pl/advice_window.h"
 
+#include "frame/column_limits.h"
+#include "packing_advice_pl/schema.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/twips.h"
@@ -49,6 +51,7 @@ PickListAdviceWindow::PickListAdviceWindow(AppContext& ctx, const QString& objec
     txtPLNo = new QLineEdit(this);
     txtPLNo->setObjectName(QStringLiteral("txtPLNo"));
     widgets::placeTwips(txtPLNo, kLeftValue, rowTop(0), 2400, kRowHeight);
+    limitToColumns(registerSchema, QStringLiteral("tQA2_PACKING_ADVICE_MASTER2"), {{txtPLNo, "pl_no"}});
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     widgets::placeTwips(cmdCancel, 4920, rowTop(0) - 30, 900, 345);

@@ -1,10 +1,12 @@
 #include "packing_advice_pl/frmPackingAdviceDetails4.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/guard.h"
 #include "master_data/carton_find.h"
 #include "packing_advice/list_choice.h"
 #include "packing_advice_pl/advice_pl_session.h"
+#include "packing_advice_pl/schema.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
@@ -118,6 +120,9 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+
+    limitToColumns(registerSchema, QStringLiteral("tQA2_PACKING_ADVICE_DETAILS2"),
+                   {{txtCartonCode, "carton_code"}, {txtEmptyBox, "empty_box"}, {cboShipLot->lineEdit(), "ship_lot_no"}});
 
     const QList<QWidget*> order{txtCartonCode, txtEmptyBox, cboShipLot, OKButton, CancelButton};
     for (int i = 0; i + 1 < order.size(); ++i)

@@ -1,8 +1,10 @@
 #include "picking_list/frmPickingList.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/guard.h"
 #include "master_data/frmSelectStdQty.h"
+#include "picking_list/schema.h"
 #include "picking_list/services.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/datepicker.h"
@@ -237,6 +239,11 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
     widgets::placeTwips(Command3, 3600, 120, 735, kRowHeight);
     for (QPushButton* b : {Command1, Command2, Command3, Command4})
         b->setAutoDefault(false);
+
+    limitToColumns(registerSchema, QStringLiteral("tQA2_PL_MASTER"),
+                   {{txtPickListNo, "pl_no"}, {txtInvoiceNo, "invoice_no"}, {txtDeviceType, "device_type"}, {txtCustomerPO, "cust_po_no"},
+                    {txtCustPartNo, "cust_part_no"}, {txtSalesOrder, "sales_order"}, {txtShipTo, "ship_to"},
+                    {TxtRemark ? TxtRemark : cboRemark->lineEdit(), "remark"}});
 
     const QList<QWidget*> order{txtPickListNo, Command3, txtInvoiceNo, txtDeviceType, txtCustomerPO, txtCustPartNo,
                                 txtSalesOrder, dtpDateOrderReceive, txtShipTo, dtpShipDate, txtTotalShipQty, txtUnitPrice,

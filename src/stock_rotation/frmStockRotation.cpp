@@ -1,6 +1,7 @@
 #include "stock_rotation/frmStockRotation.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/guard.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
 #include "stock_rotation/rotation_reports.h"
+#include "stock_rotation/schema.h"
 #include "stock_rotation/window_parts.h"
 
 #include <QComboBox>
@@ -89,6 +91,9 @@ frmStockRotation::frmStockRotation(AppContext& ctx, QWidget* parent)
     txtShipmentNo = boxAt(this, "txtShipmentNo", 6240, 120, 2535, 315);
     captionAt(this, QStringLiteral("INVOICE NO:"), 4680, 480);
     txtInvoiceNo = boxAt(this, "txtInvoiceNo", 6240, 480, 2535, 315);
+    limitToColumns(registerSchema, QStringLiteral("tQA2_STOCK_ROTATION_MASTER"),
+                   {{cboCustomer->lineEdit(), "CUST_ID"}, {txtRMANo, "RMA_NO"}, {txtShipmentNo, "SHIPMENT_NO"},
+                    {txtInvoiceNo, "INVOICE_NO"}});
 
     auto* frame = new QGroupBox(this);
     placeTwips(frame, 120, 1800, 11535, 1095);

@@ -1,10 +1,12 @@
 #include "verification/frmPackScanSetting.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "frame/guard.h"
 #include "frame/shared_procedures.h"
 #include "platform/widgets/grid.h"
 #include "verification/pack_scan_setting_store.h"
+#include "verification/schema.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,6 +31,7 @@ frmPackScanSetting::frmPackScanSetting(AppContext& ctx, QWidget* parent)
     cboCustomer->setObjectName(QStringLiteral("cboCustomer"));
     cboCustomer->setEditable(true);
     cboCustomer->setInsertPolicy(QComboBox::NoInsert);
+    limitToColumns(registerSchema, QStringLiteral("tQA2_pack_scan_setting"), {{cboCustomer->lineEdit(), "cust_code"}});
     txtShipIdStartIndex = entryBox("txtShipIdStartIndex", false);
     txtShipIdLength = entryBox("txtShipIdLength", false);
     txtBoxIdStartIndex = entryBox("txtBoxIdStartIndex", false);
