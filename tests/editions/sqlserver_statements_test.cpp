@@ -1,5 +1,6 @@
 // Every statement the stores and report queries send, rendered with the SQL
-// Server dialect, holds nothing that only the embedded engine understands.
+// Server dialect, holds nothing that only the embedded engine understands,
+// and a T-SQL parser reads it.
 
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
@@ -30,7 +31,15 @@
 #include "verification/pack_scan_setting_store.h"
 #include "verification/scan_store.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -75,13 +84,40 @@ struct Sent {
     QString sql;
 };
 
+// The statements that sqlglot's T-SQL dialect does not parse, each with the
+// parser's complaint.
+QList<QPair<QString, QString>> unparsed(const QStringList& statements)
+{
+    QList<QPair<QString, QString>> out;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("statements.json"));
+    QFile f(input);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(QJsonArray::fromStringList(statements)).toJson()) < 0) {
+        ADD_FAILURE() << "cannot write " << input.toStdString();
+        return out;
+    }
+    f.close();
+    QProcess python;
+    python.start(QStringLiteral(VESK_PYTHON3),
+                 {QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("tests/editions/parse_tsql.py")), input});
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        ADD_FAILURE() << "the T-SQL parser did not run: " << python.readAllStandardError().toStdString();
+        return out;
+    }
+    for (const QJsonValue& v : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        out.append({v.toObject().value("sql").toString(), v.toObject().value("error").toString()});
+    return out;
+}
+
 } // namespace
 
 TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySyntax)
 {
     db::ConnectionConfig config;
     config.driver = db::Driver::Odbc;
-    db::Database db(config, db::makeSqlServerDialect({"ZQ", "MESDB", "dbo.", "SHIP_LOT_NO", "STORAGE_LOCATION"}));
+    // The names a production vesk.ini gives.
+    const db::PlantNames plant{"ZQ", "MESDB", "dbo.", "SHIP_LOT_NO", "STORAGE_LOCATION"};
+    db::Database db(config, db::makeSqlServerDialect(plant));
     QList<Sent> sent;
     QString source;
     db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
@@ -244,6 +280,7 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              // Each edition's versions of the queries.
              for (const Edition* edition : editions::all) {
                  AppContext editionCtx{db, messages, *edition, QString(), {}};
+                 editionCtx.state.plant = plant;
                  packing_advice::ShipRequestStore r(editionCtx);
                  r.ShipRequestHeader(s);
                  r.GetShipLotQuantity(s, "LOT");
@@ -298,9 +335,20 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
         EXPECT_GT(sent.size(), before) << "nothing sent by " << call.first.toStdString();
     }
 
+    QStringList distinct;
+    QHash<QString, QString> sourceOf;
     for (const Sent& st : sent) {
         for (const auto& rule : embeddedOnly())
             EXPECT_FALSE(rule.second.match(st.sql).hasMatch())
                 << st.source.toStdString() << " sends " << rule.first.toStdString() << ":\n" << st.sql.toStdString();
+        // The ODBC call escape of a procedure is the driver's, not T-SQL.
+        if (st.sql.trimmed().startsWith(u'{') || sourceOf.contains(st.sql))
+            continue;
+        sourceOf.insert(st.sql, st.source);
+        distinct << st.sql;
     }
+    EXPECT_GT(distinct.size(), 100);
+    for (const auto& [sql, error] : unparsed(distinct))
+        ADD_FAILURE() << sourceOf.value(sql).toStdString() << " sends what T-SQL does not parse (" << error.toStdString()
+                      << "):\n" << sql.toStdString();
 }
