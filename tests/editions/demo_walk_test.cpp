@@ -132,6 +132,11 @@ TEST(DemoWalk, TheReadmesManualPackingAdviceWalk)
     s.shipId = "MANUAL-0001";
     ASSERT_TRUE(s.ValidateShipId());
     s.header["PA_SHIP_TO"] = "A MANUAL CUSTOMER";
+    // A text that is no number turns into 0, is told and keeps the clerk there.
+    s.setTotalOrderQty("abc");
+    EXPECT_FALSE(s.TotalOrderQtyLeft());
+    EXPECT_EQ(s.totalOrderQty(), "0");
+    EXPECT_EQ(d.said(), QStringList{"Total Order Qty must be a whole number of at least 1!"});
     s.setTotalOrderQty("500");
     ASSERT_TRUE(s.TotalOrderQtyLeft());
     {
