@@ -3,6 +3,7 @@
 #include "support/recording_messages.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +125,16 @@ TEST(DatePicker, AWholeDateTypedIsTheDateAtOnceAndTheProgramSetsOnlyRealDates)
     EXPECT_EQ(f.changes, 1);
     f.date->setDate(QDate());
     EXPECT_EQ(f.date->date(), QDate(2027, 1, 5));
+
+    // F4 drops the calendar down; a day chosen there is the date.
+    QTest::keyClick(f.date, Qt::Key_F4);
+    auto* calendar = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>() : nullptr;
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2027, 1, 5));
+    emit calendar->activated(QDate(2027, 3, 9));
+    EXPECT_EQ(f.date->date(), QDate(2027, 3, 9));
+    EXPECT_EQ(f.date->text(), "09/03/2027");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(DatePicker::dateOf("31/04/2026"), QDate());
     EXPECT_EQ(DatePicker::dateOf("30/04/2026"), QDate(2026, 4, 30));
 }
