@@ -60,7 +60,8 @@ void NoteSession::removeBox(int index)
 
 NoteSession::Save NoteSession::save()
 {
-    if (header.rmaNo.isEmpty()) {
+    // Blanks only would be stored as an empty RMA number.
+    if (header.rmaNo.trimmed().isEmpty()) {
         ctx_.messages.show(QStringLiteral("Please enter RMA NO!\r\n"), Icon::Information);
         return Save::Refused;
     }

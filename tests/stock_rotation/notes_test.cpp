@@ -49,10 +49,13 @@ TEST(StockRotationNotes, TheNoteWindowsScanRefusesDuplicatesAndForeignBoxesWithT
     // Refusals log nothing.
     EXPECT_EQ(f.count("tQA2_ERROR_MASTER"), 0);
 
-    s.header.rmaNo.clear();
-    EXPECT_EQ(s.save(), NoteSession::Save::Refused);
-    EXPECT_EQ(f.t.messages().last(), "Please enter RMA NO!\r\n");
-    EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_MASTER"), 0);
+    // An RMA number of blanks only is no RMA number.
+    for (const QString rma : {QString(), QStringLiteral("   ")}) {
+        s.header.rmaNo = rma;
+        EXPECT_EQ(s.save(), NoteSession::Save::Refused);
+        EXPECT_EQ(f.t.messages().last(), "Please enter RMA NO!\r\n");
+        EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_MASTER"), 0);
+    }
     EXPECT_EQ(s.boxes.size(), 1);
 }
 
