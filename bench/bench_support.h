@@ -18,7 +18,10 @@ public:
     explicit SilentMessages(widgets::Answer answer = widgets::Answer::Ok) : answer_(answer) {}
 
 protected:
-    widgets::Answer display(const QString&, widgets::Icon, widgets::Buttons, const QString&) override { return answer_; }
+    widgets::Answer display(const QString&, widgets::Icon, widgets::Buttons, const QString&, widgets::Answer) override
+    {
+        return answer_;
+    }
 
 private:
     widgets::Answer answer_;

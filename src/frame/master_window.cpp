@@ -223,7 +223,7 @@ void MasterWindow::cmdDelete_Click()
     const QString key = currentKey();
     if (!grid->hasCurrentDataRow() || key.isEmpty())
         return;
-    if (!ctx_.messages.askYesNo(deleteQuestion(), widgets::Icon::None))
+    if (!ctx_.messages.askBeforeDeleting(deleteQuestion()))
         return;
     guarded(ctx_, [&] {
         deleteRecord(key);

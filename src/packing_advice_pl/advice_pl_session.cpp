@@ -210,7 +210,7 @@ bool DeletePackingAdvice(AppContext& ctx, const QString& plNo)
         ctx.messages.show(texts::selectToDelete, Icon::Information);
         return false;
     }
-    if (ctx.messages.show(texts::deleteQuestion, Icon::None, widgets::Buttons::YesNo) != widgets::Answer::Yes)
+    if (!ctx.messages.askBeforeDeleting(texts::deleteQuestion))
         return false;
     try {
         PackingAdvicePlStore(ctx.db).DeletePackingAdvice(number);

@@ -370,7 +370,7 @@ void PickingListSession::Cancel()
         ctx_.messages.show(texts::convertedToPackingAdvice, Icon::Information);
         return;
     }
-    if (ctx_.messages.show(texts::cancelQuestion, Icon::None, widgets::Buttons::YesNo) != widgets::Answer::Yes)
+    if (!ctx_.messages.askBeforeDeleting(texts::cancelQuestion))
         return;
     CancelOutcome outcome;
     try {

@@ -235,9 +235,7 @@ void frmStockRotationList::cmdDelete_Click()
     if (!grid->isDataRow(grid->Row()))
         return;
     const qint64 id = selectedId();
-    if (ctx_.messages.show(QStringLiteral("Are you sure you want to delete this record?"), widgets::Icon::None,
-                           widgets::Buttons::YesNo)
-        != widgets::Answer::Yes)
+    if (!ctx_.messages.askBeforeDeleting(QStringLiteral("Are you sure you want to delete this record?")))
         return;
     if (guarded(ctx_, [&] { StockRotationStore(ctx_.db).deleteNote(id); }))
         guarded(ctx_, [this] { cmdSearch_Click(); });

@@ -57,10 +57,11 @@ public:
     QList<bool> fileExisted;
 
 protected:
-    widgets::Answer display(const QString& text, widgets::Icon icon, widgets::Buttons buttons, const QString& title) override
+    widgets::Answer display(const QString& text, widgets::Icon icon, widgets::Buttons buttons, const QString& title,
+                            widgets::Answer defaultButton) override
     {
         fileExisted << (!watched.isEmpty() && QFile::exists(watched));
-        return RecordingMessages::display(text, icon, buttons, title);
+        return RecordingMessages::display(text, icon, buttons, title, defaultButton);
     }
 };
 

@@ -1,5 +1,8 @@
 #include "support/recording_messages.h"
 
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
 namespace vesk::test {
 
 QStringList RecordingMessages::texts() const
@@ -10,12 +13,23 @@ QStringList RecordingMessages::texts() const
     return out;
 }
 
-widgets::Answer RecordingMessages::display(const QString& text, widgets::Icon icon, widgets::Buttons buttons,
-                                           const QString& title)
+bool RecordingMessages::asksToDelete(const QString& text)
 {
-    shown.append({text, icon, buttons, title});
+    static const QRegularExpression words(QStringLiteral("\\b(delete|cancel)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(text).hasMatch();
+}
+
+widgets::Answer RecordingMessages::display(const QString& text, widgets::Icon icon, widgets::Buttons buttons,
+                                           const QString& title, widgets::Answer defaultButton)
+{
+    shown.append({text, icon, buttons, title, defaultButton});
+    if (buttons == widgets::Buttons::YesNo && asksToDelete(text) && defaultButton != widgets::Answer::No)
+        ADD_FAILURE() << "a question that deletes has Yes as its default button: " << text.toStdString();
     if (!answers.isEmpty())
         return answers.takeFirst();
+    if (answerWithDefault)
+        return defaultButton;
     switch (buttons) {
     case widgets::Buttons::Ok:
         return widgets::Answer::Ok;

@@ -8,7 +8,11 @@
 namespace vesk::test {
 
 // Records every message box and answers questions from a queue (Yes when
-// the queue is empty).
+// the queue is empty, or the default button when `answerWithDefault` is on,
+// as a clerk pressing Enter would answer).
+//
+// Every Yes/No question that speaks of deleting or cancelling must have No
+// as its default button; one that has Yes fails the running test.
 class RecordingMessages : public widgets::Messages {
 public:
     struct Shown {
@@ -16,18 +20,23 @@ public:
         widgets::Icon icon;
         widgets::Buttons buttons;
         QString title;
+        widgets::Answer defaultButton;
     };
 
     QList<Shown> shown;
     QList<widgets::Answer> answers;
+    bool answerWithDefault = false;
 
     QStringList texts() const;
     QString last() const { return shown.isEmpty() ? QString() : shown.back().text; }
     void clear() { shown.clear(); }
 
+    // A question whose Yes would delete or cancel something, by its text.
+    static bool asksToDelete(const QString& text);
+
 protected:
-    widgets::Answer display(const QString& text, widgets::Icon icon, widgets::Buttons buttons,
-                            const QString& title) override;
+    widgets::Answer display(const QString& text, widgets::Icon icon, widgets::Buttons buttons, const QString& title,
+                            widgets::Answer defaultButton) override;
 };
 
 } // namespace vesk::test

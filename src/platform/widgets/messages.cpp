@@ -9,10 +9,34 @@ namespace {
 quint64 shown = 0;
 }
 
+Answer firstButton(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        break;
+    }
+    return Answer::Ok;
+}
+
 Answer Messages::show(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
+    return showWithDefault(text, icon, buttons, title, firstButton(buttons));
+}
+
+bool Messages::askBeforeDeleting(const QString& text, Icon icon, const QString& title)
+{
+    return showWithDefault(text, icon, Buttons::YesNo, title, Answer::No) == Answer::Yes;
+}
+
+Answer Messages::showWithDefault(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                                 Answer defaultButton)
+{
     ++shown;
-    return display(text, icon, buttons, title);
+    return display(text, icon, buttons, title, defaultButton);
 }
 
 quint64 Messages::shownCount()
@@ -20,7 +44,7 @@ quint64 Messages::shownCount()
     return shown;
 }
 
-Answer QtMessages::display(const QString& text, Icon icon, Buttons buttons, const QString& title)
+Answer QtMessages::display(const QString& text, Icon icon, Buttons buttons, const QString& title, Answer defaultButton)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? title_ : title);
@@ -37,6 +61,12 @@ Answer QtMessages::display(const QString& text, Icon icon, Buttons buttons, cons
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    }
+    switch (defaultButton) {
+    case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+    case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+    case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;

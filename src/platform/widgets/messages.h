@@ -16,7 +16,8 @@ class Messages {
 public:
     virtual ~Messages() = default;
 
-    // An empty title stands for the application title.
+    // An empty title stands for the application title. The first button is
+    // the default one (the one Enter presses).
     Answer show(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                 const QString& title = QString());
 
@@ -27,21 +28,33 @@ public:
     {
         return show(text, icon, Buttons::YesNo) == Answer::Yes;
     }
+    // A Yes/No question whose Yes deletes or cancels saved data. No is its
+    // default button: a run of Enter presses (a barcode reader's suffix)
+    // never answers it with Yes.
+    bool askBeforeDeleting(const QString& text, Icon icon = Icon::None, const QString& title = QString());
 
     // How many message boxes the program has shown so far. A key press whose
     // action showed one is consumed by it (Enter then moves no focus).
     static quint64 shownCount();
 
 protected:
-    virtual Answer display(const QString& text, Icon icon, Buttons buttons, const QString& title) = 0;
+    virtual Answer display(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                           Answer defaultButton) = 0;
+
+private:
+    Answer showWithDefault(const QString& text, Icon icon, Buttons buttons, const QString& title, Answer defaultButton);
 };
+
+// The first button of a set: the default unless a question says otherwise.
+Answer firstButton(Buttons buttons);
 
 // The real message boxes, parented to the active window.
 class QtMessages : public Messages {
 public:
     explicit QtMessages(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 protected:
-    Answer display(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+    Answer display(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                   Answer defaultButton) override;
 
 private:
     QString title_;
