@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/program_rules.h"
 #include "reports/module.h"
 #include "reports/packing_advice2_report.h"
 #include "reports/picking_list_reports.h"
@@ -187,6 +188,7 @@ int runProgram(const Edition& edition, int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(edition.name));
     QApplication::setQuitOnLastWindowClosed(false);
     widgets::useDesignedAppearance();
+    widgets::installProgramRules();
     widgets::QtMessages messages(QString::fromLatin1(edition.applicationTitle));
     std::unique_ptr<Program> program;
     try {

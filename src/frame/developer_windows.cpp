@@ -32,6 +32,7 @@ Form1::Form1(AppContext& ctx, QWidget* parent)
     resize(widgets::twipsSize(12825, 8175));
     txtShipId = new QLineEdit(this);
     txtShipId->setObjectName(QStringLiteral("txtShipId"));
+    txtShipId->setAccessibleName(QStringLiteral("Ship Id")); // no caption beside it
     Command1 = new QPushButton(QStringLiteral("Read"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("Write"), this);

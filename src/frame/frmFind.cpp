@@ -37,6 +37,8 @@ frmFind::frmFind(AppContext& ctx, QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setGeometry(twipsRect(120, 120, 7560, 735));
+    // The criteria have no captions on the form; screen readers get names.
+    Frame1->setAccessibleName(QStringLiteral("Search"));
     cmbField[0] = new QComboBox(Frame1);
     cmbField[0]->setObjectName(QStringLiteral("cmbField(0)"));
     cmbField[0]->setEditable(true);
@@ -49,6 +51,8 @@ frmFind::frmFind(AppContext& ctx, QWidget* parent)
     txtSearchString[0] = new QLineEdit(Frame1);
     txtSearchString[0]->setObjectName(QStringLiteral("txtSearchString(0)"));
     txtSearchString[0]->setGeometry(twipsRect(2280, 240, 5175, 315));
+    cmbField[0]->setAccessibleName(QStringLiteral("Search Field"));
+    txtSearchString[0]->setAccessibleName(QStringLiteral("Search Text"));
     widgets::selectAllOnFocus(txtSearchString[0]);
 
     grid = new widgets::Grid(this);

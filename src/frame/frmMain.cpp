@@ -4,6 +4,7 @@
 #include "frame/rights.h"
 #include "frame/window_registry.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 
 #include <QAction>
@@ -198,8 +199,11 @@ void frmMain::afterSignIn()
         closeForbiddenWindows();
     lastUser_ = user;
     show();
-    setGeometry(widgets::twipsToPixels(ctx_.state.workAreaLeft), widgets::twipsToPixels(ctx_.state.workAreaTop),
-                widgets::twipsToPixels(ctx_.state.workAreaWidth), widgets::twipsToPixels(ctx_.state.workAreaHeight));
+    // Over the work area by its frame: the title bar stays on the screen.
+    widgets::placeFrame(this, QRect(widgets::twipsToPixels(ctx_.state.workAreaLeft),
+                                    widgets::twipsToPixels(ctx_.state.workAreaTop),
+                                    widgets::twipsToPixels(ctx_.state.workAreaWidth),
+                                    widgets::twipsToPixels(ctx_.state.workAreaHeight)));
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

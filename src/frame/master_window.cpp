@@ -93,6 +93,7 @@ void MasterWindow::setGridHeight(int twips)
 QHBoxLayout* MasterWindow::addEntryRow(const QString& caption, QWidget* field, int fieldWidthTwips)
 {
     auto* label = new QLabel(caption, entryTab_);
+    label->setBuddy(field); // the field's name for screen readers
     field->setParent(entryTab_);
     if (fieldWidthTwips > 0)
         field->setFixedWidth(widgets::twipsToPixels(fieldWidthTwips));

@@ -8,4 +8,11 @@ QWidget* WindowRegistry::create(const QString& window, AppContext& ctx) const
     return it == factories_.constEnd() ? nullptr : (*it)(ctx);
 }
 
+QStringList WindowRegistry::names() const
+{
+    QStringList out = factories_.keys();
+    out.sort();
+    return out;
+}
+
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -18,6 +19,8 @@ public:
 
     void add(const QString& window, Factory factory) { factories_.insert(window, std::move(factory)); }
     bool has(const QString& window) const { return factories_.contains(window); }
+    // Every registered window, by name in alphabetical order.
+    QStringList names() const;
     QWidget* create(const QString& window, AppContext& ctx) const;
 
 private:

@@ -48,8 +48,10 @@ frmPackingAdvice4::frmPackingAdvice4(AppContext& ctx, PrintPackingAdvicePL print
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    widgets::EnterAsTab::install(this);
+    // Enter is no Tab here: a typed or scanned picking list number is taken
+    // where it stands, and the focus never reaches a button by Enter.
     widgets::ValidatedField::attach(txtPLNo, [this] { return txtPLNo_Validate(); });
+    widgets::enterTakesInPlace(txtPLNo);
     widgets::ValidatedField::onClick(cmdCancel, [this] { cmdCancel_Click(); });
     widgets::ValidatedField::onClick(cmdOuterBox, [this] { cmdOuterBox_Click(); });
     widgets::ValidatedField::onClick(cmdRemove, [this] { cmdRemove_Click(); });

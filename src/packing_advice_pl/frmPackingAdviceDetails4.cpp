@@ -8,7 +8,6 @@
 #include "packing_advice_pl/advice_pl_session.h"
 #include "packing_advice_pl/schema.h"
 #include "platform/widgets/appearance.h"
-#include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
@@ -128,7 +127,7 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    widgets::EnterAsTab::install(this);
+    // Enter is no Tab here; Tab moves on and runs the checks.
     widgets::ValidatedField::attach(txtCartonCode, [this] { return cartonCheck(); });
     widgets::ValidatedField::attach(txtEmptyBox, [this] { return emptyBoxCheck(); });
     widgets::ValidatedField::attachRouted(cboShipLot, [this] {

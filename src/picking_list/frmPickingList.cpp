@@ -252,9 +252,10 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    // A typed or scanned invoice number is taken when Enter moves on.
-    widgets::EnterAsTab::install(this);
+    // Enter is no Tab here: a typed or scanned invoice number is taken where
+    // it stands, and the focus never reaches a button by Enter.
     widgets::ValidatedField::attach(txtInvoiceNo, [this] { return txtInvoiceNo_Validate(); });
+    widgets::enterTakesInPlace(txtInvoiceNo);
     widgets::ValidatedField::onClick(Command1, [this] { Command1_Click(); });
     widgets::ValidatedField::onClick(Command2, [this] { Command2_Click(); });
     widgets::ValidatedField::onClick(Command3, [this] { Command3_Click(); });

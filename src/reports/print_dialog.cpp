@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/reporting/output.h"
 #include "platform/widgets/datepicker.h"
+#include "platform/widgets/accessible_names.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
 
@@ -92,6 +93,7 @@ PrintDialog::PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWid
 
     auto* frame = new QGroupBox(this);
     frame->setGeometry(twipsRect(d_.frameLeft, d_.frameTop, d_.frameWidth, d_.frameHeight));
+    frame->setAccessibleName(QStringLiteral("Criteria"));
 
     int top = d_.firstRowTop;
     for (const CriterionBox& b : d_.boxes) {
@@ -117,6 +119,8 @@ PrintDialog::PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWid
     chkFlat_ = new QCheckBox(frame);
     chkFlat_->setObjectName(QStringLiteral("chkFlat"));
     chkFlat_->setGeometry(twipsRect(d_.checkLeft, top, d_.checkWidth, d_.checkHeight));
+    // No caption of its own: it switches the range of the caption on.
+    chkFlat_->setAccessibleName(widgets::captionAsName(d_.rangeCaption));
 
     const QStringList captions{QStringLiteral("Preview"), QStringLiteral("Print"), QStringLiteral("Export")};
     for (int i = 0; i < captions.size(); ++i) {
@@ -133,6 +137,7 @@ PrintDialog::PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWid
     cboExportType_->addItems({QStringLiteral("PDF"), QStringLiteral("Excel"), QStringLiteral("Tiff"), QStringLiteral("HTML")});
     cboExportType_->setCurrentIndex(0);
     cboExportType_->setGeometry(twipsRect(d_.exportListLeft, d_.buttonsTop, d_.exportListWidth, 315));
+    cboExportType_->setAccessibleName(QStringLiteral("Export Type"));
     auto* cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setGeometry(twipsRect(d_.exitLeft, d_.buttonsTop, 1215, 375));

@@ -76,6 +76,7 @@ frmPrintStockRotationList::frmPrintStockRotationList(AppContext& ctx, QWidget* p
     cboExportType->addItems({QStringLiteral("PDF"), QStringLiteral("Excel"), QStringLiteral("Tiff"), QStringLiteral("HTML")});
     cboExportType->setCurrentIndex(0);
     placeTwips(cboExportType, 4080, 3120, 1575, 315);
+    cboExportType->setAccessibleName(QStringLiteral("Export Type"));
     auto* cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setAutoDefault(false);

@@ -7,7 +7,9 @@
 #include "frame/program.h"
 #include "frame/rights.h"
 #include "frame/sign_in.h"
+#include "frame/startup.h"
 #include "frame/user_store.h"
+#include "platform/widgets/screen_fit.h"
 #include "support/test_db.h"
 
 #include <QAccessible>
@@ -17,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -140,6 +143,24 @@ TEST_F(ShellFixture, SignInByKeyboardShowsTheMainWindowOverTheWorkArea)
     EXPECT_TRUE(shell->login()->txtLoginId->text().isEmpty());
     EXPECT_TRUE(shell->login()->txtPassword->text().isEmpty());
     EXPECT_TRUE(t.messages().shown.isEmpty());
+}
+
+// On a 1024 x 768 screen the main window's frame, title bar included, covers
+// the work area, after the first sign-in and after signing out and in again.
+TEST_F(ShellFixture, TheMainWindowsFrameCoversTheWorkAreaAtEverySignIn)
+{
+    GetWorkArea(t.ctx().state);
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(workArea.size(), QSize(1024, 768));
+    for (int signIn = 0; signIn < 2; ++signIn) {
+        typeSignIn("anna", "a");
+        ASSERT_NE(main(), nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(widgets::frameMargins(main()).isNull()); // a frame to fit
+        EXPECT_EQ(main()->frameGeometry(), workArea) << signIn;
+        EXPECT_GE(main()->frameGeometry().top(), workArea.top());
+        main()->runCommand("mnuFileLogout");
+    }
 }
 
 TEST_F(ShellFixture, RefusedSignInKeepsTheTextsAndTheFocusOnThePassword)

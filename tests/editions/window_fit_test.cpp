@@ -1,23 +1,7 @@
 #include "editions/descriptors.h"
-#include "editions/program.h"
-#include "frame/frmFind.h"
-#include "frame/frmLogin.h"
-#include "master_data/frmSelectStdQty.h"
-#include "frame/menus.h"
-#include "frame/program.h"
-#include "packing_advice/advice_session.h"
-#include "packing_advice/frmPackingAdviceDetail.h"
-#include "packing_advice_pl/advice_pl_session.h"
-#include "packing_advice_pl/frmPackingAdvice3.h"
-#include "packing_advice_pl/frmPackingAdviceDetails4.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
-#include "stock_rotation/frmStockRotation.h"
-#include "support/test_db.h"
-#include "verification/frmQA2Verification.h"
-#include "verification/scan_policy.h"
-#include "verification/scan_session.h"
-#include "verification/scan_store.h"
+#include "window_walk.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -142,41 +126,8 @@ TEST(WindowFit, EveryCaptionOfEveryWindowFits)
         SCOPED_TRACE(edition->name);
         test::TestDb t(*edition);
         t.signInAs("chief", "True,True,True,True,True,True,True");
-        WindowRegistry registry;
-        const AppSetup setup = editionSetup(*edition);
-        setup.registerWindows(registry);
-
         QStringList problems;
-        int checked = 0;
-        auto check = [&](QWidget* w) {
-            problems << clippedOnEveryPage(w);
-            ++checked;
-            delete w;
-        };
-        QStringList done;
-        for (const MenuItem& item : setup.menuBar()) {
-            if (item.window.isEmpty() || done.contains(item.window) || !registry.has(item.window))
-                continue;
-            done << item.window;
-            check(registry.create(item.window, t.ctx()));
-        }
-        check(new frmLogin(t.ctx()));
-        check(new frmFind(t.ctx()));
-        check(new frmSelectStdQty);
-        packing_advice::AdviceSession byRequest(t.ctx(), packing_advice::AdviceKind::ShipRequest);
-        check(new packing_advice::frmPackingAdviceDetail(byRequest, 1));
-        packing_advice::AdviceSession manual(t.ctx(), packing_advice::AdviceKind::Manual);
-        check(new packing_advice::frmPackingAdviceDetail2(manual, 1));
-        verification::ScanStore store(t.db());
-        verification::Qa2Policy policy(store);
-        verification::ScanSession session(t.ctx(), policy);
-        check(new verification::frmQA2Verification(t.ctx(), session));
-        packing_advice_pl::PackingAdvicePlSession byPickList(t.ctx());
-        check(new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1));
-        check(new packing_advice_pl::frmPackingAdvice3(t.ctx()));
-        if (edition->stockRotation)
-            check(new stock_rotation::frmStockRotation(t.ctx()));
-
+        const int checked = test::forEveryWindow(*edition, t, [&](QWidget* w) { problems << clippedOnEveryPage(w); });
         EXPECT_GE(checked, 19);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }

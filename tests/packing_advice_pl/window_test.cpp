@@ -45,7 +45,9 @@ struct WindowFixture : Pa2Fixture {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    static void typeEnter(QWidget* field, const QString& text)
+    // Types into a field and ends with `key`: Enter, or Tab in the dialog,
+    // which does not turn Enter into Tab.
+    static void typeEnter(QWidget* field, const QString& text, Qt::Key key = Qt::Key_Return)
     {
         field->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(field))
@@ -53,8 +55,9 @@ struct WindowFixture : Pa2Fixture {
         if (auto* c = qobject_cast<QComboBox*>(field))
             c->lineEdit()->selectAll();
         QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, key);
     }
+    static void typeTab(QWidget* field, const QString& text) { typeEnter(field, text, Qt::Key_Tab); }
 
     // Runs `drive` on the modal dialog that a click on `opener` shows.
     template <typename Dialog>
@@ -115,20 +118,21 @@ TEST(PackingAdvicePlWindow, AClerkPacksAPickingListBoxByBoxAndSavesIt)
     EXPECT_EQ(w->lblStdQty->text(), "100");
     EXPECT_EQ(w->lblCustId->text(), "KW");
 
-    // ADD: carton, no empty places, then the lots by keys, each with OK.
+    // ADD: carton, no empty places, then the lots by keys (Tab moves on,
+    // Enter does not), each with OK.
     f.withModal<frmPackingAdviceDetails4>(w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
         EXPECT_EQ(d->windowTitle(), "Dialog Caption");
         EXPECT_EQ(d->lblOuterBox->text(), "1");
         EXPECT_TRUE(d->txtCartonCode->hasFocus());
-        f.typeEnter(d->txtCartonCode, "k8");
+        f.typeTab(d->txtCartonCode, "k8");
         EXPECT_EQ(d->txtCartonCode->text(), "K8");
         EXPECT_EQ(d->lblBalInnerCartons->text(), "8");
         EXPECT_TRUE(d->txtEmptyBox->hasFocus());
-        QTest::keyClick(d->txtEmptyBox, Qt::Key_Return);
+        QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
         EXPECT_TRUE(d->cboShipLot->hasFocus());
         EXPECT_EQ(d->cboShipLot->count(), 2);
         for (const char* lot : {"L1", "L1", "L2"}) {
-            f.typeEnter(d->cboShipLot, lot);
+            f.typeTab(d->cboShipLot, lot);
             EXPECT_NE(d->lblInnerBoxQty->text(), "") << lot;
             QTest::mouseClick(d->OKButton, Qt::LeftButton);
             EXPECT_TRUE(d->cboShipLot->hasFocus()) << lot;
@@ -140,7 +144,7 @@ TEST(PackingAdvicePlWindow, AClerkPacksAPickingListBoxByBoxAndSavesIt)
         EXPECT_EQ(w->lblBalToComplete->text(), "0");
 
         // A lot not on the picking list keeps the focus and says so.
-        f.typeEnter(d->cboShipLot, "L9");
+        f.typeTab(d->cboShipLot, "L9");
         EXPECT_TRUE(d->cboShipLot->hasFocus());
         EXPECT_EQ(f.messages().last(), texts::lotNotOnPickList.arg("L9", "PL-1"));
         d->close();
@@ -210,4 +214,70 @@ TEST(PackingAdvicePlWindow, PA2OpensItWithoutARightAndNothingOpensTheSplitWindow
     EXPECT_FALSE(m.menuItems[0].neverVisible);
     EXPECT_EQ(m.menuItems[1].name, "mnuPAForPLM");
     EXPECT_TRUE(m.menuItems[1].neverVisible);
+}
+
+// A reader's Enter and any further presses of Enter in both windows by
+// picking list: the number is loaded where it stands, the saved packing
+// advice is never deleted, and the delete question answers No to Enter.
+TEST(PackingAdvicePlWindow, EnterNeverTakesTheFocusToAButtonNorDeletesTheAdvice)
+{
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "frmPackingAdvice3" : "frmPackingAdvice4");
+        Pa2Fixture f;
+        f.pickingList("PL-1", {{"L1", 250, 3}});
+        f.carton("K8", 8);
+        const qint64 pa = f.db().insert("INSERT INTO tQA2_PACKING_ADVICE_MASTER2 (pl_no, date_created, created_by) "
+                                        "VALUES ('PL-1', '2026-12-20', 'CLERK')");
+        f.db().exec("INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, carton_code, outer_box_carton, total_inner_cartons, "
+                    "empty_box, ship_lot_no, cust_lot_no, inner_box_qty, length, height, width, volume_weight) "
+                    "VALUES (?, 'K8', '1', '3', '5', 'L1', 'C-L1', '250', '60', '25', '40', '10.00')",
+                    {pa});
+        f.messages().answerWithDefault = true; // every question answered by Enter
+        std::unique_ptr<PickListAdviceWindow> w;
+        if (split)
+            w = std::make_unique<frmPackingAdvice3>(f.ctx());
+        else
+            w = std::make_unique<frmPackingAdvice4>(f.ctx());
+        w->show();
+        WindowFixture::activate(w.get());
+
+        WindowFixture::typeEnter(w->txtPLNo, "PL-1");
+        QTest::keyClick(w->txtPLNo, Qt::Key_Return);
+        QTest::keyClick(w->txtPLNo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtPLNo);
+        EXPECT_EQ(w->lblInvoiceNo->text(), "INV-PL-1");
+        EXPECT_GT(w->fg->Rows(), 1);
+        EXPECT_EQ(f.said(), QStringList{});
+
+        // Tab reaches Cancel; Enter presses it and the question keeps the advice.
+        QTest::keyClick(w->txtPLNo, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->cmdCancel);
+        QTest::keyClick(w->cmdCancel, Qt::Key_Return);
+        ASSERT_EQ(f.messages().shown.size(), 1);
+        EXPECT_EQ(f.messages().shown[0].text, texts::deleteQuestion);
+        EXPECT_EQ(f.messages().shown[0].defaultButton, widgets::Answer::No);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PACKING_ADVICE_MASTER2"), 1);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PACKING_ADVICE_DETAILS2"), 1);
+        EXPECT_EQ(w->txtPLNo->text(), "PL-1");
+    }
+}
+
+// Enter in the outer box dialog moves nothing and adds nothing; Tab moves on.
+TEST(PackingAdvicePlWindow, EnterInTheOuterBoxDialogNeitherMovesOnNorAddsARow)
+{
+    WindowFixture f;
+    WindowFixture::typeEnter(f.w->txtPLNo, "PL-1");
+    f.withModal<frmPackingAdviceDetails4>(f.w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+        WindowFixture::typeEnter(d->txtCartonCode, "K8");
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Return);
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Return);
+        EXPECT_TRUE(d->txtCartonCode->hasFocus());
+        EXPECT_EQ(d->lblBalInnerCartons->text(), "");
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Tab);
+        EXPECT_EQ(d->lblBalInnerCartons->text(), "8");
+        EXPECT_TRUE(d->txtEmptyBox->hasFocus());
+        d->close();
+    });
+    EXPECT_EQ(f.w->fg->Rows(), 1);
+    EXPECT_EQ(f.said(), QStringList{});
 }

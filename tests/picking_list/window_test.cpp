@@ -5,6 +5,7 @@
 
 #include "frame/frmFind.h"
 #include "picking_list/frmPickingList.h"
+#include "picking_list/frmPickingList2012.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 
@@ -70,9 +71,17 @@ TEST(PickingListWindow, EnterOnATypedInvoiceListsTheLotsColouredAndTicked)
     EXPECT_EQ(f.w->fg2->Rows(), 2);
     EXPECT_FALSE(f.w->txtStdQty->isVisibleTo(f.w));
 
+    // Enter takes the number where it stands; Tab leaves the box.
     f.typeInvoice("");
     EXPECT_EQ(f.said(), QStringList{texts::invalidInvoiceNo});
+    EXPECT_EQ(QApplication::focusWidget(), f.w->txtInvoiceNo);
+    QTest::keyClick(f.w->txtInvoiceNo, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList{}); // taken already
     EXPECT_NE(QApplication::focusWidget(), f.w->txtInvoiceNo); // the focus moves on
+    f.w->txtInvoiceNo->setFocus();
+    QTest::keyClick(f.w->txtInvoiceNo, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList{texts::invalidInvoiceNo});
+    EXPECT_NE(QApplication::focusWidget(), f.w->txtInvoiceNo);
 
     f.typeInvoice("INV-1");
     EXPECT_EQ(f.said(), QStringList{});
@@ -197,4 +206,61 @@ TEST(PickingListWindow, FindLoadAndCancel)
     EXPECT_TRUE(f.w->txtPickListNo->text().isEmpty());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PL_MASTER"), 0);
     EXPECT_EQ(f.picked("L1"), 0);
+}
+
+// A reader's Enter and any further presses of Enter, in both windows: the
+// typed invoice number is taken where it stands, a saved picking list is
+// never cancelled, and the cancel question answers No to Enter.
+TEST(PickingListWindow, EnterNeverTakesTheFocusToAButtonNorCancelsAList)
+{
+    for (const bool rules2012 : {false, true}) {
+        SCOPED_TRACE(rules2012 ? "2012" : "reference");
+        PlFixture f;
+        f.threeLots();
+        f.messages().answerWithDefault = true; // every question answered by Enter
+        std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+        w->txtInvoiceNo->setFocus();
+        QTest::keyClicks(w->txtInvoiceNo, "INV-1");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w->txtInvoiceNo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtInvoiceNo);
+        EXPECT_EQ(w->lblDNSORNo->text(), "SR-1");
+        ASSERT_GT(w->fg1->Rows(), 1);
+        // The clerk's ticks make up the ship quantity; Enter again lists
+        // nothing anew, so they stand.
+        for (int row = 0; row + 1 < w->fg1->Rows() && w->lblTotalShipQty->text() != "250"; ++row)
+            w->fg1->model()->setData(w->fg1->model()->index(row, 11), Qt::Checked, Qt::CheckStateRole);
+        ASSERT_EQ(w->lblTotalShipQty->text(), "250");
+        const QString ticked = w->lblTotalShipQty->text();
+        QTest::keyClick(w->txtInvoiceNo, Qt::Key_Return);
+        EXPECT_EQ(w->lblTotalShipQty->text(), ticked);
+
+        f.messages().answers = {widgets::Answer::Yes, widgets::Answer::No}; // save, no print
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString plNo = w->txtPickListNo->text();
+        ASSERT_FALSE(plNo.isEmpty());
+        f.messages().clear();
+
+        // The saved number in PickList No, and Enter three times.
+        w->txtPickListNo->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w->txtPickListNo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtPickListNo);
+        EXPECT_TRUE(f.messages().shown.isEmpty());
+
+        // Tab reaches Cancel; Enter presses it and the question keeps the list.
+        QTest::keyClick(w->txtPickListNo, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->Command3);
+        QTest::keyClick(w->Command3, Qt::Key_Return);
+        ASSERT_EQ(f.messages().shown.size(), 1);
+        EXPECT_EQ(f.messages().shown[0].text, texts::cancelQuestion);
+        EXPECT_EQ(f.messages().shown[0].defaultButton, widgets::Answer::No);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PL_MASTER WHERE pl_no = ?", {plNo}), 1);
+        EXPECT_EQ(f.count("SELECT SUM(fgi_pick_qty) FROM " + f.db().dialect().zqObject("tZQ_FG_INVENTORY")), 250);
+        EXPECT_EQ(w->txtPickListNo->text(), plNo);
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/validated_field.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -146,4 +147,76 @@ TEST(Twips, FifteenToThePixel)
     EXPECT_EQ(widgets::twipsToPixels(12825), 855);
     EXPECT_EQ(widgets::twipsSize(6870, 3195), QSize(458, 213));
     EXPECT_EQ(widgets::pixelsToTwips(100), 1500);
+}
+
+// Enter on a focused button presses it in any window, also one that does
+// not turn Enter into Tab and whose buttons are no default buttons; Enter in
+// a field does not move the focus there.
+TEST(ProgramRules, EnterOnAFocusedButtonPressesItWithoutEnterAsTab)
+{
+    QDialog d;
+    auto* edit = new QLineEdit(&d);
+    auto* ok = new QPushButton("OK", &d);
+    ok->setAutoDefault(false);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(edit);
+    l->addWidget(ok);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(pressed, 0);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    QTest::keyClick(ok, Qt::Key_Enter);
+    EXPECT_EQ(pressed, 2);
+    QTest::keyClick(ok, Qt::Key_Return, Qt::ControlModifier); // not Enter alone
+    EXPECT_EQ(pressed, 2);
+    EXPECT_TRUE(d.isVisible());
+}
+
+// A reader's number taken where it stands: Enter runs the field's check and
+// keeps the focus; a further Enter, and leaving with the same text, do not
+// run it again; a change, or coming back, does.
+TEST(EnterTakesInPlace, EnterRunsTheCheckOnceAndKeepsTheFocus)
+{
+    Form f; // turns Enter into Tab, but not in the field below
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* next = new QLineEdit(&window);
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(field);
+    l->addWidget(next);
+    QStringList checked;
+    widgets::ValidatedField::attach(field, [&] {
+        checked << field->text();
+        return true;
+    });
+    widgets::enterTakesInPlace(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    field->setFocus();
+    QTest::keyClicks(field, "PL-1");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(checked, QStringList{"PL-1"});
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(checked, QStringList{"PL-1"});
+    EXPECT_EQ(QApplication::focusWidget(), next);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab); // back in the field: left again, checked again
+    EXPECT_EQ(checked, QStringList({"PL-1", "PL-1"}));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, "2");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(checked, QStringList({"PL-1", "PL-1", "PL-1", "PL-12"}));
 }

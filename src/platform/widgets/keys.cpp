@@ -1,6 +1,7 @@
 #include "platform/widgets/keys.h"
 
 #include "platform/widgets/messages.h"
+#include "platform/widgets/validated_field.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,15 +66,11 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
 
     QPointer<EnterAsTab> self(this);
 
-    // A focused button takes Enter as a press, and the focus stays on it
-    // (a check box or option button moves on like a text box).
-    if (qobject_cast<QPushButton*>(target) || qobject_cast<QToolButton*>(target)) {
-        delivering_ = true;
-        static_cast<QAbstractButton*>(target)->click();
-        if (self)
-            delivering_ = false;
-        return true;
-    }
+    // A focused button takes Enter as a press by the program's rule, and the
+    // focus stays on it (a check box or option button moves on like a text
+    // box).
+    if (qobject_cast<QPushButton*>(target) || qobject_cast<QToolButton*>(target))
+        return false;
 
     // The control's own Enter action first (returnPressed).
     const quint64 boxesBefore = Messages::shownCount();
@@ -101,7 +98,47 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+bool enterPressesFocusedButton(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+        return false;
+    // The key reaches the focused button first; its parents see it only when
+    // the button ignored it, which this rule does not let happen.
+    if (button != QApplication::focusWidget() || !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}
+
 namespace {
+
+// Runs the check of a field on Enter and remembers the text it passed.
+class EnterInPlace : public QObject {
+public:
+    explicit EnterInPlace(QLineEdit* field) : QObject(field), field_(field) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != field_ || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (ValidatedField* check = ValidatedField::of(field_))
+            check->takeInPlace();
+        return true;
+    }
+
+private:
+    QLineEdit* field_;
+};
 
 class SelectAllFilter : public QObject {
 public:
@@ -120,6 +157,11 @@ protected:
 };
 
 } // namespace
+
+void enterTakesInPlace(QLineEdit* field)
+{
+    field->installEventFilter(new EnterInPlace(field));
+}
 
 void selectAllOnFocus(QLineEdit* edit)
 {

@@ -9,7 +9,8 @@ namespace vesk::widgets {
 
 // Turns Enter into Tab for one window: the control's own Enter action runs
 // first, then the focus moves on as a Tab press would move it. A focused
-// button is pressed by Enter instead. Editors inside grids keep their Enter.
+// button is left to the program's rule (Enter presses it). Editors inside
+// grids keep their Enter.
 class EnterAsTab : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,18 @@ private:
     QWidget* window_;
     bool delivering_ = false;
 };
+
+// The program's rule for every window and dialog: Enter (or the keypad's
+// Enter) on a focused push or tool button presses it, whatever the window
+// does with Enter elsewhere. True when the event was such a press, which the
+// caller then consumes.
+bool enterPressesFocusedButton(QObject* watched, QEvent* event);
+
+// Enter in a field with a check (a reader's number) runs the check in place:
+// the number is taken, the focus stays in the field, and leaving the field
+// with the same text does not run the check again. For windows that do not
+// turn Enter into Tab.
+void enterTakesInPlace(QLineEdit* field);
 
 // Selects the whole text of a line edit each time it receives the focus.
 void selectAllOnFocus(QLineEdit* edit);

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
@@ -113,6 +115,39 @@ bool ValidatedField::validate()
     return outcome.pass;
 }
 
+namespace {
+
+QString textOf(const QWidget* field)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    return QString();
+}
+
+} // namespace
+
+bool ValidatedField::takeInPlace()
+{
+    // A text already taken is not taken again (a reader's Enter and a
+    // second press of Enter).
+    if (takenAsItStands())
+        return true;
+    taken_ = false;
+    if (!validate())
+        return false;
+    route_ = nullptr;
+    taken_ = true;
+    takenText_ = textOf(field_);
+    return true;
+}
+
+bool ValidatedField::takenAsItStands() const
+{
+    return taken_ && textOf(field_) == takenText_;
+}
+
 bool ValidatedField::holdsFocus(const QWidget* w) const
 {
     return w && (w == field_ || field_->isAncestorOf(w));
@@ -130,7 +165,7 @@ bool ValidatedField::departureAllowed()
 {
     if (running_)
         return false;
-    if (passed_)
+    if (passed_ || takenAsItStands())
         return true;
     if (!validate())
         return false;
@@ -165,6 +200,7 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
         passed_ = false;
+        taken_ = false;
         return false;
     case QEvent::FocusOut:
         break;
@@ -187,7 +223,7 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
         passed_ = false;
         return false;
     }
-    if (running_ || !field_->isVisible() || !field_->isEnabled())
+    if (running_ || !field_->isVisible() || !field_->isEnabled() || takenAsItStands())
         return false;
     QWidget* to = QApplication::focusWidget();
     if (to && formOf(to) != formOf(field_))

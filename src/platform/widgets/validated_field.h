@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 class QAbstractButton;
@@ -58,6 +59,10 @@ public:
     bool isRunning() const { return running_; }
     // Runs the check now; false when it refused or is already running.
     bool validate();
+    // Runs the check for an Enter that takes the text where it stands: the
+    // focus stays, and a further Enter or leaving the field with the same
+    // text counts as checked until the field gets the focus again.
+    bool takeInPlace();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +73,7 @@ private:
     static ValidatedField* pendingIn(QWidget* anyWidget);
     bool departureAllowed();
     bool holdsFocus(const QWidget* w) const;
+    bool takenAsItStands() const;
     void markPassed();
 
     QWidget* field_;
@@ -76,6 +82,8 @@ private:
     bool routeAlways_ = false; // also when the field is left by a click
     bool running_ = false;
     bool passed_ = false; // this departure has already been checked
+    bool taken_ = false;  // the text below was taken in place since the field got the focus
+    QString takenText_;
 };
 
 } // namespace vesk::widgets

@@ -1,0 +1,116 @@
+#include "platform/widgets/accessible_names.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace vesk::widgets {
+
+namespace {
+
+// Part of a compound control (the edit of a list or a date field) or of a
+// grid: the control itself carries the name.
+bool insideCompound(const QWidget* w, const QWidget* form)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    }
+    return false;
+}
+
+bool namesItself(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+// A label that captions a control, not one that shows a value (the value
+// labels are named "lbl..." after the designed forms).
+bool isCaption(const QLabel* l)
+{
+    return !l->text().trimmed().isEmpty() && !l->objectName().startsWith(QLatin1String("lbl"))
+           && l->textFormat() != Qt::RichText;
+}
+
+int overlap(int a1, int a2, int b1, int b2)
+{
+    return qMin(a2, b2) - qMax(a1, b1);
+}
+
+// The caption on the left of `w` in its row, else the nearest one above it
+// over its columns.
+const QLabel* captionOf(const QWidget* w)
+{
+    const QWidget* container = w->parentWidget();
+    if (!container)
+        return nullptr;
+    const QRect r = w->geometry();
+    const QLabel* left = nullptr;
+    const QLabel* above = nullptr;
+    for (QObject* o : container->children()) {
+        auto* l = qobject_cast<const QLabel*>(o);
+        if (!l || !isCaption(l) || (l->isHidden() && !w->isHidden()))
+            continue;
+        const QRect c = l->geometry();
+        const int rows = overlap(c.top(), c.bottom(), r.top(), r.bottom());
+        if (c.left() < r.left() && c.right() <= r.left() + 2 && rows >= qMin(c.height(), r.height()) / 2) {
+            if (!left || c.right() > left->geometry().right())
+                left = l;
+        } else if (c.bottom() <= r.top() + 2 && r.top() - c.bottom() <= 2 * r.height()
+                   && overlap(c.left(), c.right(), r.left(), r.right()) > 0) {
+            if (!above || c.bottom() > above->geometry().bottom())
+                above = l;
+        }
+    }
+    return left ? left : above;
+}
+
+QString nameFor(QWidget* w, const QList<QLabel*>& labels)
+{
+    for (const QLabel* l : labels) {
+        if (l->buddy() == w && !l->text().isEmpty())
+            return captionAsName(l->text());
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button && !button->text().isEmpty())
+        return captionAsName(button->text());
+    const QLabel* caption = captionOf(w);
+    const QString captionText = caption ? captionAsName(caption->text()) : QString();
+    if (button && !button->toolTip().isEmpty())
+        return captionText.isEmpty() ? button->toolTip() : button->toolTip() + u' ' + captionText;
+    return captionText;
+}
+
+} // namespace
+
+QString captionAsName(const QString& caption)
+{
+    QString s = caption;
+    s.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
+    s = s.simplified();
+    while (s.endsWith(u':'))
+        s.chop(1);
+    return s.trimmed();
+}
+
+void nameControls(QWidget* form)
+{
+    const QList<QLabel*> labels = form->findChildren<QLabel*>();
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!namesItself(w) || !w->accessibleName().isEmpty() || insideCompound(w, form))
+            continue;
+        const QString name = nameFor(w, labels);
+        if (!name.isEmpty())
+            w->setAccessibleName(name);
+    }
+}
+
+} // namespace vesk::widgets

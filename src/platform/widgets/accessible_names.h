@@ -1,0 +1,20 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace vesk::widgets {
+
+// Gives every edit field, list, date field, check box and button of a form
+// that has no accessible name yet the caption a clerk sees beside it: the
+// label whose buddy it is, its own text, or the caption label on its left
+// (else above it) in the same container, without access keys and colon
+// ("QTY:" names the field "QTY"). A button with a picture only is named by
+// its tool tip and the caption of its row ("Find PickList No").
+void nameControls(QWidget* form);
+
+// A caption as a name: no access-key ampersands, no line breaks, no trailing
+// colon.
+QString captionAsName(const QString& caption);
+
+} // namespace vesk::widgets

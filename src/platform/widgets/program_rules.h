@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vesk::widgets {
+
+// What every window and dialog of the program does, installed once on the
+// application at start-up (and by the test programs), whatever the window:
+// - Enter on a focused button presses it;
+// - a window that opens fits the available area of its screen, frame
+//   included, and designed contents larger than that scroll;
+// - every control has an accessible name, from its caption.
+void installProgramRules();
+
+} // namespace vesk::widgets

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace vesk::widgets {
+
+// The frame of a top-level window around its inner area: title bar and
+// borders. Empty while the window system has not framed the window yet.
+QMargins frameMargins(const QWidget* window);
+
+// Places a window so that its frame, title bar included, covers `area`.
+void placeFrame(QWidget* window, const QRect& area);
+
+// Keeps a window's frame inside `available`: a window larger than that takes
+// the available size (designed contents that then do not fit scroll), and a
+// window that stands partly outside moves in.
+void fitInto(QWidget* window, const QRect& available);
+
+// fitInto the available area of the window's screen.
+void fitToScreen(QWidget* window);
+
+// Whether fitting put the window's contents into a scroll area.
+bool scrollsItsContents(const QWidget* window);
+
+} // namespace vesk::widgets

@@ -1,0 +1,205 @@
+// What every window and dialog of every edition does under the program's
+// rules: Enter presses a focused button, every control has an accessible
+// name, and no window opens larger than a 1024 x 768 screen.
+#include "editions/descriptors.h"
+#include "platform/widgets/screen_fit.h"
+#include "window_walk.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+// Brings `w` onto the current page of every stack (and tab) it stands on.
+void bringForward(QWidget* w, QWidget* window)
+{
+    QWidget* child = w;
+    for (QWidget* p = w->parentWidget(); p && p != window; child = p, p = p->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(p))
+            stack->setCurrentWidget(child);
+    }
+}
+
+void showActive(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+}
+
+QString describe(const QWidget* window, const QWidget* w)
+{
+    return QStringLiteral("%1: %2 (%3)").arg(window->objectName(), w->objectName(), QLatin1String(w->metaObject()->className()));
+}
+
+// The controls a clerk works with, each on its own page: edit fields (not
+// the edit inside a list, a date field or a grid), lists, date fields,
+// check boxes and buttons that the design shows.
+QList<QWidget*> controlsOf(QWidget* window)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                             || qobject_cast<QAbstractButton*>(w);
+        if (!control)
+            continue;
+        bool inside = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            inside = inside || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)
+                     || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QScrollBar*>(p);
+        if (inside)
+            continue;
+        bringForward(w, window);
+        if (w->isVisibleTo(window))
+            out << w;
+    }
+    return out;
+}
+
+} // namespace
+
+// Enter on a focused button presses it in every window and dialog, the
+// approval, print and transfer dialogs among them.
+TEST(ProgramRules, EnterOnEveryFocusedButtonOfEveryWindowPressesIt)
+{
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        test::TestDb t(*edition);
+        t.signInAs("chief", "True,True,True,True,True,True,True");
+        QStringList unanswered;
+        QStringList windows;
+        int buttons = 0;
+        test::forEveryWindow(*edition, t, [&](QWidget* window) {
+            showActive(window);
+            windows << window->objectName();
+            for (QWidget* w : controlsOf(window)) {
+                auto* b = qobject_cast<QAbstractButton*>(w);
+                if (!b || !(qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)))
+                    continue;
+                // The press is all the test needs: the button's action stays off.
+                for (const char* signal : {SIGNAL(clicked(bool)), SIGNAL(pressed()), SIGNAL(released()), SIGNAL(toggled(bool))})
+                    QObject::disconnect(b, signal, nullptr, nullptr);
+                b->setEnabled(true);
+                QSignalSpy clicked(b, &QAbstractButton::clicked);
+                bringForward(b, window);
+                b->setFocus();
+                if (QApplication::focusWidget() != b) {
+                    unanswered << describe(window, b) + " takes no focus";
+                    continue;
+                }
+                QTest::keyClick(b, Qt::Key_Return);
+                if (clicked.count() != 1)
+                    unanswered << describe(window, b) + QStringLiteral(" clicked %1 times").arg(clicked.count());
+                ++buttons;
+            }
+            window->hide();
+        });
+        EXPECT_TRUE(unanswered.isEmpty()) << unanswered.join('\n').toStdString();
+        EXPECT_GT(buttons, 60);
+        for (const char* dialog : {"frmQA2Verification", "frmPrintQA2", "frmPrintPickingList"})
+            EXPECT_TRUE(windows.contains(QLatin1String(dialog))) << dialog;
+        if (edition->stockRotation) {
+            EXPECT_TRUE(windows.contains("Form2"));
+            EXPECT_TRUE(windows.contains("frmPrintStockRotationList"));
+        }
+    }
+}
+
+// Every edit field, list, date field, check box and button has a name that
+// screen readers and UI automation find, the caption a clerk sees.
+TEST(ProgramRules, EveryControlOfEveryWindowHasAnAccessibleName)
+{
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        test::TestDb t(*edition);
+        t.signInAs("chief", "True,True,True,True,True,True,True");
+        QStringList nameless;
+        test::forEveryWindow(*edition, t, [&](QWidget* window) {
+            window->show();
+            for (QWidget* w : controlsOf(window)) {
+                if (w->accessibleName().trimmed().isEmpty())
+                    nameless << describe(window, w);
+            }
+            window->hide();
+        });
+        EXPECT_TRUE(nameless.isEmpty()) << nameless.join('\n').toStdString();
+    }
+}
+
+// Names as the clerk reads them beside the fields.
+TEST(ProgramRules, ControlsAreNamedByTheirCaptions)
+{
+    test::TestDb t(editions::quarn_new);
+    t.signInAs("chief", "True,True,True,True,True,True,True");
+    QHash<QString, QString> names;
+    test::forEveryWindow(editions::quarn_new, t, [&](QWidget* window) {
+        window->show();
+        for (QWidget* w : window->findChildren<QWidget*>())
+            names.insert(window->objectName() + '.' + w->objectName(), w->accessibleName());
+        window->hide();
+    });
+    const QList<std::pair<const char*, const char*>> expected{
+        {"frmQA2.txtBoxId", "BOX ID"},
+        {"frmQA2.txtQty", "QTY"},
+        {"frmLogin.txtLoginId", "LOGIN ID"},
+        {"frmPickingList.txtInvoiceNo", "Invoice No"},
+        {"frmPickingList.dtpShipDate", "Ship Date"},
+        {"frmPickingList.Command3", "Cancel"},
+        {"frmPickingList.imgFind(0)", "Find Invoice No"},
+        {"frmPackingAdvice4.txtPLNo", "PickList No"},
+        {"frmPackingAdviceDetails4.cboShipLot", "Ship Lot"},
+        {"frmPrintQA2.chkFlat", "COMPLETION DATE"},
+    };
+    for (const auto& [control, name] : expected)
+        EXPECT_EQ(names.value(QLatin1String(control)), QLatin1String(name)) << control;
+}
+
+// No window opens larger than the screen's available area, frame included;
+// the picking list window, designed wider, scrolls its contents.
+TEST(ProgramRules, EveryWindowOpensInsideA1024By768Screen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(available.size(), QSize(1024, 768));
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        test::TestDb t(*edition);
+        t.signInAs("chief", "True,True,True,True,True,True,True");
+        QStringList outside;
+        test::forEveryWindow(*edition, t, [&](QWidget* window) {
+            window->show();
+            QApplication::processEvents();
+            if (!available.contains(window->frameGeometry()))
+                outside << QStringLiteral("%1: %2,%3 %4x%5")
+                               .arg(window->objectName())
+                               .arg(window->frameGeometry().x())
+                               .arg(window->frameGeometry().y())
+                               .arg(window->frameGeometry().width())
+                               .arg(window->frameGeometry().height());
+            if (window->objectName() == QLatin1String("frmPickingList")) {
+                EXPECT_TRUE(widgets::scrollsItsContents(window));
+                auto* area = window->findChild<QScrollArea*>();
+                ASSERT_NE(area, nullptr);
+                // FG Code's end is reached by scrolling.
+                EXPECT_GE(area->horizontalScrollBar()->maximum() + area->viewport()->width(), 1102 - 1);
+            }
+            window->hide();
+        });
+        EXPECT_TRUE(outside.isEmpty()) << outside.join('\n').toStdString();
+    }
+}
