@@ -51,7 +51,11 @@ void onListChoice(QComboBox* combo, std::function<void(int index)> chosen)
 
 void showComboText(QComboBox* combo, const QString& text)
 {
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The current entry stays when it shows the text: of two equal entries,
+    // the one the arrow keys reached, so that they go on to the next.
+    int index = combo->currentIndex();
+    if (index < 0 || combo->itemText(index) != text)
+        index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
     if (combo->currentText() != text)

@@ -14,7 +14,9 @@ namespace vesk::packing_advice {
 void onListChoice(QComboBox* combo, std::function<void(int index)> chosen);
 
 // Shows a text in an editable list: the entry that the text names becomes
-// the current one; a text no entry has leaves none current.
+// the current one (the current entry stays when it already shows the text,
+// also when another entry has the same text); a text no entry has leaves
+// none current.
 void showComboText(QComboBox* combo, const QString& text);
 
 // Shows a text in a box, touching it (and its cursor) only when it differs.
