@@ -164,3 +164,30 @@ TEST(StockRotationEdition, ANoteThatFailsToLoadLeavesNoHiddenNoteWindowBehind)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(list.noteWindow(), nullptr) << "a later Add or Edit would only raise a hidden window";
 }
+
+// Enter on Delete asks first, and Enter on the question keeps the note.
+TEST(StockRotationEdition, DeletingANoteAsksWithNoAsTheDefault)
+{
+    test::TestDb t(editions::vesk10092013);
+    t.signInAs("clerk");
+    t.db().exec("INSERT INTO tQA2_STOCK_ROTATION_MASTER (CUST_ID, RMA_NO, TOTAL_QTY_RECEIVED) VALUES ('KY', 'RMA-1', 1)");
+    stock_rotation::frmStockRotationList list(t.ctx());
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.cmdSearch_Click();
+    ASSERT_EQ(list.grid->dataRowCount(), 1);
+    list.grid->setRow(1);
+    t.messages().clear();
+    t.messages().answerWithDefault = true;
+    list.cmdDelete->setFocus();
+    QTest::keyClick(list.cmdDelete, Qt::Key_Return);
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().last(), "Are you sure you want to delete this record?");
+    EXPECT_EQ(t.messages().shown[0].defaultButton, widgets::Answer::No);
+    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM tQA2_STOCK_ROTATION_MASTER").toInt(), 1);
+
+    t.messages().answers = {widgets::Answer::Yes};
+    QTest::keyClick(list.cmdDelete, Qt::Key_Return);
+    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM tQA2_STOCK_ROTATION_MASTER").toInt(), 0);
+}

@@ -116,6 +116,7 @@ TEST_F(StdQtyWindow, DeleteAsksFirstAndNeedsADataRow)
     ASSERT_EQ(t.messages().shown.size(), 1);
     EXPECT_EQ(t.messages().last(), "Are you sure you want to delete this record?");
     EXPECT_EQ(t.messages().shown[0].buttons, widgets::Buttons::YesNo);
+    EXPECT_EQ(t.messages().shown[0].defaultButton, widgets::Answer::No); // Enter keeps the row
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::None);
     EXPECT_EQ(listed(), (QStringList{"KX", "KZ"}));
 

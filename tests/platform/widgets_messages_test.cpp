@@ -1,0 +1,48 @@
+#include "platform/widgets/messages.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+using namespace vesk;
+
+// A real message box: Enter on a deleting question answers No, on any other
+// question Yes.
+TEST(Messages, TheDefaultButtonOfADeletingQuestionIsNo)
+{
+    widgets::QtMessages messages("QEL VESK");
+    struct Case {
+        bool deleting;
+        QMessageBox::StandardButton expected;
+    };
+    for (const Case c : {Case{true, QMessageBox::No}, Case{false, QMessageBox::Yes}}) {
+        QMessageBox::StandardButton shownDefault = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownDefault = box->standardButton(box->defaultButton());
+            box->defaultButton()->click(); // what Enter does
+        });
+        const bool yes = c.deleting ? messages.askBeforeDeleting("Are you sure you want to delete this record?")
+                                    : messages.askYesNo("Do you want to save this PickingList?");
+        EXPECT_EQ(shownDefault, c.expected);
+        EXPECT_EQ(yes, !c.deleting);
+    }
+}
+
+// The test recorder fails a test that meets a deleting question with Yes as
+// its default, so every delete path a test drives is checked.
+TEST(Messages, TheRecorderRefusesADeletingQuestionThatDefaultsToYes)
+{
+    test::RecordingMessages messages;
+    EXPECT_NONFATAL_FAILURE(messages.askYesNo("Are you sure you would like to cancel this Picking List?"),
+                            "Yes as its default button");
+    messages.askBeforeDeleting("Are you sure you would like to cancel this Picking List?");
+    messages.answerWithDefault = true;
+    EXPECT_FALSE(messages.askBeforeDeleting("Are you sure you want to delete this user?"));
+    EXPECT_EQ(messages.shown.back().defaultButton, widgets::Answer::No);
+}
