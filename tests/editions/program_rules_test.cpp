@@ -49,8 +49,9 @@ QString describe(const QWidget* window, const QWidget* w)
 }
 
 // The controls a clerk works with, each on its own page: edit fields (not
-// the edit inside a list, a date field or a grid), lists, date fields,
-// check boxes and buttons that the design shows.
+// the edit inside a list, a date field or a grid, nor a button inside an
+// edit field), lists, date fields, check boxes and buttons that the design
+// shows.
 QList<QWidget*> controlsOf(QWidget* window)
 {
     QList<QWidget*> out;
@@ -61,7 +62,7 @@ QList<QWidget*> controlsOf(QWidget* window)
             continue;
         bool inside = false;
         for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-            inside = inside || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)
+            inside = inside || qobject_cast<QLineEdit*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)
                      || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QScrollBar*>(p);
         if (inside)
             continue;
