@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -93,6 +94,13 @@ void fitInto(QWidget* window, const QRect& available)
     QSize inner = window->size();
     if (inner.width() > room.width() || inner.height() > room.height()) {
         scrollContents(window);
+        // Room for the one scroll bar that is needed, where there is some:
+        // a window cut in width only needs no scroll bar down the side.
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        if (inner.width() > room.width() && inner.height() <= room.height())
+            inner.setHeight(inner.height() + bar);
+        else if (inner.height() > room.height() && inner.width() <= room.width())
+            inner.setWidth(inner.width() + bar);
         inner = inner.boundedTo(room);
         window->setMinimumSize(window->minimumSize().boundedTo(inner));
         window->setMaximumSize(window->maximumSize().expandedTo(inner).boundedTo(room));
