@@ -79,14 +79,11 @@ QList<QWidget*> controlsOf(QWidget* window)
 // approval, print and transfer dialogs among them.
 TEST(ProgramRules, EnterOnEveryFocusedButtonOfEveryWindowPressesIt)
 {
-    for (const Edition* edition : editions::all) {
-        SCOPED_TRACE(edition->name);
-        test::TestDb t(*edition);
-        t.signInAs("chief", "True,True,True,True,True,True,True");
+    test::forEveryEdition([&](const Edition& edition, test::TestDb& t) {
         QStringList unanswered;
         QStringList windows;
         int buttons = 0;
-        test::forEveryWindow(*edition, t, [&](QWidget* window) {
+        test::forEveryWindow(edition, t, [&](QWidget* window) {
             showActive(window);
             windows << window->objectName();
             for (QWidget* w : controlsOf(window)) {
@@ -115,23 +112,20 @@ TEST(ProgramRules, EnterOnEveryFocusedButtonOfEveryWindowPressesIt)
         EXPECT_GT(buttons, 60);
         for (const char* dialog : {"frmQA2Verification", "frmPrintQA2", "frmPrintPickingList"})
             EXPECT_TRUE(windows.contains(QLatin1String(dialog))) << dialog;
-        if (edition->stockRotation) {
+        if (edition.stockRotation) {
             EXPECT_TRUE(windows.contains("Form2"));
             EXPECT_TRUE(windows.contains("frmPrintStockRotationList"));
         }
-    }
+    });
 }
 
 // Every edit field, list, date field, check box and button has a name that
 // screen readers and UI automation find, the caption a clerk sees.
 TEST(ProgramRules, EveryControlOfEveryWindowHasAnAccessibleName)
 {
-    for (const Edition* edition : editions::all) {
-        SCOPED_TRACE(edition->name);
-        test::TestDb t(*edition);
-        t.signInAs("chief", "True,True,True,True,True,True,True");
+    test::forEveryEdition([&](const Edition& edition, test::TestDb& t) {
         QStringList nameless;
-        test::forEveryWindow(*edition, t, [&](QWidget* window) {
+        test::forEveryWindow(edition, t, [&](QWidget* window) {
             window->show();
             for (QWidget* w : controlsOf(window)) {
                 if (w->accessibleName().trimmed().isEmpty())
@@ -140,7 +134,7 @@ TEST(ProgramRules, EveryControlOfEveryWindowHasAnAccessibleName)
             window->hide();
         });
         EXPECT_TRUE(nameless.isEmpty()) << nameless.join('\n').toStdString();
-    }
+    });
 }
 
 // Names as the clerk reads them beside the fields.
@@ -177,12 +171,9 @@ TEST(ProgramRules, EveryWindowOpensInsideA1024By768Screen)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(available.size(), QSize(1024, 768));
-    for (const Edition* edition : editions::all) {
-        SCOPED_TRACE(edition->name);
-        test::TestDb t(*edition);
-        t.signInAs("chief", "True,True,True,True,True,True,True");
+    test::forEveryEdition([&](const Edition& edition, test::TestDb& t) {
         QStringList outside;
-        test::forEveryWindow(*edition, t, [&](QWidget* window) {
+        test::forEveryWindow(edition, t, [&](QWidget* window) {
             window->show();
             QApplication::processEvents();
             if (!available.contains(window->frameGeometry()))
@@ -202,5 +193,5 @@ TEST(ProgramRules, EveryWindowOpensInsideA1024By768Screen)
             window->hide();
         });
         EXPECT_TRUE(outside.isEmpty()) << outside.join('\n').toStdString();
-    }
+    });
 }

@@ -122,13 +122,10 @@ QStringList clippedOnEveryPage(QWidget* window)
 // the window font.
 TEST(WindowFit, EveryCaptionOfEveryWindowFits)
 {
-    for (const Edition* edition : editions::all) {
-        SCOPED_TRACE(edition->name);
-        test::TestDb t(*edition);
-        t.signInAs("chief", "True,True,True,True,True,True,True");
+    test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
         QStringList problems;
-        const int checked = test::forEveryWindow(*edition, t, [&](QWidget* w) { problems << clippedOnEveryPage(w); });
+        const int checked = test::forEveryWindow(edition, t, [&](QWidget* w) { problems << clippedOnEveryPage(w); });
         EXPECT_GE(checked, 19);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-    }
+    });
 }

@@ -3,6 +3,7 @@
 // Every window and dialog of an edition, one after another: each registered
 // window, the main window, and the dialogs that work windows open.
 
+#include "editions/descriptors.h"
 #include "editions/program.h"
 #include "frame/developer_windows.h"
 #include "frame/frmFind.h"
@@ -24,6 +25,7 @@
 #include "verification/scan_store.h"
 
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
@@ -65,6 +67,18 @@ inline int forEveryWindow(const Edition& edition, TestDb& t, const std::function
     if (edition.stockRotation)
         walk(new stock_rotation::frmStockRotation(t.ctx()));
     return visited;
+}
+
+// Runs `check` for every edition on a fresh database, signed in as the
+// administrator (who may open every window).
+inline void forEveryEdition(const std::function<void(const Edition&, TestDb&)>& check)
+{
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        TestDb t(*edition);
+        t.signInAs("chief", "True,True,True,True,True,True,True");
+        check(*edition, t);
+    }
 }
 
 } // namespace vesk::test
