@@ -137,20 +137,14 @@ inline bool inOrder(const QStringList& lines, const QStringList& expected)
     return true;
 }
 
-// Whether the page holds a barcode of `value` in Code 128, and none of its
-// barcodes carries a caption.
+// Whether the page holds a barcode of `value` in Code 128 that prints no
+// caption (the value stands beside it).
 inline bool hasBarcode(const reporting::Page& page, const QString& value)
 {
-    const QVector<reporting::Bar> expected = reporting::encodeBarcode(reporting::Symbology::Code128, value);
-    for (const reporting::PageItem& it : page.items) {
-        if (it.kind != reporting::PageItem::Kind::Barcode || it.bars.size() != expected.size() || !it.text.isEmpty())
-            continue;
-        bool same = true;
-        for (int i = 0; i < expected.size() && same; ++i)
-            same = qFuzzyCompare(1 + it.bars[i].x, 1 + expected[i].x) && qFuzzyCompare(1 + it.bars[i].width, 1 + expected[i].width);
-        if (same)
+    const reporting::BarPattern expected = reporting::encodeBarcode(reporting::Symbology::Code128, value);
+    for (const reporting::PageItem& it : page.items)
+        if (it.kind == reporting::PageItem::Kind::Barcode && !it.caption && it.text == value && it.bars == expected)
             return true;
-    }
     return false;
 }
 

@@ -102,7 +102,7 @@ QString cssAlign(Align a)
 QString cssFont(const Font& f)
 {
     return QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;%3")
-        .arg(f.family.toHtmlEscaped(), QString::number(f.points), f.bold ? QStringLiteral("font-weight:bold;") : QString());
+        .arg(f.family.name().toHtmlEscaped(), QString::number(f.points), f.bold ? QStringLiteral("font-weight:bold;") : QString());
 }
 
 // ---- Excel ----
@@ -121,6 +121,54 @@ QString sheetName(const QString& title)
     name = name.left(31).trimmed();
     return name.isEmpty() ? QStringLiteral("Report") : name;
 }
+
+// Gathers a writer's many small writes into large ones for the device
+// behind it (the PDF writer writes each object in pieces).
+class WriteBuffer : public QIODevice {
+public:
+    explicit WriteBuffer(QIODevice& target)
+        : target_(target)
+    {
+        buffer_.reserve(kSize);
+        open(QIODevice::WriteOnly);
+    }
+
+    // Hands on what is buffered; false when the device refused it.
+    bool flushBuffer()
+    {
+        if (buffer_.isEmpty())
+            return ok_;
+        ok_ = ok_ && target_.write(buffer_) == buffer_.size();
+        buffer_.clear();
+        return ok_;
+    }
+
+    qint64 size() const override { return written_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (buffer_.size() + size > kSize && !flushBuffer())
+            return -1;
+        if (size >= kSize) {
+            ok_ = ok_ && target_.write(data, size) == size;
+            if (!ok_)
+                return -1;
+        } else {
+            buffer_.append(data, size);
+        }
+        written_ += size;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kSize = 256 * 1024;
+    QIODevice& target_;
+    QByteArray buffer_;
+    qint64 written_ = 0;
+    bool ok_ = true;
+};
 
 QImage barcodeImage(const PageItem& item)
 {
@@ -198,8 +246,9 @@ void writePdf(const Document& document, const QString& path)
     });
 #endif
     FileReplacement file(path);
+    WriteBuffer buffered(file);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffered);
         writer.setResolution(kTwipsPerInch);
         writer.setPageLayout(document.setup.pageLayout());
         writer.setTitle(document.title);
@@ -215,6 +264,7 @@ void writePdf(const Document& document, const QString& path)
         }
         painter.end();
     }
+    buffered.flushBuffer(); // a refused write shows at the commit
     file.commit();
 }
 
@@ -306,12 +356,13 @@ void writeHtml(const Document& document, const QString& path)
                     << it.height << "\"/>\n";
                 break;
             case PageItem::Kind::Barcode: {
-                const int caption = it.text.isEmpty() ? 0 : static_cast<int>(std::lround(it.font.points * kTwipsPerPoint * 1.2));
-                const int barsHeight = std::max(0, it.height - caption);
-                for (const Bar& b : it.bars)
-                    out << "<rect stroke=\"none\" fill=\"#000\" x=\"" << QString::number(it.x + b.x * it.width, 'f', 1)
-                        << "\" y=\"" << it.y << "\" width=\"" << QString::number(b.width * it.width, 'f', 1)
-                        << "\" height=\"" << barsHeight << "\"/>\n";
+                const BarcodeGeometry g(it);
+                if (g.height > 0)
+                    g.forEachBar(it.bars, [&](double left, double width) {
+                        out << "<rect stroke=\"none\" fill=\"#000\" x=\"" << QString::number(left, 'f', 1) << "\" y=\""
+                            << g.top << "\" width=\"" << QString::number(width, 'f', 1) << "\" height=\"" << g.height
+                            << "\"/>\n";
+                    });
                 break;
             }
             case PageItem::Kind::Text:
@@ -320,13 +371,13 @@ void writeHtml(const Document& document, const QString& path)
         }
         out << "</svg>\n";
         for (const PageItem& it : page.items) {
-            if (it.text.isEmpty() || (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode))
+            if (it.shownText().isEmpty() || (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode))
                 continue;
             int top = it.y;
             int height = it.height;
             Align align = it.align;
             if (it.kind == PageItem::Kind::Barcode) {
-                const int caption = static_cast<int>(std::lround(it.font.points * kTwipsPerPoint * 1.2));
+                const int caption = BarcodeGeometry::captionHeight(it);
                 top = it.y + std::max(0, it.height - caption);
                 height = caption;
                 align = Align::Center;
@@ -375,7 +426,7 @@ void writeXlsx(const Document& document, const QString& path)
             for (const Page& page : document.pages)
                 for (const PageItem& it : page.items)
                     if (it.x == columns[i])
-                        widthTwips = std::max(widthTwips, it.width);
+                        widthTwips = std::max(widthTwips, int(it.width));
         const double chars = std::max(1.0, (widthTwips / 15.0 - 5.0) / 7.0);
         worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
     }
@@ -383,12 +434,12 @@ void writeXlsx(const Document& document, const QString& path)
     QHash<QString, lxw_format*> formats;
     auto formatFor = [&](const Font& f, Align a, const QString& numberFormat) {
         const QString key =
-            QStringLiteral("%1|%2|%3|%4|%5").arg(f.family).arg(f.points).arg(f.bold).arg(int(a)).arg(numberFormat);
+            QStringLiteral("%1|%2|%3|%4|%5").arg(f.family.name()).arg(f.points).arg(f.bold).arg(int(a)).arg(numberFormat);
         auto it = formats.find(key);
         if (it != formats.end())
             return it.value();
         lxw_format* fmt = workbook_add_format(book);
-        format_set_font_name(fmt, utf8(f.family).constData());
+        format_set_font_name(fmt, utf8(f.family.name()).constData());
         format_set_font_size(fmt, f.points);
         if (f.bold)
             format_set_bold(fmt);
@@ -413,14 +464,15 @@ void writeXlsx(const Document& document, const QString& path)
         for (auto line = byTop.begin(); line != byTop.end(); ++line, ++row) {
             int height = 0;
             for (const PageItem* it : line.value()) {
-                height = std::max(height, it->height);
+                height = std::max(height, int(it->height));
                 const auto col = static_cast<lxw_col_t>(columnOf.value(it->x));
                 // A number goes in as a number, shown in the report's format.
                 if (it->isNumber() && it->kind == PageItem::Kind::Text)
                     worksheet_write_number(sheet, row, col, it->number,
                                            formatFor(it->font, it->align, document.numberFormats.value(it->numberFormat)));
-                else if (!it->text.isEmpty())
-                    worksheet_write_string(sheet, row, col, utf8(it->text).constData(), formatFor(it->font, it->align, QString()));
+                else if (!it->shownText().isEmpty())
+                    worksheet_write_string(sheet, row, col, utf8(it->shownText()).constData(),
+                                           formatFor(it->font, it->align, QString()));
                 if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty()) {
                     const QString png = scratch.filePath(QStringLiteral("barcode%1.png").arg(++image));
                     if (barcodeImage(*it).save(png, "PNG")) {

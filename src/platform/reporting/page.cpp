@@ -1,6 +1,8 @@
 #include "platform/reporting/page.h"
 
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QSizeF>
 #include <algorithm>
 #include <cmath>
@@ -46,11 +48,85 @@ QPageLayout PageSetup::pageLayout() const
     return QPageLayout(QPageSize(paper), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+namespace {
+
+// Every family name used so far; a family is its place here.
+struct FontFamilies {
+    QMutex mutex;
+    QStringList names{QStringLiteral("Arial")};
+    QHash<QString, quint16> ids{{QStringLiteral("Arial"), 0}};
+};
+
+FontFamilies& families()
+{
+    static FontFamilies f;
+    return f;
+}
+
+} // namespace
+
+FontFamily::FontFamily(const QString& name)
+{
+    FontFamilies& f = families();
+    QMutexLocker lock(&f.mutex);
+    auto it = f.ids.constFind(name);
+    if (it == f.ids.constEnd()) {
+        f.names << name;
+        it = f.ids.insert(name, static_cast<quint16>(f.names.size() - 1));
+    }
+    id_ = it.value();
+}
+
+QString FontFamily::name() const
+{
+    FontFamilies& f = families();
+    QMutexLocker lock(&f.mutex);
+    return f.names.at(id_);
+}
+
+BarPattern::BarPattern(const QByteArray& widths)
+{
+    if (widths.isEmpty())
+        return;
+    d_ = new Data;
+    d_->widths = widths;
+    for (char w : widths)
+        d_->modules += static_cast<unsigned char>(w);
+}
+
+const QByteArray& BarPattern::widths() const
+{
+    static const QByteArray none;
+    return d_ ? d_->widths : none;
+}
+
+const QString& PageItem::shownText() const
+{
+    static const QString none;
+    return kind == Kind::Barcode && !caption ? none : text;
+}
+
+int BarcodeGeometry::captionHeight(const PageItem& barcode)
+{
+    if (barcode.shownText().isEmpty())
+        return 0;
+    return static_cast<int>(std::lround(barcode.font.points * kTwipsPerPoint * 1.2));
+}
+
+BarcodeGeometry::BarcodeGeometry(const PageItem& barcode)
+    : top(barcode.y), height(std::max(0, barcode.height - captionHeight(barcode)))
+{
+    const int modules = barcode.bars.modules();
+    if (modules > 0)
+        module = double(barcode.width) / (modules + 2 * kQuietZoneModules);
+    left = barcode.x + kQuietZoneModules * module;
+}
+
 QStringList Page::lines() const
 {
     QMap<int, QList<const PageItem*>> byTop;
     for (const PageItem& item : items) {
-        if ((item.kind == PageItem::Kind::Text || item.kind == PageItem::Kind::Barcode) && !item.text.isEmpty())
+        if ((item.kind == PageItem::Kind::Text || item.kind == PageItem::Kind::Barcode) && !item.shownText().isEmpty())
             byTop[item.y].append(&item);
     }
     QStringList out;
@@ -59,7 +135,7 @@ QStringList Page::lines() const
         std::stable_sort(row.begin(), row.end(), [](const PageItem* a, const PageItem* b) { return a->x < b->x; });
         QStringList texts;
         for (const PageItem* item : row)
-            texts << item->text;
+            texts << item->shownText();
         out << texts.join(u' ');
     }
     return out;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 // The page model: the finished pages of a report run, in twips. Preview,
 // printing and every export draw from it, so what a test reads here is what
@@ -17,10 +18,29 @@ inline constexpr int kTwipsPerPoint = 20;
 
 enum class Align : quint8 { Left, Center, Right };
 
+// A font family's name, kept as a number: a long report lays out hundreds
+// of thousands of items, nearly all in one or two families.
+class FontFamily {
+public:
+    FontFamily() = default; // Arial
+    FontFamily(const QString& name); // NOLINT: a name converts
+    FontFamily(const char* name)
+        : FontFamily(QString::fromLatin1(name))
+    {
+    }
+
+    QString name() const;
+    operator QString() const { return name(); } // NOLINT: reads as its name
+    bool operator==(const FontFamily&) const = default;
+
+private:
+    quint16 id_ = 0;
+};
+
 struct Font {
-    QString family = QStringLiteral("Arial");
-    float points = 10; // a float keeps the many items of a long report small
+    FontFamily family;
     bool bold = false;
+    float points = 10; // a float keeps the many items of a long report small
     bool operator==(const Font&) const = default;
 };
 
@@ -44,11 +64,31 @@ struct PageSetup {
     QPageLayout pageLayout() const; // with no margins: pages are drawn whole
 };
 
-// One bar of a barcode: its left edge and width as parts of the symbol's width.
-struct Bar {
-    float x = 0;
-    float width = 0;
+// The bars of a barcode: the widths of its bars and of the spaces between
+// them in modules (the symbol's narrowest element), a bar first and a bar
+// last. The quiet zones on either side are not part of it.
+// Shared between the items that show one value.
+class BarPattern {
+public:
+    BarPattern() = default;
+    explicit BarPattern(const QByteArray& widths);
+
+    const QByteArray& widths() const;
+    bool isEmpty() const { return !d_; }
+    int modules() const { return d_ ? d_->modules : 0; }
+    bool operator==(const BarPattern& other) const { return widths() == other.widths(); }
+
+private:
+    struct Data : QSharedData {
+        QByteArray widths;
+        int modules = 0;
+    };
+    QExplicitlySharedDataPointer<Data> d_;
 };
+
+// Code 39 and Code 128 need ten modules of white on either side of their
+// bars, or a scanner cannot tell where a symbol ends.
+inline constexpr int kQuietZoneModules = 10;
 
 struct PageItem {
     enum class Kind : quint8 { Text, Line, Rectangle, Barcode };
@@ -58,18 +98,52 @@ struct PageItem {
     // spreadsheet format in which `number` shows alike (spreadsheet exports
     // write the number); -1 for every other item.
     qint16 numberFormat = -1;
+    // A barcode prints its value (`text`) under its bars; off where the
+    // value stands beside it.
+    bool caption = true;
     // Twips from the paper's top-left corner. A line runs from (x, y) to
-    // (x + width, y + height).
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    QString text; // the text, or the human-readable caption of a barcode
+    // (x + width, y + height). The largest paper, legal across, is 20160
+    // twips wide: a sheet's places fit in 16 bits, which keeps a long
+    // report's hundreds of thousands of items small.
+    qint16 x = 0;
+    qint16 y = 0;
+    qint16 width = 0;
+    qint16 height = 0;
+    QString text; // the text, or the value a barcode encodes
     Font font;
-    QVector<Bar> bars; // barcodes: the bars, above the caption
+    BarPattern bars; // barcodes: the bars, above the caption
     double number = 0;
 
     bool isNumber() const { return numberFormat >= 0; }
+    // The text a reader sees: a barcode's value only where it prints it.
+    const QString& shownText() const;
+};
+
+// Where a barcode's bars stand on the paper, in twips: its box holds the
+// quiet zone on either side, so that two barcodes placed edge to edge read
+// apart; the bars take the box's height above the caption.
+struct BarcodeGeometry {
+    double module = 0; // the width of one module
+    double left = 0;   // the first bar's left edge
+    int top = 0;
+    int height = 0; // of the bars
+
+    explicit BarcodeGeometry(const PageItem& barcode);
+    // The height of the caption under the bars (0 without one).
+    static int captionHeight(const PageItem& barcode);
+    // Calls `f(left, width)` for every bar, left to right, in twips.
+    template <typename F>
+    void forEachBar(const BarPattern& bars, F f) const
+    {
+        const QByteArray& widths = bars.widths();
+        int at = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            const int w = static_cast<unsigned char>(widths[i]);
+            if (i % 2 == 0)
+                f(left + at * module, w * module);
+            at += w;
+        }
+    }
 };
 
 struct Page {

@@ -4,9 +4,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
+#include <vector>
 
 namespace vesk::reporting {
 
@@ -44,21 +46,56 @@ void paintText(QPainter& p, const PageItem& it)
     p.drawText(QRect(it.x, it.y, it.width, it.height), alignFlags(it.align) | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
-void paintBarcode(QPainter& p, const PageItem& it)
+void paintCaption(QPainter& p, const PageItem& it)
 {
-    const Font captionFont = it.font;
-    const int captionHeight = it.text.isEmpty() ? 0 : static_cast<int>(std::lround(captionFont.points * kTwipsPerPoint * 1.2));
-    const int barsHeight = std::max(0, it.height - captionHeight);
-    if (!it.bars.isEmpty() && barsHeight > 0) {
-        for (const Bar& b : it.bars) {
-            const QRectF r(it.x + b.x * it.width, it.y, b.width * it.width, barsHeight);
-            p.fillRect(r, Qt::black);
-        }
-    }
+    const int captionHeight = BarcodeGeometry::captionHeight(it);
     if (captionHeight > 0) {
-        p.setFont(qtFont(captionFont));
-        p.drawText(QRect(it.x, it.y + barsHeight, it.width, captionHeight), Qt::AlignHCenter | Qt::AlignTop, it.text);
+        p.setFont(qtFont(it.font));
+        p.drawText(QRect(it.x, it.y + it.height - captionHeight, it.width, captionHeight), Qt::AlignHCenter | Qt::AlignTop,
+                   it.text);
     }
+}
+
+// The bars of the page's barcodes.
+void paintBars(QPainter& p, const std::vector<const PageItem*>& barcodes)
+{
+    if (barcodes.empty())
+        return;
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
+        // A PDF draws each barcode as one line dashed by its bars, in
+        // module units: the bars are then a short list of small numbers
+        // rather than a rectangle each, which a long report's file and the
+        // time to write it both feel.
+        const QTransform twips = p.worldTransform();
+        QPen pen(Qt::black, 1.0, Qt::CustomDashLine, Qt::FlatCap);
+        p.setBrush(Qt::NoBrush);
+        for (const PageItem* it : barcodes) {
+            const BarcodeGeometry g(*it);
+            if (g.height <= 0 || g.module <= 0)
+                continue;
+            QList<qreal> dashes;
+            dashes.reserve(it->bars.widths().size() + 1);
+            for (char w : it->bars.widths())
+                dashes.append(static_cast<unsigned char>(w));
+            if (dashes.size() % 2 != 0)
+                dashes.append(1); // the pattern pairs a bar with a space; the line ends before it
+            pen.setDashPattern(dashes);
+            p.setPen(pen);
+            p.setWorldTransform(QTransform(g.module, 0, 0, g.height, g.left, g.top) * twips);
+            p.drawLine(QLineF(0, 0.5, it->bars.modules(), 0.5));
+        }
+        p.setWorldTransform(twips);
+        return;
+    }
+    std::vector<QRectF> rects;
+    for (const PageItem* it : barcodes) {
+        const BarcodeGeometry g(*it);
+        if (g.height > 0)
+            g.forEachBar(it->bars, [&](double left, double width) { rects.emplace_back(left, g.top, width, g.height); });
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
 } // namespace
@@ -76,14 +113,26 @@ void paintPage(QPainter& p, const Page& page)
     pen.setWidth(kLineWidth);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
+    // Rules and bars are drawn after the texts, each kind at once: all ink
+    // is black on white, so the order does not show, and a PDF then holds
+    // one path of rules rather than a stroke for each.
+    std::vector<QLine> rules;
+    std::vector<const PageItem*> barcodes;
     for (const PageItem& it : page.items) {
         switch (it.kind) {
         case PageItem::Kind::Text: paintText(p, it); break;
-        case PageItem::Kind::Line: p.drawLine(it.x, it.y, it.x + it.width, it.y + it.height); break;
+        case PageItem::Kind::Line: rules.emplace_back(it.x, it.y, it.x + it.width, it.y + it.height); break;
         case PageItem::Kind::Rectangle: p.drawRect(it.x, it.y, it.width, it.height); break;
-        case PageItem::Kind::Barcode: paintBarcode(p, it); break;
+        case PageItem::Kind::Barcode:
+            paintCaption(p, it);
+            if (!it.bars.isEmpty())
+                barcodes.push_back(&it);
+            break;
         }
     }
+    if (!rules.empty())
+        p.drawLines(rules.data(), static_cast<int>(rules.size()));
+    paintBars(p, barcodes);
     p.restore();
 }
 

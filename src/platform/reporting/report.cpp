@@ -99,7 +99,7 @@ QVariant sumOf(const std::vector<Fields>& rows, int field, int first, int last)
     return QVariant(total);
 }
 
-// Formats by their text, each read once per run, and the spreadsheet
+// Formats by their text, each read once per run, the spreadsheet
 // formats of the numbers laid out.
 class Formats {
 public:
@@ -133,9 +133,24 @@ public:
         }
     }
 
+    // The bars of a value, encoded once while it repeats (a picking list's
+    // header on every page, a quantity on many rows).
+    const BarPattern& bars(Symbology symbology, const QString& value)
+    {
+        const QString key = (symbology == Symbology::Code39 ? u'3' : u'8') + value;
+        auto it = bars_.constFind(key);
+        if (it == bars_.constEnd()) {
+            if (bars_.size() >= 1024)
+                bars_.clear();
+            it = bars_.insert(key, encodeBarcode(symbology, value));
+        }
+        return it.value();
+    }
+
 private:
     QHash<QString, ValueFormat> formats_;
     QStringList spreadsheet_;
+    QHash<QString, BarPattern> bars_;
 };
 
 } // namespace
@@ -256,9 +271,8 @@ private:
             setFieldValue(it, c, f);
             it.numberFormat = -1;
             it.number = 0;
-            it.bars = encodeBarcode(c.symbology, it.text);
-            if (!c.caption)
-                it.text.clear();
+            it.bars = formats_.bars(c.symbology, it.text);
+            it.caption = c.caption;
             break;
         case ControlKind::Subreport:
             break;
@@ -636,18 +650,12 @@ void Report::read(db::Database& db)
 {
     rows_.clear();
     const int fieldCount = static_cast<int>(fields_.size());
-    // Each row keeps the statement's own list of values: a field's value
-    // replaces its column's; a column that feeds a second field gets a place
-    // after the columns; columns that feed no field are let go.
+    // Each row keeps its fields' values in their declared order and lets go
+    // of the columns that feed no field.
     auto table = std::make_shared<FieldTable>(*table_);
-    table->places.clear();
     std::vector<int> columns;
-    std::vector<bool> used;
-    int columnCount = 0;
-    int extra = 0;
     auto mapColumns = [&](const QStringList& names) {
-        columnCount = static_cast<int>(names.size());
-        used.assign(columnCount, false);
+        const int columnCount = static_cast<int>(names.size());
         for (const FieldDef& f : fields_) {
             int c = -1;
             for (int i = 0; i < columnCount && c < 0; ++i)
@@ -657,8 +665,6 @@ void Report::read(db::Database& db)
                 throw DbError(QStringLiteral("The report %1 needs the column %2, which its query does not return.")
                                   .arg(name_, f.column));
             columns.push_back(c);
-            table->places.append(used[c] ? columnCount + extra++ : c);
-            used[c] = true;
         }
     };
     // A value equal to the one above it in its column (a shipment's header
@@ -678,13 +684,11 @@ void Report::read(db::Database& db)
             lastRaw[i] = raw;
             lastValue[i] = values[i];
         }
-        row.resize(columnCount + extra);
-        for (int c = 0; c < columnCount; ++c)
-            if (!used[c])
-                row[c] = QVariant();
+        // Exactly as many values as fields: a long report holds many rows.
+        QVector<QVariant> kept(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
-            row[table->places[i]] = std::move(values[i]);
-        rows_.emplace_back(table, std::move(row));
+            kept[i] = std::move(values[i]);
+        rows_.emplace_back(table, std::move(kept));
     };
     db.readRows(sql_, params_, mapColumns, addRow);
 }

@@ -27,7 +27,6 @@ inline constexpr const char* kNoData = "No data is available to print. ";
 struct FieldTable {
     QHash<QString, int> index;
     QVector<ValueFormat> formats;
-    QVector<int> places; // where each field's value stands in a row's values
 
     // -1 when there is no such field; names match without regard to case.
     int find(const QString& name) const;
@@ -49,7 +48,7 @@ public:
     // The field's declared format (an empty format when it declares none).
     const ValueFormat& format(const QString& name) const;
     // The value of the field at `index` of the table.
-    const QVariant& at(int index) const { return values_.at(table_->places.at(index)); }
+    const QVariant& at(int index) const { return values_.at(index); }
 
 private:
     std::shared_ptr<const FieldTable> table_;

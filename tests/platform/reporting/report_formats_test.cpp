@@ -3,6 +3,7 @@
 #include "platform/reporting/formats.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vesk::reporting;
@@ -100,26 +101,69 @@ TEST(ReportFormats, WorkstationForms)
     EXPECT_TRUE(asFormatted(QVariant(), QStringLiteral("DD/MM/YYYY")).isNull());
 }
 
-TEST(ReportBarcodes, EncodableValuesGiveBarsWithinTheSymbol)
+TEST(ReportBarcodes, ValuesEncodeToBarsAndSpacesInModules)
 {
-    for (Symbology s : {Symbology::Code39, Symbology::Code128}) {
-        const QVector<Bar> bars = encodeBarcode(s, QStringLiteral("SR15110012345678"));
-        ASSERT_GT(bars.size(), 20);
-        for (const Bar& b : bars) {
-            EXPECT_GE(b.x, 0.0f);
-            EXPECT_LE(b.x + b.width, 1.0001f);
-            EXPECT_GT(b.width, 0.0f);
-        }
+    // Code 128 of "20": start C, one symbol for the digit pair, the check
+    // symbol (11 modules each) and the stop (13); a bar first and last.
+    const BarPattern pair = encodeBarcode(Symbology::Code128, QStringLiteral("20"));
+    EXPECT_EQ(pair.modules(), 46);
+    ASSERT_EQ(pair.widths().size() % 2, 1);
+    for (char w : pair.widths()) {
+        EXPECT_GE(w, 1);
+        EXPECT_LE(w, 4);
     }
+    // Code 39: narrow and wide elements only, the same width for every
+    // character (start, three characters, stop) and a narrow gap between.
+    const BarPattern abc = encodeBarcode(Symbology::Code39, QStringLiteral("ABC"));
+    ASSERT_EQ(abc.widths().size(), 5 * 9 + 4);
+    EXPECT_EQ((abc.modules() - 4) % 5, 0);
     // Another value, other bars.
-    auto xs = [](const QVector<Bar>& bars) {
-        QVector<float> out;
-        for (const Bar& b : bars)
-            out << b.x;
-        return out;
-    };
-    EXPECT_NE(xs(encodeBarcode(Symbology::Code39, QStringLiteral("ABC"))),
-              xs(encodeBarcode(Symbology::Code39, QStringLiteral("ABD"))));
+    EXPECT_NE(abc, encodeBarcode(Symbology::Code39, QStringLiteral("ABD")));
+    EXPECT_NE(pair, encodeBarcode(Symbology::Code128, QStringLiteral("30")));
+}
+
+TEST(ReportBarcodes, BarsKeepTheQuietZoneInsideTheirBox)
+{
+    // Split and balance quantities of a picking list, side by side.
+    PageItem split;
+    split.kind = PageItem::Kind::Barcode;
+    split.caption = false;
+    split.text = QStringLiteral("20");
+    split.bars = encodeBarcode(Symbology::Code128, split.text);
+    split.x = 4590;
+    split.y = 1260;
+    split.width = 1620;
+    split.height = 180;
+    PageItem balance = split;
+    balance.text = QStringLiteral("30");
+    balance.bars = encodeBarcode(Symbology::Code128, balance.text);
+    balance.x = 6210;
+    balance.width = 1710;
+    double lastRight = 0;
+    for (const PageItem* it : {&split, &balance}) {
+        const BarcodeGeometry g(*it);
+        EXPECT_DOUBLE_EQ(g.module, double(it->width) / (it->bars.modules() + 2 * kQuietZoneModules));
+        EXPECT_EQ(g.height, 180); // no caption: the bars take the box's height
+        double first = -1;
+        double right = 0;
+        g.forEachBar(it->bars, [&](double left, double width) {
+            if (first < 0)
+                first = left;
+            right = left + width;
+        });
+        EXPECT_NEAR(first - it->x, kQuietZoneModules * g.module, 1e-6);
+        EXPECT_NEAR(it->x + it->width - right, kQuietZoneModules * g.module, 1e-6);
+        if (lastRight > 0) { // white between the two symbols: both quiet zones
+            EXPECT_GE(first - lastRight, 2 * kQuietZoneModules * std::min(g.module, BarcodeGeometry(split).module) - 1e-6);
+        }
+        lastRight = right;
+    }
+    // A barcode with a caption keeps the caption's height free under its bars.
+    PageItem captioned = split;
+    captioned.caption = true;
+    captioned.font.points = 8;
+    captioned.height = 540;
+    EXPECT_EQ(BarcodeGeometry(captioned).height, 540 - 192);
 }
 
 TEST(ReportBarcodes, EmptyOrUnencodableValuesGiveNoBars)
