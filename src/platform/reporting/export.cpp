@@ -395,6 +395,58 @@ void writeHtml(const Document& document, const QString& path)
     replaceFile(path, html.toUtf8());
 }
 
+int SpreadsheetColumns::of(int left) const
+{
+    return column.value(left, 0);
+}
+
+SpreadsheetColumns spreadsheetColumns(const Document& document)
+{
+    // A heading and the values under it often start a little apart (a
+    // value a few twips right of its heading, a right-aligned value under a
+    // wider heading): edges closer than this share a column, unless one
+    // line has a text at each, which must stay apart.
+    constexpr int kSnap = 120;
+    std::set<int> lefts;
+    std::set<std::pair<int, int>> apart;
+    QMap<int, int> widest; // by left edge
+    for (const Page& page : document.pages) {
+        QMap<int, std::set<int>> lines; // the left edges of each line
+        for (const PageItem& it : page.items) {
+            if (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode)
+                continue;
+            lefts.insert(it.x);
+            lines[it.y].insert(it.x);
+            widest[it.x] = std::max(widest.value(it.x), int(it.width));
+        }
+        for (const std::set<int>& line : lines)
+            for (auto a = line.begin(); a != line.end(); ++a)
+                for (auto b = std::next(a); b != line.end() && *b - *a <= 2 * kSnap; ++b)
+                    apart.insert({*a, *b});
+    }
+    SpreadsheetColumns out;
+    std::vector<int> members; // the edges of the column under way
+    int previous = 0;
+    for (int left : lefts) {
+        bool join = !members.empty() && left - previous <= kSnap && left - members.front() <= 2 * kSnap;
+        for (int m : members)
+            join = join && !apart.count({m, left});
+        if (!join) {
+            members.clear();
+            out.starts.push_back(left);
+            out.widths.push_back(0);
+        }
+        members.push_back(left);
+        out.column.insert(left, static_cast<int>(out.starts.size()) - 1);
+        out.widths.back() = std::max(out.widths.back(), left - out.starts.back() + widest.value(left));
+        previous = left;
+    }
+    // A column reaches the next one; the last, its widest text.
+    for (size_t i = 0; i + 1 < out.starts.size(); ++i)
+        out.widths[i] = out.starts[i + 1] - out.starts[i];
+    return out;
+}
+
 void writeXlsx(const Document& document, const QString& path)
 {
     QTemporaryDir scratch;
@@ -407,27 +459,11 @@ void writeXlsx(const Document& document, const QString& path)
         cannotWrite(path, QStringLiteral("the Excel writer did not start"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(document.title)).constData());
 
-    // Columns: every left edge of a text on any page; rows: every top of a
-    // text, page after page.
-    std::set<int> lefts;
-    for (const Page& page : document.pages)
-        for (const PageItem& it : page.items)
-            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
-                lefts.insert(it.x);
-    const std::vector<int> columns(lefts.begin(), lefts.end());
-    QHash<int, int> columnOf;
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        columnOf.insert(columns[i], i);
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        int widthTwips = 0;
-        if (i + 1 < static_cast<int>(columns.size()))
-            widthTwips = columns[i + 1] - columns[i];
-        else
-            for (const Page& page : document.pages)
-                for (const PageItem& it : page.items)
-                    if (it.x == columns[i])
-                        widthTwips = std::max(widthTwips, int(it.width));
-        const double chars = std::max(1.0, (widthTwips / 15.0 - 5.0) / 7.0);
+    // Rows: every top of a text, page after page. Columns: the left edges of
+    // the texts, snapped (spreadsheetColumns).
+    const SpreadsheetColumns columns = spreadsheetColumns(document);
+    for (int i = 0; i < static_cast<int>(columns.starts.size()); ++i) {
+        const double chars = std::max(1.0, (columns.widths[i] / 15.0 - 5.0) / 7.0);
         worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
     }
 
@@ -465,7 +501,7 @@ void writeXlsx(const Document& document, const QString& path)
             int height = 0;
             for (const PageItem* it : line.value()) {
                 height = std::max(height, int(it->height));
-                const auto col = static_cast<lxw_col_t>(columnOf.value(it->x));
+                const auto col = static_cast<lxw_col_t>(columns.of(it->x));
                 // A number goes in as a number, shown in the report's format.
                 if (it->isNumber() && it->kind == PageItem::Kind::Text)
                     worksheet_write_number(sheet, row, col, it->number,

@@ -2,8 +2,10 @@
 
 #include "platform/reporting/page.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace vesk::reporting {
 
@@ -22,6 +24,19 @@ QString exportFileName(const QString& base, ExportType type);
 // exportFileName(base, type). The file appears whole or not at all. Returns
 // its path; throws FileError.
 QString exportDocument(const Document& document, ExportType type, const QString& folder, const QString& base);
+
+// The columns of a spreadsheet export: the left edges of the texts on the
+// pages, those close enough (a heading and the values under it that start a
+// little apart) in one column.
+struct SpreadsheetColumns {
+    std::vector<int> starts; // twips from the paper's left edge
+    std::vector<int> widths; // twips
+    QHash<int, int> column;  // by left edge
+
+    // The column of a text that starts at `left` (an edge of the pages).
+    int of(int left) const;
+};
+SpreadsheetColumns spreadsheetColumns(const Document& document);
 
 // The writers, each replacing `path` atomically.
 void writePdf(const Document& document, const QString& path);

@@ -1,0 +1,226 @@
+// The .xlsx export of every report of the Reports menu, reference and 2012
+// sets, read back: every heading of a report's table stands in the column
+// of the values printed under it, also where the layout starts a heading
+// and its values a few twips apart.
+#include "pl_documents_fixture.h"
+#include "platform/reporting/export.h"
+#include "platform/reporting/report.h"
+#include "reports/packing_advice2_report.h"
+#include "reports/packing_advice_report.h"
+#include "reports/picking_list_reports.h"
+#include "reports/print_dialog.h"
+#include "reports/qa2_report.h"
+#include "reports/reports_2012.h"
+#include "reports/shipment_dialogs.h"
+#include "reports/summary_dialogs.h"
+#include "shipment_fixture.h"
+#include "support/report_files.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::reporting;
+using namespace vesk::reports;
+
+namespace {
+
+// A heading of a report's table and the left edge of the values under it,
+// in twips from the paper's edge.
+struct HeadedColumn {
+    QString heading;
+    int headingLeft = 0;
+    int valueLeft = 0;
+    std::string field;
+};
+
+// The table columns of a layout: each field of the band that prints the
+// rows (the detail, or the group header where the detail does not print)
+// under the lowest caption of the headers over it. `offset`: where a
+// subreport's layout stands in its parent's.
+QList<HeadedColumn> headedColumns(const Layout& l, int offset)
+{
+    const bool detailPrints = l.detail.visible && l.detail.height > 0;
+    const Section* values = detailPrints ? &l.detail : l.group ? &l.group->header : nullptr;
+    QList<const Section*> headers{&l.pageHeader};
+    if (detailPrints && l.group)
+        headers << &l.group->header;
+    QList<HeadedColumn> out;
+    if (!values)
+        return out;
+    const int margin = l.page.marginLeft + offset;
+    for (const Control& f : values->controls) {
+        if (f.kind != ControlKind::Field || f.field.isEmpty() || !f.visible)
+            continue;
+        // The lowest caption over the field; of two on one line, the one
+        // over more of it.
+        const Control* heading = nullptr;
+        int headingOverlap = 0;
+        for (const Section* s : headers)
+            for (const Control& c : s->controls) {
+                const int overlap = std::min(c.left + c.width, f.left + f.width) - std::max(c.left, f.left);
+                if (c.kind != ControlKind::Label || !c.visible || c.text.trimmed().isEmpty() || overlap <= 0)
+                    continue;
+                if (!heading || c.top > heading->top || (c.top == heading->top && overlap > headingOverlap)) {
+                    heading = &c;
+                    headingOverlap = overlap;
+                }
+            }
+        if (heading)
+            out.append({heading->text, margin + heading->left, margin + f.left, f.field.toStdString()});
+    }
+    return out;
+}
+
+// Where each line of the pages lands in the sheet: one row for every top of
+// a text or barcode, page after page.
+QMap<std::pair<int, int>, int> sheetRows(const Document& doc)
+{
+    QMap<std::pair<int, int>, int> rows;
+    int row = 0;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        QMap<int, bool> tops;
+        for (const PageItem& it : doc.pages[p].items)
+            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
+                tops[it.y] = true;
+        for (auto t = tops.keyBegin(); t != tops.keyEnd(); ++t)
+            rows[{p, *t}] = ++row;
+    }
+    return rows;
+}
+
+QString columnName(int index)
+{
+    QString name;
+    for (++index; index > 0; index = (index - 1) / 26)
+        name.prepend(QChar(u'A' + (index - 1) % 26));
+    return name;
+}
+
+bool cellShows(const test::SheetCell& cell, const PageItem& it)
+{
+    if (cell.number && it.isNumber())
+        return qFuzzyCompare(1 + cell.value.toDouble(), 1 + it.number);
+    return cell.value == it.text;
+}
+
+class SpreadsheetColumns : public test::PlDocuments {
+protected:
+    void SetUp() override
+    {
+        PlDocuments::SetUp();
+        test::addShipmentDocuments(db());
+        pickingList(QStringLiteral("INV261200P261200001"), lots(QStringLiteral("A"), 9), QStringLiteral("KY"),
+                    QDateTime(QDate(2026, 12, 1), QTime(9, 0)), QStringLiteral("INV261200001"));
+        packingAdvice(QStringLiteral("INV261200P261200001"),
+                      {{QStringLiteral("CTN-A"), 1, QStringLiteral("SLA01"), 100, 2},
+                       {QString(), 1, QStringLiteral("SLA02"), 200, 2},
+                       {QStringLiteral("CTN-B"), 2, QStringLiteral("SLA03"), 300, 3, QStringLiteral("40.5")}});
+    }
+
+    // Exports the report as the dialog does without criteria, reads the
+    // workbook back and checks every headed column of its layout and of
+    // the subreports it holds; the number of values checked.
+    int expectHeadingsOverValues(const PrintDialogDescriptor& d, const QString& login,
+                                 const QList<std::pair<QString, std::function<std::unique_ptr<Report>()>>>& subreports = {})
+    {
+        SCOPED_TRACE((d.window + u' ' + login).toStdString());
+        t.signInAs(login);
+        std::unique_ptr<Report> report = d.report(t.ctx());
+        const db::BoundStatement q = composeQuery(d, Criteria(), db().dialect());
+        report->setRecordSource(q.sql, q.params);
+        EXPECT_TRUE(report->run(db(), t.ctx().messages));
+        const Document& doc = report->document();
+        QTemporaryDir dir;
+        const QString path = exportDocument(doc, ExportType::Excel, dir.path(), QStringLiteral("Report"));
+        const QMap<QString, test::SheetCell> cells = test::sheetCells(path);
+        EXPECT_FALSE(cells.isEmpty());
+
+        const Layout& layout = std::as_const(*report).layout();
+        QList<HeadedColumn> columns = headedColumns(layout, 0);
+        for (const auto& [holder, make] : subreports) {
+            int offset = 0;
+            for (const Section* s : {&layout.detail, &layout.group->footer})
+                if (const Control* c = s->find(holder))
+                    offset = c->left;
+            const std::unique_ptr<const Report> child = make();
+            columns << headedColumns(child->layout(), offset);
+        }
+        EXPECT_FALSE(columns.isEmpty());
+
+        const QMap<std::pair<int, int>, int> rows = sheetRows(doc);
+        int checked = 0;
+        for (const HeadedColumn& c : columns) {
+            for (int p = 0; p < doc.pages.size(); ++p) {
+                const Page& page = doc.pages[p];
+                for (const PageItem& value : page.items) {
+                    if (value.kind != PageItem::Kind::Text || value.x != c.valueLeft || value.text.isEmpty())
+                        continue;
+                    // The heading printed nearest above the value.
+                    const PageItem* heading = nullptr;
+                    for (const PageItem& h : page.items)
+                        if (h.kind == PageItem::Kind::Text && h.x == c.headingLeft && h.text == c.heading && h.y < value.y &&
+                            (!heading || h.y > heading->y))
+                            heading = &h;
+                    if (!heading || heading == &value)
+                        continue;
+                    // The heading's column in the sheet: the one cell of its row
+                    // that shows it.
+                    const int headingRow = rows.value({p, heading->y});
+                    QStringList found;
+                    for (int col = 0; col < 200; ++col)
+                        if (cells.value(columnName(col) + QString::number(headingRow)).value == c.heading)
+                            found << columnName(col);
+                    EXPECT_EQ(found.size(), 1) << c.heading.toStdString() << " on page " << p + 1;
+                    if (found.size() != 1)
+                        continue;
+                    const QString ref = found[0] + QString::number(rows.value({p, value.y}));
+                    EXPECT_TRUE(cellShows(cells.value(ref), value))
+                        << c.field << " " << value.text.toStdString() << " should stand under " << c.heading.toStdString()
+                        << " in " << ref.toStdString() << ", which shows " << cells.value(ref).value.toStdString();
+                    ++checked;
+                }
+            }
+        }
+        return checked;
+    }
+};
+
+TEST_F(SpreadsheetColumns, EveryHeadingStandsOverItsValues)
+{
+    const auto errorLog = std::make_pair(QStringLiteral("SubReport1"), [] { return std::unique_ptr<Report>(new ErrorLog()); });
+    const auto cartons = std::make_pair(QStringLiteral("SubReport1"), [] { return std::unique_ptr<Report>(new CartonUsedInPA()); });
+    const struct {
+        PrintDialogDescriptor dialog;
+        const char* login;
+        QList<std::pair<QString, std::function<std::unique_ptr<Report>()>>> subreports;
+    } exports[] = {
+        {printPackingAdviceDialog(), "clerk", {}},
+        {printQA2Dialog(), "clerk", {errorLog}},
+        {printPackScanDialog(), "clerk", {errorLog}},
+        {printFGIPackingAdviceSummaryDialog(), "clerk", {}},
+        {printFGIQA2Dialog(), "clerk", {}},
+        {printPLSummaryDialog(), "clerk", {}},
+        {printPASummaryDialog(), "clerk", {}},
+        {printPickingListDialog(), "chief", {}},
+        {printPickingListDialog(), "clerk", {}},
+        {printPackingAdvice2Dialog(), "clerk", {cartons}},
+        {printQA2Dialog2012(), "clerk", {errorLog}},
+        {printPackScanDialog2012(), "clerk", {errorLog}},
+        {printPLSummaryDialog2012(), "clerk", {}},
+        {printPackingAdvice2Dialog2012(), "clerk", {cartons}},
+        {printPickingListDialog2012(), "chief", {}},
+        {printPickingListDialog2012(), "clerk", {}},
+    };
+    for (const auto& e : exports)
+        EXPECT_GT(expectHeadingsOverValues(e.dialog, QString::fromLatin1(e.login), e.subreports), 0)
+            << e.dialog.window.toStdString() << " " << e.login;
+}
+
+} // namespace
