@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,35 @@ TEST_F(ReportExport, XlsxWritesNumbersAsNumbersInTheirFormat)
     }
 }
 
+TEST_F(ReportExport, XlsxPutsEdgesAFewTwipsApartInOneColumnUnlessALineHasBoth)
+{
+    Document doc;
+    doc.title = QStringLiteral("Columns");
+    Page page;
+    // Headings, then values that start a little right of them (a right-
+    // aligned value under a wider heading starts 90 twips right of it).
+    page.items << text(QStringLiteral("CREATED"), 71, 720, 2000) << text(QStringLiteral("SHIP ID"), 2197, 720, 1600)
+               << text(QStringLiteral("PREPARED BY"), 14940, 720, 1440);
+    page.items << text(QStringLiteral("01/12/2026"), 90, 1000, 2000) << text(QStringLiteral("SR26120000000003"), 2160, 1000, 1700)
+               << text(QStringLiteral("CLERK"), 15030, 1000, 1350);
+    // Two texts of one line 60 twips apart keep a column each.
+    page.items << text(QStringLiteral("A"), 5000, 1300, 60) << text(QStringLiteral("B"), 5060, 1300, 600);
+    doc.pages << page;
+    const QString path = exportDocument(doc, ExportType::Excel, folder(), QStringLiteral("Columns"));
+    const QMap<QString, test::SheetCell> cells = test::sheetCells(path);
+    const struct {
+        const char* ref;
+        const char* value;
+    } expected[] = {
+        {"A1", "CREATED"}, {"B1", "SHIP ID"}, {"E1", "PREPARED BY"},
+        {"A2", "01/12/2026"}, {"B2", "SR26120000000003"}, {"E2", "CLERK"},
+        {"C3", "A"}, {"D3", "B"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(cells.value(QString::fromLatin1(e.ref)).value, QString::fromLatin1(e.value)) << e.ref;
+    EXPECT_EQ(cells.size(), 8);
+}
+
 TEST_F(ReportExport, HtmlEscapesEveryText)
 {
     const QString path = exportDocument(sample(), ExportType::Html, folder(), QStringLiteral("Sample"));
@@ -250,6 +280,50 @@ TEST_F(ReportExport, AnExportThatCannotBeWrittenWholeLeavesTheEarlierFile)
         QFile::remove(path);
         EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+// The black dots of `a` that have no black dot of `b` within one dot.
+int dotsMissingFrom(const QImage& a, const QImage& b)
+{
+    auto black = [](const QImage& img, int x, int y) {
+        return x >= 0 && y >= 0 && x < img.width() && y < img.height() && qGray(img.pixel(x, y)) < 128;
+    };
+    int missing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!black(a, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = black(b, x + dx, y + dy);
+            missing += near ? 0 : 1;
+        }
+    return missing;
+}
+
+TEST_F(ReportExport, PdfDrawsWhatThePageModelDraws)
+{
+    // The PDF draws rules as one path and a barcode's bars as a dashed line:
+    // at 150 dots per inch it shows the same black as the page model drawn
+    // straight, dot for dot give or take one.
+    const Document doc = sample();
+    const QString pdf = exportDocument(doc, ExportType::Pdf, folder(), QStringLiteral("Sample"));
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                           QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(ppm.waitForFinished(60000) && ppm.exitCode() == 0);
+    const QImage printed(dir.filePath(QStringLiteral("page.pgm")));
+    const QImage drawn = renderPage(doc, 0, 150);
+    ASSERT_EQ(printed.size(), drawn.size());
+    int black = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            black += qGray(drawn.pixel(x, y)) < 128;
+    ASSERT_GT(black, 1000);
+    EXPECT_LT(dotsMissingFrom(drawn, printed), black / 100);
+    EXPECT_LT(dotsMissingFrom(printed, drawn), black / 100);
 }
 
 TEST_F(ReportExport, PrinterOutputIsThePageModel)
