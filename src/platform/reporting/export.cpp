@@ -256,11 +256,12 @@ void writePdf(const Document& document, const QString& path)
         QPainter painter;
         if (!painter.begin(&writer))
             cannotWrite(path, QStringLiteral("the PDF writer did not start"));
+        PagePainter pages(painter);
         for (int i = 0; i < document.pages.size(); ++i) {
             if (i > 0)
                 writer.newPage();
             useTwips(painter, kTwipsPerInch);
-            paintPage(painter, document.pages[i]);
+            pages.paint(document.pages[i]);
         }
         painter.end();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -32,6 +33,7 @@ public:
     QString name() const;
     operator QString() const { return name(); } // NOLINT: reads as its name
     bool operator==(const FontFamily&) const = default;
+    friend size_t qHash(const FontFamily& f, size_t seed = 0) { return ::qHash(f.id_, seed); }
 
 private:
     quint16 id_ = 0;
@@ -42,6 +44,7 @@ struct Font {
     bool bold = false;
     float points = 10; // a float keeps the many items of a long report small
     bool operator==(const Font&) const = default;
+    friend size_t qHash(const Font& f, size_t seed = 0) { return qHashMulti(seed, f.family, f.bold, f.points); }
 };
 
 // Paper, orientation and margins, in twips. The paper is chosen per report

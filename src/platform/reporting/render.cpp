@@ -3,11 +3,16 @@
 #include "platform/errors.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QtMath>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vesk::reporting {
@@ -18,7 +23,7 @@ constexpr int kLineWidth = 15; // one pixel of the designer's screen
 
 QFont qtFont(const Font& f)
 {
-    QFont font(f.family);
+    QFont font(f.family.name());
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.points * kTwipsPerPoint))));
     font.setBold(f.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -35,30 +40,186 @@ int alignFlags(Align a)
     return Qt::AlignLeft;
 }
 
-void paintText(QPainter& p, const PageItem& it)
+// A text of the page in its box: it wraps within the box's width and is cut
+// at the box's edges. `text` has its line breaks as "\n".
+struct TextKey {
+    QString text;
+    Font font;
+    qint16 width = 0;
+    qint16 height = 0;
+    Align align = Align::Left;
+    bool operator==(const TextKey&) const = default;
+    friend size_t qHash(const TextKey& k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.text, k.font, k.width, k.height, int(k.align));
+    }
+};
+
+// A text's lines as the painter lays them out for its box, each with its
+// place in the box, and whether the text overflows the box and is cut.
+struct LaidOut {
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<QPointF> lineAt;
+    bool clip = false;
+};
+
+// Lays a text out as QPainter::drawText does for a box with the flags of
+// alignFlags(), AlignTop and TextWordWrap: the lines wrap at the box's
+// width and stand on whole units one under another; each is aligned by its
+// own advance; the text is cut when its lines pass the box.
+std::shared_ptr<LaidOut> layOut(QPainter& p, const TextKey& key)
 {
-    if (it.text.isEmpty())
-        return;
-    p.setFont(qtFont(it.font));
-    QString text = it.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Text wraps within its box and is cut at the box's edges.
-    p.drawText(QRect(it.x, it.y, it.width, it.height), alignFlags(it.align) | Qt::AlignTop | Qt::TextWordWrap, text);
+    QString text = key.text;
+    for (QChar& c : text) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    auto out = std::make_shared<LaidOut>();
+    out->layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
+    QTextOption option;
+    option.setTextDirection(p.layoutDirection());
+    option.setAlignment(Qt::AlignLeft); // each line is placed below
+    out->layout->setTextOption(option);
+    out->layout->setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(p.font()).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    out->layout->beginLayout();
+    while (true) {
+        QTextLine line = out->layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(0, key.width));
+        height += leading;
+        height = qCeil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= key.height)
+            break;
+    }
+    out->layout->endLayout();
+    const int flags = alignFlags(key.align);
+    auto offset = [&](qreal advance) {
+        return (flags & Qt::AlignRight) ? key.width - advance : (flags & Qt::AlignHCenter) ? (key.width - advance) / 2 : 0.0;
+    };
+    out->clip = !QRectF(0, 0, key.width, key.height).contains(QRectF(offset(width), 0, width, height));
+    for (int i = 0; i < out->layout->lineCount(); ++i)
+        out->lineAt.emplace_back(offset(out->layout->lineAt(i).horizontalAdvance()), 0);
+    return out;
 }
 
-void paintCaption(QPainter& p, const PageItem& it)
-{
-    const int captionHeight = BarcodeGeometry::captionHeight(it);
-    if (captionHeight > 0) {
-        p.setFont(qtFont(it.font));
-        p.drawText(QRect(it.x, it.y + it.height - captionHeight, it.width, captionHeight), Qt::AlignHCenter | Qt::AlignTop,
-                   it.text);
+} // namespace
+
+struct PagePainter::Memory {
+    explicit Memory(Texts t)
+        : texts(t)
+    {
     }
+
+    const QFont& font(const Font& f)
+    {
+        auto it = fonts.constFind(f);
+        if (it == fonts.constEnd())
+            it = fonts.insert(f, qtFont(f));
+        return it.value();
+    }
+
+    Texts texts;
+    QHash<Font, QFont> fonts;
+    std::optional<Font> current; // the font the painter has
+    // The texts laid out lately; a long report's texts that repeat come back
+    // page after page, the others are let go from time to time.
+    QHash<TextKey, std::shared_ptr<LaidOut>> laidOut;
+    static constexpr qsizetype kTexts = 512;
+};
+
+PagePainter::PagePainter(QPainter& painter, Texts texts)
+    : painter_(painter), memory_(std::make_unique<Memory>(texts))
+{
+}
+
+PagePainter::~PagePainter() = default;
+
+void PagePainter::paint(const Page& page)
+{
+    QPainter& p = painter_;
+    Memory& m = *memory_;
+    p.save();
+    m.current.reset();
+    QPen pen(Qt::black);
+    pen.setWidth(kLineWidth);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    auto useFont = [&](const Font& f) {
+        if (m.current != f) {
+            p.setFont(m.font(f));
+            m.current = f;
+        }
+    };
+    // Rules and bars are drawn after the texts, each kind at once: all ink
+    // is black on white, so the order does not show, and a PDF then holds
+    // one path of rules rather than a stroke for each.
+    std::vector<QLine> rules;
+    std::vector<const PageItem*> barcodes;
+    for (const PageItem& it : page.items) {
+        switch (it.kind) {
+        case PageItem::Kind::Text: {
+            if (it.text.isEmpty())
+                break;
+            useFont(it.font);
+            QString text = it.text;
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QRect box(it.x, it.y, it.width, it.height);
+            if (m.texts == Texts::EachAnew || text.contains(QChar(0x9c))) { // 0x9c: a text of variants
+                p.drawText(box, alignFlags(it.align) | Qt::AlignTop | Qt::TextWordWrap, text);
+                break;
+            }
+            const TextKey key{text, it.font, it.width, it.height, it.align};
+            auto found = m.laidOut.constFind(key);
+            if (found == m.laidOut.constEnd()) {
+                if (m.laidOut.size() >= Memory::kTexts)
+                    m.laidOut.clear();
+                found = m.laidOut.insert(key, layOut(p, key));
+            }
+            const LaidOut& l = *found.value();
+            if (l.clip) {
+                p.save();
+                p.setClipRect(QRectF(box), Qt::IntersectClip);
+            }
+            for (int i = 0; i < l.layout->lineCount(); ++i)
+                l.layout->lineAt(i).draw(&p, QPointF(box.x(), box.y()) + l.lineAt[i]);
+            if (l.clip)
+                p.restore();
+            break;
+        }
+        case PageItem::Kind::Line: rules.emplace_back(it.x, it.y, it.x + it.width, it.y + it.height); break;
+        case PageItem::Kind::Rectangle: p.drawRect(it.x, it.y, it.width, it.height); break;
+        case PageItem::Kind::Barcode: {
+            const int captionHeight = BarcodeGeometry::captionHeight(it);
+            if (captionHeight > 0) {
+                useFont(it.font);
+                p.drawText(QRect(it.x, it.y + it.height - captionHeight, it.width, captionHeight),
+                           Qt::AlignHCenter | Qt::AlignTop, it.text);
+            }
+            if (!it.bars.isEmpty())
+                barcodes.push_back(&it);
+            break;
+        }
+        }
+    }
+    if (!rules.empty())
+        p.drawLines(rules.data(), static_cast<int>(rules.size()));
+    paintBars(barcodes);
+    p.restore();
 }
 
 // The bars of the page's barcodes.
-void paintBars(QPainter& p, const std::vector<const PageItem*>& barcodes)
+void PagePainter::paintBars(const std::vector<const PageItem*>& barcodes)
 {
+    QPainter& p = painter_;
     if (barcodes.empty())
         return;
     if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
@@ -98,8 +259,6 @@ void paintBars(QPainter& p, const std::vector<const PageItem*>& barcodes)
     p.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
-} // namespace
-
 void useTwips(QPainter& painter, double dotsPerInch)
 {
     painter.resetTransform();
@@ -108,32 +267,7 @@ void useTwips(QPainter& painter, double dotsPerInch)
 
 void paintPage(QPainter& p, const Page& page)
 {
-    p.save();
-    QPen pen(Qt::black);
-    pen.setWidth(kLineWidth);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    // Rules and bars are drawn after the texts, each kind at once: all ink
-    // is black on white, so the order does not show, and a PDF then holds
-    // one path of rules rather than a stroke for each.
-    std::vector<QLine> rules;
-    std::vector<const PageItem*> barcodes;
-    for (const PageItem& it : page.items) {
-        switch (it.kind) {
-        case PageItem::Kind::Text: paintText(p, it); break;
-        case PageItem::Kind::Line: rules.emplace_back(it.x, it.y, it.x + it.width, it.y + it.height); break;
-        case PageItem::Kind::Rectangle: p.drawRect(it.x, it.y, it.width, it.height); break;
-        case PageItem::Kind::Barcode:
-            paintCaption(p, it);
-            if (!it.bars.isEmpty())
-                barcodes.push_back(&it);
-            break;
-        }
-    }
-    if (!rules.empty())
-        p.drawLines(rules.data(), static_cast<int>(rules.size()));
-    paintBars(p, barcodes);
-    p.restore();
+    PagePainter(p).paint(page);
 }
 
 void printDocument(const Document& document, QPrinter& printer)
@@ -143,11 +277,12 @@ void printDocument(const Document& document, QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw FileError(QStringLiteral("Cannot print on the printer %1.").arg(printer.printerName()));
+    PagePainter pages(painter);
     for (int i = 0; i < document.pages.size(); ++i) {
         if (i > 0)
             printer.newPage();
         useTwips(painter, printer.resolution());
-        paintPage(painter, document.pages[i]);
+        pages.paint(document.pages[i]);
     }
     painter.end();
 }

@@ -2,14 +2,40 @@
 
 #include "platform/reporting/page.h"
 
+#include <memory>
+#include <vector>
+
 class QPainter;
 class QPrinter;
 class QImage;
 
 namespace vesk::reporting {
 
-// Draws one page. The painter's coordinates must be twips from the paper's
-// top-left corner (see twipsTransform).
+// Draws pages on one painter, whose coordinates must be twips from the
+// paper's top-left corner (see useTwips). It keeps from page to page what
+// recurs on a long report's pages, the fonts and the laid-out lines of the
+// texts that repeat (a group header, a column of quantities), so that each
+// is laid out once and drawn alike wherever it stands.
+class PagePainter {
+public:
+    enum class Texts { Remembered, EachAnew };
+
+    explicit PagePainter(QPainter& painter, Texts texts = Texts::Remembered);
+    ~PagePainter();
+    PagePainter(const PagePainter&) = delete;
+    PagePainter& operator=(const PagePainter&) = delete;
+
+    void paint(const Page& page);
+
+private:
+    void paintBars(const std::vector<const PageItem*>& barcodes);
+
+    struct Memory;
+    QPainter& painter_;
+    std::unique_ptr<Memory> memory_;
+};
+
+// Draws one page (see PagePainter).
 void paintPage(QPainter& painter, const Page& page);
 
 // Scales a painter whose device has `dotsPerInch` so that it draws in twips.

@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace vesk;
 using namespace vesk::reporting;
@@ -324,6 +328,87 @@ TEST_F(ReportExport, PdfDrawsWhatThePageModelDraws)
     ASSERT_GT(black, 1000);
     EXPECT_LT(dotsMissingFrom(drawn, printed), black / 100);
     EXPECT_LT(dotsMissingFrom(printed, drawn), black / 100);
+}
+
+// The content streams of a PDF, uncompressed, in their order.
+QList<QByteArray> pdfContents(const QByteArray& pdf)
+{
+    QList<QByteArray> out;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        QByteArray packed = pdf.mid(begin, end - begin);
+        uLongf size = 16 * 1024 * 1024;
+        QByteArray plain(static_cast<qsizetype>(size), '\0');
+        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.constData()),
+                       static_cast<uLong>(packed.size())) == Z_OK)
+            out << plain.left(static_cast<qsizetype>(size));
+        at = end + 9; // past "endstream"
+    }
+    return out;
+}
+
+TEST_F(ReportExport, TextsLaidOutOnceDrawAsTextsLaidOutEachTime)
+{
+    // Texts of every kind the reports print, each on two pages: aligned
+    // three ways, fitting, wrapping, cut at the box's foot, with line
+    // breaks, blanks and tabs, in several fonts.
+    Document doc;
+    Page page;
+    int y = 720;
+    const char* texts[] = {"Ship Lot#", "SHIP  TO:  ", "  leading blanks", "The outer  cartons of this shipment has been packed",
+                           "SPLIT QTY (20 PCS) + PARTIAL BOX QTY (480 PCS) \r\n = 500 PCS", "tab\tbetween", "fifty office",
+                           "1,234.50", "W"};
+    for (const char* t : texts)
+        for (Align a : {Align::Left, Align::Center, Align::Right})
+            for (int width : {300, 1620, 5000}) {
+                PageItem it = text(QString::fromLatin1(t), 720 + (width % 7) * 10, y, width);
+                it.align = a;
+                it.height = width == 300 ? 150 : 540;
+                it.font.points = width == 1620 ? 8.5f : 10;
+                it.font.bold = a == Align::Center;
+                if (width == 5000)
+                    it.font.family = QStringLiteral("Arial Black");
+                page.items << it;
+                y += 100;
+            }
+    doc.pages << page << page;
+    auto pdf = [&](PagePainter::Texts mode) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(kTwipsPerInch);
+            writer.setPageLayout(doc.setup.pageLayout());
+            QPainter painter(&writer);
+            PagePainter pages(painter, mode);
+            for (int i = 0; i < doc.pages.size(); ++i) {
+                if (i > 0)
+                    writer.newPage();
+                useTwips(painter, kTwipsPerInch);
+                pages.paint(doc.pages[i]);
+            }
+        }
+        return pdfContents(buffer.data());
+    };
+    const QList<QByteArray> once = pdf(PagePainter::Texts::Remembered);
+    ASSERT_GE(once.size(), 2);
+    EXPECT_EQ(once, pdf(PagePainter::Texts::EachAnew));
+    // Drawn on an image alike, dot for dot.
+    auto image = [&](PagePainter::Texts mode) {
+        QImage img(1700, 2200, QImage::Format_Grayscale8);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        useTwips(painter, 200);
+        PagePainter pages(painter, mode);
+        pages.paint(doc.pages[0]);
+        pages.paint(doc.pages[1]);
+        return img;
+    };
+    EXPECT_EQ(image(PagePainter::Texts::Remembered), image(PagePainter::Texts::EachAnew));
 }
 
 TEST_F(ReportExport, PrinterOutputIsThePageModel)
