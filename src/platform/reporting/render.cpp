@@ -61,6 +61,7 @@ struct LaidOut {
     std::unique_ptr<QTextLayout> layout;
     std::vector<QPointF> lineAt;
     bool clip = false;
+    bool drawnLately = true; // since the memory of texts was last thinned
 };
 
 // Lays a text out as QPainter::drawText does for a box with the flags of
@@ -130,10 +131,25 @@ struct PagePainter::Memory {
     Texts texts;
     QHash<Font, QFont> fonts;
     std::optional<Font> current; // the font the painter has
-    // The texts laid out lately; a long report's texts that repeat come back
-    // page after page, the others are let go from time to time.
+    // The texts laid out lately. When they are many, those not drawn since
+    // the last such time are let go: a long report's texts that repeat come
+    // back page after page, the others are seldom seen again.
     QHash<TextKey, std::shared_ptr<LaidOut>> laidOut;
     static constexpr qsizetype kTexts = 512;
+
+    void thin()
+    {
+        for (auto it = laidOut.begin(); it != laidOut.end();) {
+            if (it.value()->drawnLately) {
+                it.value()->drawnLately = false;
+                ++it;
+            } else {
+                it = laidOut.erase(it);
+            }
+        }
+        if (laidOut.size() >= kTexts / 2)
+            laidOut.clear();
+    }
 };
 
 PagePainter::PagePainter(QPainter& painter, Texts texts)
@@ -181,10 +197,11 @@ void PagePainter::paint(const Page& page)
             auto found = m.laidOut.constFind(key);
             if (found == m.laidOut.constEnd()) {
                 if (m.laidOut.size() >= Memory::kTexts)
-                    m.laidOut.clear();
+                    m.thin();
                 found = m.laidOut.insert(key, layOut(p, key));
             }
-            const LaidOut& l = *found.value();
+            LaidOut& l = *found.value();
+            l.drawnLately = true;
             if (l.clip) {
                 p.save();
                 p.setClipRect(QRectF(box), Qt::IntersectClip);
