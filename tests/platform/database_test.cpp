@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +25,16 @@ std::unique_ptr<Database> embedded(const QTemporaryDir& dir)
     c.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
     c.createMissingFiles = true;
     return std::make_unique<Database>(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+}
+
+// How many of this process's open files are `path`.
+int openFilesOf(const QString& path)
+{
+    int n = 0;
+    const QDir fds("/proc/self/fd");
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+        n += fd.symLinkTarget() == QFileInfo(path).canonicalFilePath() ? 1 : 0;
+    return n;
 }
 
 Table items()
@@ -69,6 +81,116 @@ TEST(Database, KeyTextComparesWithoutCaseAndTrailingBlanks)
     db->exec("INSERT INTO tITEM (CODE) VALUES (?)", {"abe  "});
     EXPECT_EQ(db->scalar("SELECT CODE FROM tITEM WHERE CODE = 'ABE'").toString(), "abe");
     EXPECT_EQ(db->scalar("SELECT CODE FROM tITEM ORDER BY CODE LIMIT 1 OFFSET 1").toString(), "ABD");
+}
+
+// Rows stream straight from the embedded engine: every value reads, and
+// every bound value goes in, as through the Qt driver.
+TEST(Database, RowsAndBoundValuesAreThoseOfTheQtDriver)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    db->exec("CREATE TABLE tV (ID INTEGER PRIMARY KEY, V)");
+    // Values of every kind, repeated, and changing back and forth between
+    // rows: a text equal to the one above shares it.
+    const QList<QVariant> stored{QVariant(), QString(""), QString("LOT A"), QString("LOT A"), QString("LOT B"),
+                                 QString("LOT A"), QString(""), QVariant(), QString("Äpfel \u2713"), qint64(1) << 40,
+                                 7, 2.5, QByteArray("\x00\x01z", 3), QString("LOT A")};
+    for (const QVariant& v : stored)
+        db->exec("INSERT INTO tV (V) VALUES (?)", {v});
+
+    QSqlDatabase qt = QSqlDatabase::addDatabase("QSQLITE", "qt-reference");
+    qt.setDatabaseName(dir.filePath("main.sqlite"));
+    ASSERT_TRUE(qt.open());
+    {
+        QSqlQuery q(qt);
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.exec("SELECT V, ID FROM tV ORDER BY ID"));
+        const RowSet rs = db->query("SELECT V, ID FROM tV ORDER BY ID");
+        EXPECT_EQ(rs.columns(), QStringList({"V", "ID"}));
+        int rows = 0;
+        db->streamRows("SELECT V FROM tV ORDER BY ID", {}, [](const QStringList&) {}, [&](const RowView& r) {
+            ASSERT_TRUE(q.next());
+            const QVariant expected = q.value(0);
+            const QVariant read = rs.value(rows, 0);
+            EXPECT_EQ(read.typeId(), expected.typeId()) << rows;
+            EXPECT_EQ(read.isNull(), expected.isNull()) << rows;
+            EXPECT_EQ(read, expected) << rows;
+            EXPECT_EQ(read.toString().isNull(), expected.toString().isNull()) << rows;
+            EXPECT_EQ(r.value(0), expected) << rows;
+            EXPECT_EQ(r.isNull(0), expected.isNull()) << rows;
+            EXPECT_EQ(r.text(0), variantText(expected)) << rows;
+            EXPECT_EQ(r.text(0).isNull(), expected.isNull()) << rows;
+            EXPECT_EQ(r.integer(0), expected.isNull() ? 0 : expected.toLongLong()) << rows;
+            ++rows;
+        });
+        EXPECT_EQ(rows, stored.size());
+        EXPECT_FALSE(q.next());
+    }
+    // The values as bound: each one echoed by both.
+    const QList<QVariant> bound{QVariant(), QString(), QString(""), QString("trail  "), QString("Äpfel"), 7, qint64(1) << 40,
+                                2.5, true, QDate(2026, 12, 14), QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)),
+                                QByteArray("ab"), QVariant::fromValue(uint(9))};
+    for (const QVariant& v : bound) {
+        QSqlQuery q(qt);
+        ASSERT_TRUE(q.prepare("SELECT ?, typeof(?)"));
+        const QVariant b = db->dialect().bindable(v);
+        q.addBindValue(b);
+        q.addBindValue(b);
+        ASSERT_TRUE(q.exec() && q.next());
+        const RowSet rs = db->query("SELECT ?, typeof(?)", {v, v});
+        ASSERT_EQ(rs.size(), 1);
+        EXPECT_EQ(rs.value(0, 0), q.value(0)) << v.typeName();
+        EXPECT_EQ(rs.text(0, 1), q.value(1).toString()) << v.typeName();
+    }
+    EXPECT_THROW(db->query("SELECT ?", {1, 2}), DbError);
+    EXPECT_THROW(db->query("SELECT * FROM tNOPE"), DbError);
+    qt.close();
+    qt = QSqlDatabase();
+    QSqlDatabase::removeDatabase("qt-reference");
+}
+
+// One statement run again and again with new values: the rows of a save.
+TEST(Database, APreparedStatementRunsAgainWithNewValues)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    createMissingTables(*db, {Table{"tITEM", {identity("ID"), text("CODE", 20, true), integer("QTY")}, {{"UX_CODE", {"CODE"}, true}}}},
+                        QString());
+    {
+        PreparedStatement add(*db, "INSERT INTO tITEM (CODE, QTY) VALUES (?, ?)");
+        PreparedStatement more(*db, "UPDATE tITEM SET QTY = QTY + ? WHERE CODE = ?");
+        Transaction tx(*db);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(add.exec({QString("C%1").arg(i), i}), 1);
+        EXPECT_EQ(more.exec({10, "c2 "}), 1);
+        EXPECT_EQ(more.exec({10, "none"}), 0);
+        // A refused row fails alone; the statement goes on.
+        EXPECT_THROW(add.exec({"C1", 9}), DbError);
+        EXPECT_EQ(add.exec({"C4", QVariant()}), 1);
+        tx.commit();
+        // Closed for good, its statements with it; then parsed again on the
+        // new connection.
+        db->close();
+        EXPECT_EQ(openFilesOf(dir.filePath("main.sqlite")), 0);
+        EXPECT_EQ(add.exec({"C5", 5}), 1);
+        {
+            Transaction undone(*db);
+            EXPECT_EQ(add.exec({"C6", 6}), 1);
+        }
+    }
+    const RowSet rs = db->query("SELECT CODE, QTY FROM tITEM ORDER BY ID");
+    QStringList rows;
+    for (int i = 0; i < rs.size(); ++i)
+        rows << rs.text(i, "CODE") + "=" + rs.text(i, "QTY");
+    EXPECT_EQ(rows, QStringList({"C1=1", "C2=12", "C3=3", "C4=", "C5=5"}));
+
+    // Recorded, not run: every run is sent.
+    QStringList sent;
+    db->recordInsteadOfRunning([&](const QString& sql, const Params& params) { sent << sql + " " + params.value(0).toString(); });
+    PreparedStatement add(*db, "INSERT INTO tITEM (CODE) VALUES (?)");
+    add.exec({"X"});
+    add.exec({"Y"});
+    EXPECT_EQ(sent, QStringList({"INSERT INTO tITEM (CODE) VALUES (?) X", "INSERT INTO tITEM (CODE) VALUES (?) Y"}));
 }
 
 TEST(Database, AFileOfTheOlderLayoutIsConvertedWithoutLosingARow)

@@ -15,15 +15,109 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QTime>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <cstring>
+#include <string>
 
 namespace vesk::db {
 
 namespace {
 
 QAtomicInt connectionCounter;
+
+// The current row of a statement, each value as the Qt driver gives it
+// (whole numbers as 64 bits, Null as a null text), texts read as the engine
+// stores them. A text equal to the one above it in its column shares that
+// text: long listings repeat most of their columns.
+class EmbeddedRowView final : public RowView {
+public:
+    EmbeddedRowView(sqlite3_stmt* stmt, int columns)
+        : stmt_(stmt)
+        , types_(static_cast<std::size_t>(columns))
+        , above_(static_cast<std::size_t>(columns))
+        , aboveBytes_(static_cast<std::size_t>(columns))
+    {
+    }
+
+    // The statement stepped onto its next row.
+    void rowRead()
+    {
+        for (std::size_t i = 0; i < types_.size(); ++i)
+            types_[i] = sqlite3_column_type(stmt_, static_cast<int>(i));
+    }
+
+    int columnCount() const override { return static_cast<int>(types_.size()); }
+
+    QVariant value(int i) const override
+    {
+        switch (type(i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, i));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)), sqlite3_column_bytes(stmt_, i)));
+        default:
+            return QVariant(storedText(i));
+        }
+    }
+
+    bool isNull(int i) const override { return type(i) == SQLITE_NULL; }
+
+    QString text(int i) const override
+    {
+        switch (type(i)) {
+        case SQLITE_TEXT:
+            return storedText(i);
+        case SQLITE_NULL:
+            return QString();
+        default:
+            return value(i).toString();
+        }
+    }
+
+    qint64 integer(int i) const override
+    {
+        switch (type(i)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(stmt_, i);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            return value(i).toLongLong();
+        }
+    }
+
+private:
+    int type(int i) const { return types_.at(static_cast<std::size_t>(i)); }
+
+    QString storedText(int i) const
+    {
+        // The text's bytes as stored (UTF-8), read without a copy.
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+        // An empty text is empty, not null, as the Qt driver reads it.
+        if (!bytes || size == 0)
+            return QStringLiteral("");
+        const auto col = static_cast<std::size_t>(i);
+        std::string& above = aboveBytes_[col];
+        if (!above_[col].isNull() && above.size() == size && std::memcmp(above.data(), bytes, size) == 0)
+            return above_[col];
+        above.assign(bytes, size);
+        above_[col] = QString::fromUtf8(bytes, static_cast<qsizetype>(size));
+        return above_[col];
+    }
+
+    sqlite3_stmt* stmt_;
+    std::vector<int> types_;
+    mutable std::vector<QString> above_;
+    mutable std::vector<std::string> aboveBytes_;
+};
 
 bool isConnectionLost(const QSqlError& e)
 {
@@ -37,14 +131,169 @@ int stopAtDeadline(void* deadline)
 }
 
 // The embedded engine's answer when another connection holds the file.
+bool isLockedCode(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
 bool isLockedByOther(const QSqlError& e)
 {
     bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok && isLockedCode(code);
 }
 
+// The current row of a Qt query.
+class QueryRowView final : public RowView {
+public:
+    QueryRowView(const QSqlQuery& q, int columns) : q_(q), columns_(columns) {}
+    int columnCount() const override { return columns_; }
+    QVariant value(int i) const override { return q_.value(i); }
+    bool isNull(int i) const override { return q_.value(i).isNull(); }
+    QString text(int i) const override { return variantText(q_.value(i)); }
+    qint64 integer(int i) const override
+    {
+        const QVariant v = q_.value(i);
+        return v.isNull() ? 0 : v.toLongLong();
+    }
+
+private:
+    const QSqlQuery& q_;
+    int columns_;
+};
+
 } // namespace
+
+// A statement of the embedded engine, finalized when it goes, or before
+// its connection closes (the engine closes no connection that still has
+// statements).
+class EmbeddedStatement {
+public:
+    explicit EmbeddedStatement(Database& owner)
+        : owner_(owner)
+        , db_(owner.sqliteHandle())
+    {
+        owner_.liveStatements_.push_back(this);
+    }
+    ~EmbeddedStatement()
+    {
+        finalize();
+        std::erase(owner_.liveStatements_, this);
+    }
+    EmbeddedStatement(const EmbeddedStatement&) = delete;
+    EmbeddedStatement& operator=(const EmbeddedStatement&) = delete;
+
+    void finalize()
+    {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+
+    sqlite3_stmt* handle() const { return stmt_; }
+
+    // Runs it to its end (a query's rows unread); false on a failure.
+    bool run()
+    {
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        }
+        return rc == SQLITE_DONE;
+    }
+
+    // Ready for new values.
+    void reset()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        values_.clear();
+        texts_.clear();
+    }
+
+    bool prepare(const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        return sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) == SQLITE_OK
+            && stmt_;
+    }
+
+    // Binds as the Qt driver binds: a Null value, a null text or date is
+    // NULL; texts go as they are. The values live as long as the binding.
+    bool bind(const Params& params, const Dialect& dialect)
+    {
+        values_.reserve(params.size());
+        texts_.reserve(params.size());
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            values_.push_back(dialect.bindable(params[i]));
+            if (bindOne(static_cast<int>(i) + 1, values_.back()) != SQLITE_OK)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static bool isNull(const QVariant& v)
+    {
+        if (v.isNull())
+            return true;
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            return static_cast<const QString*>(v.constData())->isNull();
+        case QMetaType::QByteArray:
+            return static_cast<const QByteArray*>(v.constData())->isNull();
+        case QMetaType::QDateTime:
+            return !static_cast<const QDateTime*>(v.constData())->isValid();
+        case QMetaType::QDate:
+            return static_cast<const QDate*>(v.constData())->isNull();
+        case QMetaType::QTime:
+            return !static_cast<const QTime*>(v.constData())->isValid();
+        default:
+            return false;
+        }
+    }
+
+    // As the engine stores it (UTF-8), kept until the values change.
+    int bindText(int i, const QString& text)
+    {
+        texts_.push_back(text.toUtf8());
+        const QByteArray& bytes = texts_.back();
+        return sqlite3_bind_text(stmt_, i, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    }
+
+    int bindOne(int i, const QVariant& v)
+    {
+        if (isNull(v))
+            return sqlite3_bind_null(stmt_, i);
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+            const auto* bytes = static_cast<const QByteArray*>(v.constData());
+            return sqlite3_bind_blob(stmt_, i, bytes->constData(), static_cast<int>(bytes->size()), SQLITE_STATIC);
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            return sqlite3_bind_int(stmt_, i, v.toInt());
+        case QMetaType::Double:
+            return sqlite3_bind_double(stmt_, i, v.toDouble());
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(stmt_, i, v.toLongLong());
+        case QMetaType::QDateTime:
+            return bindText(i, v.toDateTime().toString(Qt::ISODateWithMs));
+        case QMetaType::QTime:
+            return bindText(i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        case QMetaType::QString:
+            return bindText(i, *static_cast<const QString*>(v.constData()));
+        default:
+            return bindText(i, v.toString());
+        }
+    }
+
+    Database& owner_;
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    // The bound values, kept while they are bound.
+    std::vector<QVariant> values_;
+    std::vector<QByteArray> texts_;
+};
 
 Database::Database(ConnectionConfig config, std::unique_ptr<Dialect> dialect)
     : config_(std::move(config))
@@ -86,10 +335,15 @@ void Database::fail(const QString& what, const QString& driverText)
 void Database::fail(const QString& what, const QSqlError& error)
 {
     if (config_.driver == Driver::Sqlite && !timedOut_ && isLockedByOther(error))
-        throw DbError(QStringLiteral("The database is locked by another program, so this could not be done.\n"
-                                     "Wait a moment and try again. If it stays locked, close the other program "
-                                     "that has the database open."));
+        failLockedByOther();
     fail(what, error.text());
+}
+
+void Database::failLockedByOther()
+{
+    throw DbError(QStringLiteral("The database is locked by another program, so this could not be done.\n"
+                                 "Wait a moment and try again. If it stays locked, close the other program "
+                                 "that has the database open."));
 }
 
 void Database::waitWhenBusy()
@@ -144,6 +398,7 @@ void Database::open()
     }
     if (!db.open())
         fail(QStringLiteral("Cannot connect to the database."), db.lastError());
+    ++connection_;
     if (config_.driver == Driver::Sqlite)
         waitWhenBusy();
     depth_ = 0;
@@ -173,6 +428,8 @@ void Database::open()
 
 void Database::close()
 {
+    for (EmbeddedStatement* st : liveStatements_)
+        st->finalize();
     if (!QSqlDatabase::contains(name_))
         return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -223,6 +480,36 @@ void Database::boundOdbcStatement(const QSqlQuery& q) const
         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout_)), 0);
 }
 
+bool Database::execute(QSqlQuery& q, bool prepare, const QString& sql, const Params& params)
+{
+    ++statements_;
+    deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
+    timedOut_ = false;
+    bool ok = !prepare || q.prepare(sql);
+    // A statement run again is given the bound of this run.
+    if (ok && config_.driver == Driver::Odbc && (timeout_ > 0 || !prepare))
+        boundOdbcStatement(q);
+    if (ok) {
+        for (qsizetype i = 0; i < params.size(); ++i)
+            q.bindValue(static_cast<int>(i), dialect_->bindable(params[i]));
+        ok = q.exec();
+    }
+    if (!ok)
+        noteTimeout(q.lastError());
+    return ok;
+}
+
+bool Database::reconnectAfter(const QSqlError& error, int attempt)
+{
+    // A lost connection is reopened once, but never inside a transaction:
+    // its earlier statements are gone with the connection.
+    if (attempt == 0 && depth_ == 0 && config_.driver == Driver::Odbc && isConnectionLost(error)) {
+        close();
+        return true;
+    }
+    return false;
+}
+
 QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOnly)
 {
     if (recorder_) {
@@ -234,28 +521,11 @@ QSqlQuery Database::run(const QString& sql, const Params& params, bool forwardOn
         open();
         QSqlQuery q(QSqlDatabase::database(name_, false));
         q.setForwardOnly(forwardOnly);
-        ++statements_;
-        deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
-        timedOut_ = false;
-        bool ok = q.prepare(sql);
-        if (ok && timeout_ > 0 && config_.driver == Driver::Odbc)
-            boundOdbcStatement(q);
-        if (ok) {
-            for (const QVariant& p : params)
-                q.addBindValue(dialect_->bindable(p));
-            ok = q.exec();
-        }
-        if (ok)
+        if (execute(q, true, sql, params))
             return q;
         const QSqlError err = q.lastError();
-        noteTimeout(err);
-        // A lost connection is reopened once, but never inside a transaction:
-        // its earlier statements are gone with the connection.
-        if (attempt == 0 && depth_ == 0 && config_.driver == Driver::Odbc && isConnectionLost(err)) {
-            close();
-            continue;
-        }
-        fail(QStringLiteral("The database refused a statement."), err);
+        if (!reconnectAfter(err, attempt))
+            fail(QStringLiteral("The database refused a statement."), err);
     }
 }
 
@@ -271,6 +541,22 @@ RowSet Database::query(const QString& sql, const Params& params)
 void Database::readRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
                         const std::function<void(QVector<QVariant>&&)>& row)
 {
+    streamRows(sql, params, columns, [&row](const RowView& r) {
+        const int n = r.columnCount();
+        QVector<QVariant> values(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = r.value(i);
+        row(std::move(values));
+    });
+}
+
+void Database::streamRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
+                          const std::function<void(const RowView&)>& row)
+{
+    if (config_.driver == Driver::Sqlite && !recorder_) {
+        streamEmbeddedRows(sql, params, columns, row);
+        return;
+    }
     QSqlQuery q = run(sql, params, true);
     if (recorder_) {
         // Recorded, not run: no rows.
@@ -283,16 +569,62 @@ void Database::readRows(const QString& sql, const Params& params, const std::fun
     for (int i = 0; i < rec.count(); ++i)
         cols << rec.fieldName(i);
     columns(cols);
-    const int n = rec.count();
-    while (q.next()) {
-        QVector<QVariant> values(n);
-        for (int i = 0; i < n; ++i)
-            values[i] = q.value(i);
-        row(std::move(values));
-    }
+    const QueryRowView view(q, rec.count());
+    while (q.next())
+        row(view);
     if (q.lastError().isValid()) {
         noteTimeout(q.lastError());
         fail(QStringLiteral("The database refused a statement."), q.lastError());
+    }
+}
+
+void Database::startEmbedded()
+{
+    ++statements_;
+    deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
+    timedOut_ = false;
+}
+
+void Database::failEmbedded(const char* step)
+{
+    if (timeout_ > 0 && deadline_.hasExpired())
+        timedOut_ = true;
+    sqlite3* handle = sqliteHandle();
+    if (!timedOut_ && isLockedCode(sqlite3_extended_errcode(handle)))
+        failLockedByOther();
+    fail(QStringLiteral("The database refused a statement."),
+         QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
+}
+
+void Database::streamEmbeddedRows(const QString& sql, const Params& params,
+                                  const std::function<void(const QStringList&)>& columns,
+                                  const std::function<void(const RowView&)>& row)
+{
+    open();
+    startEmbedded();
+    EmbeddedStatement st(*this);
+    if (!st.prepare(sql))
+        failEmbedded("Unable to execute statement");
+    if (sqlite3_bind_parameter_count(st.handle()) != params.size())
+        fail(QStringLiteral("The database refused a statement."), QStringLiteral("Parameter count mismatch"));
+    if (!st.bind(params, *dialect_))
+        failEmbedded("Unable to bind parameters");
+
+    const int n = sqlite3_column_count(st.handle());
+    QStringList cols;
+    cols.reserve(n);
+    for (int i = 0; i < n; ++i)
+        cols << QString::fromUtf8(sqlite3_column_name(st.handle(), i)).remove(u'"');
+    columns(cols);
+    EmbeddedRowView view(st.handle(), n);
+    for (;;) {
+        const int rc = sqlite3_step(st.handle());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            failEmbedded("Unable to fetch row");
+        view.rowRead();
+        row(view);
     }
 }
 
@@ -491,6 +823,75 @@ void Transaction::commit()
 {
     done_ = true;
     db_.commit();
+}
+
+PreparedStatement::PreparedStatement(Database& db, QString sql)
+    : db_(db)
+    , sql_(std::move(sql))
+{
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+int PreparedStatement::execEmbedded(const Params& params)
+{
+    db_.open();
+    db_.startEmbedded();
+    // Parsed on the first run and again after the connection was made anew.
+    if (!embedded_ || connection_ != db_.connection_) {
+        embedded_.reset();
+        embedded_ = std::make_unique<EmbeddedStatement>(db_);
+        connection_ = db_.connection_;
+        if (!embedded_->prepare(sql_)) {
+            embedded_.reset();
+            db_.failEmbedded("Unable to execute statement");
+        }
+    }
+    embedded_->reset();
+    if (sqlite3_bind_parameter_count(embedded_->handle()) != params.size())
+        db_.fail(QStringLiteral("The database refused a statement."), QStringLiteral("Parameter count mismatch"));
+    if (!embedded_->bind(params, *db_.dialect_))
+        db_.failEmbedded("Unable to bind parameters");
+    const bool ran = embedded_->run();
+    if (!ran) {
+        // The message first: the reset would clear it.
+        try {
+            db_.failEmbedded("Unable to fetch row");
+        } catch (...) {
+            embedded_->reset();
+            throw;
+        }
+    }
+    const int changed = sqlite3_changes(db_.sqliteHandle());
+    embedded_->reset();
+    return changed;
+}
+
+int PreparedStatement::exec(const Params& params)
+{
+    if (db_.recorder_) {
+        db_.run(sql_, params, true);
+        return -1;
+    }
+    if (db_.config_.driver == Driver::Sqlite)
+        return execEmbedded(params);
+    for (int attempt = 0;; ++attempt) {
+        db_.open();
+        // Parsed on the first run and again after the connection was made anew.
+        const bool parse = !query_ || connection_ != db_.connection_;
+        if (parse) {
+            query_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(db_.name_, false));
+            query_->setForwardOnly(true);
+            connection_ = db_.connection_;
+        }
+        if (db_.execute(*query_, parse, sql_, params))
+            return query_->numRowsAffected();
+        const QSqlError err = query_->lastError();
+        // A statement that failed is parsed again on its next run.
+        query_.reset();
+        if (!db_.reconnectAfter(err, attempt))
+            db_.fail(QStringLiteral("The database refused a statement."), err);
+    }
 }
 
 StatementTimeout::StatementTimeout(Database& db, int seconds)

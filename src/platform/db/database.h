@@ -14,9 +14,12 @@
 #include <memory>
 #include <vector>
 
+class QSqlQuery;
 struct sqlite3;
 
 namespace vesk::db {
+
+class EmbeddedStatement;
 
 struct Attachment {
     QString schema; // the name statements use
@@ -62,6 +65,21 @@ struct ProcedureResult {
     QList<QVariant> values;
 };
 
+// One row of a result as it streams out of the database, for a reader that
+// takes the values it needs as they come; valid only during that reader's
+// call. Each value reads as the same value of a RowSet would.
+class RowView {
+public:
+    virtual ~RowView() = default;
+    virtual int columnCount() const = 0;
+    virtual QVariant value(int col) const = 0;
+    virtual bool isNull(int col) const = 0;
+    // The value's text as variantText gives it; Null reads as a null text.
+    virtual QString text(int col) const = 0;
+    // The value as a whole number; Null (or no number) reads as 0.
+    virtual qint64 integer(int col) const = 0;
+};
+
 // The process's one database connection: opened on first use, kept open,
 // reopened when lost. Every value goes into a statement as a bound parameter.
 // Failures throw DbError with the driver's text, never the connection string.
@@ -96,6 +114,10 @@ public:
     // each row's values.
     void readRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
                   const std::function<void(QVector<QVariant>&&)>& row);
+    // Runs a query and shows each row to `row` as it is read: first the
+    // column names, then every row, without keeping any.
+    void streamRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
+                    const std::function<void(const RowView&)>& row);
     // Runs a statement that returns no rows; the number of rows it changed.
     int exec(const QString& sql, const Params& params = {});
     // Runs an INSERT and returns the identity it created.
@@ -142,16 +164,32 @@ public:
     qint64 statementCount() const { return statements_; }
 
 private:
+    friend class PreparedStatement;
+    friend class EmbeddedStatement;
     QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
+    // streamRows on the embedded engine, straight from its statement.
+    void streamEmbeddedRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
+                            const std::function<void(const RowView&)>& row);
+    // Binds `params` to the query (prepared from `sql` first when `prepare`)
+    // and runs it; false with the query's error on failure.
+    bool execute(QSqlQuery& q, bool prepare, const QString& sql, const Params& params);
+    // After a failed attempt: whether the statement may be tried again on a
+    // new connection (which this then leaves closed).
+    bool reconnectAfter(const QSqlError& error, int attempt);
     [[noreturn]] void fail(const QString& what, const QString& driverText);
     // As above; a database held locked by another program is told in words
     // a user understands.
     [[noreturn]] void fail(const QString& what, const QSqlError& error);
+    [[noreturn]] void failLockedByOther();
     void waitWhenBusy();
     void boundEmbeddedStatements();
     void boundOdbcStatement(const QSqlQuery& q) const;
     // Notes whether a failure is the bound's cancellation.
     void noteTimeout(const QSqlError& error);
+    // A statement of the embedded engine begins: counted and bounded.
+    void startEmbedded();
+    // The embedded engine refused the statement at `step` (its words).
+    [[noreturn]] void failEmbedded(const char* step);
 
     ConnectionConfig config_;
     std::unique_ptr<Dialect> dialect_;
@@ -167,6 +205,35 @@ private:
     QDeadlineTimer deadline_;
     bool timedOut_ = false;
     qint64 statements_ = 0;
+    // Counts the opens, so that a statement prepared on an earlier connection
+    // is prepared again.
+    quint64 connection_ = 0;
+    // The embedded engine's statements of this program that are alive.
+    std::vector<EmbeddedStatement*> liveStatements_;
+};
+
+// A statement parsed once and run many times with new values, such as the
+// statement of each row of a save. It lives no longer than the save.
+class PreparedStatement {
+public:
+    PreparedStatement(Database& db, QString sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    // Runs it with values for its '?' placeholders; the number of rows it
+    // changed.
+    int exec(const Params& params);
+
+private:
+    int execEmbedded(const Params& params);
+
+    Database& db_;
+    QString sql_;
+    // Parsed for the connection that `connection_` counts.
+    std::unique_ptr<QSqlQuery> query_;
+    std::unique_ptr<EmbeddedStatement> embedded_;
+    quint64 connection_ = 0;
 };
 
 // A bound on the statements run while it lives (none when `seconds` is 0);
