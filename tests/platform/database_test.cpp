@@ -193,6 +193,40 @@ TEST(Database, APreparedStatementRunsAgainWithNewValues)
     EXPECT_EQ(sent, QStringList({"INSERT INTO tITEM (CODE) VALUES (?) X", "INSERT INTO tITEM (CODE) VALUES (?) Y"}));
 }
 
+// A registered function is deterministic: its results are kept by their
+// arguments, also past the bound on what is kept.
+TEST(Database, AFunctionsResultsAreTheSameWhenKept)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    db->open();
+    int calls = 0;
+    registerScalarFunction(db->sqliteHandle(), "fx_TWICE", 1, [&calls](const QVariantList& args) -> QVariant {
+        ++calls;
+        if (args.value(0).isNull())
+            return QVariant();
+        if (args.value(0).typeId() == QMetaType::LongLong)
+            return args.value(0).toLongLong() * 2;
+        return args.value(0).toString() + args.value(0).toString();
+    });
+    db->exec("CREATE TABLE tN (N)");
+    db->exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5000) INSERT INTO tN SELECT x FROM c");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tN WHERE fx_TWICE(N) = 2 * N").toInt(), 5000);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tN WHERE fx_TWICE('a' || N) = 'a' || N || 'a' || N").toInt(), 5000);
+    }
+    EXPECT_EQ(db->query("SELECT fx_TWICE(?), fx_TWICE(?), fx_TWICE(NULL)", {"x", QString("\u00e9")}).text(0, 1),
+              QString("\u00e9\u00e9"));
+    EXPECT_TRUE(db->scalar("SELECT fx_TWICE(NULL)").isNull());
+    EXPECT_EQ(db->scalar("SELECT fx_TWICE('ab')").toString(), "abab");
+    // Texts with a zero byte come back whole.
+    EXPECT_EQ(db->scalar("SELECT length(CAST(fx_TWICE(CAST(x'610062' AS TEXT)) AS BLOB))").toInt(), 6);
+    // Each argument asked once while it is kept.
+    const int before = calls;
+    db->scalar("SELECT fx_TWICE(1) + fx_TWICE(1) + fx_TWICE(2)");
+    EXPECT_EQ(calls, before);
+}
+
 TEST(Database, AFileOfTheOlderLayoutIsConvertedWithoutLosingARow)
 {
     QTemporaryDir dir;

@@ -23,7 +23,8 @@ QString keyText(const QString& text);
 inline constexpr const char* kLegacyKeyTextCollation = "VESKTEXT";
 void registerLegacyKeyTextCollation(sqlite3* handle);
 
-// Registers a deterministic scalar SQL function on the connection.
+// Registers a deterministic scalar SQL function on the connection. Being
+// deterministic, its results are kept by their arguments and given again.
 using ScalarFunction = std::function<QVariant(const QVariantList& args)>;
 void registerScalarFunction(sqlite3* handle, const QString& name, int argumentCount, ScalarFunction fn);
 
