@@ -5,9 +5,58 @@
 #include "platform/errors.h"
 #include "platform/numeric.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace vesk::verification {
+
+namespace {
+
+// The time each saved row is stamped with: the clock as the row is made, to
+// the second the stamp keeps. The clock is read again only when a new second
+// may have begun, or the fixed time of every row.
+class RowClock {
+public:
+    explicit RowClock(const QDateTime& fixed) : time_(fixed), fixed_(fixed.isValid()) {}
+    QDateTime now()
+    {
+        if (fixed_)
+            return time_;
+        if (!time_.isValid() || sinceRead_.nsecsElapsed() >= untilNextSecondNs_) {
+            time_ = QDateTime::currentDateTime();
+            sinceRead_.start();
+            const QTime t = time_.time();
+            untilNextSecondNs_ = qint64(1000 - t.msec()) * 1000000;
+            time_.setTime(QTime(t.hour(), t.minute(), t.second()));
+        }
+        return time_;
+    }
+
+private:
+    QDateTime time_;
+    bool fixed_;
+    QElapsedTimer sinceRead_;
+    qint64 untilNextSecondNs_ = 0;
+};
+
+// A summary row of the save: outer box, lot and inner-box quantity.
+struct SummaryKey {
+    qint32 outerBox;
+    QString lot;
+    qint32 qty;
+    bool operator==(const SummaryKey&) const = default;
+};
+
+size_t qHash(const SummaryKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.outerBox, k.lot, k.qty);
+}
+
+} // namespace
 
 const db::Dialect& ScanStore::dialect() const
 {
@@ -180,14 +229,32 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
         if (savedBoxes.contains(c.outerBox))
             return SaveResult::AlreadyScanned;
     }
+    // Each statement is parsed once for the whole save.
+    std::map<QString, std::unique_ptr<db::PreparedStatement>> detailInserts;
+    auto detailInsert = [&](const QString& columns, const QString& marks) -> db::PreparedStatement& {
+        auto& st = detailInserts[columns];
+        if (!st)
+            st = std::make_unique<db::PreparedStatement>(
+                db_, QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (%1) VALUES (%2)").arg(columns, marks));
+        return *st;
+    };
+    RowClock clock(fixedTime);
+    // The summary rows, added up per outer box, lot and quantity in the
+    // order they first occur: the same totals as adding each row in turn.
+    struct Summary {
+        SummaryKey key;
+        qint64 boxes = 0;
+        qint64 pieces = 0;
+    };
+    std::vector<Summary> summaries;
+    QHash<SummaryKey, std::size_t> summaryOf;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ScanRow& row = rows[i];
         const qint32 outerBox = checked[i].outerBox;
         const qint32 qty = checked[i].qty;
         QString columns = QStringLiteral("SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE");
         QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
-        db::Params values{key, outerBox, row.value(2), row.value(3), qty, scanBy,
-                          fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime()};
+        db::Params values{key, outerBox, row.value(2), row.value(3), qty, scanBy, clock.now()};
         if (extras) {
             for (const ExtraColumn& extra : extras(row)) {
                 if (!db::isIdentifier(extra.name))
@@ -197,17 +264,30 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
                 values << extra.value;
             }
         }
-        db_.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (%1) VALUES (%2)").arg(columns, marks), values);
-        const int changed = db_.exec(
-            QStringLiteral("UPDATE tQA2_SUMMARY SET TOTAL_INNER_BOX = TOTAL_INNER_BOX + 1, TOTAL_LOT_QTY = TOTAL_LOT_QTY + ?, "
-                           "TOTAL_OUTER_BOX_QTY = TOTAL_OUTER_BOX_QTY + ? "
-                           "WHERE SHIP_ID = ? AND OUTER_BOX = ? AND LOT_NO = ? AND INNER_BOX_QTY = ?"),
-            {qty, qty, key, outerBox, row.value(3), qty});
-        if (changed == 0) {
-            db_.exec(QStringLiteral("INSERT INTO tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY, TOTAL_INNER_BOX, "
-                                    "TOTAL_LOT_QTY, TOTAL_OUTER_BOX_QTY, INVOICE_NO) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-                     {key, outerBox, row.value(3), qty, qty, qty, invoiceNo});
+        detailInsert(columns, marks).exec(values);
+        const SummaryKey k{outerBox, row.value(3), qty};
+        auto it = summaryOf.find(k);
+        if (it == summaryOf.end()) {
+            it = summaryOf.insert(k, summaries.size());
+            summaries.push_back({k});
         }
+        Summary& sum = summaries[*it];
+        sum.boxes += 1;
+        sum.pieces += qty;
+    }
+    db::PreparedStatement addToSummary(
+        db_, QStringLiteral("UPDATE tQA2_SUMMARY SET TOTAL_INNER_BOX = TOTAL_INNER_BOX + ?, TOTAL_LOT_QTY = TOTAL_LOT_QTY + ?, "
+                            "TOTAL_OUTER_BOX_QTY = TOTAL_OUTER_BOX_QTY + ? "
+                            "WHERE SHIP_ID = ? AND OUTER_BOX = ? AND LOT_NO = ? AND INNER_BOX_QTY = ?"));
+    db::PreparedStatement newSummary(
+        db_, QStringLiteral("INSERT INTO tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY, TOTAL_INNER_BOX, "
+                            "TOTAL_LOT_QTY, TOTAL_OUTER_BOX_QTY, INVOICE_NO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const Summary& sum : summaries) {
+        // A lot that differs only in letter case or trailing blanks adds to
+        // the row of the lot as first written, as the database compares it.
+        const SummaryKey& k = sum.key;
+        if (addToSummary.exec({sum.boxes, sum.pieces, sum.pieces, key, k.outerBox, k.lot, k.qty}) == 0)
+            newSummary.exec({key, k.outerBox, k.lot, k.qty, sum.boxes, sum.pieces, sum.pieces, invoiceNo});
     }
     tx.commit();
     return SaveResult::Saved;

@@ -75,9 +75,9 @@ public:
 
     enum class SaveResult { Saved, AlreadyScanned };
     // Writes the scan rows and their summary rows in one transaction. Each
-    // row is stamped with the clock as it is written, unless `fixedTime` is
-    // given, and carries the `extras` of its scan row, asked inside the
-    // transaction. Checked inside the transaction: when any outer box of the
+    // row is stamped with the clock as it is written (to the second), unless
+    // `fixedTime` is given, and carries the `extras` of its scan row, asked
+    // inside the transaction. Checked inside the transaction: when any outer box of the
     // rows is saved under the key already, nothing is written
     // (AlreadyScanned). Two workstations' saves of one shipment run one after
     // the other, so exactly one of them lands.
