@@ -41,28 +41,35 @@ QList<AdviceRow> PackingAdvicePlStore::LoadPackingAdviceDetails(const QString& p
 
 QByteArray PackingAdvicePlStore::SavedState(const QString& plNo)
 {
+    // Every value of the picking list's id, its master row and its rows, in
+    // order, as the rows stream out. A value goes in with its length, so no
+    // two states read alike.
+    QByteArray state;
+    auto add = [&state](const QString& text) {
+        const qint64 size = text.size();
+        state.append('v').append(reinterpret_cast<const char*>(&size), sizeof size);
+        state.append(reinterpret_cast<const char*>(text.utf16()), size * qsizetype(sizeof(QChar)));
+    };
     const QString lock = db_.dialect().holdLock();
-    QString state = db_.scalar(QStringLiteral("SELECT id FROM tQA2_PL_MASTER%1 WHERE pl_no = ?").arg(lock), {plNo}).toString();
-    state += u'\x1d';
-    const db::RowSet master
-        = db_.query(QStringLiteral("SELECT * FROM tQA2_PACKING_ADVICE_MASTER2%1 WHERE pl_no = ?").arg(lock), {plNo});
-    const db::RowSet details = db_.query(
-        QStringLiteral("SELECT b.* FROM tQA2_PACKING_ADVICE_DETAILS2 b%1 WHERE b.pa_id IN "
-                       "(SELECT a.id FROM tQA2_PACKING_ADVICE_MASTER2 a WHERE a.pl_no = ?) ORDER BY b.id")
-            .arg(lock),
-        {plNo});
-    for (const db::RowSet* rs : {&master, &details}) {
-        for (int i = 0; i < rs->size(); ++i) {
-            for (int c = 0; c < rs->columnCount(); ++c) {
-                const QVariant& v = rs->value(i, c);
-                state += v.isNull() ? QStringLiteral("\x1e") : db::variantText(v);
-                state += u'\x1f';
+    add(db_.scalar(QStringLiteral("SELECT id FROM tQA2_PL_MASTER%1 WHERE pl_no = ?").arg(lock), {plNo}).toString());
+    state.append('s');
+    auto addRows = [&](const QString& sql) {
+        db_.streamRows(sql, {plNo}, [](const QStringList&) {}, [&](const db::RowView& row) {
+            for (int c = 0; c < row.columnCount(); ++c) {
+                if (row.isNull(c))
+                    state.append('n');
+                else
+                    add(row.text(c));
             }
-            state += u'\n';
-        }
-        state += u'\x1d';
-    }
-    return state.toUtf8();
+            state.append('r');
+        });
+        state.append('s');
+    };
+    addRows(QStringLiteral("SELECT * FROM tQA2_PACKING_ADVICE_MASTER2%1 WHERE pl_no = ?").arg(lock));
+    addRows(QStringLiteral("SELECT b.* FROM tQA2_PACKING_ADVICE_DETAILS2 b%1 WHERE b.pa_id IN "
+                           "(SELECT a.id FROM tQA2_PACKING_ADVICE_MASTER2 a WHERE a.pl_no = ?) ORDER BY b.id")
+                .arg(lock));
+    return state;
 }
 
 qint64 PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
@@ -88,12 +95,14 @@ qint64 PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
                  {a.today, a.user, id});
         db_.exec(QStringLiteral("DELETE FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE pa_id = ?"), {id});
     }
+    // One statement for every row, parsed once.
+    db::PreparedStatement insertRow(
+        db_, QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, carton_code, outer_box_carton, "
+                            "total_inner_cartons, empty_box, ship_lot_no, cust_lot_no, inner_box_qty, length, height, "
+                            "width, volume_weight) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const AdviceRow& r : a.rows) {
         const QVariant qty = wholeCell(r.innerBoxQty, "Qty");
-        db_.exec(QStringLiteral("INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, carton_code, outer_box_carton, "
-                                "total_inner_cartons, empty_box, ship_lot_no, cust_lot_no, inner_box_qty, length, height, "
-                                "width, volume_weight) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, r.cartonCode, wholeCell(r.outerBoxCarton, "Outer Carton No"),
+        insertRow.exec({id, r.cartonCode, wholeCell(r.outerBoxCarton, "Outer Carton No"),
                   wholeCell(r.totalInnerCartons, "Total Inner Boxes"), r.emptyBox, r.shipLotNo, r.custLotNo,
                   qty.isNull() ? QVariant(0) : qty, r.length, r.height, r.width, r.volumeWeight});
     }
