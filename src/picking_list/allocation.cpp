@@ -39,7 +39,10 @@ QString fgCodeCell(const QString& custId, const QString& shipLotNo, const std::o
     return QString();
 }
 
-LotLine listedLotLine(const LotRow& lot, const QString& custId)
+namespace {
+
+// A listed lot with the four-digit text of its lead count.
+LotLine listedLine(const LotRow& lot, const QString& custId, const QString& leadCount)
 {
     LotLine l;
     l.shipLotNo = lot.shipLotNo;
@@ -48,13 +51,20 @@ LotLine listedLotLine(const LotRow& lot, const QString& custId)
     l.traceCode = orNA(lot.traceCode);
     l.shelfNo = lot.shelfNo;
     l.package = lot.pkgAbbr;
-    l.leadCount = leadCountText(lot.leadCount);
+    l.leadCount = leadCount;
     l.openQty = lot.openQty;
     l.packMethod = lot.packMethod;
     l.onHold = lot.onHoldFlag;
     l.coo = lot.coo;
     l.fgCode = fgCodeCell(custId, lot.shipLotNo, lot.dateCode, lot.traceCode, lot.fgCode, lot.lotIdOnLabel);
     return l;
+}
+
+} // namespace
+
+LotLine listedLotLine(const LotRow& lot, const QString& custId)
+{
+    return listedLine(lot, custId, leadCountText(lot.leadCount));
 }
 
 void setShipQty(LotLine& line, qint64 shipQty, qint64 stdQty)
@@ -91,7 +101,12 @@ FifoAllocation::FifoAllocation(const QString& custId, qint64 totalShipQty, qint6
 
 void FifoAllocation::add(const LotRow& lot)
 {
-    LotLine l = listedLotLine(lot, custId_);
+    // The lots of one listing mostly share their lead count.
+    if (leadCountText_.isNull() || lot.leadCount != leadCount_) {
+        leadCount_ = lot.leadCount;
+        leadCountText_ = leadCountText(lot.leadCount);
+    }
+    LotLine l = listedLine(lot, custId_, leadCountText_);
     const qint64 take = shipRequestMode_ ? lot.lotQuantity : std::max<qint64>(0, std::min(l.openQty, remaining_));
     setShipQty(l, take, stdQty_);
     // An on-hold lot takes its share too: the lots behind it get less.

@@ -44,7 +44,7 @@ struct LotLine {
     RowColour colour = RowColour::Default;
     bool named = false; // named by the ship request: its tick cell is green
 
-    bool isOnHold() const { return onHold.toUpper() == QLatin1String("Y"); }
+    bool isOnHold() const { return onHold.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
 };
 
 // "0000" put in front of the trimmed lead count, the last four characters
@@ -97,6 +97,9 @@ private:
     bool shipRequestMode_;
     QSet<QString> named_;
     Allocation result_;
+    // The last lead count and its text.
+    QString leadCount_;
+    QString leadCountText_;
 };
 
 // All lots at once.

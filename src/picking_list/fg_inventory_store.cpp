@@ -32,21 +32,6 @@ const QString kStdQtyJoin = QStringLiteral("LEFT JOIN tQA2_STDQTY_MASTER b ON a.
                                            "AND a.pack_method = b.pack_method AND a.pkg_abbr = b.pkg_group "
                                            "AND a.lead_count = b.lead_count ");
 
-std::optional<QString> optionalText(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
-}
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint64 number(const QVariant& v)
-{
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
 } // namespace
 
 db::RowSet FgInventoryStore::GetStdQtyOptions(const QString& custId, const QString& deviceType)
@@ -127,28 +112,30 @@ void FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString&
 
 void FgInventoryStore::lots(const QString& sql, const db::Params& params, const EachLot& each)
 {
+    // Each lot is taken straight from the row as it streams out.
     LotRow r;
-    db_.readRows(
-        sql, params, [](const QStringList&) {},
-        [&](QVector<QVariant>&& v) {
-            r.shipLotNo = text(v[0]);
-            r.custLotNo = text(v[1]);
-            r.dateCode = optionalText(v[2]);
-            r.traceCode = optionalText(v[3]);
-            r.shelfNo = text(v[4]);
-            r.pkgAbbr = text(v[5]);
-            r.leadCount = text(v[6]);
-            r.openQty = number(v[7]);
-            r.packMethod = text(v[8]);
-            r.stdQty = v[9].isNull() ? std::nullopt : std::optional<qint64>(v[9].toLongLong());
-            r.onHoldFlag = text(v[10]);
-            r.coo = text(v[11]);
-            r.lotQuantity = number(v[12]);
-            r.lotQuantityNull = v[12].isNull();
-            r.fgCode = text(v[13]);
-            r.lotIdOnLabel = text(v[14]);
-            each(r);
-        });
+    auto optionalText = [](const db::RowView& v, int c) {
+        return v.isNull(c) ? std::nullopt : std::optional<QString>(v.text(c));
+    };
+    db_.streamRows(sql, params, [](const QStringList&) {}, [&](const db::RowView& v) {
+        r.shipLotNo = v.text(0);
+        r.custLotNo = v.text(1);
+        r.dateCode = optionalText(v, 2);
+        r.traceCode = optionalText(v, 3);
+        r.shelfNo = v.text(4);
+        r.pkgAbbr = v.text(5);
+        r.leadCount = v.text(6);
+        r.openQty = v.integer(7);
+        r.packMethod = v.text(8);
+        r.stdQty = v.isNull(9) ? std::nullopt : std::optional<qint64>(v.integer(9));
+        r.onHoldFlag = v.text(10);
+        r.coo = v.text(11);
+        r.lotQuantity = v.integer(12);
+        r.lotQuantityNull = v.isNull(12);
+        r.fgCode = v.text(13);
+        r.lotIdOnLabel = v.text(14);
+        each(r);
+    });
 }
 
 bool FgInventoryStore::AddFGPickQty(const QString& custId, const QString& shipLotNo, qint64 qty)
