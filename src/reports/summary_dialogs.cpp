@@ -61,17 +61,22 @@ QString fgiPackingAdviceSelect(const db::Dialect&)
 
 QString fgiQa2Select(const db::Dialect& dialect)
 {
-    // The last outer box is the greatest by number, so box 10 comes after 9.
+    // Each shipment's last outer box and quantity come from one pass over
+    // the scanned rows, grouped by shipment, rather than from two look-ups
+    // for every row; they cover all of the shipment's rows, also those the
+    // criteria leave out. The last outer box is the greatest by number, so
+    // box 10 comes after 9.
     return QStringLiteral("SELECT A.SHIP_NO AS SHIPID, A.CREATE_DATE AS COMPLETEDATE, B.INVOICE_NO AS INVOICE, "
                           "B.PA_SHIP_DATE AS SHIPDATE, B.PA_DEVICE_TYPE AS DEVICETYPE, "
                           "B.PA_TOTAL_ORDER_QTY AS ORDERQTY, "
-                          "(SELECT MAX(%1) FROM tQA2_QA2_DETAILS DTL WHERE DTL.ship_no=A.ship_no) AS OUTERBOX, "
-                          "(SELECT SUM(QTY) FROM tQA2_QA2_DETAILS DTL WHERE DTL.ship_no=A.ship_no) AS QTY, "
+                          "T.OUTERBOX AS OUTERBOX, T.QTY AS QTY, "
                           "A.SCAN_BY AS SCANBY, "
-                          "CASE  WHEN (SELECT COUNT(*) FROM tQA2_ERROR_MASTER ERR WHERE ERR.SHIP_NO=A.SHIP_NO) > 0 THEN 'Y' "
-                          "Else 'N' END AS ERROR "
+                          "CASE WHEN EXISTS (SELECT 1 FROM tQA2_ERROR_MASTER ERR WHERE ERR.SHIP_NO = A.SHIP_NO) THEN 'Y' "
+                          "ELSE 'N' END AS ERROR "
                           "FROM tQA2_QA2_DETAILS A "
                           "INNER JOIN tQA2_PACKING_ADVICE_MASTER B ON A.SHIP_NO = B.SHIP_NO "
+                          "INNER JOIN (SELECT DTL.SHIP_NO, MAX(%1) AS OUTERBOX, SUM(DTL.QTY) AS QTY "
+                          "FROM tQA2_QA2_DETAILS DTL GROUP BY DTL.SHIP_NO) T ON T.SHIP_NO = A.SHIP_NO "
                           "WHERE 1 =1")
         .arg(dialect.toInt(QStringLiteral("DTL.OUTER_BOX")));
 }

@@ -26,6 +26,7 @@
 #include "reports/qa2_report.h"
 #include "reports/reports_2012.h"
 #include "reports/shipment_dialogs.h"
+#include "reports/summary_dialogs.h"
 #include "stock_rotation/rotation_store.h"
 #include "support/recording_messages.h"
 #include "verification/pack_scan_setting_store.h"
@@ -308,6 +309,7 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
              db.query(reports::packingAdviceQuery(db.dialect(), s).sql);
              for (const auto& dialog : {reports::printPickingListDialog(), reports::printPackingAdvice2Dialog()})
                  db.query(reports::composeQuery(dialog, all, db.dialect()).sql);
+             db.query(reports::composeQuery(reports::printFGIQA2Dialog(), all, db.dialect()).sql);
              db.query(reports::pickingListQuery(db.dialect(), s).sql);
              db.query(reports::packingAdvice2Query(db.dialect(), s).sql);
              db.query(reports::cartonUsedQuery(1).sql);
