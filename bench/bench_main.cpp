@@ -1,4 +1,5 @@
 #include "bench_support.h"
+#include "picking_list_bench.h"
 #include "report_bench.h"
 #include "transfer_bench.h"
 
@@ -33,6 +34,10 @@ int main(int argc, char** argv)
     const QByteArray transfer("--transfer-peak=");
     if (argc == 2 && QByteArray(argv[1]).startsWith(transfer))
         return vesk::bench::transferPeakRun(QString::fromLocal8Bit(QByteArray(argv[1]).mid(transfer.size())));
+    // A child run that times the first lot listing of a process.
+    const QByteArray listing("--first-listing=");
+    if (argc == 2 && QByteArray(argv[1]).startsWith(listing))
+        return vesk::bench::firstListingRun(QString::fromLocal8Bit(QByteArray(argv[1]).mid(listing.size())));
     printMachine("before");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,11 +5,27 @@
 #include "plant/plant.h"
 #include "platform/db/schema.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace vesk::bench {
+
+void skipOnFailure(benchmark::State& state, const std::function<void()>& measure)
+{
+    try {
+        measure();
+    } catch (const std::exception& e) {
+        // Database and file failures carry their text too.
+        state.SkipWithError(e.what());
+    }
+}
 
 double median(std::vector<double> v)
 {
@@ -68,6 +84,20 @@ void reportGrowth(const QString& name, int small, int big, const std::map<int, s
     reportGrowth(name, small, big, median(times.at(small)), median(times.at(big)));
 }
 
+std::map<int, std::vector<double>> growthBenchmark(benchmark::State& state, const QString& name, int small, int big,
+                                                   int rounds, const std::function<double(int)>& stepMs)
+{
+    std::map<int, std::vector<double>> times;
+    skipOnFailure(state, [&] {
+        for (auto _ : state)
+            times = interleaved({small, big}, rounds, stepMs);
+        for (int size : {small, big})
+            state.counters[QStringLiteral("median_%1_ms").arg(size).toStdString()] = median(times.at(size));
+        reportGrowth(name, small, big, times);
+    });
+    return times;
+}
+
 void reportMemory(const QString& name, int size, double extraMb)
 {
     growthLines().push_back(
@@ -81,18 +111,69 @@ void printGrowthLines()
     std::fflush(stdout);
 }
 
-std::unique_ptr<db::Database> emptyDatabase(const QString& folder)
+namespace {
+
+std::unique_ptr<db::Database> databaseIn(const QString& folder, bool create)
 {
     StartupSettings s;
     s.engine = "SQLite";
     s.database = "vesk.sqlite";
     s.plant = {"ZQ", "MES", "dbo.", "SHIP_LOT_NO", "STORAGE_LOCATION"};
-    auto db = createDatabase(s, folder);
+    auto db = createDatabase(s, folder, create);
     plant::installConnectHooks(*db);
+    return db;
+}
+
+} // namespace
+
+std::unique_ptr<db::Database> benchDatabase(const QString& folder)
+{
+    return databaseIn(folder, false);
+}
+
+std::unique_ptr<db::Database> emptyDatabase(const QString& folder)
+{
+    auto db = databaseIn(folder, true);
     db::SchemaRegistry schema;
     registerAllSchemas(schema);
     db::createMissingTables(*db, schema);
     return db;
+}
+
+double freshProcessMs(const char* flag, const QString& argument)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(flag) + u'=' + argument});
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+SyncProbe::SyncProbe(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/sync-probe.bin"));
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        throw std::runtime_error("cannot open the sync probe");
+}
+
+SyncProbe::~SyncProbe()
+{
+    ::close(fd_);
+}
+
+double SyncProbe::syncMs()
+{
+    static const QByteArray record = "SR26120000009999,301,3SL000000301I1,L000000301,10\r\n";
+    if (::write(fd_, record.constData(), record.size()) != record.size())
+        throw std::runtime_error("cannot write the sync probe");
+    QElapsedTimer t;
+    t.start();
+    ::fdatasync(fd_);
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace vesk::bench

@@ -4,6 +4,7 @@
 #include "platform/widgets/messages.h"
 
 #include <QString>
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ private:
     widgets::Answer answer_;
 };
 
+// Runs a benchmark's measure; a failure (an exception) ends that benchmark
+// with its text instead of ending the program.
+void skipOnFailure(benchmark::State& state, const std::function<void()>& measure);
+
 // The middle of the measured times.
 double median(std::vector<double> v);
 
@@ -47,6 +52,12 @@ void reportGrowth(const QString& name, int small, int big, double smallMs, doubl
 // Convenience: medians of the two sizes of an interleaved run.
 void reportGrowth(const QString& name, int small, int big, const std::map<int, std::vector<double>>& times);
 
+// The body of a growth benchmark over two sizes: `stepMs` at each size in
+// turn, `rounds` times; each size's median as a counter, and the growth
+// line. A failure ends the benchmark with its text. Returns the times.
+std::map<int, std::vector<double>> growthBenchmark(benchmark::State& state, const QString& name, int small, int big,
+                                                   int rounds, const std::function<double(int)>& stepMs);
+
 // A peak memory above the program, printed after the table as
 //   memory NAME SIZE extra_mb M
 void reportMemory(const QString& name, int size, double extraMb);
@@ -57,5 +68,27 @@ void printGrowthLines();
 // An embedded database in `folder` with every table of the program and the
 // plant objects, empty.
 std::unique_ptr<db::Database> emptyDatabase(const QString& folder);
+// The database that emptyDatabase made in `folder`, as it is now.
+std::unique_ptr<db::Database> benchDatabase(const QString& folder);
+
+// Runs this program again as `vesk_bench <flag>=<argument>` and reads the
+// one number it prints: a measure taken in a fresh process. -1 when the run
+// failed.
+double freshProcessMs(const char* flag, const QString& argument);
+
+// The file sync that every accepted scan waits for, measured beside it: a
+// record appended to a file in the scan journals' folder, then synced.
+class SyncProbe {
+public:
+    explicit SyncProbe(const QString& folder);
+    ~SyncProbe();
+    SyncProbe(const SyncProbe&) = delete;
+    SyncProbe& operator=(const SyncProbe&) = delete;
+    // The time of one sync, in ms.
+    double syncMs();
+
+private:
+    int fd_ = -1;
+};
 
 } // namespace vesk::bench

@@ -1,30 +1,30 @@
-// The QA2 scan at large shipments: time per accepted scan (inner-box label
-// plus quantity label, journal record included) with 300, 3,000 and 10,000
-// rows already in the grid, the ratio of the largest to the smallest, and
-// beside it the one file sync that a scan needs to be durable; and the save
-// of a 3,000-row shipment.
+// The QA2 check at large shipments, each measure over two sizes run in turn:
+// - the time per accepted scan (inner-box label plus quantity label, journal
+//   record included) with 300 and 10,000 rows already in the grid, less the
+//   one file sync that a scan needs to be durable, measured in the same step;
+// - the save of a verified shipment of 1,000 and of 10,000 rows (target
+//   below 250 ms);
+// - the FGI QA2 summary of one shipment of 2,000 and of 10,000 rows: its
+//   statement and the report laid out, as the print dialog's Preview runs
+//   them (target below 1 s at 10,000 rows, ratio below 6).
 #include "bench_support.h"
 #include "editions/descriptors.h"
-#include "editions/program.h"
 #include "frame/app_state.h"
+#include "platform/db/database.h"
+#include "reports/print_dialog.h"
+#include "reports/summary_dialogs.h"
+#include "reports/summary_reports.h"
 #include "verification/scan_journal.h"
-#include "frame/startup.h"
-#include "plant/plant.h"
-#include "platform/db/schema.h"
 #include "verification/scan_policy.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
+#include <memory>
 
 using namespace vesk;
 using namespace vesk::verification;
@@ -32,7 +32,7 @@ using namespace vesk::verification;
 namespace {
 
 constexpr int kInnerPerBox = 10;
-constexpr int kTimed = 200;
+constexpr int kScanRounds = 200;
 const QString kShip = QStringLiteral("SR26120000009999");
 
 QString lotOf(int box) { return QStringLiteral("L%1").arg(box, 9, 10, QLatin1Char('0')); }
@@ -41,7 +41,7 @@ QString label(int box, int count) { return QStringLiteral("1SR%1-B/%2OF%3Z").arg
 
 // A shipment whose grid holds `rows` scans (outer boxes of ten inner boxes,
 // brought back from the journal as after a restart), and one more outer box
-// of `extraInner` inner boxes, open for the timed scans.
+// of `extraInner` inner boxes, open for the scans that follow.
 struct LargeShipment {
     QTemporaryDir dir;
     bench::SilentMessages messages{widgets::Answer::No};
@@ -50,6 +50,7 @@ struct LargeShipment {
     std::unique_ptr<ScanStore> store;
     std::unique_ptr<Qa2Policy> policy;
     std::unique_ptr<ScanSession> session;
+    int openBox = 0;
 
     LargeShipment(int rows, int extraInner)
     {
@@ -58,40 +59,39 @@ struct LargeShipment {
         ctx->state.loginId = "qa2";
 
         const int full = rows / kInnerPerBox;
-        const int boxes = full + 1;
+        openBox = full + 1;
         QList<ScanRow> scanned;
-        db::Transaction tx(*db);
-        const QString mes = db->dialect().mesView();
-        for (int b = 1; b <= boxes; ++b) {
-            const int inner = b <= full ? kInnerPerBox : extraInner;
-            for (int i = 1; i <= inner; ++i) {
-                db->exec("INSERT INTO " + mes + " (SHIP_REQ_ID, BOX_ID, LOT_QTY, INVOICE_NO, CUST_ID) VALUES (?, ?, '10', 'INV1', 'KX')",
-                         {kShip, innerId(b, i)});
-                if (b <= full)
-                    scanned.append({kShip, QString::number(b), innerId(b, i), lotOf(b), QStringLiteral("10")});
+        {
+            db::Transaction tx(*db);
+            db::PreparedStatement order(*db, "INSERT INTO " + db->dialect().mesView()
+                                                 + " (SHIP_REQ_ID, BOX_ID, LOT_QTY, INVOICE_NO, CUST_ID) VALUES (?, ?, '10', 'INV1', 'KX')");
+            db::PreparedStatement advice(*db, "INSERT INTO tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, OUTER_BOX, LOT_NO, QTY) "
+                                              "VALUES (?, ?, ?, ?)");
+            for (int b = 1; b <= openBox; ++b) {
+                const int inner = b <= full ? kInnerPerBox : extraInner;
+                for (int i = 1; i <= inner; ++i) {
+                    order.exec({kShip, innerId(b, i)});
+                    if (b <= full)
+                        scanned.append({kShip, QString::number(b), innerId(b, i), lotOf(b), QStringLiteral("10")});
+                }
+                advice.exec({kShip, b, lotOf(b), inner * 10});
             }
-            db->exec("INSERT INTO tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, OUTER_BOX, LOT_NO, QTY) VALUES (?, ?, ?, ?)",
-                     {kShip, b, lotOf(b), inner * 10});
+            tx.commit();
         }
-        tx.commit();
         SaveScanFile(ScanJournalPath(dir.path(), kShip), scanned);
 
         store = std::make_unique<ScanStore>(*db);
         policy = std::make_unique<Qa2Policy>(*store);
         session = std::make_unique<ScanSession>(*ctx, *policy);
         // The label of the open box brings the scans back from the journal.
-        scanLabel(label(boxes, boxes));
+        session->shipFieldEntered();
+        session->fields.ship = label(openBox, openBox);
+        if (session->validateShipField() != Focus::MoveOn)
+            throw std::runtime_error("label refused");
         if (session->rows.size() != full * kInnerPerBox)
             throw std::runtime_error("the journal did not bring the scans back");
     }
 
-    void scanLabel(const QString& text)
-    {
-        session->shipFieldEntered();
-        session->fields.ship = text;
-        if (session->validateShipField() != Focus::MoveOn)
-            throw std::runtime_error("label refused");
-    }
     void scanInner(const QString& boxId)
     {
         session->fields.box = boxId;
@@ -103,78 +103,122 @@ struct LargeShipment {
     }
 };
 
-// The one sync a scan waits for: a record appended to a file in the same
-// folder as the journals, then synced.
-double syncMedianMs(const QString& folder)
+} // namespace
+
+// One accepted scan at each size in turn, less the sync measured right after
+// it in the same folder.
+static void BM_Qa2Scan(benchmark::State& state)
 {
-    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/sync.bin"));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    const QByteArray record = "SR26120000009999,301,3SL000000301I1,L000000301,10\r\n";
-    std::vector<double> ms;
-    for (int i = 0; i < kTimed; ++i) {
-        if (::write(fd, record.constData(), record.size()) != record.size())
-            break;
+    struct Open {
+        std::unique_ptr<LargeShipment> shipment;
+        std::unique_ptr<bench::SyncProbe> probe;
+        int scanned = 0;
+    };
+    std::map<int, Open> open;
+    std::vector<double> syncs;
+    bench::growthBenchmark(state, QStringLiteral("qa2_scan"), 300, 10000, kScanRounds, [&](int rows) {
+        Open& o = open[rows];
+        if (!o.shipment) {
+            o.shipment = std::make_unique<LargeShipment>(rows, kScanRounds);
+            o.probe = std::make_unique<bench::SyncProbe>(o.shipment->dir.path());
+        }
         QElapsedTimer t;
         t.start();
-        ::fdatasync(fd);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    ::close(fd);
-    return ms.empty() ? -1 : bench::median(ms);
+        o.shipment->scanInner(innerId(o.shipment->openBox, ++o.scanned));
+        const double scanMs = t.nsecsElapsed() / 1e6;
+        const double syncMs = o.probe->syncMs();
+        if (o.shipment->session->rows.size() != rows + o.scanned)
+            throw std::runtime_error("a scan was not taken");
+        syncs.push_back(syncMs);
+        return scanMs - syncMs;
+    });
+    if (!syncs.empty())
+        state.counters["sync_ms"] = bench::median(syncs);
 }
+BENCHMARK(BM_Qa2Scan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-std::map<int, double> scanMedians;
+// The save after the approval: every scan row and its summary row written in
+// one transaction, the print question declined, the window emptied. Each
+// step saves a shipment of its own.
+static void BM_Qa2Save(benchmark::State& state)
+{
+    bench::growthBenchmark(state, QStringLiteral("qa2_save"), 1000, 10000, 5, [](int rows) {
+        LargeShipment s(rows - kInnerPerBox, kInnerPerBox);
+        for (int i = 1; i <= kInnerPerBox; ++i)
+            s.scanInner(innerId(s.openBox, i));
+        if (s.session->rows.size() != rows)
+            throw std::runtime_error("the shipment is not whole");
+        QElapsedTimer t;
+        t.start();
+        if (!s.session->Save())
+            throw std::runtime_error("the save was refused");
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (s.db->scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt() != rows)
+            throw std::runtime_error("not every row was saved");
+        return ms;
+    });
+}
+BENCHMARK(BM_Qa2Save)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// One saved shipment of `rows` inner boxes in outer boxes of ten, scanned by
+// two operators, with its packing advice and two logged errors.
+struct SummaryData {
+    QTemporaryDir dir;
+    bench::SilentMessages messages;
+    std::unique_ptr<db::Database> db;
+
+    explicit SummaryData(int rows)
+    {
+        db = bench::emptyDatabase(dir.path());
+        db::Transaction tx(*db);
+        const QDateTime saved(QDate(2026, 11, 28), QTime(14, 20));
+        db->exec("INSERT INTO tQA2_PACKING_ADVICE_MASTER (SHIP_NO, INVOICE_NO, PA_SO_NO, PA_LINE, PA_SHIP_TO, PA_CURRENCY, "
+                 "PA_DEVICE_TYPE, PA_TOTAL_ORDER_QTY, PA_SHIP_DATE, PA_DATE, CREATE_DATE, USER_ID) "
+                 "VALUES (?, 'INV1', 'SO-1', '10', 'QUARN', 'USD', 'QX-2209', ?, ?, ?, ?, 'CLERK')",
+                 {kShip, rows * 10, QDate(2026, 11, 30), saved, saved});
+        db::PreparedStatement detail(*db, "INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, "
+                                          "CREATE_DATE) VALUES (?, ?, ?, ?, 10, ?, ?)");
+        for (int r = 0; r < rows; ++r) {
+            const int box = r / kInnerPerBox + 1;
+            detail.exec({kShip, box, innerId(box, r % kInnerPerBox + 1), lotOf(box), r % 2 ? "OP2" : "OP1",
+                         saved.addSecs(r / 50)});
+        }
+        for (int e = 0; e < 2; ++e)
+            db->exec("INSERT INTO tQA2_ERROR_MASTER (ERROR_DATE, SHIP_NO, OUTER_BOX, ERROR_MSG, USER_ID) "
+                     "VALUES (?, ?, '1', 'Invalid Box ID!', 'OP1')",
+                     {saved, kShip});
+        tx.commit();
+    }
+
+    // The statement and the layout, as Preview runs them without criteria.
+    int run()
+    {
+        const reports::PrintDialogDescriptor d = reports::printFGIQA2Dialog();
+        const db::BoundStatement q = reports::composeQuery(d, reports::Criteria{{QString()}, false, {}, {}}, db->dialect());
+        reports::FGIQA2 report;
+        report.setRecordSource(q.sql, q.params);
+        if (!report.run(*db, messages))
+            return -1;
+        return static_cast<int>(report.document().pages.size());
+    }
+};
 
 } // namespace
 
-static void BM_Qa2Scan(benchmark::State& state)
+static void BM_FgiQa2Summary(benchmark::State& state)
 {
-    const int rows = static_cast<int>(state.range(0));
-    LargeShipment shipment(rows, kTimed);
-    std::vector<double> ms;
-    int next = 1;
-    for (auto _ : state) {
+    std::map<int, std::unique_ptr<SummaryData>> data;
+    bench::growthBenchmark(state, QStringLiteral("fgi_qa2_summary"), 2000, 10000, 7, [&data](int rows) {
+        auto& d = data[rows];
+        if (!d)
+            d = std::make_unique<SummaryData>(rows);
         QElapsedTimer t;
         t.start();
-        shipment.scanInner(innerId(rows / kInnerPerBox + 1, next++));
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    if (shipment.session->rows.size() != rows + kTimed)
-        state.SkipWithError("a timed scan was not taken");
-    const double med = bench::median(ms);
-    scanMedians[rows] = med;
-    state.counters["median_ms"] = med;
-    std::sort(ms.begin(), ms.end());
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    const double sync = syncMedianMs(shipment.dir.path());
-    state.counters["sync_ms"] = sync;
-    state.counters["median_less_sync_ms"] = med - sync;
-    if (scanMedians.count(300) && scanMedians.count(10000)) {
-        const double ratio = scanMedians[10000] / scanMedians[300];
-        state.counters["ratio_10000_to_300"] = ratio;
-        std::printf("QA2 scan median: 300 rows %.3f ms, 3,000 rows %.3f ms, 10,000 rows %.3f ms; ratio 10,000/300 %.2f "
-                    "(flat below 1.5); one journal sync %.3f ms; 10,000-row median less the sync %.3f ms (target below 1 ms); "
-                    "%d cores, load %s\n",
-                    scanMedians[300], scanMedians.count(3000) ? scanMedians[3000] : -1.0, scanMedians[10000], ratio, sync,
-                    scanMedians[10000] - sync, QThread::idealThreadCount(), qPrintable(bench::machineLoad()));
-    }
+        if (d->run() != 1)
+            throw std::runtime_error("the summary is not one page");
+        return t.nsecsElapsed() / 1e6;
+    });
 }
-BENCHMARK(BM_Qa2Scan)->Arg(300)->Arg(3000)->Arg(10000)->Iterations(kTimed)->Unit(benchmark::kMillisecond);
-
-static void BM_Qa2Save3000Rows(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        LargeShipment shipment(3000 - kInnerPerBox, kInnerPerBox);
-        for (int i = 1; i <= kInnerPerBox; ++i)
-            shipment.scanInner(innerId(3000 / kInnerPerBox, i));
-        state.ResumeTiming();
-        shipment.session->Save();
-        state.PauseTiming();
-        shipment.session.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_Qa2Save3000Rows)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FgiQa2Summary)->Iterations(1)->Unit(benchmark::kMillisecond);
