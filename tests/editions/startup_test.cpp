@@ -211,8 +211,9 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
             writeIni(dir.path(), c.ini);
             copyEmptyDatabase(dir.path());
         }
-        if (c.removed)
+        if (c.removed) {
             ASSERT_TRUE(QFile::remove(dir.filePath(c.removed)));
+        }
         std::unique_ptr<LockHolder> holder;
         if (c.locked) {
             holder = std::make_unique<LockHolder>(dir.filePath(c.locked));

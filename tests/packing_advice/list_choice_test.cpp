@@ -53,7 +53,8 @@ TEST(ListChoice, ArrowKeysStepThroughEveryEntryDuplicatesIncluded)
             seen << combo.currentIndex();
         }
         EXPECT_EQ(seen, c.indexes);
-        if (!c.items.isEmpty())
+        if (!c.items.isEmpty()) {
             EXPECT_EQ(combo.currentText(), c.items.value(seen.back()));
+        }
     }
 }

@@ -93,8 +93,9 @@ TEST(DatePicker, WhatIsTypedIsTheDateOrIsRefusedWithAWordNeverTakenAsAnotherDate
         // there with the date selected for typing again.
         EXPECT_EQ(f.date->date(), QDate(2026, 12, 23));
         EXPECT_EQ(f.date->text(), "23/12/2026");
-        if (f.changes > 0)
+        if (f.changes > 0) {
             EXPECT_EQ(f.lastChanged, QDate(2026, 12, 23));
+        }
         ASSERT_EQ(f.messages.shown.size(), 1);
         EXPECT_TRUE(f.messages.last().contains("is not a date")) << f.messages.last().toStdString();
         EXPECT_TRUE(f.messages.last().contains("The date stays 23/12/2026.")) << f.messages.last().toStdString();

@@ -50,7 +50,7 @@ TEST(StockRotationNotes, TheNoteWindowsScanRefusesDuplicatesAndForeignBoxesWithT
     EXPECT_EQ(f.count("tQA2_ERROR_MASTER"), 0);
 
     // An RMA number of blanks only is no RMA number.
-    for (const QString rma : {QString(), QStringLiteral("   ")}) {
+    for (const QString& rma : {QString(), QStringLiteral("   ")}) {
         s.header.rmaNo = rma;
         EXPECT_EQ(s.save(), NoteSession::Save::Refused);
         EXPECT_EQ(f.t.messages().last(), "Please enter RMA NO!\r\n");
