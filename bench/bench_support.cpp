@@ -33,6 +33,19 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 QString machineLoad()
 {
     QFile f(QStringLiteral("/proc/loadavg"));

@@ -35,6 +35,11 @@ void skipOnFailure(benchmark::State& state, const std::function<void()>& measure
 // The middle of the measured times.
 double median(std::vector<double> v);
 
+// A "Vm..." value of /proc/self/status in KB, or -1. The peak (VmHWM)
+// belongs to this program's image alone: getrusage's ru_maxrss would carry
+// a forking parent's size across the exec.
+long statusKb(const char* key);
+
 // /proc/loadavg as it reads, for judging the absolute times.
 QString machineLoad();
 

@@ -216,34 +216,19 @@ Peak peakOfFreshRun(Doc d, int size, const QString& home)
     return out;
 }
 
-// A "Vm...:  1234 kB" line of /proc/self/status, in KB. The peak (VmHWM)
-// belongs to this program's image alone: getrusage's ru_maxrss would carry
-// the forking parent's size across the exec.
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 namespace vesk::bench {
 
 int reportPeakRun(const QString& what)
 {
-    const long before = statusKb("VmRSS:");
+    const long before = bench::statusKb("VmRSS");
     const Doc d = what.section(u':', 0, 0) == docTag(Doc::PickingList) ? Doc::PickingList : Doc::Qa2;
     ReportData data(d, what.section(u':', 1, 1).toInt(), what.section(u':', 2));
     const auto report = data.run(reporting::ExportType::Pdf);
     if (!report)
         return 1;
-    std::printf("%ld %ld\n", before, statusKb("VmHWM:"));
+    std::printf("%ld %ld\n", before, bench::statusKb("VmHWM"));
     return 0;
 }
 

@@ -110,18 +110,6 @@ TransferData& dataFor(int rows)
     return *set;
 }
 
-// A value of /proc/self/status in KB ("VmHWM" is this process's own peak
-// since it started), or -1.
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    const QString status = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^%1:\\s*(\\d+) kB$").arg(QLatin1String(key)),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(status);
-    return m.hasMatch() ? m.captured(1).toLong() : -1;
-}
-
 struct ChildRun {
     double extraMb = -1; // peak above the process before it opened the database
     double ms = -1;
@@ -151,7 +139,7 @@ namespace vesk::bench {
 
 int transferPeakRun(const QString& home)
 {
-    const long before = statusKb("VmRSS");
+    const long before = bench::statusKb("VmRSS");
     auto db = emptyDatabase(home);
     // Each run imports into an empty table.
     db->exec(QStringLiteral("DELETE FROM vmes_QALE"));
@@ -167,7 +155,7 @@ int transferPeakRun(const QString& home)
         return 1;
     }
     const double ms = t.nsecsElapsed() / 1e6;
-    std::printf("%ld %ld %.1f %d\n", before, statusKb("VmHWM"), ms, rows);
+    std::printf("%ld %ld %.1f %d\n", before, bench::statusKb("VmHWM"), ms, rows);
     return 0;
 }
 
