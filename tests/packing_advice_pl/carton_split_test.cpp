@@ -115,18 +115,16 @@ TEST(CartonSplitWindow, AnotherSaveRightAfterMineIsNeverTakenForMine)
     // My save commits; before my window goes on, the other workstation loads
     // it in the packing advice window, packs box 2 into A10 and saves.
     f.t.afterNextCommit([&] {
-        PackingAdvicePlSession theirs(other.ctx());
-        theirs.plNo = "PL-1";
-        theirs.PLNoLeft();
-        ASSERT_EQ(theirs.rows.size(), 3);
-        theirs.currentRow = 1;
-        theirs.Remove();
-        auto b = f.add(theirs);
+        auto theirs = f.typed("PL-1", &other.ctx());
+        ASSERT_EQ(theirs->rows.size(), 3);
+        theirs->currentRow = 1;
+        theirs->Remove();
+        auto b = f.add(*theirs);
         b->CartonPicked("A10");
         f.take(*b, "B");
         f.take(*b, "B");
-        ASSERT_EQ(theirs.balToComplete, "0");
-        ASSERT_TRUE(theirs.Ok());
+        ASSERT_EQ(theirs->balToComplete, "0");
+        ASSERT_TRUE(theirs->Ok());
     });
     ASSERT_TRUE(f.s.Ok());
     const QStringList theirs{"A10 1 10  A C-A 1000", "A10 2 4  B C-B 400", "A10 2 1  B C-B 50"};

@@ -85,14 +85,12 @@ TEST(PackingAdvicePlStore, AnotherSaveRightAfterMineIsNeverTakenForMine)
     // My save commits; before my window goes on, the other workstation loads
     // my advice, puts the box into K8 and saves.
     f.t.afterNextCommit([&] {
-        PackingAdvicePlSession theirs(other.ctx());
-        theirs.plNo = "PL-1";
-        theirs.PLNoLeft();
-        ASSERT_EQ(theirs.rows.size(), 1);
-        theirs.currentRow = 0;
-        theirs.Remove();
-        f.compose(theirs, "K8");
-        ASSERT_TRUE(theirs.Ok());
+        auto theirs = f.typed("PL-1", &other.ctx());
+        ASSERT_EQ(theirs->rows.size(), 1);
+        theirs->currentRow = 0;
+        theirs->Remove();
+        f.compose(*theirs, "K8");
+        ASSERT_TRUE(theirs->Ok());
     });
     ASSERT_TRUE(mine->Ok());
     ASSERT_EQ(f.savedRows("PL-1"), QStringList{"K8 1 3  L1 C-L1 300"});
