@@ -182,19 +182,20 @@ std::optional<qint64> SaveAndOfferPrint(AppContext& ctx, const AdviceToSave& adv
                                         QByteArray& loadedState,
                                         const std::function<void(const QString& plNo)>& print)
 {
-    PackingAdvicePlStore store(ctx.db);
-    qint64 id = 0;
+    SavedAdvice saved;
     try {
-        id = store.SavePackingAdvice(advice);
+        saved = PackingAdvicePlStore(ctx.db).SavePackingAdvice(advice);
     } catch (const VeskError& e) {
         ctx.db.rollbackAll();
         ctx.messages.show(e.text(), Icon::Information);
         return std::nullopt;
     }
-    loadedState = store.SavedState(plNo);
+    // Never read again after the commit: another workstation's save in
+    // between would pass for this one, and the next OK would overwrite it.
+    loadedState = saved.state;
     if (print && ctx.messages.show(texts::printQuestion, Icon::None, widgets::Buttons::YesNo) == widgets::Answer::Yes)
         print(plNo);
-    return id;
+    return saved.id;
 }
 
 void PackingAdvicePlSession::Delete()

@@ -55,9 +55,10 @@ bool DeletePackingAdvice(AppContext& ctx, const QString& plNo);
 struct AdviceToSave;
 
 // OK of the packing advice windows once the clerk said Yes: saves the advice
-// in one transaction and shows a refusal; a saved advice becomes the loaded
-// one (`loadedState`) and the print of `plNo` is offered. The saved advice's
-// id, or none when refused.
+// in one transaction and shows a refusal; what the save wrote becomes the
+// loaded advice (`loadedState`, as the save read it before its commit) and
+// the print of `plNo` is offered. The saved advice's id, or none when
+// refused.
 std::optional<qint64> SaveAndOfferPrint(AppContext& ctx, const AdviceToSave& advice, const QString& plNo,
                                         QByteArray& loadedState,
                                         const std::function<void(const QString& plNo)>& print);

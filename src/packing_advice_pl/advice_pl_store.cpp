@@ -72,7 +72,7 @@ QByteArray PackingAdvicePlStore::SavedState(const QString& plNo)
     return state;
 }
 
-qint64 PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
+SavedAdvice PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
 {
     const QString lock = db_.dialect().holdLock();
     db::Transaction tx(db_);
@@ -106,8 +106,11 @@ qint64 PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
                   wholeCell(r.totalInnerCartons, "Total Inner Boxes"), r.emptyBox, r.shipLotNo, r.custLotNo,
                   qty.isNull() ? QVariant(0) : qty, r.length, r.height, r.width, r.volumeWeight});
     }
+    // What the window's next save compares with: these rows, before the
+    // commit lets another workstation replace them.
+    SavedAdvice saved{id, SavedState(a.plNo)};
     tx.commit();
-    return id;
+    return saved;
 }
 
 void PackingAdvicePlStore::DeletePackingAdvice(const QString& plNo)

@@ -48,6 +48,14 @@ struct AdviceToSave {
     QByteArray loadedState;
 };
 
+// What a save wrote: the master row's id, and the SavedState of the picking
+// list as the save left it, read inside the save's transaction, so that no
+// other workstation's later save can pass for it.
+struct SavedAdvice {
+    qint64 id = 0;
+    QByteArray state;
+};
+
 // The packing advice by picking list (tQA2_PACKING_ADVICE_MASTER2,
 // tQA2_PACKING_ADVICE_DETAILS2) and its reads of the carton master.
 class PackingAdvicePlStore {
@@ -66,9 +74,8 @@ public:
     // Writes the master row (added, or its modification stamp set) and
     // replaces every row, in one transaction. Refused (SaveRefused, nothing
     // written) when no picking list has the number, or when the picking list
-    // or its packing advice is no longer what was loaded. Returns the
-    // master row's id.
-    qint64 SavePackingAdvice(const AdviceToSave& advice);
+    // or its packing advice is no longer what was loaded.
+    SavedAdvice SavePackingAdvice(const AdviceToSave& advice);
 
     // Deletes the packing advice of a picking list number, rows and master,
     // in one transaction; a number without one deletes nothing.

@@ -66,16 +66,16 @@ NoteSession::Save NoteSession::save()
         return Save::Refused;
     }
     const NoteToSave note{id, header, boxes, removed, loadedState};
-    qint64 saved = -1;
+    SavedNote saved;
     if (!guarded(ctx_, [&] { saved = StockRotationStore(ctx_.db).saveNote(note, ctx_.state.loginId); }))
         return Save::Failed;
-    id = saved;
+    id = saved.id;
     header.totalQty = 1;
     removed.clear();
-    // The boxes are saved now: their detail ids come from the database.
-    StockRotationStore store(ctx_.db);
-    loadedState = store.savedState(id);
-    boxes = store.loadBoxes(id);
+    // The note as this save wrote it, the boxes' new detail ids included;
+    // never read again after the commit, when it may be another user's.
+    loadedState = saved.state;
+    boxes = saved.boxes;
     return Save::Saved;
 }
 

@@ -83,7 +83,7 @@ NoteState StockRotationStore::savedState(qint64 id)
     return state;
 }
 
-qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& loginId)
+SavedNote StockRotationStore::saveNote(const NoteToSave& note, const QString& loginId)
 {
     db::Transaction tx(db_);
     // What the window read may have changed on another workstation since.
@@ -131,8 +131,11 @@ qint64 StockRotationStore::saveNote(const NoteToSave& note, const QString& login
                      {id, box.boxId, box.lotNo, loginId});
         }
     }
+    // The window's next save compares with these rows, read before the
+    // commit lets another workstation replace them.
+    SavedNote saved{id, savedState(id), loadBoxes(id)};
     tx.commit();
-    return id;
+    return saved;
 }
 
 void StockRotationStore::deleteNote(qint64 id)

@@ -53,6 +53,14 @@ struct NoteToSave {
     NoteState loadedState;
 };
 
+// What a save wrote, read inside its transaction: the note's id, the saved
+// note and its boxes with their detail ids.
+struct SavedNote {
+    qint64 id = -1;
+    NoteState state;
+    QList<NoteBox> boxes;
+};
+
 // The criteria of the listing window; empty texts and an unset date take
 // every note.
 struct NoteCriteria {
@@ -92,10 +100,10 @@ public:
     NoteState savedState(qint64 id);
 
     // Writes the note, its boxes and the returned marks in one transaction
-    // and returns the note's id. Refused, writing nothing, when the saved
+    // and returns what it wrote. Refused, writing nothing, when the saved
     // note is no longer the one loaded. A box taken off loses its mark in
     // every QA2 row, even one that an older note marked.
-    qint64 saveNote(const NoteToSave& note, const QString& loginId);
+    SavedNote saveNote(const NoteToSave& note, const QString& loginId);
     // Deletes the note and its boxes in one transaction; every QA2 row of
     // its boxes loses its mark.
     void deleteNote(qint64 id);

@@ -105,3 +105,34 @@ TEST(CartonSplitWindow, WhatItSaysInsteadOfASplit)
     EXPECT_EQ(f.said(), QStringList{texts::noPickingList.arg("NOPE")});
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM tQA2_PACKING_ADVICE_MASTER2"), 0);
 }
+
+TEST(CartonSplitWindow, AnotherSaveRightAfterMineIsNeverTakenForMine)
+{
+    SplitFixture f;
+    test::OtherWorkstation other(f.t, "packer");
+    f.load("PL-1");
+
+    // My save commits; before my window goes on, the other workstation loads
+    // it in the packing advice window, packs box 2 into A10 and saves.
+    f.t.afterNextCommit([&] {
+        auto theirs = f.typed("PL-1", &other.ctx());
+        ASSERT_EQ(theirs->rows.size(), 3);
+        theirs->currentRow = 1;
+        theirs->Remove();
+        auto b = f.add(*theirs);
+        b->CartonPicked("A10");
+        f.take(*b, "B");
+        f.take(*b, "B");
+        ASSERT_EQ(theirs->balToComplete, "0");
+        ASSERT_TRUE(theirs->Ok());
+    });
+    ASSERT_TRUE(f.s.Ok());
+    const QStringList theirs{"A10 1 10  A C-A 1000", "A10 2 4  B C-B 400", "A10 2 1  B C-B 50"};
+    ASSERT_EQ(f.savedRows("PL-1"), theirs);
+    f.said();
+
+    // OK again on my split, which the window still shows.
+    EXPECT_FALSE(f.s.Ok());
+    EXPECT_EQ(f.said(), QStringList({texts::saveQuestion, texts::changedElsewhere.arg("PL-1")}));
+    EXPECT_EQ(f.savedRows("PL-1"), theirs);
+}

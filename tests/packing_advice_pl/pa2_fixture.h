@@ -98,10 +98,11 @@ struct Pa2Fixture {
         return out;
     }
 
-    // The window's session with a picking list typed and its box left.
-    std::unique_ptr<packing_advice_pl::PackingAdvicePlSession> typed(const QString& plNo)
+    // The window's session with a picking list typed and its box left; on
+    // this workstation unless another one's context is given.
+    std::unique_ptr<packing_advice_pl::PackingAdvicePlSession> typed(const QString& plNo, AppContext* on = nullptr)
     {
-        auto s = std::make_unique<packing_advice_pl::PackingAdvicePlSession>(ctx());
+        auto s = std::make_unique<packing_advice_pl::PackingAdvicePlSession>(on ? *on : ctx());
         s->ClearForm();
         s->plNo = plNo;
         s->PLNoLeft();

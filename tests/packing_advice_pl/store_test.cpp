@@ -73,6 +73,39 @@ TEST(PackingAdvicePlStore, ASaveRefusesWhatChangedSinceTheLoad)
     EXPECT_EQ(f.advices(), 0);
 }
 
+TEST(PackingAdvicePlStore, AnotherSaveRightAfterMineIsNeverTakenForMine)
+{
+    Fixture f;
+    f.carton("K6", 6);
+    f.carton("K8", 8);
+    test::OtherWorkstation other(f.t, "packer");
+    auto mine = f.typed("PL-1");
+    f.compose(*mine);
+
+    // My save commits; before my window goes on, the other workstation loads
+    // my advice, puts the box into K8 and saves.
+    f.t.afterNextCommit([&] {
+        auto theirs = f.typed("PL-1", &other.ctx());
+        ASSERT_EQ(theirs->rows.size(), 1);
+        theirs->currentRow = 0;
+        theirs->Remove();
+        f.compose(*theirs, "K8");
+        ASSERT_TRUE(theirs->Ok());
+    });
+    ASSERT_TRUE(mine->Ok());
+    ASSERT_EQ(f.savedRows("PL-1"), QStringList{"K8 1 3  L1 C-L1 300"});
+    f.said();
+
+    // My window still shows my K4 box; I change it to K6 and press OK again.
+    mine->currentRow = 0;
+    mine->Remove();
+    f.compose(*mine, "K6");
+    EXPECT_FALSE(mine->Ok());
+    EXPECT_EQ(f.said(), QStringList({texts::saveQuestion, texts::changedElsewhere.arg("PL-1")}));
+    EXPECT_EQ(f.savedRows("PL-1"), QStringList{"K8 1 3  L1 C-L1 300"});
+    EXPECT_EQ(f.db().query("SELECT modified_by FROM tQA2_PACKING_ADVICE_MASTER2").text(0, 0), "PACKER");
+}
+
 TEST(PackingAdvicePlStore, AFailureHalfwayWritesNothingAndKeepsTheInput)
 {
     Fixture f;

@@ -267,6 +267,9 @@ TEST(Database, NestedTransactionsCommitOnceAndRollBackWhole)
     auto db = embedded(dir);
     createMissingTables(*db, {items()}, QString());
     auto count = [&] { return db->scalar("SELECT COUNT(*) FROM tITEM").toInt(); };
+    // The commit hook: once per outermost commit, with the rows already in.
+    QList<int> committed;
+    db->onCommitted([&] { committed << count(); });
 
     {
         Transaction outer(*db);
@@ -298,6 +301,7 @@ TEST(Database, NestedTransactionsCommitOnceAndRollBackWhole)
     EXPECT_THROW(db->exec("INSERT INTO tITEM (CODE) VALUES (NULL)"), DbError);
     db->rollbackAll();
     EXPECT_EQ(count(), 2);
+    EXPECT_EQ(committed, QList<int>{2});
 }
 
 TEST(Database, ReopensAfterCloseAndRunsItsConnectHooksEachTime)

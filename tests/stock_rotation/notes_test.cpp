@@ -388,3 +388,36 @@ TEST(StockRotationNotes, OfTwoWorkstationsSavingOneNoteTheLaterIsRefusedAndNothi
     again.header.rmaNo = "RMA-2";
     EXPECT_EQ(again.save(), NoteSession::Save::Saved);
 }
+
+TEST(StockRotationNotes, AnotherSaveRightAfterMineIsNeverTakenForMine)
+{
+    RotationFixture f;
+    const qint64 id = f.note("KY", "RMA-1", {"A1"});
+    test::OtherWorkstation other(f.t, "clerk2");
+    NoteSession mine(f.t.ctx());
+    mine.load(id);
+    mine.header.invoiceNo = "INV-MINE";
+
+    // My save commits; before my session goes on, the other workstation
+    // opens the note, adds a box and a shipment number and saves.
+    f.t.afterNextCommit([&] {
+        NoteSession theirs(other.ctx());
+        theirs.load(id);
+        theirs.header.shipmentNo = "SHP-THEIRS";
+        ASSERT_EQ(theirs.scanBox("A2"), NoteSession::Scan::Added);
+        ASSERT_EQ(theirs.save(), NoteSession::Save::Saved);
+    });
+    ASSERT_EQ(mine.save(), NoteSession::Save::Saved);
+    // What I saved is what I still hold, their box not among it.
+    EXPECT_EQ(mine.boxes.size(), 1);
+
+    mine.header.rmaNo = "RMA-MINE";
+    EXPECT_EQ(mine.save(), NoteSession::Save::Failed);
+    EXPECT_EQ(f.t.messages().last(), texts::savedElsewhere);
+    const db::RowSet m = f.t.db().query("SELECT RMA_NO, SHIPMENT_NO, INVOICE_NO FROM tQA2_STOCK_ROTATION_MASTER WHERE ID = ?", {id});
+    EXPECT_EQ(m.text(0, "RMA_NO"), "RMA-1");
+    EXPECT_EQ(m.text(0, "SHIPMENT_NO"), "SHP-THEIRS");
+    EXPECT_EQ(m.text(0, "INVOICE_NO"), "INV-MINE");
+    EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_DETAILS"), 2);
+    EXPECT_EQ(f.marks("A2"), QList<int>{1});
+}

@@ -53,6 +53,14 @@ void TestDb::signInAs(const QString& loginId, const QString& rights)
     ctx_->state.userRights = rights;
 }
 
+void TestDb::afterNextCommit(std::function<void()> meanwhile)
+{
+    db_->onCommitted([this, meanwhile = std::move(meanwhile)] {
+        db_->onCommitted({});
+        meanwhile();
+    });
+}
+
 OtherWorkstation::OtherWorkstation(TestDb& first, const QString& loginId)
 {
     db_ = createDatabase(first.settings(), first.folder());

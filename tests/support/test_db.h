@@ -7,6 +7,7 @@
 #include "support/recording_messages.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace vesk::test {
@@ -28,6 +29,11 @@ public:
 
     // Signs the context in as this user (state only, no window).
     void signInAs(const QString& loginId, const QString& rights = QString());
+
+    // Runs `meanwhile` once, right after this workstation's next commit and
+    // before the code that committed goes on: another workstation's turn
+    // between a save and what follows it.
+    void afterNextCommit(std::function<void()> meanwhile);
 
     // The settings the tests use.
     static StartupSettings defaultSettings();

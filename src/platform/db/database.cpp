@@ -775,6 +775,9 @@ void Database::commit()
             fail(QStringLiteral("Cannot commit the transaction."), text);
         }
     }
+    // A copy: the hook may replace itself.
+    if (const std::function<void()> hook = committed_)
+        hook();
 }
 
 void Database::rollback()

@@ -106,6 +106,10 @@ public:
     // the user sees the program is busy (a busy cursor).
     void onBusyWait(std::function<void()> started) { busyWait_ = std::move(started); }
     void setBusyTimeout(int ms) { config_.busyTimeoutMs = ms; }
+    // Runs right after the outermost transaction's commit has reached the
+    // database, before the code that committed goes on: where a test lets
+    // another workstation act between a save and what follows it.
+    void onCommitted(std::function<void()> hook) { committed_ = std::move(hook); }
     void close();
 
     RowSet query(const QString& sql, const Params& params = {});
@@ -196,6 +200,7 @@ private:
     QString name_;
     std::vector<ConnectHook> hooks_;
     std::function<void()> busyWait_;
+    std::function<void()> committed_;
     QElapsedTimer busySince_;
     Recorder recorder_;
     int depth_ = 0;
