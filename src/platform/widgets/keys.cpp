@@ -16,6 +16,12 @@
 
 namespace vesk::widgets {
 
+bool isPlainEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 EnterAsTab::EnterAsTab(QWidget* window)
     : QObject(window)
     , window_(window)
@@ -54,9 +60,7 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || delivering_)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    if (key->modifiers() & ~(Qt::KeypadModifier))
+    if (!isPlainEnter(key))
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || !belongsTo(target, window_) || target != QApplication::focusWidget())
@@ -102,8 +106,7 @@ bool enterPressesFocusedButton(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+    if (!isPlainEnter(static_cast<QKeyEvent*>(event)))
         return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
@@ -128,8 +131,7 @@ protected:
     {
         if (watched != field_ || event->type() != QEvent::KeyPress)
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+        if (!isPlainEnter(static_cast<QKeyEvent*>(event)))
             return false;
         if (ValidatedField* check = ValidatedField::of(field_))
             check->takeInPlace();

@@ -2,10 +2,15 @@
 
 #include <QObject>
 
-class QWidget;
+class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 namespace vesk::widgets {
+
+// Enter as a barcode reader's suffix sends it: the Enter key of the main
+// keyboard or of the keypad, without Shift, Ctrl, Alt or Meta.
+bool isPlainEnter(const QKeyEvent* key);
 
 // Turns Enter into Tab for one window: the control's own Enter action runs
 // first, then the focus moves on as a Tab press would move it. A focused
