@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -142,6 +143,28 @@ private:
     QLineEdit* field_;
 };
 
+// F4 in a field presses its find picture.
+class FindKey : public QObject {
+public:
+    FindKey(QLineEdit* field, QToolButton* picture) : QObject(field), picture_(picture) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) || !picture_ || !picture_->isEnabled()
+            || !picture_->isVisible())
+            return false;
+        picture_->click();
+        return true;
+    }
+
+private:
+    QPointer<QToolButton> picture_;
+};
+
 class SelectAllFilter : public QObject {
 public:
     using QObject::QObject;
@@ -163,6 +186,24 @@ protected:
 void enterTakesInPlace(QLineEdit* field)
 {
     field->installEventFilter(new EnterInPlace(field));
+}
+
+QToolButton* findPicture(QWidget* parent, const QString& name, QLineEdit* field, const QString& caption)
+{
+    auto* picture = new QToolButton(parent);
+    picture->setObjectName(name);
+    picture->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    picture->setAutoRaise(true);
+    picture->setAccessibleName(QStringLiteral("Find ") + caption);
+    if (field) {
+        picture->setToolTip(QStringLiteral("Find (F4)"));
+        picture->setFocusPolicy(Qt::NoFocus);
+        field->installEventFilter(new FindKey(field, picture));
+    } else {
+        picture->setToolTip(QStringLiteral("Find"));
+        picture->setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it is
+    }
+    return picture;
 }
 
 void selectAllOnFocus(QLineEdit* edit)
