@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -285,4 +286,45 @@ TEST(PlainEnter, EveryRuleTakesTheSameKeysAsEnter)
         EXPECT_EQ(QApplication::focusWidget(), field);
         other.hide();
     }
+}
+
+// A find picture: F4 alone in its box presses it, as its tool tip says, and
+// only while it can be pressed; a click presses it and leaves the focus in
+// the box. Without a box it is a Tab stop that Enter or Space presses.
+TEST(FindPicture, F4InItsBoxPressesItAndAPictureWithoutABoxIsATabStop)
+{
+    Form f;
+    QToolButton* picture = widgets::findPicture(&f.window, "imgFind(0)", f.a, "PickList No");
+    picture->show();
+    int pressed = 0;
+    QObject::connect(picture, &QToolButton::clicked, [&] { ++pressed; });
+    EXPECT_EQ(picture->toolTip(), "Find (F4)");
+    EXPECT_EQ(picture->accessibleName(), "Find PickList No");
+
+    f.a->setFocus();
+    const struct {
+        QWidget* in;
+        Qt::KeyboardModifiers modifiers;
+        bool enabled;
+        int presses;
+    } cases[] = {
+        {f.a, Qt::NoModifier, true, 1}, {f.a, Qt::ShiftModifier, true, 0}, {f.a, Qt::AltModifier, true, 0},
+        {f.a, Qt::NoModifier, false, 0}, {f.b, Qt::NoModifier, true, 0}, // another box
+    };
+    for (const auto& c : cases) {
+        picture->setEnabled(c.enabled);
+        c.in->setFocus();
+        const int before = pressed;
+        QTest::keyClick(c.in, Qt::Key_F4, c.modifiers);
+        EXPECT_EQ(pressed - before, c.presses) << c.in->objectName().toStdString() << " " << int(c.modifiers) << " " << c.enabled;
+    }
+    picture->setEnabled(true);
+    f.a->setFocus();
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.a);
+
+    QToolButton* own = widgets::findPicture(&f.window, "btnFind", nullptr, "Invoice No");
+    EXPECT_EQ(own->toolTip(), "Find");
+    EXPECT_EQ(own->focusPolicy(), Qt::TabFocus); // a click still leaves the focus where it is
 }
