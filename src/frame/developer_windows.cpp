@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/twips.h"
 
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -37,8 +37,10 @@ Form1::Form1(AppContext& ctx, QWidget* parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("Write"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    fg = new QTableWidget(0, 3, this);
+    fg = new widgets::Grid(this);
     fg->setObjectName(QStringLiteral("fg"));
+    fg->setCols(4);
+    fg->setEditable(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(txtShipId);
@@ -71,14 +73,9 @@ void Form1::Read()
     }
     if (fields.size() % 3 != 0)
         throw FileError(QStringLiteral("The file %1 does not hold its fields in threes.").arg(QFileInfo(file).fileName()));
-    fg->setRowCount(0);
-    for (int i = 0; i < fields.size(); i += 3) {
-        const int row = fg->rowCount();
-        fg->insertRow(row);
-        for (int c = 0; c < 3; ++c)
-            fg->setItem(row, c, new QTableWidgetItem(fields[i + c]));
-        fg->setCurrentCell(row, 0);
-    }
+    fg->clearRows();
+    for (int i = 0; i < fields.size(); i += 3)
+        fg->setRow(fg->addRow(QStringList{QString(), fields[i], fields[i + 1], fields[i + 2]}));
 }
 
 void Form1::Write()
@@ -95,9 +92,10 @@ frmDebug::frmDebug(AppContext& ctx, QWidget* parent)
     resize(widgets::twipsSize(13680, 8595));
     txtSQL = new QPlainTextEdit(this);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setTabChangesFocus(true); // Tab moves on, as from any text box
     cmdExecute = new QPushButton(QStringLiteral("Executet"), this);
     cmdExecute->setObjectName(QStringLiteral("cmdExecute"));
-    fg = new QTableWidget(this);
+    fg = new widgets::Grid(this);
     fg->setObjectName(QStringLiteral("fg"));
     auto* top = new QHBoxLayout;
     top->addWidget(txtSQL, 1);
@@ -112,13 +110,15 @@ void frmDebug::Execute()
 {
     // A developer's console: running the typed statement is its job.
     const db::RowSet rs = ctx_.db.query(txtSQL->toPlainText().trimmed());
-    fg->clear();
-    fg->setColumnCount(rs.columnCount());
-    fg->setHorizontalHeaderLabels(rs.columns());
-    fg->setRowCount(rs.size());
+    fg->clearRows();
+    fg->setCols(rs.columnCount() + 1);
+    for (int c = 0; c < rs.columnCount(); ++c)
+        fg->setTextMatrix(0, c + 1, rs.columns().value(c));
     for (int r = 0; r < rs.size(); ++r) {
+        QStringList cells{QString()};
         for (int c = 0; c < rs.columnCount(); ++c)
-            fg->setItem(r, c, new QTableWidgetItem(rs.text(r, c)));
+            cells << rs.text(r, c);
+        fg->addRow(cells);
     }
 }
 

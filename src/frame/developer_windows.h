@@ -8,9 +8,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 
 namespace vesk {
+
+namespace widgets {
+class Grid;
+}
 
 struct AppContext;
 
@@ -23,7 +26,7 @@ public:
     QLineEdit* txtShipId;
     QPushButton* Command1; // "Read"
     QPushButton* Command2; // "Write"
-    QTableWidget* fg;
+    widgets::Grid* fg;
 
     void Read();
     void Write();
@@ -41,7 +44,7 @@ public:
 
     QPlainTextEdit* txtSQL;
     QPushButton* cmdExecute;
-    QTableWidget* fg;
+    widgets::Grid* fg;
 
     void Execute();
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace vesk::packing_advice_pl {
@@ -21,12 +20,7 @@ frmPackingAdvice4::frmPackingAdvice4(AppContext& ctx, PrintPackingAdvicePL print
     , session_(ctx)
     , print_(std::move(print))
 {
-    imgFind0 = new QToolButton(this);
-    imgFind0->setObjectName(QStringLiteral("imgFind(0)"));
-    imgFind0->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    imgFind0->setToolTip(QStringLiteral("Find"));
-    imgFind0->setFocusPolicy(Qt::NoFocus);
-    imgFind0->setAutoRaise(true);
+    imgFind0 = widgets::findPicture(this, QStringLiteral("imgFind(0)"), txtPLNo, QStringLiteral("PickList No"));
     widgets::placeTwips(imgFind0, 4500, 120, 315, 285);
 
     lblCustId = value("lblCustId", 8640, 6180, 1000);

@@ -8,6 +8,7 @@
 #include "packing_advice_pl/advice_pl_session.h"
 #include "packing_advice_pl/schema.h"
 #include "platform/widgets/appearance.h"
+#include "platform/widgets/keys.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace vesk::packing_advice_pl {
@@ -73,12 +73,7 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
     txtCartonCode = new QLineEdit(this);
     txtCartonCode->setObjectName(QStringLiteral("txtCartonCode"));
     widgets::placeTwips(txtCartonCode, kLeftValue, rowTop(1), 1320, kRowHeight);
-    imgFind0 = new QToolButton(this);
-    imgFind0->setObjectName(QStringLiteral("imgFind(0)"));
-    imgFind0->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    imgFind0->setToolTip(QStringLiteral("Find"));
-    imgFind0->setFocusPolicy(Qt::NoFocus);
-    imgFind0->setAutoRaise(true);
+    imgFind0 = widgets::findPicture(this, QStringLiteral("imgFind(0)"), txtCartonCode, QStringLiteral("Carton Code"));
     widgets::placeTwips(imgFind0, kLeftValue + 1380, rowTop(1), 315, kRowHeight);
     caption(QStringLiteral("Total Inner Cartons:"), kLeftCaption, rowTop(2), 1620);
     lblTotalInnerCartons = value("lblTotalInnerCartons", kLeftValue, rowTop(2), 1200);

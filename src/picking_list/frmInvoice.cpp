@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace vesk::picking_list {
@@ -71,12 +70,8 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
     caption(QStringLiteral("Invoice No:"), 4680, 120);
     txtInvoiceNo = edit("txtInvoiceNo", 120, 5640, 2895);
     txtInvoiceNo->setEnabled(false);
-    btnFind = new QToolButton(this);
-    btnFind->setObjectName(QStringLiteral("btnFind"));
-    btnFind->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    btnFind->setToolTip(QStringLiteral("Find"));
-    btnFind->setFocusPolicy(Qt::NoFocus);
-    btnFind->setAutoRaise(true);
+    // Invoice No is the plant's to fill: the picture is a Tab stop of its own.
+    btnFind = widgets::findPicture(this, QStringLiteral("btnFind"), nullptr, QStringLiteral("Invoice No"));
     widgets::placeTwips(btnFind, 8640, 120, 285, 285);
     caption(QStringLiteral("Cust. Name:"), 120, 480);
     txtCustName = edit("txtCustName", 480);
@@ -114,7 +109,9 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
                               {txtSORDN, widths::shipNo}, {txtLineItem, widths::lineItem}, {txtDeviceType, widths::deviceType}})
         box->setMaxLength(width);
 
-    const QList<QWidget*> order{cboCustomer, cboCurrency, txtSORDN, txtLineItem, txtDeviceType, cmdOK, cmdCancel, cmdClose};
+    // The find picture last: Enter moving on from field to field never
+    // reaches it (Enter on Close closes), Shift+Tab from Customer does.
+    const QList<QWidget*> order{cboCustomer, cboCurrency, txtSORDN, txtLineItem, txtDeviceType, cmdOK, cmdCancel, cmdClose, btnFind};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 

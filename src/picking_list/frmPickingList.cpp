@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace vesk::picking_list {
@@ -177,19 +176,10 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
     widgets::placeTwips(chkSpecial, 8640, 840, 2800, kRowHeight);
     chkSpecial->hide();
 
-    const QIcon findIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    auto findPicture = [this, &findIcon](const char* name, int top) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(findIcon);
-        b->setToolTip(QStringLiteral("Find"));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(true);
-        widgets::placeTwips(b, 3240, top, 315, kRowHeight);
-        return b;
-    };
-    imgFind2 = findPicture("imgFind(2)", 120);
-    imgFind0 = findPicture("imgFind(0)", 480);
+    imgFind2 = widgets::findPicture(this, QStringLiteral("imgFind(2)"), txtPickListNo, QStringLiteral("PickList No"));
+    widgets::placeTwips(imgFind2, 3240, 120, 315, kRowHeight);
+    imgFind0 = widgets::findPicture(this, QStringLiteral("imgFind(0)"), txtInvoiceNo, QStringLiteral("Invoice No"));
+    widgets::placeTwips(imgFind0, 3240, 480, 315, kRowHeight);
 
     fg1 = new widgets::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
@@ -247,8 +237,8 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
 
     const QList<QWidget*> order{txtPickListNo, Command3, txtInvoiceNo, txtDeviceType, txtCustomerPO, txtCustPartNo,
                                 txtSalesOrder, dtpDateOrderReceive, txtShipTo, dtpShipDate, txtTotalShipQty, txtUnitPrice,
-                                TxtRemark ? static_cast<QWidget*>(TxtRemark) : cboRemark, fg1, Command1, Command2,
-                                Command4};
+                                TxtRemark ? static_cast<QWidget*>(TxtRemark) : cboRemark, fg1, fg2, Command1,
+                                Command2, Command4};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 

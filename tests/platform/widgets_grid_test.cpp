@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace vesk::widgets;
@@ -250,4 +252,76 @@ TEST_F(ListGrid, CheckBoxesColoursAndEditing)
     EXPECT_EQ(grid.TextMatrix(1, 1), "X");
     EXPECT_FALSE(grid.cellChecked(2, 3));
     EXPECT_EQ(edited.count(), 3);
+}
+
+// Tab and Shift+Tab leave the grid, read-only or editable, with rows or
+// without, also from an open cell editor (which keeps what was typed); the
+// arrow keys move between cells and stay in the grid.
+TEST(Grid, TabLeavesTheGridAndTheArrowKeysMoveBetweenCells)
+{
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "read-only");
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* grid = new Grid(&window);
+        auto* after = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+            layout->addWidget(w);
+        grid->setCols(4);
+        grid->setFormatString("|CODE|NAME|QTY");
+        grid->setEditable(editable);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        auto tabFrom = [](QWidget* w, bool forward) {
+            w->setFocus(Qt::OtherFocusReason);
+            if (forward)
+                QTest::keyClick(w, Qt::Key_Tab);
+            else
+                QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+            return QApplication::focusWidget();
+        };
+        EXPECT_EQ(tabFrom(grid, true), after) << "no rows";
+        for (int r = 0; r < 3; ++r)
+            grid->addRow(QStringList{"", "L1", "n", "5"});
+        // On the last cell, on the first, and in between.
+        for (const auto& [row, col] : {std::pair{3, 3}, {1, 1}, {2, 2}}) {
+            grid->setRow(row);
+            grid->setCol(col);
+            EXPECT_EQ(tabFrom(grid, true), after) << row << "," << col;
+            EXPECT_EQ(tabFrom(grid, false), before) << row << "," << col;
+        }
+
+        grid->setFocus();
+        grid->setRow(1);
+        grid->setCol(1);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(2, 2));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(3, 3));
+
+        if (editable) {
+            for (const bool forward : {true, false}) {
+                grid->setFocus();
+                grid->setRow(2);
+                grid->setCol(2);
+                grid->edit(grid->currentIndex());
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(editor, nullptr);
+                editor->selectAll();
+                QTest::keyClicks(editor, forward ? "typed" : "back");
+                if (forward)
+                    QTest::keyClick(editor, Qt::Key_Tab);
+                else
+                    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_EQ(QApplication::focusWidget(), forward ? after : before);
+                EXPECT_EQ(grid->TextMatrix(2, 2), forward ? "typed" : "back");
+                EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(2, 2));
+            }
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -219,4 +220,111 @@ TEST(EnterTakesInPlace, EnterRunsTheCheckOnceAndKeepsTheFocus)
     QTest::keyClicks(field, "2");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(checked, QStringList({"PL-1", "PL-1", "PL-1", "PL-12"}));
+}
+
+// One test of Enter for the three rules that act on it (Enter as Tab, Enter
+// on a focused button, Enter taken in place): the keypad's Enter counts, a
+// layout group does not matter, Shift, Ctrl, Alt or Meta make it another key.
+TEST(PlainEnter, EveryRuleTakesTheSameKeysAsEnter)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool enter;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Enter, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::GroupSwitchModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, false},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::AltModifier, false},
+        {Qt::Key_Return, Qt::MetaModifier, false},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    Form f; // Enter as Tab from a to b; OK
+    QWidget other; // Enter taken in place in `field`
+    auto* field = new QLineEdit(&other);
+    auto* next = new QLineEdit(&other);
+    auto* l = new QVBoxLayout(&other);
+    l->addWidget(field);
+    l->addWidget(next);
+    int checked = 0;
+    widgets::ValidatedField::attach(field, [&] {
+        ++checked;
+        return true;
+    });
+    widgets::enterTakesInPlace(field);
+    int pressed = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++pressed; });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("key %1, modifiers %2").arg(c.key, 0, 16).arg(int(c.modifiers), 0, 16).toStdString());
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(widgets::isPlainEnter(&event), c.enter);
+
+        QApplication::setActiveWindow(&f.window);
+        f.a->setFocus();
+        QTest::keyClick(f.a, c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget() == f.b, c.enter) << "Enter as Tab";
+
+        f.ok->setFocus();
+        const int before = pressed;
+        QTest::keyClick(f.ok, c.key, c.modifiers);
+        EXPECT_EQ(pressed - before, c.enter ? 1 : 0) << "button";
+
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        field->setFocus();
+        field->setText(QStringLiteral("PL-%1").arg(int(c.key) + int(c.modifiers)));
+        const int checks = checked;
+        QTest::keyClick(field, c.key, c.modifiers);
+        EXPECT_EQ(checked - checks, c.enter ? 1 : 0) << "in place";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        other.hide();
+    }
+}
+
+// A find picture: F4 alone in its box presses it, as its tool tip says, and
+// only while it can be pressed; a click presses it and leaves the focus in
+// the box. Without a box it is a Tab stop that Enter or Space presses.
+TEST(FindPicture, F4InItsBoxPressesItAndAPictureWithoutABoxIsATabStop)
+{
+    Form f;
+    QToolButton* picture = widgets::findPicture(&f.window, "imgFind(0)", f.a, "PickList No");
+    picture->show();
+    int pressed = 0;
+    QObject::connect(picture, &QToolButton::clicked, [&] { ++pressed; });
+    EXPECT_EQ(picture->toolTip(), "Find (F4)");
+    EXPECT_EQ(picture->accessibleName(), "Find PickList No");
+
+    f.a->setFocus();
+    const struct {
+        QWidget* in;
+        Qt::KeyboardModifiers modifiers;
+        bool enabled;
+        int presses;
+    } cases[] = {
+        {f.a, Qt::NoModifier, true, 1}, {f.a, Qt::ShiftModifier, true, 0}, {f.a, Qt::AltModifier, true, 0},
+        {f.a, Qt::NoModifier, false, 0}, {f.b, Qt::NoModifier, true, 0}, // another box
+    };
+    for (const auto& c : cases) {
+        picture->setEnabled(c.enabled);
+        c.in->setFocus();
+        const int before = pressed;
+        QTest::keyClick(c.in, Qt::Key_F4, c.modifiers);
+        EXPECT_EQ(pressed - before, c.presses) << c.in->objectName().toStdString() << " " << int(c.modifiers) << " " << c.enabled;
+    }
+    picture->setEnabled(true);
+    f.a->setFocus();
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.a);
+
+    QToolButton* own = widgets::findPicture(&f.window, "btnFind", nullptr, "Invoice No");
+    EXPECT_EQ(own->toolTip(), "Find");
+    EXPECT_EQ(own->focusPolicy(), Qt::TabFocus); // a click still leaves the focus where it is
 }

@@ -3,13 +3,13 @@
 #include "frame/developer_windows.h"
 #include "platform/errors.h"
 #include "platform/durable_file.h"
+#include "platform/widgets/grid.h"
 #include "support/test_db.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -146,12 +146,13 @@ TEST(DeveloperWindows, Form1WritesThenReadsItsTestFile)
     Form1 w(t.ctx());
     w.txtShipId->setText("TESTFILE");
     w.Read(); // no file yet: nothing changes
-    EXPECT_EQ(w.fg->rowCount(), 0);
+    EXPECT_EQ(w.fg->dataRowCount(), 0);
     w.Write();
     w.Read();
-    ASSERT_EQ(w.fg->rowCount(), 2);
-    EXPECT_EQ(w.fg->item(0, 0)->text() + w.fg->item(0, 1)->text() + w.fg->item(0, 2)->text(), "123");
-    EXPECT_EQ(w.fg->item(1, 0)->text() + w.fg->item(1, 1)->text() + w.fg->item(1, 2)->text(), "456");
+    ASSERT_EQ(w.fg->dataRowCount(), 2);
+    EXPECT_EQ(w.fg->TextMatrix(1, 1) + w.fg->TextMatrix(1, 2) + w.fg->TextMatrix(1, 3), "123");
+    EXPECT_EQ(w.fg->TextMatrix(2, 1) + w.fg->TextMatrix(2, 2) + w.fg->TextMatrix(2, 3), "456");
+    EXPECT_EQ(w.fg->Row(), 2); // the last row read is current
 
     // Through the button the failure is shown, not thrown.
     w.txtShipId->setText("../outside");

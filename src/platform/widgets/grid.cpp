@@ -295,6 +295,7 @@ Grid::Grid(QWidget* parent, int fixedRows, int fixedCols)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    setTabKeyNavigation(false);
     horizontalHeader()->setVisible(model_->fixedRows() > 0);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -665,6 +666,18 @@ void Grid::setCellChecked(int row, int col, bool checked)
         c->checked = checked;
         model_->changed(row, col);
     }
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The delegate has committed the cell; the focus comes back to the grid
+    // and goes on from there.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 bool Grid::isEditable() const

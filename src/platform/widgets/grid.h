@@ -39,6 +39,11 @@ class GridModel;
 // Filling: cut back with clearRows(), then append rows with addRow() or
 // AddItem(); a Null value shows as an empty cell.
 //
+// Keys: Tab and Shift+Tab leave the grid for the next or previous control of
+// the window, as the plant's grids pass Tab on; the arrow keys, Page Up and
+// Down, Home and End move between cells. A window that gives its grid a key
+// of its own filters it before the grid.
+//
 // Later needs build on cellBackColor/cellForeColor, check-box columns and
 // setEditable(); further cell properties belong in GridModel's Cell.
 class Grid : public QTableView {
@@ -129,6 +134,11 @@ signals:
     void DblClick();
     // A data cell changed by the user.
     void CellEdited(int row, int col);
+
+protected:
+    // Tab in a cell editor takes the cell and leaves the grid, as Tab on the
+    // grid does.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void applyWidthOfFixedColumn();

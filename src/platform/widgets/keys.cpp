@@ -11,10 +11,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
 namespace vesk::widgets {
+
+bool isPlainEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 EnterAsTab::EnterAsTab(QWidget* window)
     : QObject(window)
@@ -54,9 +61,7 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || delivering_)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    if (key->modifiers() & ~(Qt::KeypadModifier))
+    if (!isPlainEnter(key))
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || !belongsTo(target, window_) || target != QApplication::focusWidget())
@@ -102,8 +107,7 @@ bool enterPressesFocusedButton(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+    if (!isPlainEnter(static_cast<QKeyEvent*>(event)))
         return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
@@ -128,8 +132,7 @@ protected:
     {
         if (watched != field_ || event->type() != QEvent::KeyPress)
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+        if (!isPlainEnter(static_cast<QKeyEvent*>(event)))
             return false;
         if (ValidatedField* check = ValidatedField::of(field_))
             check->takeInPlace();
@@ -138,6 +141,28 @@ protected:
 
 private:
     QLineEdit* field_;
+};
+
+// F4 in a field presses its find picture.
+class FindKey : public QObject {
+public:
+    FindKey(QLineEdit* field, QToolButton* picture) : QObject(field), picture_(picture) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) || !picture_ || !picture_->isEnabled()
+            || !picture_->isVisible())
+            return false;
+        picture_->click();
+        return true;
+    }
+
+private:
+    QPointer<QToolButton> picture_;
 };
 
 class SelectAllFilter : public QObject {
@@ -161,6 +186,24 @@ protected:
 void enterTakesInPlace(QLineEdit* field)
 {
     field->installEventFilter(new EnterInPlace(field));
+}
+
+QToolButton* findPicture(QWidget* parent, const QString& name, QLineEdit* field, const QString& caption)
+{
+    auto* picture = new QToolButton(parent);
+    picture->setObjectName(name);
+    picture->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    picture->setAutoRaise(true);
+    picture->setAccessibleName(QStringLiteral("Find ") + caption);
+    if (field) {
+        picture->setToolTip(QStringLiteral("Find (F4)"));
+        picture->setFocusPolicy(Qt::NoFocus);
+        field->installEventFilter(new FindKey(field, picture));
+    } else {
+        picture->setToolTip(QStringLiteral("Find"));
+        picture->setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it is
+    }
+    return picture;
 }
 
 void selectAllOnFocus(QLineEdit* edit)

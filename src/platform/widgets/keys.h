@@ -2,10 +2,17 @@
 
 #include <QObject>
 
-class QWidget;
+class QKeyEvent;
 class QLineEdit;
+class QString;
+class QToolButton;
+class QWidget;
 
 namespace vesk::widgets {
+
+// Enter as a barcode reader's suffix sends it: the Enter key of the main
+// keyboard or of the keypad, without Shift, Ctrl, Alt or Meta.
+bool isPlainEnter(const QKeyEvent* key);
 
 // Turns Enter into Tab for one window: the control's own Enter action runs
 // first, then the focus moves on as a Tab press would move it. A focused
@@ -36,6 +43,14 @@ bool enterPressesFocusedButton(QObject* watched, QEvent* event);
 // with the same text does not run the check again. For windows that do not
 // turn Enter into Tab.
 void enterTakesInPlace(QLineEdit* field);
+
+// A find picture beside `field`: a flat button with the find icon, named
+// "Find" and the field's caption for screen readers. The mouse presses it as
+// ever; F4 in the field presses it too, as its tool tip says. It takes no
+// focus, so a press leaves the field's check where it was. Without a field
+// (one the program fills, which the clerk cannot enter) the picture is a
+// Tab stop of its own, which Enter or Space presses.
+QToolButton* findPicture(QWidget* parent, const QString& name, QLineEdit* field, const QString& caption);
 
 // Selects the whole text of a line edit each time it receives the focus.
 void selectAllOnFocus(QLineEdit* edit);
