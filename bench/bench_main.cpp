@@ -1,4 +1,5 @@
 #include "bench_support.h"
+#include "history_data.h"
 #include "picking_list_bench.h"
 #include "report_bench.h"
 #include "transfer_bench.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     vesk::bench::releaseReportData();
+    vesk::bench::releaseHistories();
     vesk::bench::printGrowthLines();
     printMachine("after");
     return 0;

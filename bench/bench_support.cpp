@@ -6,6 +6,8 @@
 #include "platform/db/schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -78,10 +80,14 @@ std::map<int, std::vector<double>> interleaved(const std::vector<int>& sizes, in
     return times;
 }
 
-void reportGrowth(const QString& name, int small, int big, double smallMs, double bigMs)
+namespace {
+
+// "TAG NAME SMALL BIG ratio R small_ms A big_ms B load L"
+void reportTwoSizes(const char* tag, const QString& name, int small, int big, double smallMs, double bigMs)
 {
     const double ratio = smallMs > 0 ? bigMs / smallMs : 0.0;
-    growthLines().push_back(QStringLiteral("growth %1 %2 %3 ratio %4 small_ms %5 big_ms %6 load %7")
+    growthLines().push_back(QStringLiteral("%1 %2 %3 %4 ratio %5 small_ms %6 big_ms %7 load %8")
+                                .arg(QLatin1String(tag))
                                 .arg(name)
                                 .arg(small)
                                 .arg(big)
@@ -92,23 +98,67 @@ void reportGrowth(const QString& name, int small, int big, double smallMs, doubl
                                 .toLatin1());
 }
 
+// Runs `stepMs` over both sizes in turn, `warmUp` + `rounds` times, drops
+// the first `warmUp` times of each size, and reports the medians as
+// counters and as a line of `tag`.
+std::map<int, std::vector<double>> twoSizeBenchmark(benchmark::State& state, const char* tag, const QString& name,
+                                                    int small, int big, int warmUp, int rounds,
+                                                    const std::function<double(int)>& stepMs)
+{
+    std::map<int, std::vector<double>> times;
+    skipOnFailure(state, [&] {
+        for (auto _ : state)
+            times = interleaved({small, big}, warmUp + rounds, stepMs);
+        for (int size : {small, big}) {
+            std::vector<double>& t = times.at(size);
+            t.erase(t.begin(), t.begin() + warmUp);
+            state.counters[QStringLiteral("median_%1_ms").arg(size).toStdString()] = median(t);
+        }
+        reportTwoSizes(tag, name, small, big, median(times.at(small)), median(times.at(big)));
+    });
+    return times;
+}
+
+} // namespace
+
+void reportGrowth(const QString& name, int small, int big, double smallMs, double bigMs)
+{
+    reportTwoSizes("growth", name, small, big, smallMs, bigMs);
+}
+
 void reportGrowth(const QString& name, int small, int big, const std::map<int, std::vector<double>>& times)
 {
     reportGrowth(name, small, big, median(times.at(small)), median(times.at(big)));
 }
 
+void reportHistory(const QString& name, int small, int big, const std::map<int, std::vector<double>>& times)
+{
+    reportTwoSizes("history", name, small, big, median(times.at(small)), median(times.at(big)));
+}
+
 std::map<int, std::vector<double>> growthBenchmark(benchmark::State& state, const QString& name, int small, int big,
                                                    int rounds, const std::function<double(int)>& stepMs)
 {
-    std::map<int, std::vector<double>> times;
-    skipOnFailure(state, [&] {
-        for (auto _ : state)
-            times = interleaved({small, big}, rounds, stepMs);
-        for (int size : {small, big})
-            state.counters[QStringLiteral("median_%1_ms").arg(size).toStdString()] = median(times.at(size));
-        reportGrowth(name, small, big, times);
-    });
-    return times;
+    return twoSizeBenchmark(state, "growth", name, small, big, 0, rounds, stepMs);
+}
+
+std::map<int, std::vector<double>> historyBenchmark(benchmark::State& state, const QString& name, int small, int big,
+                                                    int rounds, const std::function<double(int)>& stepMs)
+{
+    return twoSizeBenchmark(state, "history", name, small, big, 1, rounds, stepMs);
+}
+
+void warmFiles(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        while (f.read(block.data(), block.size()) > 0) {
+        }
+    }
 }
 
 void reportMemory(const QString& name, int size, double extraMb)

@@ -63,6 +63,24 @@ void reportGrowth(const QString& name, int small, int big, const std::map<int, s
 std::map<int, std::vector<double>> growthBenchmark(benchmark::State& state, const QString& name, int small, int big,
                                                    int rounds, const std::function<double(int)>& stepMs);
 
+// A history measure: the same work over a small and a big history, printed
+// after the table as
+//   history NAME SMALL BIG ratio R small_ms A big_ms B load L
+// where SMALL and BIG are the rows of the table that grows.
+void reportHistory(const QString& name, int small, int big, const std::map<int, std::vector<double>>& times);
+
+// The body of a history benchmark over two history sizes: one step of each
+// size whose time is dropped (it warms the engine and the file), then
+// `stepMs` at each size in turn, `rounds` times; each size's median as a
+// counter, and the history line. A failure ends the benchmark with its
+// text. Returns the times kept.
+std::map<int, std::vector<double>> historyBenchmark(benchmark::State& state, const QString& name, int small, int big,
+                                                    int rounds, const std::function<double(int)>& stepMs);
+
+// Reads every file of `folder` once, so that the page cache holds them
+// before a warm measure.
+void warmFiles(const QString& folder);
+
 // A peak memory above the program, printed after the table as
 //   memory NAME SIZE extra_mb M
 void reportMemory(const QString& name, int size, double extraMb);

@@ -35,37 +35,6 @@ QString lotNo(int i) { return QStringLiteral("KW%1A").arg(i, 7, 10, QLatin1Char(
 // Half the pieces on offer: the cut falls in the middle of the list.
 qint64 totalShipOf(int lots) { return qint64(lots) * 65; }
 
-// Customer KW with `lots` open lots of one device (date codes over four
-// years of weeks, every 25th on hold), a ship request with its ENG/QUAL
-// line that names every 100th lot, and its invoice.
-void addLots(db::Database& db, int lots)
-{
-    const auto& d = db.dialect();
-    db::Transaction tx(db);
-    db.exec("INSERT INTO tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count, std_qty) "
-            "VALUES ('KW', 'TUBE', 'DIP', '8', 50)");
-    db.exec("INSERT INTO " + d.zqObject("tZQ_CUSTOMER_SHIP_REQUEST")
-                + " (SHIP_NO, CUST_ID, DEVICE_TYPE, QTY) VALUES ('SR-BENCH', 'KW', 'QLD100-DIP8', ?)",
-            {lots * 100});
-    db::PreparedStatement named(db, "INSERT INTO " + d.zqObject("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS")
-                                        + " (SHIP_NO, SHIP_LOT_NO, LOT_QUANTITY) VALUES ('SR-BENCH', ?, ?)");
-    named.exec({QStringLiteral("ENG/QUAL LOT"), 1});
-    db.exec("INSERT INTO " + d.zqObject("tZQ_FGI_MASTER")
-            + " (invoice_no, cust_id, ship_authorize, device_type) VALUES ('INV-BENCH', 'KW', 'SR-BENCH', 'QLD100-DIP8')");
-    db::PreparedStatement lot(db, "INSERT INTO " + d.zqObject("tZQ_FG_INVENTORY")
-                                      + " (cust_id, SHIP_LOT_NO, cust_lot_no, device_type, date_code, trace_code, shelf_no, "
-                                        "pkg_abbr, lead_count, pack_method, fgi_original_qty, fgi_pick_qty, fgi_onhold_flag, coo) "
-                                        "VALUES ('KW', ?, ?, 'QLD100-DIP8', ?, ?, 'FG-B', 'DIP', '8', 'TUBE', ?, 0, ?, 'MY')");
-    for (int i = 0; i < lots; ++i) {
-        const QString dateCode = QStringLiteral("%1%2").arg(22 + (i / 53) % 4).arg(1 + i % 53, 2, 10, QLatin1Char('0'));
-        lot.exec({lotNo(i), QStringLiteral("C%1").arg(i), dateCode, QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0')),
-                  120 + i % 7 * 10, i % 25 == 0 ? "Y" : "N"});
-        if (i % 100 == 0)
-            named.exec({lotNo(i), 10});
-    }
-    tx.commit();
-}
-
 // A session with the invoice's header, as after its choice.
 std::unique_ptr<PickingListSession> listingSession(AppContext& ctx, int lots)
 {
@@ -98,13 +67,41 @@ struct LotPlant {
         db = bench::emptyDatabase(dir.path());
         ctx.reset(new AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
         ctx->state.loginId = "clerk";
-        addLots(*db, lots);
+        bench::addListingLots(*db, lots);
     }
 };
 
 } // namespace
 
 namespace vesk::bench {
+
+void addListingLots(db::Database& db, int lots)
+{
+    const auto& d = db.dialect();
+    db::Transaction tx(db);
+    db.exec("INSERT INTO tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count, std_qty) "
+            "VALUES ('KW', 'TUBE', 'DIP', '8', 50)");
+    db.exec("INSERT INTO " + d.zqObject("tZQ_CUSTOMER_SHIP_REQUEST")
+                + " (SHIP_NO, CUST_ID, DEVICE_TYPE, QTY) VALUES ('SR-BENCH', 'KW', 'QLD100-DIP8', ?)",
+            {lots * 100});
+    db::PreparedStatement named(db, "INSERT INTO " + d.zqObject("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS")
+                                        + " (SHIP_NO, SHIP_LOT_NO, LOT_QUANTITY) VALUES ('SR-BENCH', ?, ?)");
+    named.exec({QStringLiteral("ENG/QUAL LOT"), 1});
+    db.exec("INSERT INTO " + d.zqObject("tZQ_FGI_MASTER")
+            + " (invoice_no, cust_id, ship_authorize, device_type) VALUES ('INV-BENCH', 'KW', 'SR-BENCH', 'QLD100-DIP8')");
+    db::PreparedStatement lot(db, "INSERT INTO " + d.zqObject("tZQ_FG_INVENTORY")
+                                      + " (cust_id, SHIP_LOT_NO, cust_lot_no, device_type, date_code, trace_code, shelf_no, "
+                                        "pkg_abbr, lead_count, pack_method, fgi_original_qty, fgi_pick_qty, fgi_onhold_flag, coo) "
+                                        "VALUES ('KW', ?, ?, 'QLD100-DIP8', ?, ?, 'FG-B', 'DIP', '8', 'TUBE', ?, 0, ?, 'MY')");
+    for (int i = 0; i < lots; ++i) {
+        const QString dateCode = QStringLiteral("%1%2").arg(22 + (i / 53) % 4).arg(1 + i % 53, 2, 10, QLatin1Char('0'));
+        lot.exec({lotNo(i), QStringLiteral("C%1").arg(i), dateCode, QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0')),
+                  120 + i % 7 * 10, i % 25 == 0 ? "Y" : "N"});
+        if (i % 100 == 0)
+            named.exec({lotNo(i), 10});
+    }
+    tx.commit();
+}
 
 int firstListingRun(const QString& argument)
 {

@@ -8,16 +8,13 @@
 //   statement and the report laid out, as the print dialog's Preview runs
 //   them (target below 1 s at 10,000 rows, ratio below 6).
 #include "bench_support.h"
+#include "qa2_shipment.h"
 #include "editions/descriptors.h"
 #include "frame/app_state.h"
 #include "platform/db/database.h"
 #include "reports/print_dialog.h"
 #include "reports/summary_dialogs.h"
 #include "reports/summary_reports.h"
-#include "verification/scan_journal.h"
-#include "verification/scan_policy.h"
-#include "verification/scan_session.h"
-#include "verification/scan_store.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,81 +24,16 @@
 #include <memory>
 
 using namespace vesk;
-using namespace vesk::verification;
 
 namespace {
 
-constexpr int kInnerPerBox = 10;
+using bench::innerBoxId;
+using bench::kInnerPerBox;
+using bench::LargeShipment;
+using bench::scanLot;
+
 constexpr int kScanRounds = 200;
-const QString kShip = QStringLiteral("SR26120000009999");
-
-QString lotOf(int box) { return QStringLiteral("L%1").arg(box, 9, 10, QLatin1Char('0')); }
-QString innerId(int box, int i) { return QStringLiteral("3S%1I%2").arg(lotOf(box)).arg(i); }
-QString label(int box, int count) { return QStringLiteral("1SR%1-B/%2OF%3Z").arg(kShip).arg(box).arg(count); }
-
-// A shipment whose grid holds `rows` scans (outer boxes of ten inner boxes,
-// brought back from the journal as after a restart), and one more outer box
-// of `extraInner` inner boxes, open for the scans that follow.
-struct LargeShipment {
-    QTemporaryDir dir;
-    bench::SilentMessages messages{widgets::Answer::No};
-    std::unique_ptr<db::Database> db;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<ScanStore> store;
-    std::unique_ptr<Qa2Policy> policy;
-    std::unique_ptr<ScanSession> session;
-    int openBox = 0;
-
-    LargeShipment(int rows, int extraInner)
-    {
-        db = bench::emptyDatabase(dir.path());
-        ctx.reset(new AppContext{*db, messages, editions::quarn_new, dir.path(), {}});
-        ctx->state.loginId = "qa2";
-
-        const int full = rows / kInnerPerBox;
-        openBox = full + 1;
-        QList<ScanRow> scanned;
-        {
-            db::Transaction tx(*db);
-            db::PreparedStatement order(*db, "INSERT INTO " + db->dialect().mesView()
-                                                 + " (SHIP_REQ_ID, BOX_ID, LOT_QTY, INVOICE_NO, CUST_ID) VALUES (?, ?, '10', 'INV1', 'KX')");
-            db::PreparedStatement advice(*db, "INSERT INTO tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, OUTER_BOX, LOT_NO, QTY) "
-                                              "VALUES (?, ?, ?, ?)");
-            for (int b = 1; b <= openBox; ++b) {
-                const int inner = b <= full ? kInnerPerBox : extraInner;
-                for (int i = 1; i <= inner; ++i) {
-                    order.exec({kShip, innerId(b, i)});
-                    if (b <= full)
-                        scanned.append({kShip, QString::number(b), innerId(b, i), lotOf(b), QStringLiteral("10")});
-                }
-                advice.exec({kShip, b, lotOf(b), inner * 10});
-            }
-            tx.commit();
-        }
-        SaveScanFile(ScanJournalPath(dir.path(), kShip), scanned);
-
-        store = std::make_unique<ScanStore>(*db);
-        policy = std::make_unique<Qa2Policy>(*store);
-        session = std::make_unique<ScanSession>(*ctx, *policy);
-        // The label of the open box brings the scans back from the journal.
-        session->shipFieldEntered();
-        session->fields.ship = label(openBox, openBox);
-        if (session->validateShipField() != Focus::MoveOn)
-            throw std::runtime_error("label refused");
-        if (session->rows.size() != full * kInnerPerBox)
-            throw std::runtime_error("the journal did not bring the scans back");
-    }
-
-    void scanInner(const QString& boxId)
-    {
-        session->fields.box = boxId;
-        if (session->validateBoxField() != Focus::QtyField)
-            throw std::runtime_error("box refused");
-        session->fields.qty = QStringLiteral("Q10");
-        session->validateQtyField();
-        session->leaveQtyField();
-    }
-};
+const QString kShip = bench::scanShipNo();
 
 } // namespace
 
@@ -124,7 +56,7 @@ static void BM_Qa2Scan(benchmark::State& state)
         }
         QElapsedTimer t;
         t.start();
-        o.shipment->scanInner(innerId(o.shipment->openBox, ++o.scanned));
+        o.shipment->scanInner(innerBoxId(o.shipment->openBox, ++o.scanned));
         const double scanMs = t.nsecsElapsed() / 1e6;
         const double syncMs = o.probe->syncMs();
         if (o.shipment->session->rows.size() != rows + o.scanned)
@@ -145,7 +77,7 @@ static void BM_Qa2Save(benchmark::State& state)
     bench::growthBenchmark(state, QStringLiteral("qa2_save"), 1000, 10000, 5, [](int rows) {
         LargeShipment s(rows - kInnerPerBox, kInnerPerBox);
         for (int i = 1; i <= kInnerPerBox; ++i)
-            s.scanInner(innerId(s.openBox, i));
+            s.scanInner(innerBoxId(s.openBox, i));
         if (s.session->rows.size() != rows)
             throw std::runtime_error("the shipment is not whole");
         QElapsedTimer t;
@@ -182,7 +114,7 @@ struct SummaryData {
                                           "CREATE_DATE) VALUES (?, ?, ?, ?, 10, ?, ?)");
         for (int r = 0; r < rows; ++r) {
             const int box = r / kInnerPerBox + 1;
-            detail.exec({kShip, box, innerId(box, r % kInnerPerBox + 1), lotOf(box), r % 2 ? "OP2" : "OP1",
+            detail.exec({kShip, box, innerBoxId(box, r % kInnerPerBox + 1), scanLot(box), r % 2 ? "OP2" : "OP1",
                          saved.addSecs(r / 50)});
         }
         for (int e = 0; e < 2; ++e)

@@ -60,39 +60,6 @@ void addShipments(db::Database& db, int rows)
     tx.commit();
 }
 
-// The number of the bench's picking list of `lots` lots.
-QString pickingListNo(int lots)
-{
-    return QStringLiteral("INV261200P2612%1").arg(lots, 5, 10, QLatin1Char('0'));
-}
-
-// A picking list of `lots` lots of one device, each lot with the values of
-// its barcodes, seven lots to a page.
-void addPickingList(db::Database& db, int lots)
-{
-    db::Transaction tx(db);
-    const qint64 id = db.insert(
-        QStringLiteral("INSERT INTO tQA2_PL_MASTER (pl_no, invoice_no, line_item, device_type, cust_po_no, cust_part_no, currency, "
-                       "date_order_receive, cust_id, cust_pl_no, ship_to, ship_date, total_ship_qty, unit_price, "
-                       "special_label_req, si_ship_lot_no, si_std_qty, si_split_qty, si_balance_qty, remark, sales_order, "
-                       "combine_instruction, created_by, date_created) "
-                       "VALUES (?, 'INV261200001', '10', 'QLT431-SOT23', 'PO-KY-2603', 'KY431-077', 'JPY', ?, 'KY', "
-                       "'SR26120000000003', 'KY DEVICES K.K. - OSAKA', ?, ?, 12.5, 'N', 'KY2600001A', 1000, 20, 30, "
-                       "'VMI Label', 'SO26120003', ?, 'CLERK', ?)"),
-        {pickingListNo(lots), QDate(2026, 12, 1), QDate(2026, 12, 22),
-         qint64(lots) * 1000, QStringLiteral("SPLIT QTY (20 PCS) + PARTIAL BOX QTY (480 PCS) \r\n = 500 PCS"),
-         QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
-    for (int l = 1; l <= lots; ++l)
-        db.exec(QStringLiteral("INSERT INTO tQA2_PL_DETAILS (pl_id, ship_lot_no, cust_lot_no, date_code, trace_code, shelf_no, "
-                               "package, lead_count, open_qty, partial_box_qty, ship_transfer_qty, balance_qty, "
-                               "total_inner_carton, ship_partial_box_qty, pack_method, coo) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 'SOT', '3', 1000, 0, 1000, 0, 4, 0, 'TNR', 'MY')"),
-                {id, QStringLiteral("KY%1A").arg(l, 7, 10, QLatin1Char('0')), QStringLiteral("CKY-%1").arg(l, 5, 10, QLatin1Char('0')),
-                 QString::number(2500 + l % 52), QStringLiteral("TKY%1").arg(l, 5, 10, QLatin1Char('0')),
-                 QStringLiteral("FG-C%1").arg(l % 100, 2, 10, QLatin1Char('0'))});
-    tx.commit();
-}
-
 std::unique_ptr<db::Database> openDemo(const QString& home)
 {
     cINI ini;
@@ -130,7 +97,7 @@ struct ReportData {
         if (d == Doc::Qa2)
             addShipments(*db, rows);
         else
-            addPickingList(*db, rows);
+            bench::addPickingList(*db, rows);
         folder = QDir(home).filePath(QStringLiteral("export"));
     }
 
@@ -152,7 +119,7 @@ struct ReportData {
             base = QStringLiteral("QA2");
         } else {
             report = reports::pickingListReportFor(QStringLiteral("clerk"));
-            const db::BoundStatement q = reports::pickingListQuery(db->dialect(), pickingListNo(size));
+            const db::BoundStatement q = reports::pickingListQuery(db->dialect(), bench::pickingListNo(size));
             report->setRecordSource(q.sql, q.params);
             base = QStringLiteral("PickingList");
         }
@@ -219,6 +186,36 @@ Peak peakOfFreshRun(Doc d, int size, const QString& home)
 } // namespace
 
 namespace vesk::bench {
+
+QString pickingListNo(int lots)
+{
+    return QStringLiteral("INV261200P2612%1").arg(lots, 5, 10, QLatin1Char('0'));
+}
+
+void addPickingList(db::Database& db, int lots)
+{
+    db::Transaction tx(db);
+    const qint64 id = db.insert(
+        QStringLiteral("INSERT INTO tQA2_PL_MASTER (pl_no, invoice_no, line_item, device_type, cust_po_no, cust_part_no, currency, "
+                       "date_order_receive, cust_id, cust_pl_no, ship_to, ship_date, total_ship_qty, unit_price, "
+                       "special_label_req, si_ship_lot_no, si_std_qty, si_split_qty, si_balance_qty, remark, sales_order, "
+                       "combine_instruction, created_by, date_created) "
+                       "VALUES (?, 'INV261200001', '10', 'QLT431-SOT23', 'PO-KY-2603', 'KY431-077', 'JPY', ?, 'KY', "
+                       "'SR26120000000003', 'KY DEVICES K.K. - OSAKA', ?, ?, 12.5, 'N', 'KY2600001A', 1000, 20, 30, "
+                       "'VMI Label', 'SO26120003', ?, 'CLERK', ?)"),
+        {pickingListNo(lots), QDate(2026, 12, 1), QDate(2026, 12, 22),
+         qint64(lots) * 1000, QStringLiteral("SPLIT QTY (20 PCS) + PARTIAL BOX QTY (480 PCS) \r\n = 500 PCS"),
+         QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+    for (int l = 1; l <= lots; ++l)
+        db.exec(QStringLiteral("INSERT INTO tQA2_PL_DETAILS (pl_id, ship_lot_no, cust_lot_no, date_code, trace_code, shelf_no, "
+                               "package, lead_count, open_qty, partial_box_qty, ship_transfer_qty, balance_qty, "
+                               "total_inner_carton, ship_partial_box_qty, pack_method, coo) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 'SOT', '3', 1000, 0, 1000, 0, 4, 0, 'TNR', 'MY')"),
+                {id, QStringLiteral("KY%1A").arg(l, 7, 10, QLatin1Char('0')), QStringLiteral("CKY-%1").arg(l, 5, 10, QLatin1Char('0')),
+                 QString::number(2500 + l % 52), QStringLiteral("TKY%1").arg(l, 5, 10, QLatin1Char('0')),
+                 QStringLiteral("FG-C%1").arg(l % 100, 2, 10, QLatin1Char('0'))});
+    tx.commit();
+}
 
 int reportPeakRun(const QString& what)
 {
