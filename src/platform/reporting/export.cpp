@@ -170,15 +170,32 @@ private:
     bool ok_ = true;
 };
 
-QImage barcodeImage(const PageItem& item)
+// A barcode's picture for a workbook: the item alone (bars and caption),
+// each module a whole number of pixels, at least two, at kPictureDotsPerInch
+// or more, and as wide as the box holds modules and quiet zones exactly, so
+// that the picture placed at the box's size prints the PDF's bars.
+struct BarcodePicture {
+    QImage image;
+    double dotsPerInch = 0; // as stored in the picture
+};
+
+BarcodePicture barcodePicture(const PageItem& item)
 {
-    // The barcode item alone at 96 dots per inch (15 twips a pixel).
-    const int w = std::max(1, item.width / 15);
-    const int h = std::max(1, item.height / 15);
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    useTwips(p, 96);
+    constexpr int kPictureDotsPerInch = 300;
+    const int modules = item.bars.modules() + 2 * kQuietZoneModules;
+    const int perModule =
+        std::max(2, static_cast<int>(std::ceil(double(item.width) * kPictureDotsPerInch / kTwipsPerInch / modules - 1e-9)));
+    const double dotsPerInch = double(modules) * perModule * kTwipsPerInch / item.width;
+    const int height = std::max(1, static_cast<int>(std::lround(item.height * dotsPerInch / kTwipsPerInch)));
+    BarcodePicture out;
+    out.image = QImage(modules * perModule, height, QImage::Format_Grayscale8);
+    out.image.fill(Qt::white);
+    const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    out.image.setDotsPerMeterX(dotsPerMeter);
+    out.image.setDotsPerMeterY(dotsPerMeter);
+    out.dotsPerInch = dotsPerMeter * 0.0254; // what a reader of the picture finds
+    QPainter p(&out.image);
+    useTwips(p, dotsPerInch);
     Page page;
     PageItem moved = item;
     moved.x = 0;
@@ -186,7 +203,7 @@ QImage barcodeImage(const PageItem& item)
     page.items.append(moved);
     paintPage(p, page);
     p.end();
-    return image;
+    return out;
 }
 
 } // namespace
@@ -510,11 +527,18 @@ void writeXlsx(const Document& document, const QString& path)
                 else if (!it->shownText().isEmpty())
                     worksheet_write_string(sheet, row, col, utf8(it->shownText()).constData(),
                                            formatFor(it->font, it->align, QString()));
-                if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty()) {
+                if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty() && it->width > 0) {
                     const QString png = scratch.filePath(QStringLiteral("barcode%1.png").arg(++image));
-                    if (barcodeImage(*it).save(png, "PNG")) {
+                    const BarcodePicture picture = barcodePicture(*it);
+                    if (picture.image.save(png, "PNG")) {
+                        // The sheet sizes a picture by its pixels and stored
+                        // resolution, in pixels of 96 to the inch (15 twips):
+                        // scaled to the box's size.
+                        const double perPixel = 96.0 / picture.dotsPerInch; // sheet pixels
                         lxw_image_options opt{};
                         opt.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+                        opt.x_scale = it->width / 15.0 / (picture.image.width() * perPixel);
+                        opt.y_scale = it->height / 15.0 / (picture.image.height() * perPixel);
                         worksheet_insert_image_opt(sheet, row, col, QFile::encodeName(png).constData(), &opt);
                     }
                 }

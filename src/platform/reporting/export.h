@@ -40,7 +40,11 @@ SpreadsheetColumns spreadsheetColumns(const Document& document);
 
 // The writers, each replacing `path` atomically.
 void writePdf(const Document& document, const QString& path);
-void writeTiff(const Document& document, const QString& path, int dotsPerInch = 200);
+// A TIFF page is one bit a dot at 300 dots per inch, a document's usual
+// resolution: there the narrowest barcodes of the layouts still have two
+// dots a module.
+inline constexpr int kTiffDotsPerInch = 300;
+void writeTiff(const Document& document, const QString& path, int dotsPerInch = kTiffDotsPerInch);
 void writeXlsx(const Document& document, const QString& path);
 void writeHtml(const Document& document, const QString& path);
 

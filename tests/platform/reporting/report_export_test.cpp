@@ -119,13 +119,13 @@ TEST_F(ReportExport, TiffHasOnePagePerReportPage)
     EXPECT_EQ(reader.imageCount(), 2);
     const QImage first = reader.read();
     ASSERT_FALSE(first.isNull());
-    // Letter at 200 dots per inch.
-    EXPECT_EQ(first.width(), 1700);
-    EXPECT_EQ(first.height(), 2200);
+    // Letter at 300 dots per inch.
+    EXPECT_EQ(first.width(), 2550);
+    EXPECT_EQ(first.height(), 3300);
     // The barcode's bars are black on the page (row through the bars).
     const QImage gray = first.convertToFormat(QImage::Format_Grayscale8);
     int dark = 0;
-    const int y = (2400 + 100) * 200 / 1440;
+    const int y = (2400 + 100) * 300 / 1440;
     for (int x = 0; x < gray.width(); ++x)
         dark += qGray(gray.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100);
@@ -310,8 +310,17 @@ TEST_F(ReportExport, PdfDrawsWhatThePageModelDraws)
 {
     // The PDF draws rules as one path and a barcode's bars as a dashed line:
     // at 150 dots per inch it shows the same black as the page model drawn
-    // straight, dot for dot give or take one.
-    const Document doc = sample();
+    // straight, dot for dot give or take one. The barcode's box holds whole
+    // dots a module there, so the page model's bars, which stand on whole
+    // dots, fall where the PDF's do.
+    Document doc = sample();
+    for (Page& page : doc.pages)
+        for (PageItem& it : page.items)
+            if (it.kind == PageItem::Kind::Barcode) {
+                const int dots = (it.bars.modules() + 2 * kQuietZoneModules) * 5;
+                ASSERT_EQ(dots * kTwipsPerInch % 150, 0);
+                it.width = static_cast<qint16>(dots * kTwipsPerInch / 150);
+            }
     const QString pdf = exportDocument(doc, ExportType::Pdf, folder(), QStringLiteral("Sample"));
     QProcess ppm;
     ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
