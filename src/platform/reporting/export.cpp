@@ -418,35 +418,74 @@ int SpreadsheetColumns::of(int left) const
     return column.value(left, 0);
 }
 
-SpreadsheetColumns spreadsheetColumns(const Document& document)
+namespace {
+
+// A heading and the values under it often start a little apart (a value a
+// few twips right of its heading, a right-aligned value under a wider
+// heading): edges closer than this share a column, unless one row has a
+// text at each, which must stay apart.
+constexpr int kColumnSnap = 120;
+// Texts whose tops are closer than this stand on one printed line.
+constexpr int kRowSnap = 60;
+
+bool isCellItem(const PageItem& it)
 {
-    // A heading and the values under it often start a little apart (a
-    // value a few twips right of its heading, a right-aligned value under a
-    // wider heading): edges closer than this share a column, unless one
-    // line has a text at each, which must stay apart.
-    constexpr int kSnap = 120;
+    return it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode;
+}
+
+} // namespace
+
+SpreadsheetRows spreadsheetRows(const Document& document)
+{
+    SpreadsheetRows out;
+    for (const Page& page : document.pages) {
+        QMap<int, std::set<int>> lefts; // the left edges of the texts of each top
+        for (const PageItem& it : page.items)
+            if (isCellItem(it))
+                lefts[it.y].insert(it.x);
+        QHash<int, int>& rows = out.row.emplace_back();
+        int first = 0;
+        std::set<int> members; // the left edges of the row under way
+        for (auto top = lefts.cbegin(); top != lefts.cend(); ++top) {
+            bool join = !members.empty() && top.key() - first <= kRowSnap;
+            for (auto x = top.value().begin(); join && x != top.value().end(); ++x)
+                join = members.lower_bound(*x - 2 * kColumnSnap) == members.upper_bound(*x + 2 * kColumnSnap);
+            if (!join) {
+                ++out.count;
+                first = top.key();
+                members.clear();
+            }
+            members.insert(top.value().begin(), top.value().end());
+            rows.insert(top.key(), out.count - 1);
+        }
+    }
+    return out;
+}
+
+SpreadsheetColumns spreadsheetColumns(const Document& document, const SpreadsheetRows& rows)
+{
     std::set<int> lefts;
     std::set<std::pair<int, int>> apart;
     QMap<int, int> widest; // by left edge
-    for (const Page& page : document.pages) {
-        QMap<int, std::set<int>> lines; // the left edges of each line
-        for (const PageItem& it : page.items) {
-            if (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode)
+    for (qsizetype p = 0; p < document.pages.size(); ++p) {
+        QMap<int, std::set<int>> lines; // the left edges of each row
+        for (const PageItem& it : document.pages[p].items) {
+            if (!isCellItem(it))
                 continue;
             lefts.insert(it.x);
-            lines[it.y].insert(it.x);
+            lines[rows.row[p].value(it.y)].insert(it.x);
             widest[it.x] = std::max(widest.value(it.x), int(it.width));
         }
         for (const std::set<int>& line : lines)
             for (auto a = line.begin(); a != line.end(); ++a)
-                for (auto b = std::next(a); b != line.end() && *b - *a <= 2 * kSnap; ++b)
+                for (auto b = std::next(a); b != line.end() && *b - *a <= 2 * kColumnSnap; ++b)
                     apart.insert({*a, *b});
     }
     SpreadsheetColumns out;
     std::vector<int> members; // the edges of the column under way
     int previous = 0;
     for (int left : lefts) {
-        bool join = !members.empty() && left - previous <= kSnap && left - members.front() <= 2 * kSnap;
+        bool join = !members.empty() && left - previous <= kColumnSnap && left - members.front() <= 2 * kColumnSnap;
         for (int m : members)
             join = join && !apart.count({m, left});
         if (!join) {
@@ -477,9 +516,10 @@ void writeXlsx(const Document& document, const QString& path)
         cannotWrite(path, QStringLiteral("the Excel writer did not start"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(document.title)).constData());
 
-    // Rows: every top of a text, page after page. Columns: the left edges of
-    // the texts, snapped (spreadsheetColumns).
-    const SpreadsheetColumns columns = spreadsheetColumns(document);
+    // Rows: the lines of the pages (spreadsheetRows). Columns: the left edges
+    // of the texts, snapped (spreadsheetColumns).
+    const SpreadsheetRows rows = spreadsheetRows(document);
+    const SpreadsheetColumns columns = spreadsheetColumns(document, rows);
     for (int i = 0; i < static_cast<int>(columns.starts.size()); ++i) {
         const double chars = std::max(1.0, (columns.widths[i] / 15.0 - 5.0) / 7.0);
         worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
@@ -507,15 +547,15 @@ void writeXlsx(const Document& document, const QString& path)
 
     std::vector<lxw_row_t> breaks;
     int image = 0;
-    lxw_row_t row = 0;
-    for (const Page& page : document.pages) {
-        if (row > 0)
-            breaks.push_back(row);
-        QMap<int, QList<const PageItem*>> byTop;
-        for (const PageItem& it : page.items)
-            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
-                byTop[it.y].append(&it);
-        for (auto line = byTop.begin(); line != byTop.end(); ++line, ++row) {
+    for (qsizetype p = 0; p < document.pages.size(); ++p) {
+        QMap<int, QList<const PageItem*>> byRow;
+        for (const PageItem& it : document.pages[p].items)
+            if (isCellItem(it))
+                byRow[rows.row[p].value(it.y)].append(&it);
+        if (!byRow.isEmpty() && byRow.firstKey() > 0)
+            breaks.push_back(static_cast<lxw_row_t>(byRow.firstKey()));
+        for (auto line = byRow.begin(); line != byRow.end(); ++line) {
+            const auto row = static_cast<lxw_row_t>(line.key());
             int height = 0;
             for (const PageItem* it : line.value()) {
                 height = std::max(height, int(it->height));

@@ -216,6 +216,35 @@ TEST_F(ReportExport, XlsxPutsEdgesAFewTwipsApartInOneColumnUnlessALineHasBoth)
     EXPECT_EQ(cells.size(), 8);
 }
 
+TEST_F(ReportExport, XlsxPutsTopsAFewTwipsApartOnOneRowUnlessTheyCouldShareAColumn)
+{
+    Document doc;
+    doc.title = QStringLiteral("Rows");
+    Page page;
+    // A value set 22 twips lower than its caption; a line whose texts stand
+    // 41 twips apart.
+    page.items << text(QStringLiteral("PickList Date"), 720, 720, 1620) << text(QStringLiteral("30/11/2026"), 2400, 742, 2700);
+    page.items << text(QStringLiteral("Sales Order No"), 720, 1039, 1600) << text(QStringLiteral("SO-7781"), 2400, 1039, 2800)
+               << text(QStringLiteral("10"), 5000, 1080, 2800);
+    // Texts 30 twips apart that start 80 twips apart, in one column: a row each.
+    page.items << text(QStringLiteral("X"), 720, 1400, 1600) << text(QStringLiteral("Y"), 800, 1430, 1600);
+    // A text 95 twips lower stands on a line of its own.
+    page.items << text(QStringLiteral("Ship To"), 720, 1700, 1600) << text(QStringLiteral("DOCK 3"), 2400, 1795, 2700);
+    doc.pages << page;
+    const QMap<QString, test::SheetCell> cells =
+        test::sheetCells(exportDocument(doc, ExportType::Excel, folder(), QStringLiteral("Rows")));
+    const struct {
+        const char* ref;
+        const char* value;
+    } expected[] = {
+        {"A1", "PickList Date"}, {"B1", "30/11/2026"}, {"A2", "Sales Order No"}, {"B2", "SO-7781"}, {"C2", "10"},
+        {"A3", "X"}, {"A4", "Y"}, {"A5", "Ship To"}, {"B6", "DOCK 3"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(cells.value(QString::fromLatin1(e.ref)).value, QString::fromLatin1(e.value)) << e.ref;
+    EXPECT_EQ(cells.size(), 9);
+}
+
 TEST_F(ReportExport, HtmlEscapesEveryText)
 {
     const QString path = exportDocument(sample(), ExportType::Html, folder(), QStringLiteral("Sample"));
