@@ -155,6 +155,25 @@ protected:
                        {QStringLiteral("CTN-B"), 2, QStringLiteral("SLA03"), 300, 3, QStringLiteral("40.5")}});
     }
 
+    // The report of the dialog, run as the dialog runs it without criteria
+    // for `login`, and the cells of its Excel export.
+    struct Exported {
+        std::unique_ptr<Report> report;
+        QMap<QString, test::SheetCell> cells;
+    };
+    Exported exportWorkbook(const PrintDialogDescriptor& d, const QString& login)
+    {
+        t.signInAs(login);
+        Exported out{d.report(t.ctx()), {}};
+        const db::BoundStatement q = composeQuery(d, Criteria(), db().dialect());
+        out.report->setRecordSource(q.sql, q.params);
+        EXPECT_TRUE(out.report->run(db(), t.ctx().messages));
+        QTemporaryDir dir;
+        out.cells = test::sheetCells(exportDocument(out.report->document(), ExportType::Excel, dir.path(), QStringLiteral("Report")));
+        EXPECT_FALSE(out.cells.isEmpty());
+        return out;
+    }
+
     // Exports the report as the dialog does without criteria, reads the
     // workbook back and checks every headed column of its layout and of
     // the subreports it holds; the number of values checked.
@@ -162,16 +181,10 @@ protected:
                                  const QList<std::pair<QString, std::function<std::unique_ptr<Report>()>>>& subreports = {})
     {
         SCOPED_TRACE((d.window + u' ' + login).toStdString());
-        t.signInAs(login);
-        std::unique_ptr<Report> report = d.report(t.ctx());
-        const db::BoundStatement q = composeQuery(d, Criteria(), db().dialect());
-        report->setRecordSource(q.sql, q.params);
-        EXPECT_TRUE(report->run(db(), t.ctx().messages));
+        const Exported exported = exportWorkbook(d, login);
+        const std::unique_ptr<Report>& report = exported.report;
         const Document& doc = report->document();
-        QTemporaryDir dir;
-        const QString path = exportDocument(doc, ExportType::Excel, dir.path(), QStringLiteral("Report"));
-        const QMap<QString, test::SheetCell> cells = test::sheetCells(path);
-        EXPECT_FALSE(cells.isEmpty());
+        const QMap<QString, test::SheetCell>& cells = exported.cells;
 
         const Layout& layout = std::as_const(*report).layout();
         QList<HeadedColumn> columns = headedColumns(layout, 0);
@@ -236,16 +249,11 @@ TEST_F(SpreadsheetColumns, EveryCaptionOfThePickingListHeaderHasItsValueOnItsRow
     };
     for (const auto& e : exports) {
         SCOPED_TRACE((e.dialog.window + u' ' + QString::fromLatin1(e.login)).toStdString());
-        t.signInAs(QString::fromLatin1(e.login));
-        std::unique_ptr<Report> report = e.dialog.report(t.ctx());
-        const db::BoundStatement q = composeQuery(e.dialog, Criteria(), db().dialect());
-        report->setRecordSource(q.sql, q.params);
-        ASSERT_TRUE(report->run(db(), t.ctx().messages));
-        const Document& doc = report->document();
-        QTemporaryDir dir;
-        const QMap<QString, test::SheetCell> cells =
-            test::sheetCells(exportDocument(doc, ExportType::Excel, dir.path(), QStringLiteral("Report")));
-        const Layout& layout = std::as_const(*report).layout();
+        const Exported exported = exportWorkbook(e.dialog, QString::fromLatin1(e.login));
+        const Document& doc = exported.report->document();
+        const QMap<QString, test::SheetCell>& cells = exported.cells;
+        ASSERT_FALSE(doc.pages.isEmpty());
+        const Layout& layout = std::as_const(*exported.report).layout();
         const int margin = layout.page.marginLeft;
         int checked = 0;
         for (const auto& [caption, value] : captionedValues(layout)) {
