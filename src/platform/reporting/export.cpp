@@ -425,7 +425,7 @@ namespace {
 // heading): edges closer than this share a column, unless one row has a
 // text at each, which must stay apart.
 constexpr int kColumnSnap = 120;
-// Texts whose tops are closer than this stand on one printed line.
+// Texts whose tops are no farther apart than this stand on one printed line.
 constexpr int kRowSnap = 60;
 
 bool isCellItem(const PageItem& it)
