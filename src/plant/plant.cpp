@@ -115,19 +115,14 @@ QList<Table> dbzqTables()
                   {Index{QStringLiteral("ux_tZQ_COOReference"), {QStringLiteral("THREEDIGITCOO")}, true}}}};
 }
 
-// One row per labelled inner box. The columns stand in the order of the
-// transfer tool's import; LOT_QTY is the text of a whole number, as the
-// manufacturing system delivers it.
+// One row per labelled inner box. The QA2 checks look a ship request's rows
+// and a box up by SHIP_REQ_ID and BOX_ID, which every labelled box has.
 QList<Table> mesTables()
 {
-    return {Table{QStringLiteral("vmes_QALE"),
-                  {db::text(QStringLiteral("SHIP_REQ_ID"), 30, true), db::text(QStringLiteral("INVOICE_NO"), 20),
-                   db::text(QStringLiteral("QEL_LOT_NO"), 20), db::text(QStringLiteral("LINE_ITEM"), 20),
-                   db::text(QStringLiteral("CUST_ID"), 10), db::text(QStringLiteral("DEVICE_TYPE"), 40),
-                   db::text(QStringLiteral("SALES_ORDER"), 30), db::dateTime(QStringLiteral("SHIP_DATE")),
-                   db::text(QStringLiteral("LOT_QTY"), 10), db::integer(QStringLiteral("TOTAL_QTY")),
-                   db::text(QStringLiteral("USER_ID"), 20), db::dateTime(QStringLiteral("TIMEPRINT")),
-                   db::text(QStringLiteral("BOX_ID"), 100, true)},
+    QList<Column> columns = mesViewColumns();
+    for (Column& c : columns)
+        c.notNull = c.name == u"SHIP_REQ_ID" || c.name == u"BOX_ID";
+    return {Table{QStringLiteral("vmes_QALE"), columns,
                   {Index{QStringLiteral("ix_vmes_QALE_ship"), {QStringLiteral("SHIP_REQ_ID")}, false},
                    Index{QStringLiteral("ix_vmes_QALE_box"), {QStringLiteral("BOX_ID")}, false}}}};
 }
@@ -191,6 +186,17 @@ QList<OwnView> ownViews(const db::Dialect& d)
                                     "FROM %1")
                          .arg(d.zqObject(QStringLiteral("tZQ_FG_INVENTORY")))};
     return views;
+}
+
+QList<db::Column> mesViewColumns()
+{
+    return {db::text(QStringLiteral("SHIP_REQ_ID"), 30), db::text(QStringLiteral("INVOICE_NO"), 20),
+            db::text(QStringLiteral("QEL_LOT_NO"), 20), db::text(QStringLiteral("LINE_ITEM"), 20),
+            db::text(QStringLiteral("CUST_ID"), 10), db::text(QStringLiteral("DEVICE_TYPE"), 40),
+            db::text(QStringLiteral("SALES_ORDER"), 30), db::dateTime(QStringLiteral("SHIP_DATE")),
+            db::text(QStringLiteral("LOT_QTY"), 10), db::integer(QStringLiteral("TOTAL_QTY")),
+            db::text(QStringLiteral("USER_ID"), 20), db::dateTime(QStringLiteral("TIMEPRINT")),
+            db::text(QStringLiteral("BOX_ID"), 100)};
 }
 
 void createEmbeddedObjects(db::Database& db)

@@ -6,6 +6,7 @@
 namespace vesk::db {
 class Database;
 class Dialect;
+struct Column;
 } // namespace vesk::db
 
 namespace vesk::plant {
@@ -25,6 +26,11 @@ inline constexpr const char* kEngQualLot = "ENG/QUAL LOT";
 // dbzq country-of-origin reference and the manufacturing-execution view,
 // each in its attached file. Missing tables are created; nothing is dropped.
 void createEmbeddedObjects(db::Database& db);
+
+// The thirteen columns of the manufacturing-execution view vmes_QALE, in the
+// order of the transfer tool's import, all of them nullable. LOT_QTY is the
+// text of a whole number, as the manufacturing system delivers it.
+QList<db::Column> mesViewColumns();
 
 // Adds the steps that every new embedded connection needs: the plant tables
 // (created when missing), the ZQ scalar functions and the program's temporary

@@ -1,5 +1,6 @@
 #include "stock_rotation/schema.h"
 
+#include "plant/plant.h"
 #include "platform/db/schema.h"
 
 namespace vesk::stock_rotation {
@@ -24,16 +25,10 @@ void registerSchema(SchemaRegistry& registry)
                        {{QStringLiteral("IX_tQA2_STOCK_ROTATION_DETAILS_HEADER_ID"), {QStringLiteral("HEADER_ID")}, false},
                         {QStringLiteral("IX_tQA2_STOCK_ROTATION_DETAILS_BOX_ID"), {QStringLiteral("BOX_ID")}, false}}});
     // What the transfer tool imports from a manufacturing system's file: the
-    // thirteen columns of its view, in the program's own database. The QA2
-    // check goes on reading the view itself behind the linked server.
-    registry.add(QStringLiteral("stock_rotation"),
-                 Table{QStringLiteral("vmes_QALE"),
-                       {text(QStringLiteral("SHIP_REQ_ID"), 30), text(QStringLiteral("INVOICE_NO"), 20),
-                        text(QStringLiteral("QEL_LOT_NO"), 20), text(QStringLiteral("LINE_ITEM"), 20), text(QStringLiteral("CUST_ID"), 10),
-                        text(QStringLiteral("DEVICE_TYPE"), 40), text(QStringLiteral("SALES_ORDER"), 30),
-                        dateTime(QStringLiteral("SHIP_DATE")), text(QStringLiteral("LOT_QTY"), 10), integer(QStringLiteral("TOTAL_QTY")),
-                        text(QStringLiteral("USER_ID"), 20), dateTime(QStringLiteral("TIMEPRINT")), text(QStringLiteral("BOX_ID"), 100)},
-                       {}});
+    // thirteen columns of its view, in the program's own database, taken as
+    // the file holds them (nothing looks its rows up). The QA2 check goes on
+    // reading the view itself behind the linked server.
+    registry.add(QStringLiteral("stock_rotation"), Table{QStringLiteral("vmes_QALE"), plant::mesViewColumns(), {}});
 }
 
 } // namespace vesk::stock_rotation

@@ -1,7 +1,9 @@
 // The .xlsx export of every report of the Reports menu, reference and 2012
 // sets, read back: every heading of a report's table stands in the column
 // of the values printed under it, also where the layout starts a heading
-// and its values a few twips apart.
+// and its values a few twips apart; every caption of a picking list's
+// header has its value on its row, also where the layout sets the value a
+// little lower than its caption.
 #include "pl_documents_fixture.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/report.h"
@@ -78,21 +80,15 @@ QList<HeadedColumn> headedColumns(const Layout& l, int offset)
     return out;
 }
 
-// Where each line of the pages lands in the sheet: one row for every top of
-// a text or barcode, page after page.
+// Where each line of the pages lands in the sheet (rows counted from 1).
 QMap<std::pair<int, int>, int> sheetRows(const Document& doc)
 {
-    QMap<std::pair<int, int>, int> rows;
-    int row = 0;
-    for (int p = 0; p < doc.pages.size(); ++p) {
-        QMap<int, bool> tops;
-        for (const PageItem& it : doc.pages[p].items)
-            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
-                tops[it.y] = true;
-        for (auto t = tops.keyBegin(); t != tops.keyEnd(); ++t)
-            rows[{p, *t}] = ++row;
-    }
-    return rows;
+    const SpreadsheetRows rows = spreadsheetRows(doc);
+    QMap<std::pair<int, int>, int> out;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (auto r = rows.row[p].cbegin(); r != rows.row[p].cend(); ++r)
+            out[{p, r.key()}] = r.value() + 1;
+    return out;
 }
 
 QString columnName(int index)
@@ -110,6 +106,41 @@ bool cellShows(const test::SheetCell& cell, const PageItem& it)
     return cell.value == it.text;
 }
 
+// The captions of a layout's group header that have their value on their
+// line: each label whose nearest control to its right among those that
+// share its height is a field, with that field.
+QList<std::pair<const Control*, const Control*>> captionedValues(const Layout& l)
+{
+    QList<std::pair<const Control*, const Control*>> out;
+    if (!l.group)
+        return out;
+    const QList<Control>& controls = l.group->header.controls;
+    for (const Control& c : controls) {
+        if (c.kind != ControlKind::Label || !c.visible || c.text.trimmed().isEmpty())
+            continue;
+        const Control* next = nullptr;
+        for (const Control& n : controls) {
+            const bool sameLine = n.top < c.top + c.height && c.top < n.top + n.height;
+            if (&n != &c && n.visible && sameLine && n.left > c.left && (n.kind == ControlKind::Label || n.kind == ControlKind::Field) &&
+                (!next || n.left < next->left))
+                next = &n;
+        }
+        if (next && next->kind == ControlKind::Field)
+            out.append(std::make_pair(&c, next));
+    }
+    return out;
+}
+
+// A cell's column and row ("R12": 17 and 12, the first column 0).
+std::pair<int, int> cellPlace(const QString& ref)
+{
+    int col = 0;
+    int i = 0;
+    for (; i < ref.size() && ref[i].isLetter(); ++i)
+        col = col * 26 + (ref[i].unicode() - u'A' + 1);
+    return {col - 1, ref.mid(i).toInt()};
+}
+
 class SpreadsheetColumns : public test::PlDocuments {
 protected:
     void SetUp() override
@@ -124,6 +155,25 @@ protected:
                        {QStringLiteral("CTN-B"), 2, QStringLiteral("SLA03"), 300, 3, QStringLiteral("40.5")}});
     }
 
+    // The report of the dialog, run as the dialog runs it without criteria
+    // for `login`, and the cells of its Excel export.
+    struct Exported {
+        std::unique_ptr<Report> report;
+        QMap<QString, test::SheetCell> cells;
+    };
+    Exported exportWorkbook(const PrintDialogDescriptor& d, const QString& login)
+    {
+        t.signInAs(login);
+        Exported out{d.report(t.ctx()), {}};
+        const db::BoundStatement q = composeQuery(d, Criteria(), db().dialect());
+        out.report->setRecordSource(q.sql, q.params);
+        EXPECT_TRUE(out.report->run(db(), t.ctx().messages));
+        QTemporaryDir dir;
+        out.cells = test::sheetCells(exportDocument(out.report->document(), ExportType::Excel, dir.path(), QStringLiteral("Report")));
+        EXPECT_FALSE(out.cells.isEmpty());
+        return out;
+    }
+
     // Exports the report as the dialog does without criteria, reads the
     // workbook back and checks every headed column of its layout and of
     // the subreports it holds; the number of values checked.
@@ -131,16 +181,10 @@ protected:
                                  const QList<std::pair<QString, std::function<std::unique_ptr<Report>()>>>& subreports = {})
     {
         SCOPED_TRACE((d.window + u' ' + login).toStdString());
-        t.signInAs(login);
-        std::unique_ptr<Report> report = d.report(t.ctx());
-        const db::BoundStatement q = composeQuery(d, Criteria(), db().dialect());
-        report->setRecordSource(q.sql, q.params);
-        EXPECT_TRUE(report->run(db(), t.ctx().messages));
+        const Exported exported = exportWorkbook(d, login);
+        const std::unique_ptr<Report>& report = exported.report;
         const Document& doc = report->document();
-        QTemporaryDir dir;
-        const QString path = exportDocument(doc, ExportType::Excel, dir.path(), QStringLiteral("Report"));
-        const QMap<QString, test::SheetCell> cells = test::sheetCells(path);
-        EXPECT_FALSE(cells.isEmpty());
+        const QMap<QString, test::SheetCell>& cells = exported.cells;
 
         const Layout& layout = std::as_const(*report).layout();
         QList<HeadedColumn> columns = headedColumns(layout, 0);
@@ -191,6 +235,64 @@ protected:
         return checked;
     }
 };
+
+TEST_F(SpreadsheetColumns, EveryCaptionOfThePickingListHeaderHasItsValueOnItsRow)
+{
+    const struct {
+        PrintDialogDescriptor dialog;
+        const char* login;
+    } exports[] = {
+        {printPickingListDialog(), "chief"},
+        {printPickingListDialog(), "clerk"},
+        {printPickingListDialog2012(), "chief"},
+        {printPickingListDialog2012(), "clerk"},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE((e.dialog.window + u' ' + QString::fromLatin1(e.login)).toStdString());
+        const Exported exported = exportWorkbook(e.dialog, QString::fromLatin1(e.login));
+        const Document& doc = exported.report->document();
+        const QMap<QString, test::SheetCell>& cells = exported.cells;
+        ASSERT_FALSE(doc.pages.isEmpty());
+        const Layout& layout = std::as_const(*exported.report).layout();
+        const int margin = layout.page.marginLeft;
+        int checked = 0;
+        for (const auto& [caption, value] : captionedValues(layout)) {
+            // The caption and its value as the first page prints them.
+            const PageItem* printedCaption = nullptr;
+            for (const PageItem& it : doc.pages.first().items)
+                if (it.kind == PageItem::Kind::Text && it.x == margin + caption->left && it.text == caption->text)
+                    printedCaption = &it;
+            ASSERT_NE(printedCaption, nullptr) << caption->text.toStdString();
+            const PageItem* printedValue = nullptr;
+            for (const PageItem& it : doc.pages.first().items)
+                if (it.kind == PageItem::Kind::Text && it.x == margin + value->left &&
+                    it.y == printedCaption->y + value->top - caption->top)
+                    printedValue = &it;
+            if (!printedValue || printedValue->text.isEmpty())
+                continue;
+            // The sheet's first cell that shows the caption, and its row.
+            std::pair<int, int> at{0, 1 << 30};
+            for (auto c = cells.cbegin(); c != cells.cend(); ++c)
+                if (c.value().value == caption->text && cellPlace(c.key()).second < at.second)
+                    at = cellPlace(c.key());
+            ASSERT_LT(at.second, 1 << 30) << caption->text.toStdString();
+            QStringList row;
+            bool found = false;
+            for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+                const auto [col, r] = cellPlace(c.key());
+                if (r != at.second)
+                    continue;
+                row << c.key() + u'=' + c.value().value;
+                found = found || (col > at.first && cellShows(c.value(), *printedValue));
+            }
+            EXPECT_TRUE(found) << caption->text.toStdString() << " in " << columnName(at.first).toStdString() << at.second
+                               << ": its value " << printedValue->text.toStdString() << " is not on its row, "
+                               << row.join(QStringLiteral(", ")).toStdString();
+            ++checked;
+        }
+        EXPECT_GE(checked, 12);
+    }
+}
 
 TEST_F(SpreadsheetColumns, EveryHeadingStandsOverItsValues)
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,6 +62,56 @@ inline int tiffPageCount(const QString& path)
     const int n = TIFFNumberOfDirectories(tif);
     TIFFClose(tif);
     return n;
+}
+
+// The pages of a one-bit TIFF file as grey images (white paper, black ink),
+// each with the page's resolution; empty when the file does not read so.
+inline QList<QImage> tiffBilevelPages(const QString& path)
+{
+    TIFFSetWarningHandler(nullptr);
+    QList<QImage> pages;
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return pages;
+    do {
+        uint32_t w = 0;
+        uint32_t h = 0;
+        uint16_t bits = 0;
+        uint16_t photometric = 0;
+        uint16_t unit = RESUNIT_INCH;
+        float xres = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+        TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
+        if (bits != 1 || w == 0 || h == 0) {
+            pages.clear();
+            break;
+        }
+        QImage page(static_cast<int>(w), static_cast<int>(h), QImage::Format_Grayscale8);
+        const int dotsPerMeter = static_cast<int>(xres / (unit == RESUNIT_CENTIMETER ? 0.01 : 0.0254) + 0.5);
+        page.setDotsPerMeterX(dotsPerMeter);
+        page.setDotsPerMeterY(dotsPerMeter);
+        QByteArray line(TIFFScanlineSize(tif), '\0');
+        const unsigned char ink = photometric == PHOTOMETRIC_MINISWHITE ? 1 : 0;
+        bool ok = true;
+        for (uint32_t y = 0; y < h && ok; ++y) {
+            ok = TIFFReadScanline(tif, line.data(), y, 0) == 1;
+            uchar* out = page.scanLine(static_cast<int>(y));
+            const auto* in = reinterpret_cast<const unsigned char*>(line.constData());
+            for (uint32_t x = 0; x < w; ++x)
+                out[x] = ((in[x / 8] >> (7 - x % 8)) & 1) == ink ? 0 : 255;
+        }
+        if (!ok) {
+            pages.clear();
+            break;
+        }
+        pages << page;
+    } while (TIFFReadDirectory(tif));
+    TIFFClose(tif);
+    return pages;
 }
 
 namespace detail {

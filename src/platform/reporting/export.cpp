@@ -170,15 +170,32 @@ private:
     bool ok_ = true;
 };
 
-QImage barcodeImage(const PageItem& item)
+// A barcode's picture for a workbook: the item alone (bars and caption),
+// each module a whole number of pixels, at least two, at kPictureDotsPerInch
+// or more, and as wide as the box holds modules and quiet zones exactly, so
+// that the picture placed at the box's size prints the PDF's bars.
+struct BarcodePicture {
+    QImage image;
+    double dotsPerInch = 0; // as stored in the picture
+};
+
+BarcodePicture barcodePicture(const PageItem& item)
 {
-    // The barcode item alone at 96 dots per inch (15 twips a pixel).
-    const int w = std::max(1, item.width / 15);
-    const int h = std::max(1, item.height / 15);
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    useTwips(p, 96);
+    constexpr int kPictureDotsPerInch = 300;
+    const int modules = item.bars.modules() + 2 * kQuietZoneModules;
+    const int perModule =
+        std::max(2, static_cast<int>(std::ceil(double(item.width) * kPictureDotsPerInch / kTwipsPerInch / modules - 1e-9)));
+    const double dotsPerInch = double(modules) * perModule * kTwipsPerInch / item.width;
+    const int height = std::max(1, static_cast<int>(std::lround(item.height * dotsPerInch / kTwipsPerInch)));
+    BarcodePicture out;
+    out.image = QImage(modules * perModule, height, QImage::Format_Grayscale8);
+    out.image.fill(Qt::white);
+    const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    out.image.setDotsPerMeterX(dotsPerMeter);
+    out.image.setDotsPerMeterY(dotsPerMeter);
+    out.dotsPerInch = dotsPerMeter * 0.0254; // what a reader of the picture finds
+    QPainter p(&out.image);
+    useTwips(p, dotsPerInch);
     Page page;
     PageItem moved = item;
     moved.x = 0;
@@ -186,7 +203,7 @@ QImage barcodeImage(const PageItem& item)
     page.items.append(moved);
     paintPage(p, page);
     p.end();
-    return image;
+    return out;
 }
 
 } // namespace
@@ -401,35 +418,74 @@ int SpreadsheetColumns::of(int left) const
     return column.value(left, 0);
 }
 
-SpreadsheetColumns spreadsheetColumns(const Document& document)
+namespace {
+
+// A heading and the values under it often start a little apart (a value a
+// few twips right of its heading, a right-aligned value under a wider
+// heading): edges closer than this share a column, unless one row has a
+// text at each, which must stay apart.
+constexpr int kColumnSnap = 120;
+// Texts whose tops are no farther apart than this stand on one printed line.
+constexpr int kRowSnap = 60;
+
+bool isCellItem(const PageItem& it)
 {
-    // A heading and the values under it often start a little apart (a
-    // value a few twips right of its heading, a right-aligned value under a
-    // wider heading): edges closer than this share a column, unless one
-    // line has a text at each, which must stay apart.
-    constexpr int kSnap = 120;
+    return it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode;
+}
+
+} // namespace
+
+SpreadsheetRows spreadsheetRows(const Document& document)
+{
+    SpreadsheetRows out;
+    for (const Page& page : document.pages) {
+        QMap<int, std::set<int>> lefts; // the left edges of the texts of each top
+        for (const PageItem& it : page.items)
+            if (isCellItem(it))
+                lefts[it.y].insert(it.x);
+        QHash<int, int>& rows = out.row.emplace_back();
+        int first = 0;
+        std::set<int> members; // the left edges of the row under way
+        for (auto top = lefts.cbegin(); top != lefts.cend(); ++top) {
+            bool join = !members.empty() && top.key() - first <= kRowSnap;
+            for (auto x = top.value().begin(); join && x != top.value().end(); ++x)
+                join = members.lower_bound(*x - 2 * kColumnSnap) == members.upper_bound(*x + 2 * kColumnSnap);
+            if (!join) {
+                ++out.count;
+                first = top.key();
+                members.clear();
+            }
+            members.insert(top.value().begin(), top.value().end());
+            rows.insert(top.key(), out.count - 1);
+        }
+    }
+    return out;
+}
+
+SpreadsheetColumns spreadsheetColumns(const Document& document, const SpreadsheetRows& rows)
+{
     std::set<int> lefts;
     std::set<std::pair<int, int>> apart;
     QMap<int, int> widest; // by left edge
-    for (const Page& page : document.pages) {
-        QMap<int, std::set<int>> lines; // the left edges of each line
-        for (const PageItem& it : page.items) {
-            if (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode)
+    for (qsizetype p = 0; p < document.pages.size(); ++p) {
+        QMap<int, std::set<int>> lines; // the left edges of each row
+        for (const PageItem& it : document.pages[p].items) {
+            if (!isCellItem(it))
                 continue;
             lefts.insert(it.x);
-            lines[it.y].insert(it.x);
+            lines[rows.row[p].value(it.y)].insert(it.x);
             widest[it.x] = std::max(widest.value(it.x), int(it.width));
         }
         for (const std::set<int>& line : lines)
             for (auto a = line.begin(); a != line.end(); ++a)
-                for (auto b = std::next(a); b != line.end() && *b - *a <= 2 * kSnap; ++b)
+                for (auto b = std::next(a); b != line.end() && *b - *a <= 2 * kColumnSnap; ++b)
                     apart.insert({*a, *b});
     }
     SpreadsheetColumns out;
     std::vector<int> members; // the edges of the column under way
     int previous = 0;
     for (int left : lefts) {
-        bool join = !members.empty() && left - previous <= kSnap && left - members.front() <= 2 * kSnap;
+        bool join = !members.empty() && left - previous <= kColumnSnap && left - members.front() <= 2 * kColumnSnap;
         for (int m : members)
             join = join && !apart.count({m, left});
         if (!join) {
@@ -460,9 +516,10 @@ void writeXlsx(const Document& document, const QString& path)
         cannotWrite(path, QStringLiteral("the Excel writer did not start"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(document.title)).constData());
 
-    // Rows: every top of a text, page after page. Columns: the left edges of
-    // the texts, snapped (spreadsheetColumns).
-    const SpreadsheetColumns columns = spreadsheetColumns(document);
+    // Rows: the lines of the pages (spreadsheetRows). Columns: the left edges
+    // of the texts, snapped (spreadsheetColumns).
+    const SpreadsheetRows rows = spreadsheetRows(document);
+    const SpreadsheetColumns columns = spreadsheetColumns(document, rows);
     for (int i = 0; i < static_cast<int>(columns.starts.size()); ++i) {
         const double chars = std::max(1.0, (columns.widths[i] / 15.0 - 5.0) / 7.0);
         worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
@@ -490,15 +547,15 @@ void writeXlsx(const Document& document, const QString& path)
 
     std::vector<lxw_row_t> breaks;
     int image = 0;
-    lxw_row_t row = 0;
-    for (const Page& page : document.pages) {
-        if (row > 0)
-            breaks.push_back(row);
-        QMap<int, QList<const PageItem*>> byTop;
-        for (const PageItem& it : page.items)
-            if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Barcode)
-                byTop[it.y].append(&it);
-        for (auto line = byTop.begin(); line != byTop.end(); ++line, ++row) {
+    for (qsizetype p = 0; p < document.pages.size(); ++p) {
+        QMap<int, QList<const PageItem*>> byRow;
+        for (const PageItem& it : document.pages[p].items)
+            if (isCellItem(it))
+                byRow[rows.row[p].value(it.y)].append(&it);
+        if (!byRow.isEmpty() && byRow.firstKey() > 0)
+            breaks.push_back(static_cast<lxw_row_t>(byRow.firstKey()));
+        for (auto line = byRow.begin(); line != byRow.end(); ++line) {
+            const auto row = static_cast<lxw_row_t>(line.key());
             int height = 0;
             for (const PageItem* it : line.value()) {
                 height = std::max(height, int(it->height));
@@ -510,11 +567,18 @@ void writeXlsx(const Document& document, const QString& path)
                 else if (!it->shownText().isEmpty())
                     worksheet_write_string(sheet, row, col, utf8(it->shownText()).constData(),
                                            formatFor(it->font, it->align, QString()));
-                if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty()) {
+                if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty() && it->width > 0) {
                     const QString png = scratch.filePath(QStringLiteral("barcode%1.png").arg(++image));
-                    if (barcodeImage(*it).save(png, "PNG")) {
+                    const BarcodePicture picture = barcodePicture(*it);
+                    if (picture.image.save(png, "PNG")) {
+                        // The sheet sizes a picture by its pixels and stored
+                        // resolution, in pixels of 96 to the inch (15 twips):
+                        // scaled to the box's size.
+                        const double perPixel = 96.0 / picture.dotsPerInch; // sheet pixels
                         lxw_image_options opt{};
                         opt.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+                        opt.x_scale = it->width / 15.0 / (picture.image.width() * perPixel);
+                        opt.y_scale = it->height / 15.0 / (picture.image.height() * perPixel);
                         worksheet_insert_image_opt(sheet, row, col, QFile::encodeName(png).constData(), &opt);
                     }
                 }

@@ -25,9 +25,19 @@ QString exportFileName(const QString& base, ExportType type);
 // its path; throws FileError.
 QString exportDocument(const Document& document, ExportType type, const QString& folder, const QString& base);
 
+// The rows of a spreadsheet export: a row for each line of the pages, page
+// after page. Texts whose tops are a few twips apart stand on one printed
+// line (a value set a little lower than its caption) and share a row,
+// unless two of them could land in one column.
+struct SpreadsheetRows {
+    QList<QHash<int, int>> row; // by page: the row of each top of a text
+    int count = 0;
+};
+SpreadsheetRows spreadsheetRows(const Document& document);
+
 // The columns of a spreadsheet export: the left edges of the texts on the
 // pages, those close enough (a heading and the values under it that start a
-// little apart) in one column.
+// little apart) in one column, unless one row has a text at each.
 struct SpreadsheetColumns {
     std::vector<int> starts; // twips from the paper's left edge
     std::vector<int> widths; // twips
@@ -36,11 +46,15 @@ struct SpreadsheetColumns {
     // The column of a text that starts at `left` (an edge of the pages).
     int of(int left) const;
 };
-SpreadsheetColumns spreadsheetColumns(const Document& document);
+SpreadsheetColumns spreadsheetColumns(const Document& document, const SpreadsheetRows& rows);
 
 // The writers, each replacing `path` atomically.
 void writePdf(const Document& document, const QString& path);
-void writeTiff(const Document& document, const QString& path, int dotsPerInch = 200);
+// A TIFF page is one bit a dot at 300 dots per inch, a document's usual
+// resolution: there the narrowest barcodes of the layouts still have two
+// dots a module.
+inline constexpr int kTiffDotsPerInch = 300;
+void writeTiff(const Document& document, const QString& path, int dotsPerInch = kTiffDotsPerInch);
 void writeXlsx(const Document& document, const QString& path);
 void writeHtml(const Document& document, const QString& path);
 

@@ -112,6 +112,32 @@ std::shared_ptr<LaidOut> layOut(QPainter& p, const TextKey& key)
     return out;
 }
 
+// Where a barcode's bars stand on a raster: the dots of its box from
+// `boxLeft` to `boxRight` (device dots, the quiet zones included) hold the
+// symbol's `modules` and its quiet zones, each module a whole number of dots,
+// the symbol in the middle. `left` is the first bar's first dot;
+// `dotsPerModule` is 0 when the box has less than a dot a module.
+struct SnappedBars {
+    int left = 0;
+    int dotsPerModule = 0;
+};
+
+SnappedBars snapBars(double boxLeft, double boxRight, int modules)
+{
+    // A box edge a hair past a dot's edge (a box of a picture sized to hold
+    // whole modules) still counts as on it.
+    constexpr double kHair = 1e-6;
+    const int left = static_cast<int>(std::ceil(boxLeft - kHair));
+    const int right = static_cast<int>(std::floor(boxRight + kHair));
+    const int total = modules + 2 * kQuietZoneModules;
+    SnappedBars out;
+    if (modules <= 0 || right <= left)
+        return out;
+    out.dotsPerModule = (right - left) / total;
+    out.left = left + ((right - left) - total * out.dotsPerModule) / 2 + kQuietZoneModules * out.dotsPerModule;
+    return out;
+}
+
 } // namespace
 
 struct PagePainter::Memory {
@@ -265,15 +291,44 @@ void PagePainter::paintBars(const std::vector<const PageItem*>& barcodes)
         p.setWorldTransform(twips);
         return;
     }
+    // On a raster (an image, a printer's dots) each module is a whole number
+    // of dots and every bar edge stands on a dot's edge: a bar that straddled
+    // dots would come out a dot wider or narrower than its neighbours, which
+    // a scanner cannot read at the resolution of a document. The modules are
+    // as wide as the box lets them be in whole dots, and the symbol stands in
+    // the middle of the box, so its quiet zones are at least as wide as ever.
+    const QTransform toDevice = p.worldTransform();
+    std::vector<QRect> snapped;
     std::vector<QRectF> rects;
     for (const PageItem* it : barcodes) {
         const BarcodeGeometry g(*it);
-        if (g.height > 0)
+        if (g.height <= 0)
+            continue;
+        const QRectF box = toDevice.mapRect(QRectF(it->x, g.top, it->width, g.height));
+        const SnappedBars bars = snapBars(box.left(), box.right(), it->bars.modules());
+        if (bars.dotsPerModule <= 0) { // less than a dot a module: only blur can draw it
             g.forEachBar(it->bars, [&](double left, double width) { rects.emplace_back(left, g.top, width, g.height); });
+            continue;
+        }
+        const int top = static_cast<int>(std::lround(box.top()));
+        const int height = std::max(1, static_cast<int>(std::lround(box.bottom())) - top);
+        const QByteArray& widths = it->bars.widths();
+        int at = bars.left;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            const int w = static_cast<unsigned char>(widths[i]) * bars.dotsPerModule;
+            if (i % 2 == 0)
+                snapped.emplace_back(at, top, w, height);
+            at += w;
+        }
     }
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawRects(rects.data(), static_cast<int>(rects.size()));
+    if (!snapped.empty()) {
+        p.setWorldTransform(QTransform());
+        p.drawRects(snapped.data(), static_cast<int>(snapped.size()));
+        p.setWorldTransform(toDevice);
+    }
 }
 
 void useTwips(QPainter& painter, double dotsPerInch)

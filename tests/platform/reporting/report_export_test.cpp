@@ -119,13 +119,13 @@ TEST_F(ReportExport, TiffHasOnePagePerReportPage)
     EXPECT_EQ(reader.imageCount(), 2);
     const QImage first = reader.read();
     ASSERT_FALSE(first.isNull());
-    // Letter at 200 dots per inch.
-    EXPECT_EQ(first.width(), 1700);
-    EXPECT_EQ(first.height(), 2200);
+    // Letter at 300 dots per inch.
+    EXPECT_EQ(first.width(), 2550);
+    EXPECT_EQ(first.height(), 3300);
     // The barcode's bars are black on the page (row through the bars).
     const QImage gray = first.convertToFormat(QImage::Format_Grayscale8);
     int dark = 0;
-    const int y = (2400 + 100) * 200 / 1440;
+    const int y = (2400 + 100) * 300 / 1440;
     for (int x = 0; x < gray.width(); ++x)
         dark += qGray(gray.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100);
@@ -214,6 +214,35 @@ TEST_F(ReportExport, XlsxPutsEdgesAFewTwipsApartInOneColumnUnlessALineHasBoth)
     for (const auto& e : expected)
         EXPECT_EQ(cells.value(QString::fromLatin1(e.ref)).value, QString::fromLatin1(e.value)) << e.ref;
     EXPECT_EQ(cells.size(), 8);
+}
+
+TEST_F(ReportExport, XlsxPutsTopsAFewTwipsApartOnOneRowUnlessTheyCouldShareAColumn)
+{
+    Document doc;
+    doc.title = QStringLiteral("Rows");
+    Page page;
+    // A value set 22 twips lower than its caption; a line whose texts stand
+    // 41 twips apart.
+    page.items << text(QStringLiteral("PickList Date"), 720, 720, 1620) << text(QStringLiteral("30/11/2026"), 2400, 742, 2700);
+    page.items << text(QStringLiteral("Sales Order No"), 720, 1039, 1600) << text(QStringLiteral("SO-7781"), 2400, 1039, 2800)
+               << text(QStringLiteral("10"), 5000, 1080, 2800);
+    // Texts 30 twips apart that start 80 twips apart, in one column: a row each.
+    page.items << text(QStringLiteral("X"), 720, 1400, 1600) << text(QStringLiteral("Y"), 800, 1430, 1600);
+    // A text 95 twips lower stands on a line of its own.
+    page.items << text(QStringLiteral("Ship To"), 720, 1700, 1600) << text(QStringLiteral("DOCK 3"), 2400, 1795, 2700);
+    doc.pages << page;
+    const QMap<QString, test::SheetCell> cells =
+        test::sheetCells(exportDocument(doc, ExportType::Excel, folder(), QStringLiteral("Rows")));
+    const struct {
+        const char* ref;
+        const char* value;
+    } expected[] = {
+        {"A1", "PickList Date"}, {"B1", "30/11/2026"}, {"A2", "Sales Order No"}, {"B2", "SO-7781"}, {"C2", "10"},
+        {"A3", "X"}, {"A4", "Y"}, {"A5", "Ship To"}, {"B6", "DOCK 3"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(cells.value(QString::fromLatin1(e.ref)).value, QString::fromLatin1(e.value)) << e.ref;
+    EXPECT_EQ(cells.size(), 9);
 }
 
 TEST_F(ReportExport, HtmlEscapesEveryText)
@@ -310,8 +339,17 @@ TEST_F(ReportExport, PdfDrawsWhatThePageModelDraws)
 {
     // The PDF draws rules as one path and a barcode's bars as a dashed line:
     // at 150 dots per inch it shows the same black as the page model drawn
-    // straight, dot for dot give or take one.
-    const Document doc = sample();
+    // straight, dot for dot give or take one. The barcode's box holds whole
+    // dots a module there, so the page model's bars, which stand on whole
+    // dots, fall where the PDF's do.
+    Document doc = sample();
+    for (Page& page : doc.pages)
+        for (PageItem& it : page.items)
+            if (it.kind == PageItem::Kind::Barcode) {
+                const int dots = (it.bars.modules() + 2 * kQuietZoneModules) * 5;
+                ASSERT_EQ(dots * kTwipsPerInch % 150, 0);
+                it.width = static_cast<qint16>(dots * kTwipsPerInch / 150);
+            }
     const QString pdf = exportDocument(doc, ExportType::Pdf, folder(), QStringLiteral("Sample"));
     QProcess ppm;
     ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
