@@ -45,7 +45,10 @@ QList<Table> zqTables()
                 db::text(QStringLiteral("LD_NOTE3"), 50), db::text(QStringLiteral("COUNTRY_OF_SHIPMENT"), 5),
                 db::dateTime(QStringLiteral("DATE_CREATE"))},
                {Index{QStringLiteral("ux_tZQ_CUSTOMER_SHIP_REQUEST"), {QStringLiteral("SHIP_NO")}, true},
-                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_cust"), {QStringLiteral("CUST_ID")}, false}}};
+                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_cust"), {QStringLiteral("CUST_ID")}, false},
+                // The reports' part number and the stock rotation list's dates.
+                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_part"), {QStringLiteral("CUST_PART_NO")}, false},
+                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_created"), {QStringLiteral("DATE_CREATE")}, false}}};
 
     // One row per lot and storage location: a lot may stand on several rows.
     t << Table{QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS"),
