@@ -1,5 +1,6 @@
 -- Tables of frame, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
--- Run once in the program's database. The program never alters a production schema.
+-- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are
+-- missing and changes nothing else. The program never alters a production schema.
 
 IF OBJECT_ID(N'dbo.tSYS_USER_LOGIN', N'U') IS NULL
 BEGIN
@@ -16,8 +17,10 @@ BEGIN
         ACL6 bit NULL,
         ACL7 bit NULL
     );
-    CREATE UNIQUE INDEX UX_tSYS_USER_LOGIN_LOGIN_ID ON dbo.tSYS_USER_LOGIN (LOGIN_ID);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tSYS_USER_LOGIN') AND name = N'UX_tSYS_USER_LOGIN_LOGIN_ID')
+    CREATE UNIQUE INDEX UX_tSYS_USER_LOGIN_LOGIN_ID ON dbo.tSYS_USER_LOGIN (LOGIN_ID);
 GO
 
 IF OBJECT_ID(N'dbo.tQA2_ERROR_MASTER', N'U') IS NULL
@@ -30,7 +33,9 @@ BEGIN
         ERROR_MSG varchar(255) NULL,
         USER_ID varchar(20) NULL
     );
-    CREATE INDEX IX_tQA2_ERROR_MASTER_SHIP_NO ON dbo.tQA2_ERROR_MASTER (SHIP_NO);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_ERROR_MASTER') AND name = N'IX_tQA2_ERROR_MASTER_SHIP_NO')
+    CREATE INDEX IX_tQA2_ERROR_MASTER_SHIP_NO ON dbo.tQA2_ERROR_MASTER (SHIP_NO);
 GO
 

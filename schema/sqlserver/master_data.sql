@@ -1,5 +1,6 @@
 -- Tables of master_data, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
--- Run once in the program's database. The program never alters a production schema.
+-- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are
+-- missing and changes nothing else. The program never alters a production schema.
 
 IF OBJECT_ID(N'dbo.tQA2_DIMENSION_MASTER', N'U') IS NULL
 BEGIN
@@ -15,10 +16,16 @@ BEGIN
         pack_method varchar(10) NULL,
         total_inner int NULL
     );
-    CREATE UNIQUE INDEX UX_tQA2_DIMENSION_MASTER_code ON dbo.tQA2_DIMENSION_MASTER (code);
-    CREATE UNIQUE INDEX UX_tQA2_DIMENSION_MASTER_NAME ON dbo.tQA2_DIMENSION_MASTER (NAME);
-    CREATE INDEX IX_tQA2_DIMENSION_MASTER_cust_code ON dbo.tQA2_DIMENSION_MASTER (cust_code);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_DIMENSION_MASTER') AND name = N'UX_tQA2_DIMENSION_MASTER_code')
+    CREATE UNIQUE INDEX UX_tQA2_DIMENSION_MASTER_code ON dbo.tQA2_DIMENSION_MASTER (code);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_DIMENSION_MASTER') AND name = N'UX_tQA2_DIMENSION_MASTER_NAME')
+    CREATE UNIQUE INDEX UX_tQA2_DIMENSION_MASTER_NAME ON dbo.tQA2_DIMENSION_MASTER (NAME);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_DIMENSION_MASTER') AND name = N'IX_tQA2_DIMENSION_MASTER_cust_code')
+    CREATE INDEX IX_tQA2_DIMENSION_MASTER_cust_code ON dbo.tQA2_DIMENSION_MASTER (cust_code);
 GO
 
 IF OBJECT_ID(N'dbo.tQA2_STDQTY_MASTER', N'U') IS NULL
@@ -33,7 +40,9 @@ BEGIN
         no_of_qty varchar(10) NULL,
         qty_per_tray int NULL
     );
-    CREATE INDEX IX_tQA2_STDQTY_MASTER_DEVICE ON dbo.tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_STDQTY_MASTER') AND name = N'IX_tQA2_STDQTY_MASTER_DEVICE')
+    CREATE INDEX IX_tQA2_STDQTY_MASTER_DEVICE ON dbo.tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count);
 GO
 

@@ -1,5 +1,6 @@
 -- Tables of packing_advice_pl, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
--- Run once in the program's database. The program never alters a production schema.
+-- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are
+-- missing and changes nothing else. The program never alters a production schema.
 
 IF OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_MASTER2', N'U') IS NULL
 BEGIN
@@ -11,8 +12,13 @@ BEGIN
         created_by varchar(20) NULL,
         modified_by varchar(20) NULL
     );
-    CREATE UNIQUE INDEX UX_tQA2_PACKING_ADVICE_MASTER2_PL_NO ON dbo.tQA2_PACKING_ADVICE_MASTER2 (pl_no);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_MASTER2') AND name = N'UX_tQA2_PACKING_ADVICE_MASTER2_PL_NO')
+    CREATE UNIQUE INDEX UX_tQA2_PACKING_ADVICE_MASTER2_PL_NO ON dbo.tQA2_PACKING_ADVICE_MASTER2 (pl_no);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_MASTER2') AND name = N'IX_tQA2_PACKING_ADVICE_MASTER2_DATE_CREATED')
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_MASTER2_DATE_CREATED ON dbo.tQA2_PACKING_ADVICE_MASTER2 (date_created);
 GO
 
 IF OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_DETAILS2', N'U') IS NULL
@@ -32,8 +38,12 @@ BEGIN
         width varchar(12) NULL,
         volume_weight varchar(12) NULL
     );
-    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS2_PA_ID ON dbo.tQA2_PACKING_ADVICE_DETAILS2 (pa_id);
-    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS2_LOT_BOX ON dbo.tQA2_PACKING_ADVICE_DETAILS2 (ship_lot_no, outer_box_carton);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_DETAILS2') AND name = N'IX_tQA2_PACKING_ADVICE_DETAILS2_PA_ID')
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS2_PA_ID ON dbo.tQA2_PACKING_ADVICE_DETAILS2 (pa_id);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PACKING_ADVICE_DETAILS2') AND name = N'IX_tQA2_PACKING_ADVICE_DETAILS2_LOT_BOX')
+    CREATE INDEX IX_tQA2_PACKING_ADVICE_DETAILS2_LOT_BOX ON dbo.tQA2_PACKING_ADVICE_DETAILS2 (ship_lot_no, outer_box_carton);
 GO
 

@@ -1,5 +1,6 @@
 -- Tables of picking_list, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
--- Run once in the program's database. The program never alters a production schema.
+-- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are
+-- missing and changes nothing else. The program never alters a production schema.
 
 IF OBJECT_ID(N'dbo.tQA2_PL_MASTER', N'U') IS NULL
 BEGIN
@@ -33,10 +34,25 @@ BEGIN
         modified_by varchar(20) NULL,
         date_modified datetime NULL
     );
-    CREATE UNIQUE INDEX UX_tQA2_PL_MASTER_PL_NO ON dbo.tQA2_PL_MASTER (pl_no);
-    CREATE INDEX IX_tQA2_PL_MASTER_INVOICE_NO ON dbo.tQA2_PL_MASTER (invoice_no);
-    CREATE INDEX IX_tQA2_PL_MASTER_CUST_PL_NO ON dbo.tQA2_PL_MASTER (cust_pl_no);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'UX_tQA2_PL_MASTER_PL_NO')
+    CREATE UNIQUE INDEX UX_tQA2_PL_MASTER_PL_NO ON dbo.tQA2_PL_MASTER (pl_no);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'IX_tQA2_PL_MASTER_INVOICE_NO')
+    CREATE INDEX IX_tQA2_PL_MASTER_INVOICE_NO ON dbo.tQA2_PL_MASTER (invoice_no);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'IX_tQA2_PL_MASTER_CUST_PL_NO')
+    CREATE INDEX IX_tQA2_PL_MASTER_CUST_PL_NO ON dbo.tQA2_PL_MASTER (cust_pl_no);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'IX_tQA2_PL_MASTER_DATE_CREATED')
+    CREATE INDEX IX_tQA2_PL_MASTER_DATE_CREATED ON dbo.tQA2_PL_MASTER (date_created);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'IX_tQA2_PL_MASTER_CUST_PART_NO')
+    CREATE INDEX IX_tQA2_PL_MASTER_CUST_PART_NO ON dbo.tQA2_PL_MASTER (cust_part_no);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'IX_tQA2_PL_MASTER_REMARK')
+    CREATE INDEX IX_tQA2_PL_MASTER_REMARK ON dbo.tQA2_PL_MASTER (remark);
 GO
 
 IF OBJECT_ID(N'dbo.tQA2_PL_DETAILS', N'U') IS NULL
@@ -64,8 +80,12 @@ BEGIN
         date_modified datetime NULL,
         user_modified varchar(20) NULL
     );
-    CREATE INDEX IX_tQA2_PL_DETAILS_PL_ID ON dbo.tQA2_PL_DETAILS (pl_id);
-    CREATE INDEX IX_tQA2_PL_DETAILS_LOT ON dbo.tQA2_PL_DETAILS (ship_lot_no);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_DETAILS') AND name = N'IX_tQA2_PL_DETAILS_PL_LOT')
+    CREATE INDEX IX_tQA2_PL_DETAILS_PL_LOT ON dbo.tQA2_PL_DETAILS (pl_id, ship_lot_no, trace_code);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_DETAILS') AND name = N'IX_tQA2_PL_DETAILS_LOT')
+    CREATE INDEX IX_tQA2_PL_DETAILS_LOT ON dbo.tQA2_PL_DETAILS (ship_lot_no);
 GO
 

@@ -1,5 +1,6 @@
 -- Tables of verification, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
--- Run once in the program's database. The program never alters a production schema.
+-- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are
+-- missing and changes nothing else. The program never alters a production schema.
 
 IF OBJECT_ID(N'dbo.tQA2_QA2_DETAILS', N'U') IS NULL
 BEGIN
@@ -15,10 +16,19 @@ BEGIN
         RMA_NO varchar(1000) NULL,
         IS_RETURN bit NOT NULL DEFAULT 0
     );
-    CREATE INDEX IX_tQA2_QA2_DETAILS_SHIP_BOX ON dbo.tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX);
-    CREATE INDEX IX_tQA2_QA2_DETAILS_BOX_ID ON dbo.tQA2_QA2_DETAILS (BOX_ID);
-    CREATE INDEX IX_tQA2_QA2_DETAILS_CREATE_DATE ON dbo.tQA2_QA2_DETAILS (CREATE_DATE);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_QA2_DETAILS') AND name = N'IX_tQA2_QA2_DETAILS_SHIP_BOX')
+    CREATE INDEX IX_tQA2_QA2_DETAILS_SHIP_BOX ON dbo.tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_QA2_DETAILS') AND name = N'IX_tQA2_QA2_DETAILS_BOX_ID')
+    CREATE INDEX IX_tQA2_QA2_DETAILS_BOX_ID ON dbo.tQA2_QA2_DETAILS (BOX_ID);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_QA2_DETAILS') AND name = N'IX_tQA2_QA2_DETAILS_CREATE_DATE')
+    CREATE INDEX IX_tQA2_QA2_DETAILS_CREATE_DATE ON dbo.tQA2_QA2_DETAILS (CREATE_DATE);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_QA2_DETAILS') AND name = N'IX_tQA2_QA2_DETAILS_LOT_NO')
+    CREATE INDEX IX_tQA2_QA2_DETAILS_LOT_NO ON dbo.tQA2_QA2_DETAILS (LOT_NO);
 GO
 
 IF OBJECT_ID(N'dbo.tQA2_SUMMARY', N'U') IS NULL
@@ -33,8 +43,10 @@ BEGIN
         TOTAL_OUTER_BOX_QTY int NOT NULL,
         INVOICE_NO varchar(20) NULL
     );
-    CREATE UNIQUE INDEX UX_tQA2_SUMMARY_KEY ON dbo.tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_SUMMARY') AND name = N'UX_tQA2_SUMMARY_KEY')
+    CREATE UNIQUE INDEX UX_tQA2_SUMMARY_KEY ON dbo.tQA2_SUMMARY (SHIP_ID, OUTER_BOX, LOT_NO, INNER_BOX_QTY);
 GO
 
 IF OBJECT_ID(N'dbo.tQA2_pack_scan_setting', N'U') IS NULL
@@ -50,7 +62,9 @@ BEGIN
         qty_prefix varchar(10) NULL,
         qty_start_index int NULL
     );
-    CREATE UNIQUE INDEX UX_tQA2_pack_scan_setting_cust_code ON dbo.tQA2_pack_scan_setting (cust_code);
 END
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_pack_scan_setting') AND name = N'UX_tQA2_pack_scan_setting_cust_code')
+    CREATE UNIQUE INDEX UX_tQA2_pack_scan_setting_cust_code ON dbo.tQA2_pack_scan_setting (cust_code);
 GO
 

@@ -13,7 +13,8 @@ void registerSchema(SchemaRegistry& registry)
                        {identity(QStringLiteral("id")), text(QStringLiteral("pl_no"), 30, true),
                         date(QStringLiteral("date_created")), date(QStringLiteral("date_modified")),
                         text(QStringLiteral("created_by"), 20), text(QStringLiteral("modified_by"), 20)},
-                       {{QStringLiteral("UX_tQA2_PACKING_ADVICE_MASTER2_PL_NO"), {QStringLiteral("pl_no")}, true}}});
+                       {{QStringLiteral("UX_tQA2_PACKING_ADVICE_MASTER2_PL_NO"), {QStringLiteral("pl_no")}, true},
+                        {QStringLiteral("IX_tQA2_PACKING_ADVICE_MASTER2_DATE_CREATED"), {QStringLiteral("date_created")}, false}}});
     // Box numbers and quantities are whole numbers: the pack scans sum and
     // compare them as numbers.
     registry.add(QStringLiteral("packing_advice_pl"),

@@ -1,6 +1,7 @@
 #include "picking_list/fg_inventory_store.h"
 
 #include "frame/edition.h"
+#include "plant/plant.h"
 #include "platform/db/database.h"
 
 namespace vesk::picking_list {
@@ -51,18 +52,20 @@ db::RowSet FgInventoryStore::GetStdQtyOptions(const QString& custId, const QStri
 
 bool FgInventoryStore::HasEngQualLot(const QString& custId, const QString& shipNo, const QString& deviceType)
 {
+    // The request's lots in place of the view, grouped for this request only.
     const db::Dialect& d = db_.dialect();
-    return !db_.query(QStringLiteral("SELECT %1a.ship_lot_no FROM vqa2_zq_ship_req a WHERE a.cust_id = ? AND a.device_type = ? "
-                                     "AND a.ship_no = ? AND a.ship_lot_no = ?%2")
-                          .arg(d.top(1), d.limit(1)),
-                      {custId, deviceType, shipNo, QStringLiteral("ENG/QUAL LOT")})
+    return !db_.query(QStringLiteral("SELECT %1a.ship_lot_no FROM (%2) a WHERE a.cust_id = ? AND a.device_type = ? "
+                                     "AND a.ship_no = ? AND a.ship_lot_no = ?%3")
+                          .arg(d.top(1), plant::oneShipRequestLots(d), d.limit(1)),
+                      {shipNo, custId, deviceType, shipNo, QStringLiteral("ENG/QUAL LOT")})
                 .isEmpty();
 }
 
 QList<LotRow> FgInventoryStore::GetShipRequestLots(const QString& custId, const QString& shipNo, const QString& deviceType,
                                                    qint64 stdQtyId)
 {
-    db::Params params{custId, deviceType, shipNo};
+    // The request's lots in place of the view, grouped for this request only.
+    db::Params params{shipNo, custId, deviceType, shipNo};
     QString idFilter;
     if (stdQtyId > 0) {
         idFilter = QStringLiteral("AND b.id = ? ");
@@ -70,7 +73,7 @@ QList<LotRow> FgInventoryStore::GetShipRequestLots(const QString& custId, const 
     }
     const QString sql = QStringLiteral("SELECT ")
         + lotColumns(edition_, db_.dialect(), QStringLiteral("a.fgi_original_qty - a.fgi_pick_qty"), QStringLiteral("a.ship_transfer_qty"))
-        + QStringLiteral("FROM vqa2_zq_ship_req a ") + kStdQtyJoin
+        + QStringLiteral("FROM (") + plant::oneShipRequestLots(db_.dialect()) + QStringLiteral(") a ") + kStdQtyJoin
         + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.ship_no = ? AND a.fgi_original_qty <> 0 "
                          "AND COALESCE(a.fgi_status, '') <> 'C' AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 "
                          "AND a.fgi_open_qty >= a.ship_transfer_qty ")

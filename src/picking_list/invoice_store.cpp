@@ -1,5 +1,6 @@
 #include "picking_list/invoice_store.h"
 
+#include "plant/plant.h"
 #include "platform/db/database.h"
 #include "platform/db/datetime.h"
 
@@ -7,9 +8,10 @@ namespace vesk::picking_list {
 
 std::optional<ShipRequestLine> InvoiceStore::GetShipRequestLine(const QString& custId, const QString& shipNo)
 {
-    const db::RowSet rs = db_.query(
-        QStringLiteral("SELECT line_item, device_type FROM vqa2_zq_ship_req WHERE cust_id = ? AND ship_no = ?"),
-        {boxText(custId), boxText(shipNo)});
+    // The request's lots in place of the view, grouped for this request only.
+    const db::RowSet rs = db_.query(QStringLiteral("SELECT line_item, device_type FROM (%1) a WHERE cust_id = ? AND ship_no = ?")
+                                        .arg(plant::oneShipRequestLots(db_.dialect())),
+                                    {boxText(shipNo), boxText(custId), boxText(shipNo)});
     if (rs.isEmpty())
         return std::nullopt;
     return ShipRequestLine{rs.text(0, QStringLiteral("line_item")), rs.text(0, QStringLiteral("device_type"))};

@@ -28,7 +28,12 @@ void registerSchema(SchemaRegistry& registry)
                         text(QStringLiteral("modified_by"), 20), dateTime(QStringLiteral("date_modified"))},
                        {{QStringLiteral("UX_tQA2_PL_MASTER_PL_NO"), {QStringLiteral("pl_no")}, true},
                         {QStringLiteral("IX_tQA2_PL_MASTER_INVOICE_NO"), {QStringLiteral("invoice_no")}, false},
-                        {QStringLiteral("IX_tQA2_PL_MASTER_CUST_PL_NO"), {QStringLiteral("cust_pl_no")}, false}}});
+                        {QStringLiteral("IX_tQA2_PL_MASTER_CUST_PL_NO"), {QStringLiteral("cust_pl_no")}, false},
+                        // The reports' criteria: the creation stamp and the part number.
+                        {QStringLiteral("IX_tQA2_PL_MASTER_DATE_CREATED"), {QStringLiteral("date_created")}, false},
+                        {QStringLiteral("IX_tQA2_PL_MASTER_CUST_PART_NO"), {QStringLiteral("cust_part_no")}, false},
+                        // The remark list reads the remarks alone.
+                        {QStringLiteral("IX_tQA2_PL_MASTER_REMARK"), {QStringLiteral("remark")}, false}}});
     // One row per picked lot. Quantities are whole numbers: the reports sum
     // them and the packing advice by picking list compares them.
     registry.add(QStringLiteral("picking_list"),
@@ -44,7 +49,10 @@ void registerSchema(SchemaRegistry& registry)
                         text(QStringLiteral("coo"), 10), dateTime(QStringLiteral("date_created")),
                         text(QStringLiteral("user_created"), 20), dateTime(QStringLiteral("date_modified")),
                         text(QStringLiteral("user_modified"), 20)},
-                       {{QStringLiteral("IX_tQA2_PL_DETAILS_PL_ID"), {QStringLiteral("pl_id")}, false},
+                       // A list's lots, and one lot of a list with its trace code
+                       // (the packing advice by picking list) from the index alone.
+                       {{QStringLiteral("IX_tQA2_PL_DETAILS_PL_LOT"),
+                         {QStringLiteral("pl_id"), QStringLiteral("ship_lot_no"), QStringLiteral("trace_code")}, false},
                         {QStringLiteral("IX_tQA2_PL_DETAILS_LOT"), {QStringLiteral("ship_lot_no")}, false}}});
 }
 

@@ -45,7 +45,10 @@ QList<Table> zqTables()
                 db::text(QStringLiteral("LD_NOTE3"), 50), db::text(QStringLiteral("COUNTRY_OF_SHIPMENT"), 5),
                 db::dateTime(QStringLiteral("DATE_CREATE"))},
                {Index{QStringLiteral("ux_tZQ_CUSTOMER_SHIP_REQUEST"), {QStringLiteral("SHIP_NO")}, true},
-                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_cust"), {QStringLiteral("CUST_ID")}, false}}};
+                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_cust"), {QStringLiteral("CUST_ID")}, false},
+                // The reports' part number and the stock rotation list's dates.
+                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_part"), {QStringLiteral("CUST_PART_NO")}, false},
+                Index{QStringLiteral("ix_tZQ_CUSTOMER_SHIP_REQUEST_created"), {QStringLiteral("DATE_CREATE")}, false}}};
 
     // One row per lot and storage location: a lot may stand on several rows.
     t << Table{QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS"),
@@ -146,6 +149,37 @@ void createTemporaryViews(db::Database& db)
 
 } // namespace
 
+QString shipRequestLots(const db::Dialect& d, const QString& where)
+{
+    // The outer joins keep the ENG/QUAL line (no inventory row: its
+    // quantities are null and every lot filter drops it) and requests whose
+    // lots are not in stock.
+    return QStringLiteral("SELECT r.CUST_ID AS cust_id, r.SHIP_NO AS ship_no, r.DEVICE_TYPE AS device_type,\n"
+                          "    r.LINE_ITEM AS line_item, d.SHIP_LOT_NO AS ship_lot_no,\n"
+                          "    SUM(d.LOT_QUANTITY) AS ship_transfer_qty,\n"
+                          "    i.cust_lot_no, i.date_code, i.trace_code, i.shelf_no, i.pkg_abbr, i.lead_count,\n"
+                          "    i.pack_method, i.fgi_original_qty, i.fgi_pick_qty,\n"
+                          "    i.fgi_original_qty - i.fgi_pick_qty AS fgi_open_qty,\n"
+                          "    i.fgi_onhold_flag, i.fgi_status, i.coo\n"
+                          "FROM %1 r\n"
+                          "LEFT JOIN %2 d ON d.SHIP_NO = r.SHIP_NO\n"
+                          "LEFT JOIN %3 i ON i.cust_id = r.CUST_ID AND i.SHIP_LOT_NO = d.SHIP_LOT_NO\n"
+                          "%4"
+                          "GROUP BY r.CUST_ID, r.SHIP_NO, r.DEVICE_TYPE, r.LINE_ITEM, d.SHIP_LOT_NO,\n"
+                          "    i.cust_lot_no, i.date_code, i.trace_code, i.shelf_no, i.pkg_abbr, i.lead_count,\n"
+                          "    i.pack_method, i.fgi_original_qty, i.fgi_pick_qty,\n"
+                          "    i.fgi_onhold_flag, i.fgi_status, i.coo")
+        .arg(d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")), d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS")),
+             d.zqObject(QStringLiteral("tZQ_FG_INVENTORY")), where.isEmpty() ? QString() : where + u'\n');
+}
+
+QString oneShipRequestLots(const db::Dialect& d)
+{
+    // The request's number compared with the column's own collation, so
+    // that it finds the request as the view's readers find it.
+    return shipRequestLots(d, QStringLiteral("WHERE r.SHIP_NO = ?"));
+}
+
 QList<OwnView> ownViews(const db::Dialect& d)
 {
     QList<OwnView> views;
@@ -154,28 +188,7 @@ QList<OwnView> ownViews(const db::Dialect& d)
                                     "FROM %1")
                          .arg(d.zqObject(QStringLiteral("tzq_customer_master")))};
 
-    // Lots named by ship requests, one row per request and lot: the storage
-    // location rows of a lot add up to its ship_transfer_qty. The outer joins
-    // keep the ENG/QUAL line (no inventory row: its quantities are null and
-    // every lot filter drops it) and requests whose lots are not in stock.
-    views << OwnView{QStringLiteral("vqa2_zq_ship_req"),
-                     QStringLiteral("SELECT r.CUST_ID AS cust_id, r.SHIP_NO AS ship_no, r.DEVICE_TYPE AS device_type,\n"
-                                    "    r.LINE_ITEM AS line_item, d.SHIP_LOT_NO AS ship_lot_no,\n"
-                                    "    SUM(d.LOT_QUANTITY) AS ship_transfer_qty,\n"
-                                    "    i.cust_lot_no, i.date_code, i.trace_code, i.shelf_no, i.pkg_abbr, i.lead_count,\n"
-                                    "    i.pack_method, i.fgi_original_qty, i.fgi_pick_qty,\n"
-                                    "    i.fgi_original_qty - i.fgi_pick_qty AS fgi_open_qty,\n"
-                                    "    i.fgi_onhold_flag, i.fgi_status, i.coo\n"
-                                    "FROM %1 r\n"
-                                    "LEFT JOIN %2 d ON d.SHIP_NO = r.SHIP_NO\n"
-                                    "LEFT JOIN %3 i ON i.cust_id = r.CUST_ID AND i.SHIP_LOT_NO = d.SHIP_LOT_NO\n"
-                                    "GROUP BY r.CUST_ID, r.SHIP_NO, r.DEVICE_TYPE, r.LINE_ITEM, d.SHIP_LOT_NO,\n"
-                                    "    i.cust_lot_no, i.date_code, i.trace_code, i.shelf_no, i.pkg_abbr, i.lead_count,\n"
-                                    "    i.pack_method, i.fgi_original_qty, i.fgi_pick_qty,\n"
-                                    "    i.fgi_onhold_flag, i.fgi_status, i.coo")
-                         .arg(d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")),
-                              d.zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST_DETAILS")),
-                              d.zqObject(QStringLiteral("tZQ_FG_INVENTORY")))};
+    views << OwnView{QStringLiteral("vqa2_zq_ship_req"), shipRequestLots(d, QString())};
 
     // Inventory lots, one row per customer and lot. No std_qty column: the
     // standard quantity comes from the program's own master in the joins.

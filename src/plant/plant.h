@@ -47,6 +47,16 @@ struct OwnView {
 };
 QList<OwnView> ownViews(const db::Dialect& dialect);
 
+// The statement of vqa2_zq_ship_req, lots named by ship requests, one row per
+// request and lot (the storage location rows of a lot add up to its
+// ship_transfer_qty), with `where` (a WHERE clause on r, the request, or
+// empty) inside its grouping.
+QString shipRequestLots(const db::Dialect& dialect, const QString& where);
+// The same for one request only, by its number bound to the one '?': what a
+// statement reads in place of the view when it names one ship request, so
+// that it groups that request's lots rather than every request's.
+QString oneShipRequestLots(const db::Dialect& dialect);
+
 // Fills the plant objects with the deterministic demo data set (demo_data.cpp)
 // in one transaction. Returns false and changes nothing when the ZQ ship
 // requests already hold rows (a demo database that is in use).

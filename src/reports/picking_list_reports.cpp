@@ -274,6 +274,14 @@ QString pickingListStatement(const db::Dialect& dialect, bool lotIdOnLabel)
                                          "ELSE '' END As LOTID_ON_LABEL ")
                               .arg(dialect.substring(QStringLiteral("b.ship_lot_no"), 10, 1),
                                    dialect.zqFunction(QStringLiteral("fx_ZQ_GET_LOTID_ON_LABEL")));
+    // The plant's invoiced rows of the list's invoice and a lot, looked up
+    // for each lot by their key rather than grouped over the whole view: a
+    // lot's quantity is their sum, and the lot is listed once.
+    const QString invoiced = QStringLiteral("(select %1 from %2 c where c.invoice_no = a.invoice_no "
+                                            "and c.ship_lot_no = b.ship_lot_no)")
+                                 .arg(QStringLiteral("%1"), dialect.zqObject(QStringLiteral("vZQ_FGI_DETAILS")));
+    const QString shipQty = invoiced.arg(QStringLiteral("SUM(c.ship_qty)"));
+    const QString none = QStringLiteral("not exists ") + invoiced.arg(QStringLiteral("1"));
     return QStringLiteral(
                "select a.id, a.pl_no, a.invoice_no, a.line_item, a.device_type, a.cust_po_no, "
                "a.cust_part_no, a.currency, a.date_order_receive, a.cust_id, a.cust_pl_no, "
@@ -282,22 +290,18 @@ QString pickingListStatement(const db::Dialect& dialect, bool lotIdOnLabel)
                "b.ship_lot_no, b.cust_lot_no, b.date_code, "
                "b.trace_code, b.shelf_no, b.package, b.lead_count, b.open_qty, "
                "b.partial_box_qty, b.ship_transfer_qty, b.balance_qty, b.total_inner_carton, "
-               "b.ship_partial_box_qty, b.pack_method, c.ship_qty, b.coo, "
+               "b.ship_partial_box_qty, b.pack_method, %4 as ship_qty, b.coo, "
                "a.remark, %1 as title, a.created_by, a.sales_order, "
-               "case when c.invoice_no is null then 'OPEN' "
-               "when b.ship_transfer_qty <> COALESCE(c.ship_qty, 0) and COALESCE(c.invoice_no, '') <> '' then 'QTY NOT TALLY-OPEN' "
+               "case when %3 then 'OPEN' "
+               "when b.ship_transfer_qty <> COALESCE(%4, 0) and COALESCE(a.invoice_no, '') <> '' then 'QTY NOT TALLY-OPEN' "
                "else 'CLOSED' END as lot_pl_status, "
-               "case when c.invoice_no is null then 'OPEN' "
-               "when a.total_ship_qty <> c.ship_qty then 'QTY NOT TALLY-OPEN' "
+               "case when %3 then 'OPEN' "
+               "when a.total_ship_qty <> %4 then 'QTY NOT TALLY-OPEN' "
                "else 'CLOSED' END as inv_pl_status%2"
                "from tQA2_PL_MASTER a INNER JOIN tQA2_PL_DETAILS b on a.id = b.pl_id "
-               // The plant's invoiced rows of one invoice and lot, as one.
-               "left outer join (select invoice_no, ship_lot_no, SUM(ship_qty) as ship_qty from %3 "
-               "group by invoice_no, ship_lot_no) c on a.invoice_no = c.invoice_no "
-               "and b.ship_lot_no = c.ship_lot_no "
                "where 1 = 1 ")
         .arg(dialect.concat({QStringLiteral("a.cust_id"), QStringLiteral("' PICKLIST REPORT'")}),
-             lotIdOnLabel ? lotId : QStringLiteral(" "), dialect.zqObject(QStringLiteral("vZQ_FGI_DETAILS")));
+             lotIdOnLabel ? lotId : QStringLiteral(" "), none, shipQty);
 }
 
 db::BoundStatement pickingListQuery(const db::Dialect& dialect, const QString& plNo)

@@ -37,7 +37,10 @@ QRect twipsRect(int left, int top, int width, int height)
 db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
 {
     db::BoundStatement q;
-    q.sql = d.select ? d.select(dialect) : QString();
+    if (d.selectFor)
+        q = d.selectFor(d, c, dialect);
+    else if (d.select)
+        q.sql = d.select(dialect);
     for (int i = 0; i < d.boxes.size() && i < c.boxes.size(); ++i) {
         if (c.boxes[i].isEmpty())
             continue;
@@ -46,17 +49,20 @@ db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& 
     }
     if (c.range && !d.rangeColumn.isEmpty()) {
         q.sql += QStringLiteral(" AND %1 %2 ? AND %1 <= ? ").arg(d.rangeColumn, d.rangeOfDays ? u">=" : u">");
-        if (d.rangeOfDays) {
-            // Days compare with days: a stamp of the day would sort after it.
-            q.params << c.from << c.to;
-        } else {
-            // Stamps are whole seconds: after midnight opening the From day
-            // up to 23:59:59 of the To day.
-            q.params << QDateTime(c.from, QTime(0, 0)) << QDateTime(c.to, QTime(23, 59, 59));
-        }
+        q.params << rangeBounds(d, c);
     }
     q.sql += d.orderBy;
     return q;
+}
+
+db::Params rangeBounds(const PrintDialogDescriptor& d, const Criteria& c)
+{
+    // Days compare with days: a stamp of the day would sort after it.
+    if (d.rangeOfDays)
+        return {c.from, c.to};
+    // Stamps are whole seconds: after midnight opening the From day up to
+    // 23:59:59 of the To day.
+    return {QDateTime(c.from, QTime(0, 0)), QDateTime(c.to, QTime(23, 59, 59))};
 }
 
 QString exportFolder(const AppContext& ctx)

@@ -39,6 +39,15 @@ struct ExportNaming {
     bool messageNamesFolder = true; // false: the message ends after "was created"
 };
 
+// What the user chose: the boxes' texts as typed, and the date range when
+// it is switched on.
+struct Criteria {
+    QStringList boxes;
+    bool range = false;
+    QDate from;
+    QDate to;
+};
+
 // What a print dialog of the Reports menu is made of; a dialog is its
 // descriptor. Positions are twips; the defaults are the common arrangement.
 struct PrintDialogDescriptor {
@@ -86,20 +95,16 @@ struct PrintDialogDescriptor {
     // the common message for every type.
     std::function<ExportNaming(reporting::ExportType)> exportNaming;
 
-    // The fixed select text, ending in a where clause that is always true.
+    // The fixed select text, ending in a where clause that the criteria's
+    // conditions extend (always true, or the joins' own conditions).
     std::function<QString(const db::Dialect&)> select;
+    // Where the select has a grouped part that must hold the criteria too:
+    // the select text for the criteria, with its own bound values, in place
+    // of `select`. The conditions and the order still follow it.
+    std::function<db::BoundStatement(const PrintDialogDescriptor&, const Criteria&, const db::Dialect&)> selectFor;
     QString orderBy; // "ORDER BY A.SHIP_NO, B.OUTER_BOX "
     // A new report definition of the dialog for each run.
     std::function<std::unique_ptr<reporting::Report>(const AppContext&)> report;
-};
-
-// What the user chose: the boxes' texts as typed, and the date range when
-// it is switched on.
-struct Criteria {
-    QStringList boxes;
-    bool range = false;
-    QDate from;
-    QDate to;
 };
 
 // The dialog's statement: the select text, a condition for every box that
@@ -108,6 +113,8 @@ struct Criteria {
 // day from just after midnight and the To day up to 23:59:59; a column of
 // days takes both days whole.
 db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
+// The range's bounds as composeQuery binds them.
+db::Params rangeBounds(const PrintDialogDescriptor& d, const Criteria& c);
 
 // The program's export folder, created when missing.
 QString exportFolder(const AppContext& ctx);

@@ -61,11 +61,18 @@ QString fgiPackingAdviceSelect(const db::Dialect&)
 
 QString fgiQa2Select(const db::Dialect& dialect)
 {
+    return fgiQa2Statement(dialect, QString());
+}
+
+QString fgiQa2Statement(const db::Dialect& dialect, const QString& shipments)
+{
     // Each shipment's last outer box and quantity come from one pass over
     // the scanned rows, grouped by shipment, rather than from two look-ups
     // for every row; they cover all of the shipment's rows, also those the
     // criteria leave out. The last outer box is the greatest by number, so
-    // box 10 comes after 9.
+    // box 10 comes after 9. The grouped part comes first and is joined to
+    // the rows by the condition in the where clause: each of its shipments
+    // then finds its rows by their index, whatever the engine's choice.
     return QStringLiteral("SELECT A.SHIP_NO AS SHIPID, A.CREATE_DATE AS COMPLETEDATE, B.INVOICE_NO AS INVOICE, "
                           "B.PA_SHIP_DATE AS SHIPDATE, B.PA_DEVICE_TYPE AS DEVICETYPE, "
                           "B.PA_TOTAL_ORDER_QTY AS ORDERQTY, "
@@ -73,12 +80,27 @@ QString fgiQa2Select(const db::Dialect& dialect)
                           "A.SCAN_BY AS SCANBY, "
                           "CASE WHEN EXISTS (SELECT 1 FROM tQA2_ERROR_MASTER ERR WHERE ERR.SHIP_NO = A.SHIP_NO) THEN 'Y' "
                           "ELSE 'N' END AS ERROR "
-                          "FROM tQA2_QA2_DETAILS A "
+                          "FROM (SELECT DTL.SHIP_NO, MAX(%1) AS OUTERBOX, SUM(DTL.QTY) AS QTY "
+                          "FROM tQA2_QA2_DETAILS DTL %2GROUP BY DTL.SHIP_NO) T "
+                          "CROSS JOIN tQA2_QA2_DETAILS A "
                           "INNER JOIN tQA2_PACKING_ADVICE_MASTER B ON A.SHIP_NO = B.SHIP_NO "
-                          "INNER JOIN (SELECT DTL.SHIP_NO, MAX(%1) AS OUTERBOX, SUM(DTL.QTY) AS QTY "
-                          "FROM tQA2_QA2_DETAILS DTL GROUP BY DTL.SHIP_NO) T ON T.SHIP_NO = A.SHIP_NO "
-                          "WHERE 1 =1")
-        .arg(dialect.toInt(QStringLiteral("DTL.OUTER_BOX")));
+                          "WHERE A.SHIP_NO = T.SHIP_NO")
+        .arg(dialect.toInt(QStringLiteral("DTL.OUTER_BOX")), shipments);
+}
+
+db::BoundStatement fgiQa2SelectFor(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
+{
+    // The grouped part takes only the shipments the criteria can list: the
+    // one typed (compared as the column compares it), or those with a row
+    // saved in the range.
+    if (!c.boxes.value(0).isEmpty())
+        return {fgiQa2Statement(dialect, QStringLiteral("WHERE DTL.SHIP_NO = ? ")), {c.boxes.value(0)}};
+    if (c.range) {
+        return {fgiQa2Statement(dialect, QStringLiteral("WHERE DTL.SHIP_NO IN (SELECT R.SHIP_NO FROM tQA2_QA2_DETAILS R "
+                                                        "WHERE R.CREATE_DATE > ? AND R.CREATE_DATE <= ?) ")),
+                rangeBounds(d, c)};
+    }
+    return {fgiQa2Select(dialect), {}};
 }
 
 PrintDialogDescriptor printPLSummaryDialog()
@@ -154,6 +176,7 @@ PrintDialogDescriptor printFGIQA2Dialog()
     d.exitLeft = 6000;
     d.exportBase = QStringLiteral("FGIQA2Summary");
     d.select = fgiQa2Select;
+    d.selectFor = fgiQa2SelectFor;
     // A shipment's line shows its earliest scan: within a shipment the rows
     // come in the order they were saved.
     d.orderBy = QStringLiteral(" ORDER BY A.SHIP_NO, A.CREATE_DATE, A.ID");

@@ -20,7 +20,9 @@ void registerSchema(SchemaRegistry& registry)
                         withDefault(Column{QStringLiteral("IS_RETURN"), ColumnType::Bit, 0, 0, 0, true, {}}, QStringLiteral("0"))},
                        {{QStringLiteral("IX_tQA2_QA2_DETAILS_SHIP_BOX"), {QStringLiteral("SHIP_NO"), QStringLiteral("OUTER_BOX")}, false},
                         {QStringLiteral("IX_tQA2_QA2_DETAILS_BOX_ID"), {QStringLiteral("BOX_ID")}, false},
-                        {QStringLiteral("IX_tQA2_QA2_DETAILS_CREATE_DATE"), {QStringLiteral("CREATE_DATE")}, false}}});
+                        {QStringLiteral("IX_tQA2_QA2_DETAILS_CREATE_DATE"), {QStringLiteral("CREATE_DATE")}, false},
+                        // The stock rotation list by lot.
+                        {QStringLiteral("IX_tQA2_QA2_DETAILS_LOT_NO"), {QStringLiteral("LOT_NO")}, false}}});
     // The same boxes added up per outer box, lot and inner-box quantity.
     registry.add(QStringLiteral("verification"),
                  Table{QStringLiteral("tQA2_SUMMARY"),

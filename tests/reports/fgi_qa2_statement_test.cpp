@@ -1,10 +1,12 @@
 // The FGI QA2 summary's statement takes each shipment's last outer box and
-// quantity from one grouped pass; it returns exactly the rows, in the same
-// order, of the statement with a look-up per row that it replaces.
+// quantity from one grouped pass over the shipments its criteria can list;
+// it returns exactly the rows, in the same order, of the statement with a
+// look-up per row that it replaces.
 #include "platform/db/database.h"
 #include "qa2_fixture.h"
 #include "reports/print_dialog.h"
 #include "reports/summary_dialogs.h"
+#include "support/statement_rows.h"
 #include "support/test_db.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +40,7 @@ QDateTime at(int day, int h, int m, int s)
 
 QStringList rowsOf(db::Database& db, const db::BoundStatement& q)
 {
-    const db::RowSet rs = db.query(q.sql, q.params);
-    QStringList rows{rs.columns().join(u'|')};
-    for (int r = 0; r < rs.size(); ++r) {
-        QStringList values;
-        for (int c = 0; c < rs.columnCount(); ++c)
-            values << (rs.value(r, c).isNull() ? QStringLiteral("<null>") : rs.text(r, c));
-        rows << values.join(u'|');
-    }
-    return rows;
+    return test::statementRows(db, q.sql, q.params);
 }
 
 } // namespace
@@ -78,6 +72,14 @@ TEST(FgiQa2Statement, ReturnsTheRowsOfTheLookupPerRow)
                       {{2, QStringLiteral("IBC2"), QStringLiteral("LOTC"), 5, QStringLiteral("OP4"), at(1, 10, 0, 0)},
                        {1, QStringLiteral("IBC1"), QStringLiteral("LOTC"), 6, QStringLiteral("OP5"), at(1, 10, 0, 0)}});
     test::addError(db, QStringLiteral("SR-C"), QStringLiteral("1"), QStringLiteral("Invalid Box ID!"), at(1, 9, 0, 0));
+    // D: scanned on the first day; its last box went in on the third under
+    // its number in small letters, the only row of that day.
+    test::addShipment(db, QStringLiteral("SR-D"), QStringLiteral("INV-D"),
+                      {{1, QStringLiteral("IBD1"), QStringLiteral("LOTD"), 20, QStringLiteral("OP6"), at(1, 11, 0, 0)},
+                       {2, QStringLiteral("IBD2"), QStringLiteral("LOTD"), 30, QStringLiteral("OP6"), at(1, 11, 5, 0)}});
+    db.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) "
+                           "VALUES ('sr-d', 3, 'IBD3', 'LOTD', 40, 'OP7', ?)"),
+            {at(3, 6, 0, 0)});
     db.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE) "
                            "VALUES ('SR-NONE', 1, 'IBN1', 'LOTN', 1, 'OP1', ?)"),
             {at(1, 9, 0, 0)});
@@ -92,15 +94,22 @@ TEST(FgiQa2Statement, ReturnsTheRowsOfTheLookupPerRow)
         Criteria criteria;
         int rows; // besides the column names
     };
+    const QDate nov3(2015, 11, 3);
     const Case cases[] = {
-        {"every shipment", {{QString()}, false, {}, {}}, 14},
+        {"every shipment", {{QString()}, false, {}, {}}, 17},
         {"one shipment", {{QStringLiteral("SR-A")}, false, {}, {}}, 11},
         {"the number in small letters", {{QStringLiteral("sr-a")}, false, {}, {}}, 11},
+        {"the number in mixed letters", {{QStringLiteral("Sr-D")}, false, {}, {}}, 3},
         {"a shipment without advice", {{QStringLiteral("SR-NONE")}, false, {}, {}}, 0},
         {"the second day", {{QString()}, true, nov2, nov2}, 4},
-        {"the first day", {{QString()}, true, nov1, nov1}, 10},
+        {"the first day", {{QString()}, true, nov1, nov1}, 12},
+        {"the third day: one row under the small letters", {{QString()}, true, nov3, nov3}, 1},
+        {"the first three days", {{QString()}, true, nov1, nov3}, 17},
         {"one shipment on the second day", {{QStringLiteral("SR-A")}, true, nov2, nov2}, 3},
+        {"the small letters on the third day", {{QStringLiteral("sr-d")}, true, nov3, nov3}, 1},
+        {"the capitals on the third day", {{QStringLiteral("SR-D")}, true, nov3, nov3}, 1},
         {"a day without scans", {{QString()}, true, QDate(2015, 10, 31), QDate(2015, 10, 31)}, 0},
+        {"the range the wrong way round", {{QString()}, true, nov3, nov1}, 0},
     };
     for (const Case& c : cases) {
         const QStringList expected = rowsOf(db, composeQuery(perRow, c.criteria, db.dialect()));
@@ -113,4 +122,8 @@ TEST(FgiQa2Statement, ReturnsTheRowsOfTheLookupPerRow)
     const QStringList a1 = rowsOf(db, composeQuery(grouped, {{QStringLiteral("SR-A")}, false, {}, {}}, db.dialect()));
     EXPECT_EQ(a1.value(1).toStdString(),
               "SR-A|2015-11-01 09:00:00|INV-A|2015-11-25|QX-2209 SOIC8|5000|10|1062|OP2|Y");
+    // The line of D on its last day: every row of the shipment counts, those
+    // of the first day and under the capitals too.
+    const QStringList d3 = rowsOf(db, composeQuery(grouped, {{QString()}, true, nov3, nov3}, db.dialect()));
+    EXPECT_EQ(d3.value(1).toStdString(), "sr-d|2015-11-03 06:00:00|INV-D|2015-11-25|QX-2209 SOIC8|5000|3|90|OP7|N");
 }

@@ -226,9 +226,12 @@ TEST_F(Summaries, EachDialogComposesItsStatementWithBoundCriteria)
     };
     for (const Case& c : cases) {
         const PrintDialogDescriptor d = dialogNamed(QString::fromLatin1(c.window));
-        const db::BoundStatement q = composeQuery(d, {c.boxes, c.range, from, to}, dialect);
-        EXPECT_EQ(q.sql, d.select(dialect) + c.where + d.orderBy) << c.window;
-        EXPECT_EQ(q.params, c.params) << c.window << " " << c.where.toStdString();
+        const Criteria criteria{c.boxes, c.range, from, to};
+        const db::BoundStatement q = composeQuery(d, criteria, dialect);
+        // A select with a grouped part holds the criteria there too.
+        const db::BoundStatement select = d.selectFor ? d.selectFor(d, criteria, dialect) : db::BoundStatement{d.select(dialect), {}};
+        EXPECT_EQ(q.sql, select.sql + c.where + d.orderBy) << c.window;
+        EXPECT_EQ(q.params, select.params + c.params) << c.window << " " << c.where.toStdString();
         EXPECT_FALSE(q.sql.contains(quoted)) << c.window;
     }
     EXPECT_EQ(printPLSummaryDialog().orderBy, QStringLiteral("ORDER BY pl_no "));

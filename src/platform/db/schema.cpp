@@ -101,7 +101,8 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
 {
     QString out;
     out += QStringLiteral("-- Tables of %1, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.\n").arg(group);
-    out += QStringLiteral("-- Run once in the program's database. The program never alters a production schema.\n\n");
+    out += QStringLiteral("-- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are\n"
+                          "-- missing and changes nothing else. The program never alters a production schema.\n\n");
     for (const Table& t : tables) {
         QStringList cols;
         for (const Column& c : t.columns) {
@@ -114,13 +115,16 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
                 def += QStringLiteral(" DEFAULT ") + c.defaultValue;
             cols << def;
         }
-        out += QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nBEGIN\n    CREATE TABLE dbo.%1 (\n        %2\n    );\n")
+        out += QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nBEGIN\n    CREATE TABLE dbo.%1 (\n        %2\n    );\nEND\nGO\n")
                    .arg(t.name, cols.join(QStringLiteral(",\n        ")));
+        // Each index on its own, so that a table made by an earlier script
+        // gets the indexes added since.
         for (const Index& ix : t.indexes) {
-            out += QStringLiteral("    CREATE %1INDEX %2 ON dbo.%3 (%4);\n")
+            out += QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.%3') AND name = N'%2')\n"
+                                  "    CREATE %1INDEX %2 ON dbo.%3 (%4);\nGO\n")
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, t.name, ix.columns.join(QStringLiteral(", ")));
         }
-        out += QStringLiteral("END\nGO\n\n");
+        out += u'\n';
     }
     return out;
 }

@@ -1,0 +1,258 @@
+// Every statement the program sends is planned by the embedded engine over
+// the program's own schema, as a plant's database holds it (no statistics:
+// the program never gathers them). A statement that reads a table growing
+// with the plant's history from end to end, or that builds an index of its
+// own for one run, costs more with every year of history; it fails here,
+// unless the user asked for every row, and even then it builds no index.
+
+#include "platform/db/database.h"
+#include "platform/errors.h"
+#include "program_statements.h"
+#include "support/test_db.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+// The tables that do not grow with the plant's history: master data and
+// settings. Every other table does.
+const QStringList& masterData()
+{
+    static const QStringList tables = {
+        "tSYS_USER_LOGIN",     "tQA2_DIMENSION_MASTER", "tQA2_STDQTY_MASTER", "tQA2_pack_scan_setting",
+        "tzq_customer_master", "tZQ_EU_COUNTRY_LIST",   "tZQ_COOReference",
+    };
+    return tables;
+}
+
+// What reads every row because the user asked for every row, and why.
+const QList<QPair<QString, QString>>& wholeHistory()
+{
+    static const QList<QPair<QString, QString>> allowed = {
+        {"picking list remarks", "the picking list window offers every remark any picking list was given, read from their index"},
+        {"invoice find dialog", "the find dialog lists every invoice of the plant that has no picking list yet"},
+        {"picking list find dialog", "the find dialog lists every picking list"},
+        {"packing advice find dialog", "the find dialog lists every packing advice"},
+        {"transfer tool export", "the transfer tool writes every row of the table or view to its file"},
+        {"the plant's own views", "the views' own statements, listed for their text: a statement that reads a view is planned with it"},
+        {"stock rotation notes without criteria", "a search without criteria lists every note"},
+        {"stock rotation list without criteria", "the list without criteria holds every returned box and every QA2 row"},
+        {"frmPrintQA2 without criteria", "the QA2 report without criteria prints every checked shipment"},
+        {"frmPrintPackScan without criteria", "the pack scan report without criteria prints every scanned picking list"},
+        {"frmPrintPackingAdvice without criteria", "the packing advice report without criteria prints every packing advice"},
+        {"frmPrintPickingList without criteria", "the picking list report without criteria prints every picking list"},
+        {"frmPrintPackingAdvice2 without criteria", "the report without criteria prints every packing advice by picking list"},
+        {"frmPrintPLSummary without criteria", "the summary without criteria lists every picking list"},
+        {"frmPrintPASummary without criteria", "the summary without criteria lists every packing advice by picking list"},
+        {"frmPrintFGIPackingAdviceSummary without criteria", "the summary without criteria lists every packing advice"},
+        {"frmPrintFGIQA2 without criteria", "the summary without criteria lists every checked shipment"},
+        {"frmPrintQA2 (2012) without criteria", "the QA2 report without criteria prints every checked shipment"},
+        {"frmPrintPackScan (2012) without criteria", "the pack scan report without criteria prints every scanned picking list"},
+        {"frmPrintPLSummary (2012) without criteria", "the summary without criteria lists every picking list"},
+        {"frmPrintPickingList (2012) without criteria", "the picking list report without criteria prints every picking list"},
+        {"frmPrintPackingAdvice2 (2012) without criteria", "the report without criteria prints every packing advice by picking list"},
+    };
+    return allowed;
+}
+
+struct Sent {
+    QString source;
+    QString sql;
+    db::Params params;
+};
+
+// The table of each name a statement's plan shows: a table's own name, or
+// an alias given to a table in the statement or in a view it reads.
+class Tables {
+public:
+    explicit Tables(db::Database& db)
+    {
+        const db::RowSet schemas = db.query(QStringLiteral("PRAGMA database_list"));
+        for (int i = 0; i < schemas.size(); ++i) {
+            const QString schema = schemas.text(i, QStringLiteral("name"));
+            const db::RowSet rs = db.query(QStringLiteral("SELECT type, name, sql FROM \"%1\".sqlite_master "
+                                                          "WHERE type IN ('table', 'view')")
+                                               .arg(schema));
+            for (int r = 0; r < rs.size(); ++r) {
+                if (rs.text(r, 0) == QLatin1String("table"))
+                    tables_.insert(rs.text(r, 1).toLower());
+                else
+                    views_.insert(rs.text(r, 1).toLower(), rs.text(r, 2));
+            }
+        }
+    }
+
+    // The tables and views that `name` may stand for in `sql`, lower-cased.
+    QSet<QString> of(const QString& name, const QString& sql) const
+    {
+        QSet<QString> out;
+        const QString bare = name.section(u'.', -1).toLower();
+        if (tables_.contains(bare) || views_.contains(bare))
+            out.insert(bare);
+        QString text = sql;
+        for (auto v = views_.cbegin(); v != views_.cend(); ++v) {
+            if (sql.contains(v.key(), Qt::CaseInsensitive))
+                text += u'\n' + v.value();
+        }
+        const QRegularExpression alias(QStringLiteral("(?:\\bFROM|\\bJOIN|,)\\s*(?:\\w+\\.)?(\\w+)\\s+(?:AS\\s+)?%1\\b")
+                                           .arg(QRegularExpression::escape(name)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        for (auto m = alias.globalMatch(text); m.hasNext();) {
+            const QString table = m.next().captured(1).toLower();
+            if (tables_.contains(table) || views_.contains(table))
+                out.insert(table);
+        }
+        return out;
+    }
+
+    bool isView(const QString& name) const { return views_.contains(name); }
+
+private:
+    QSet<QString> tables_;
+    QHash<QString, QString> views_;
+};
+
+bool isHistory(const QString& table)
+{
+    return !table.startsWith(QLatin1String("sqlite_")) && !masterData().contains(table, Qt::CaseInsensitive);
+}
+
+// What is wrong with a statement's plan: each full read of a history table
+// (unless `wholeAllowed`) and each index built for the run.
+QStringList faults(const db::RowSet& plan, const QString& sql, const Tables& tables, bool wholeAllowed)
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN (\\S+)"));
+    static const QRegularExpression subquery(QStringLiteral("^(?:MATERIALIZE|CO-ROUTINE) (\\S+)"));
+    QSet<QString> subqueries;
+    for (int i = 0; i < plan.size(); ++i) {
+        if (const auto m = subquery.match(plan.text(i, QStringLiteral("detail"))); m.hasMatch())
+            subqueries.insert(m.captured(1).toLower());
+    }
+    QStringList out;
+    for (int i = 0; i < plan.size(); ++i) {
+        const QString detail = plan.text(i, QStringLiteral("detail"));
+        if (detail.contains(QLatin1String("AUTOMATIC"))) {
+            out << detail;
+            continue;
+        }
+        const auto m = scan.match(detail);
+        if (!m.hasMatch() || wholeAllowed)
+            continue;
+        const QString name = m.captured(1);
+        if (name.startsWith(u'(') || subqueries.contains(name.toLower()) || detail.contains(QLatin1String("CONSTANT ROW")))
+            continue;
+        const QSet<QString> read = tables.of(name, sql);
+        if (read.isEmpty()) {
+            out << detail + QStringLiteral(" (no table of this name)");
+            continue;
+        }
+        for (const QString& table : read) {
+            // A view's own tables show on lines of their own.
+            if (!tables.isView(table) && isHistory(table)) {
+                out << detail + QStringLiteral(" (") + table + u')';
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// The faults of a statement's plan on `db`; throws DbError when the engine
+// refuses the statement.
+QStringList planFaults(db::Database& db, const Tables& tables, const QString& sql, const db::Params& params, bool wholeAllowed)
+{
+    return faults(db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params), sql, tables, wholeAllowed);
+}
+
+} // namespace
+
+TEST(QueryPlans, NoStatementReadsTheWholeHistoryOrBuildsAnIndexOfItsOwn)
+{
+    test::TestDb t;
+    db::Database& db = t.db();
+    QList<Sent> sent;
+    QString source;
+    db.recordInsteadOfRunning([&](const QString& sql, const db::Params& params) { sent << Sent{source, sql, params}; });
+    for (const test::StatementSource& call :
+         test::programStatementSources(db, t.ctx().state.plant, t.messages(), t.folder())) {
+        source = call.name;
+        try {
+            call.send();
+        } catch (const VeskError&) {
+            // an empty answer where a row was expected
+        }
+    }
+    db.recordInsteadOfRunning(nullptr);
+
+    QSet<QString> allowed;
+    for (const auto& [name, reason] : wholeHistory())
+        allowed.insert(name);
+    QSet<QString> sources;
+    const Tables tables(db);
+    static const QRegularExpression planned(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> seen;
+    int flagged = 0;
+    for (const Sent& st : sent) {
+        sources.insert(st.source);
+        if (!planned.match(st.sql).hasMatch() || seen.contains(st.source + u'\n' + st.sql))
+            continue;
+        seen.insert(st.source + u'\n' + st.sql);
+        QStringList wrong;
+        try {
+            wrong = planFaults(db, tables, st.sql, st.params, allowed.contains(st.source));
+        } catch (const DbError& e) {
+            ADD_FAILURE() << st.source.toStdString() << " sends what the embedded engine refuses (" << e.text().toStdString()
+                          << "):\n" << st.sql.toStdString();
+            continue;
+        }
+        if (wrong.isEmpty())
+            continue;
+        ++flagged;
+        ADD_FAILURE() << st.source.toStdString() << ":\n" << st.sql.toStdString() << "\n    "
+                      << wrong.join(QStringLiteral("\n    ")).toStdString();
+    }
+    EXPECT_GT(seen.size(), 200);
+    EXPECT_EQ(flagged, 0) << "statements that read the whole history or build an index of their own";
+    for (const auto& [name, reason] : wholeHistory())
+        EXPECT_TRUE(sources.contains(name)) << "no statements from " << name.toStdString();
+}
+
+// The check itself: what it takes for a full read of the history, through an
+// alias, a view or a grouped part, and for an index built for one run.
+TEST(QueryPlans, TheCheckSeesFullReadsAndIndexesOfTheirOwn)
+{
+    test::TestDb t;
+    db::Database& db = t.db();
+    const Tables tables(db);
+    struct Case {
+        const char* sql;
+        int params;
+        bool wholeAllowed;
+        bool faulty;
+    };
+    const Case cases[] = {
+        {"SELECT QTY FROM tQA2_QA2_DETAILS WHERE SCAN_BY = ?", 1, false, true},
+        {"SELECT q.QTY FROM tQA2_QA2_DETAILS q WHERE q.SHIP_NO = ?", 1, false, false},
+        {"SELECT d.QTY FROM tQA2_PL_MASTER m JOIN tQA2_QA2_DETAILS d ON d.SCAN_BY = m.created_by WHERE m.pl_no = ?", 1, false,
+         true},
+        {"SELECT d.QTY FROM tQA2_PL_MASTER m JOIN tQA2_QA2_DETAILS d ON d.SCAN_BY = m.created_by", 0, true, true},
+        {"SELECT QTY FROM tQA2_QA2_DETAILS", 0, true, false},
+        {"SELECT x.n FROM (SELECT SHIP_NO AS n, SUM(QTY) AS q FROM tQA2_QA2_DETAILS GROUP BY SHIP_NO) x WHERE x.n = ?", 1, false,
+         true},
+        {"SELECT a.ship_lot_no FROM vqa2_zq_ship_req a WHERE a.ship_no = ?", 1, false, true},
+        {"SELECT cust_id FROM vqa2_zq_customer_master", 0, false, false},
+        {"SELECT LOGIN_ID FROM tSYS_USER_LOGIN WHERE NAME = ?", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        db::Params params;
+        for (int i = 0; i < c.params; ++i)
+            params << QStringLiteral("X");
+        EXPECT_EQ(!planFaults(db, tables, QString::fromLatin1(c.sql), params, c.wholeAllowed).isEmpty(), c.faulty) << c.sql;
+    }
+}
