@@ -192,6 +192,7 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
     imgFind0 = findPicture("imgFind(0)", 480);
 
     fg1 = new widgets::Grid(this);
+    fg1->setAccessibleName(QStringLiteral("Lots"));
     fg1->setObjectName(QStringLiteral("fg1"));
     layOut(fg1, kLotColumns);
     if (rules2012) {

@@ -3,6 +3,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/validated_field.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -28,9 +29,9 @@ DatePicker::DatePicker(Messages& messages, QWidget* parent)
     setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // Digits only, each in its place: a key is never dropped or moved.
     setInputMask(QStringLiteral("99/99/9999;_"));
-    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    drop->setToolTip(QStringLiteral("Calendar"));
-    connect(drop, &QAction::triggered, this, [this] { showCalendar(); });
+    drop_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop_->setToolTip(QStringLiteral("Calendar"));
+    connect(drop_, &QAction::triggered, this, [this] { showCalendar(); });
     connect(this, &QLineEdit::textEdited, this, [this] { typed(); });
     ValidatedField::attach(this, [this] { return leave(); });
     setDate(QDate::currentDate());
@@ -53,6 +54,15 @@ QDate DatePicker::dateOf(const QString& shown)
     }
     const QDate d(numbers[2], numbers[1], numbers[0]);
     return d.isValid() && d >= kFirst && d <= kLast ? d : QDate();
+}
+
+QAbstractButton* DatePicker::calendarButton() const
+{
+    for (QObject* o : drop_->associatedObjects()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(o))
+            return b;
+    }
+    return nullptr;
 }
 
 void DatePicker::setDate(const QDate& date)

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QLineEdit>
 
+class QAbstractButton;
+class QAction;
+
 namespace vesk::widgets {
 
 class Messages;
@@ -25,6 +28,9 @@ public:
     // or an invalid date.
     static QDate dateOf(const QString& shown);
 
+    // The button at the box's end that drops the calendar down.
+    QAbstractButton* calendarButton() const;
+
 signals:
     void dateChanged(const QDate& date);
 
@@ -38,6 +44,7 @@ private:
     void showCalendar();
 
     Messages& messages_;
+    QAction* drop_ = nullptr;
     QDate date_;
     QDate atEntry_; // what it held when the clerk came in
 };
