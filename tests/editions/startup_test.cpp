@@ -201,8 +201,11 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
         {"mistyped database name", QByteArray(kEmbeddedIni).replace("Database=vesk.sqlite", "Database=vesk2.sqlite"), nullptr,
          nullptr, {"vesk2.sqlite does not exist.", "[Database] Database", "does not create a database"}},
         {"missing ZQ file", kEmbeddedIni, "ZQ.sqlite", nullptr, {"ZQ.sqlite does not exist.", "[tZQDatabase] Database"}},
-        {"database held by another program", kEmbeddedIni, nullptr, "vesk.sqlite",
-         {"The database is locked by another program", "close the other program"}},
+        {"program's database held by another program", kEmbeddedIni, nullptr, "vesk.sqlite",
+         {"The database file ", "vesk.sqlite is locked by another program", "close the other program"}},
+        {"plant's database held", kEmbeddedIni, nullptr, "ZQ.sqlite", {"The database file ", "ZQ.sqlite is locked by"}},
+        {"country-of-origin reference held", kEmbeddedIni, nullptr, "dbzq.sqlite", {"The database file ", "dbzq.sqlite is locked by"}},
+        {"manufacturing view held", kEmbeddedIni, nullptr, "MES.sqlite", {"The database file ", "MES.sqlite is locked by"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
