@@ -18,7 +18,7 @@
 
 namespace vesk {
 
-QByteArray demoSettingsFile()
+QByteArray embeddedSettingsFile()
 {
     return QByteArray("[Database]\r\n"
                       "Engine=SQLite\r\n"
@@ -30,41 +30,76 @@ QByteArray demoSettingsFile()
                       "Schema=dbo.\r\n"
                       "[FillLot]\r\n"
                       "Field1=")
-        + plant::kDemoFillLotField1 + "\r\nField2=" + plant::kDemoFillLotField2
-        + "\r\n"
-          "[Security]\r\n"
+        + plant::kDemoFillLotField1 + "\r\nField2=" + plant::kDemoFillLotField2 + "\r\n";
+}
+
+QByteArray demoSettingsFile()
+{
+    return embeddedSettingsFile()
+        + "[Security]\r\n"
           "AdminPassword=chief\r\n";
 }
+
+std::unique_ptr<db::Database> createEmptyDatabase(const StartupSettings& settings, const QString& folder)
+{
+    auto db = createDatabase(settings, folder, true);
+    plant::installConnectHooks(*db);
+    db::SchemaRegistry schema;
+    registerAllSchemas(schema);
+    db::createMissingTables(*db, schema);
+    return db;
+}
+
+namespace {
+
+QString settingsPath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("vesk.ini"));
+}
+
+void writeSettings(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush())
+        throw FileError(QStringLiteral("Cannot write %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+StartupSettings settingsIn(const QString& path)
+{
+    cINI reader;
+    reader.setFileName(path);
+    return readSettings(reader);
+}
+
+QStringList databaseFiles(const db::ConnectionConfig& config)
+{
+    QStringList files{config.sqliteFile};
+    for (const db::Attachment& a : config.attachments)
+        files << a.file;
+    return files;
+}
+
+} // namespace
 
 bool prepareDemoFolder(const QString& folder, bool reset)
 {
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
         throw FileError(QStringLiteral("Cannot create the folder %1.").arg(folder));
-    const QString ini = dir.filePath(QStringLiteral("vesk.ini"));
-    if (!QFile::exists(ini)) {
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly) || f.write(demoSettingsFile()) < 0)
-            throw FileError(QStringLiteral("Cannot write %1.").arg(ini));
-    }
-    cINI reader;
-    reader.setFileName(ini);
-    const StartupSettings settings = readSettings(reader);
+    const QString ini = settingsPath(folder);
+    if (!QFile::exists(ini))
+        writeSettings(ini, demoSettingsFile());
+    const StartupSettings settings = settingsIn(ini);
     const db::ConnectionConfig config = connectionConfig(settings, folder);
     if (reset) {
-        QFile::remove(config.sqliteFile);
-        for (const db::Attachment& a : config.attachments)
-            QFile::remove(a.file);
+        for (const QString& f : databaseFiles(config))
+            QFile::remove(f);
     }
     if (QFile::exists(config.sqliteFile))
         return false;
 
-    auto db = createDatabase(settings, folder, true);
-    plant::installConnectHooks(*db);
+    auto db = createEmptyDatabase(settings, folder);
     const AppSetup setup = editionSetup(editions::quarn_new);
-    db::SchemaRegistry schema;
-    registerAllSchemas(schema);
-    db::createMissingTables(*db, schema);
     db::Transaction tx(*db);
     UserStore(*db).SeedSystemUser(settings.adminPassword);
     plant::loadDemoData(*db);
@@ -81,6 +116,41 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     tx.commit();
     db->close();
     return true;
+}
+
+void prepareEmptyFolder(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw FileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)));
+    const QString ini = settingsPath(folder);
+    const bool newSettings = !QFile::exists(ini);
+    if (newSettings)
+        writeSettings(ini, embeddedSettingsFile());
+    QStringList made;
+    try {
+        const StartupSettings settings = settingsIn(ini);
+        if (!usesEmbeddedEngine(settings))
+            throw SettingsError(QStringLiteral("%1 does not select the embedded database ([Database] Engine=SQLite), "
+                                               "so no database files were made.")
+                                    .arg(QDir::toNativeSeparators(ini)));
+        const QStringList files = databaseFiles(connectionConfig(settings, folder));
+        for (const QString& f : files) {
+            if (QFile::exists(f))
+                throw FileError(QStringLiteral("The database file %1 exists already; it is left as it is and nothing "
+                                               "was made. Choose a folder without a database.")
+                                    .arg(QDir::toNativeSeparators(f)));
+        }
+        made = files;
+        createEmptyDatabase(settings, folder)->close();
+    } catch (...) {
+        // Nothing half made stays behind.
+        for (const QString& f : made)
+            QFile::remove(f);
+        if (newSettings)
+            QFile::remove(ini);
+        throw;
+    }
 }
 
 } // namespace vesk

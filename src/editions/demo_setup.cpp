@@ -1,23 +1,38 @@
-// Prepares a demo folder: vesk.ini for the embedded database and the database
-// files with the demo data. An existing folder is kept as it is, so the demo
-// goes on where it was left; --reset starts again from fresh demo data.
-// Usage: vesk_demo_setup <folder> [--reset]
+// Prepares a folder for the program on the embedded database.
+// Usage: vesk_demo_setup <folder> [--reset | --empty]
+//   (none)    vesk.ini and the database files with the demo data. An existing
+//             folder is kept as it is, so the demo goes on where it was left.
+//   --reset   starts again from fresh demo data.
+//   --empty   vesk.ini (unless the folder has one) and the database files it
+//             names, every table and no rows, for a workstation of its own;
+//             never over a database that is there.
 #include "editions/demo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != QLatin1String("--reset"))) {
-        std::fprintf(stderr, "usage: vesk_demo_setup <folder> [--reset]\n");
+    const QString option = args.size() == 3 ? args[2] : QString();
+    if (args.size() < 2 || args.size() > 3
+        || (args.size() == 3 && option != QLatin1String("--reset") && option != QLatin1String("--empty"))) {
+        std::fprintf(stderr, "usage: vesk_demo_setup <folder> [--reset | --empty]\n");
         return 2;
     }
+    const QString folder = QDir::toNativeSeparators(args[1]);
     try {
-        const bool created = vesk::prepareDemoFolder(args[1], args.size() == 3);
-        std::printf("%s %s\n", created ? "Demo data created in" : "Demo data kept in", qPrintable(args[1]));
+        if (option == QLatin1String("--empty")) {
+            vesk::prepareEmptyFolder(args[1]);
+            std::printf("Empty database created in %s. Start the program there (VESK_HOME=%s) and sign in as "
+                        "chief; its password is \"chief\" unless vesk.ini sets [Security] AdminPassword.\n",
+                        qPrintable(folder), qPrintable(folder));
+        } else {
+            const bool created = vesk::prepareDemoFolder(args[1], option == QLatin1String("--reset"));
+            std::printf("%s %s\n", created ? "Demo data created in" : "Demo data kept in", qPrintable(folder));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -38,6 +38,7 @@ Form1::Form1(AppContext& ctx, QWidget* parent)
     Command2 = new QPushButton(QStringLiteral("Write"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     fg = new widgets::Grid(this);
+    fg->setAccessibleName(QStringLiteral("Scan Journal"));
     fg->setObjectName(QStringLiteral("fg"));
     fg->setCols(4);
     fg->setEditable(true);
@@ -96,6 +97,7 @@ frmDebug::frmDebug(AppContext& ctx, QWidget* parent)
     cmdExecute = new QPushButton(QStringLiteral("Executet"), this);
     cmdExecute->setObjectName(QStringLiteral("cmdExecute"));
     fg = new widgets::Grid(this);
+    fg->setAccessibleName(QStringLiteral("Result"));
     fg->setObjectName(QStringLiteral("fg"));
     auto* top = new QHBoxLayout;
     top->addWidget(txtSQL, 1);

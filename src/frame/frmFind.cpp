@@ -56,6 +56,7 @@ frmFind::frmFind(AppContext& ctx, QWidget* parent)
     widgets::selectAllOnFocus(txtSearchString[0]);
 
     grid = new widgets::Grid(this);
+    grid->setAccessibleName(QStringLiteral("Results"));
     grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(twipsRect(120, 960, 7500, 6975));
     grid->installEventFilter(this);

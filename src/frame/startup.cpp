@@ -124,8 +124,9 @@ void checkDatabaseFiles(const StartupSettings& s, const db::ConnectionConfig& c)
             ? QStringLiteral("It belongs in the folder of the program's database.")
             : QStringLiteral("Check the setting %1 in vesk.ini.").arg(setting);
         throw SettingsError(QStringLiteral("The database file %1 does not exist.\n%2\n"
-                                           "The program does not create a database; the demo set-up creates "
-                                           "the demo's (scripts/run, or scripts/run --reset when a file of it is gone).")
+                                           "The program does not create a database; the set-up tool does: "
+                                           "scripts/run creates the demo's (scripts/run --reset when a file of it is "
+                                           "gone), vesk_demo_setup <folder> --empty an empty one.")
                                 .arg(QDir::toNativeSeparators(file), check));
     }
 }

@@ -35,6 +35,7 @@ frmDimension::frmDimension(AppContext& ctx, QWidget* parent)
     for (int c = 2; c <= 6; ++c)
         grid->setColAlignment(c, widgets::flexAlignCenterCenter);
     setGridHeight(7575);
+    grid->setAccessibleName(QStringLiteral("Dimensions"));
 
     txtCode = entryBox("txtCode", false);
     txtName = entryBox("txtName", true);

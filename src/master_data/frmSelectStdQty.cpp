@@ -17,6 +17,7 @@ frmSelectStdQty::frmSelectStdQty(QWidget* parent)
     setWindowTitle(QStringLiteral("Std Qty"));
     setFixedSize(widgets::twipsSize(4680, 3090));
     fg = new widgets::Grid(this, 1, 0);
+    fg->setAccessibleName(QStringLiteral("Standard Quantities"));
     fg->setObjectName(QStringLiteral("fg"));
     fg->setCols(3);
     fg->setFormatString(QStringLiteral("Std Qty|Id|Pack Method"));

@@ -28,6 +28,7 @@ frmStdQty::frmStdQty(AppContext& ctx, QWidget* parent)
     // The id stays in its hidden column for EDIT and DELETE.
     grid->setColHidden(1, true);
     setGridHeight(7695);
+    grid->setAccessibleName(QStringLiteral("Standard Quantities"));
 
     txtCustID = entryBox("txtCustID", false);
     lblID = new QLabel;

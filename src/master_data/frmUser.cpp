@@ -70,6 +70,7 @@ frmUser::frmUser(AppContext& ctx, QWidget* parent)
     grid->setColAlignment(2, widgets::flexAlignLeftCenter);
     grid->setColAlignment(3, widgets::flexAlignCenterCenter);
     setGridHeight(6015);
+    grid->setAccessibleName(QStringLiteral("Users"));
 
     // Entry tab.
     txtLoginId = entryBox("txtLoginId", true);

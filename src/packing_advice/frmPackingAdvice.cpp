@@ -62,6 +62,7 @@ PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const
     // The COO column where the lines carry a country of origin.
     const bool withCoo = kind == AdviceKind::ShipRequest && ctx.edition.cooRules.enabled;
     grid = new widgets::Grid(this);
+    grid->setAccessibleName(QStringLiteral("Inner Cartons"));
     grid->setObjectName(QStringLiteral("grid"));
     grid->setCols(withCoo ? 9 : 8);
     grid->setFormatString(!withCoo ? QStringLiteral("|OUTER BOX|INNER CTNS (FROM)|INNER CTNS (TO)|EMPTY|ASSEM SUB LOT#|QTY|LOCATION")
@@ -169,6 +170,9 @@ void PackingAdviceWindow::finishSetup(int shipLeft, int shipTop, int buttonTop, 
     for (int i = 0; i < kCartonSlots; ++i) {
         const int top = slotsTop + 300 + i * 330;
         addCaption(QString::number(i + 1), 4680, top, 400);
+        // Named by column and slot: the slot number alone names no field.
+        txtBox[i]->setAccessibleName(QStringLiteral("BOX %1").arg(i + 1));
+        cboDimension[i]->setAccessibleName(QStringLiteral("DIMENSION %1").arg(i + 1));
         widgets::placeTwips(txtBox[i], 5160, top, 900, kRowHeight);
         widgets::placeTwips(cboDimension[i], 6180, top, 3000, 315);
         addCaption(QStringLiteral("cm"), 9240, top, 400);

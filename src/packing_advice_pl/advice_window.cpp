@@ -95,6 +95,7 @@ PickListAdviceWindow::PickListAdviceWindow(AppContext& ctx, const QString& objec
     lblStdQty = value("lblStdQty", kRightValue, rowTop(row), 4200);
 
     fg = new widgets::Grid(this);
+    fg->setAccessibleName(QStringLiteral("Outer Boxes"));
     fg->setObjectName(QStringLiteral("fg"));
     fg->setCols(static_cast<int>(std::size(kColumns)));
     for (int c = 0; c < fg->Cols(); ++c) {

@@ -182,6 +182,7 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
     widgets::placeTwips(imgFind0, 3240, 480, 315, kRowHeight);
 
     fg1 = new widgets::Grid(this);
+    fg1->setAccessibleName(QStringLiteral("Lots"));
     fg1->setObjectName(QStringLiteral("fg1"));
     layOut(fg1, kLotColumns);
     if (rules2012) {

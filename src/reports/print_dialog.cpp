@@ -122,6 +122,8 @@ PrintDialog::PrintDialog(AppContext& ctx, PrintDialogDescriptor descriptor, QWid
     to_ = new widgets::DatePicker(ctx_.messages, frame);
     to_->setObjectName(QStringLiteral("%1(%2)").arg(d_.pickerName).arg(d_.firstPickerIndex + 1));
     to_->setGeometry(twipsRect(d_.toPickerLeft, top, d_.pickerWidth, d_.boxHeight));
+    // "TO" alone does not say which range it ends.
+    to_->setAccessibleName(widgets::captionAsName(d_.rangeCaption) + QStringLiteral(" TO"));
     chkFlat_ = new QCheckBox(frame);
     chkFlat_->setObjectName(QStringLiteral("chkFlat"));
     chkFlat_->setGeometry(twipsRect(d_.checkLeft, top, d_.checkWidth, d_.checkHeight));

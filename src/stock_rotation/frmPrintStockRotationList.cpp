@@ -57,6 +57,7 @@ frmPrintStockRotationList::frmPrintStockRotationList(AppContext& ctx, QWidget* p
     dtpTo = new widgets::DatePicker(ctx_.messages, frame);
     dtpTo->setObjectName(QStringLiteral("dtpCreateDate(1)"));
     placeTwips(dtpTo, 4080, 960, 1815, 285);
+    dtpTo->setAccessibleName(QStringLiteral("CREATE DATE TO")); // "TO" alone does not say which range it ends
     chkEnableCreateDate = new QCheckBox(frame);
     chkEnableCreateDate->setObjectName(QStringLiteral("chkEnableCreateDate"));
     placeTwips(chkEnableCreateDate, 6000, 960, 375, 315);

@@ -106,6 +106,7 @@ frmStockRotation::frmStockRotation(AppContext& ctx, QWidget* parent)
     widgets::selectAllOnFocus(txtBoxId);
 
     grid = new widgets::Grid(this);
+    grid->setAccessibleName(QStringLiteral("Returned Boxes"));
     grid->setObjectName(QStringLiteral("grid"));
     placeTwips(grid, 120, 3000, 11535, 4095);
 

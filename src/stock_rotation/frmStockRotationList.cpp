@@ -85,6 +85,7 @@ frmStockRotationList::frmStockRotationList(AppContext& ctx, QWidget* parent)
     cmdClear = buttonAt(criteriaFrame, "cmdClear", QStringLiteral("Clear"), 10320, 720);
 
     grid = new widgets::Grid(this);
+    grid->setAccessibleName(QStringLiteral("Stock Rotation Notes"));
     grid->setObjectName(QStringLiteral("grid"));
     placeTwips(grid, 0, 1560, 11655, 5295);
 

@@ -26,6 +26,7 @@ frmPackScanSetting::frmPackScanSetting(AppContext& ctx, QWidget* parent)
     for (int c = 2; c <= 8; ++c)
         grid->setColAlignment(c, widgets::flexAlignCenterCenter);
     setGridHeight(7575);
+    grid->setAccessibleName(QStringLiteral("Pack Scan Settings"));
 
     cboCustomer = new QComboBox;
     cboCustomer->setObjectName(QStringLiteral("cboCustomer"));

@@ -107,6 +107,7 @@ ScanWindow::ScanWindow(AppContext& ctx, const QString& objectName, const QString
     Command2->hide();
 
     grid = new widgets::Grid(this);
+    grid->setAccessibleName(QStringLiteral("Scanned Boxes"));
     grid->setObjectName(QStringLiteral("grid"));
     widgets::placeTwips(grid, 120, 3480, 11535, 3615);
     grid->setCols(6);

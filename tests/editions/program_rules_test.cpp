@@ -2,12 +2,14 @@
 // rules: Enter presses a focused button, every control has an accessible
 // name, and no window opens larger than a 1024 x 768 screen.
 #include "editions/descriptors.h"
+#include "platform/widgets/datepicker.h"
 #include "platform/widgets/screen_fit.h"
 #include "window_walk.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,21 +121,94 @@ TEST(ProgramRules, EnterOnEveryFocusedButtonOfEveryWindowPressesIt)
     });
 }
 
-// Every edit field, list, date field, check box and button has a name that
-// screen readers and UI automation find, the caption a clerk sees.
+namespace {
+
+// The name a screen reader or UI automation reads (through the
+// accessibility interface, not the widget's property).
+QString accessibleNameOf(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The grids and lists of a window (not a list's drop-down) and the
+// calendar buttons of its date boxes, each on its own page.
+QList<QWidget*> gridsAndCalendarButtonsOf(QWidget* window)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        bool inside = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            inside = inside || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QComboBox*>(p);
+        const bool grid = qobject_cast<QAbstractItemView*>(w) && !inside;
+        const bool calendar = qobject_cast<QAbstractButton*>(w) && qobject_cast<widgets::DatePicker*>(w->parentWidget());
+        if (!grid && !calendar)
+            continue;
+        bringForward(w, window);
+        if (w->isVisibleTo(window))
+            out << w;
+    }
+    return out;
+}
+
+// The texts a control shows as its value: a list's entries, an edit
+// field's text, a grid's current cell.
+QStringList valueTextsOf(QWidget* w)
+{
+    QStringList texts;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        texts << combo->currentText();
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        texts << edit->text();
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        texts << view->currentIndex().data().toString();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+// Every edit field, list, date field, check box, button, grid and calendar
+// button has a name that screen readers and UI automation find: the caption
+// a clerk sees, never the value the control holds.
 TEST(ProgramRules, EveryControlOfEveryWindowHasAnAccessibleName)
 {
     test::forEveryEdition([&](const Edition& edition, test::TestDb& t) {
         QStringList nameless;
+        QStringList namedByValue;
+        int grids = 0;
+        int calendars = 0;
+        int lists = 0;
         test::forEveryWindow(edition, t, [&](QWidget* window) {
             window->show();
-            for (QWidget* w : controlsOf(window)) {
-                if (w->accessibleName().trimmed().isEmpty())
+            for (QWidget* w : controlsOf(window) + gridsAndCalendarButtonsOf(window)) {
+                if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                    // Every list shows an entry (its handlers stay out of it).
+                    const QSignalBlocker quiet(combo);
+                    if (combo->count() == 0)
+                        combo->addItem(QStringLiteral("4"));
+                    if (combo->currentIndex() < 0)
+                        combo->setCurrentIndex(0);
+                }
+                const QString name = accessibleNameOf(w);
+                if (name.isEmpty())
                     nameless << describe(window, w);
+                else if (valueTextsOf(w).contains(name))
+                    namedByValue << describe(window, w) + " named " + name;
+                grids += qobject_cast<QAbstractItemView*>(w) ? 1 : 0;
+                calendars += qobject_cast<QAbstractButton*>(w) && qobject_cast<widgets::DatePicker*>(w->parentWidget()) ? 1 : 0;
+                lists += qobject_cast<QComboBox*>(w) ? 1 : 0;
             }
             window->hide();
         });
         EXPECT_TRUE(nameless.isEmpty()) << nameless.join('\n').toStdString();
+        EXPECT_TRUE(namedByValue.isEmpty()) << namedByValue.join('\n').toStdString();
+        EXPECT_GE(grids, 10);
+        EXPECT_GE(calendars, 8);
+        EXPECT_GE(lists, 10);
     });
 }
 
@@ -145,8 +220,13 @@ TEST(ProgramRules, ControlsAreNamedByTheirCaptions)
     QHash<QString, QString> names;
     test::forEveryWindow(editions::quarn_new, t, [&](QWidget* window) {
         window->show();
-        for (QWidget* w : window->findChildren<QWidget*>())
-            names.insert(window->objectName() + '.' + w->objectName(), w->accessibleName());
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            // A calendar button by its date box's name.
+            const QString control = qobject_cast<widgets::DatePicker*>(w->parentWidget()) && qobject_cast<QAbstractButton*>(w)
+                                        ? w->parentWidget()->objectName() + QStringLiteral(" calendar")
+                                        : w->objectName();
+            names.insert(window->objectName() + '.' + control, accessibleNameOf(w));
+        }
         window->hide();
     });
     const QList<std::pair<const char*, const char*>> expected{
@@ -160,6 +240,14 @@ TEST(ProgramRules, ControlsAreNamedByTheirCaptions)
         {"frmPackingAdvice4.txtPLNo", "PickList No"},
         {"frmPackingAdviceDetails4.cboShipLot", "Ship Lot"},
         {"frmPrintQA2.chkFlat", "COMPLETION DATE"},
+        {"frmPrintQA2.dtpShipDate(3)", "COMPLETION DATE TO"},
+        {"frmPrintQA2.cboExportType", "Export Type"},
+        {"frmPickingList.fg1", "Lots"},
+        {"frmPickingList.fg2", "Splitting Instruction"},
+        {"frmPickingList.dtpShipDate calendar", "Ship Date calendar"},
+        {"frmPackingAdvice.cboDimension(0)", "DIMENSION 1"},
+        {"frmPackingAdvice.txtBox(3)", "BOX 4"},
+        {"frmUser.cboIsActive", "IS ACTIVE"},
     };
     for (const auto& [control, name] : expected)
         EXPECT_EQ(names.value(QLatin1String(control)), QLatin1String(name)) << control;

@@ -1,16 +1,22 @@
 #include "frame/startup.h"
 
+#include "editions/demo.h"
 #include "editions/program.h"
 #include "frame/app_state.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
 #include "frame/program.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
 #include "support/recording_messages.h"
 #include "support/test_db.h"
+#include "demo_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -201,8 +207,11 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
         {"mistyped database name", QByteArray(kEmbeddedIni).replace("Database=vesk.sqlite", "Database=vesk2.sqlite"), nullptr,
          nullptr, {"vesk2.sqlite does not exist.", "[Database] Database", "does not create a database"}},
         {"missing ZQ file", kEmbeddedIni, "ZQ.sqlite", nullptr, {"ZQ.sqlite does not exist.", "[tZQDatabase] Database"}},
-        {"database held by another program", kEmbeddedIni, nullptr, "vesk.sqlite",
-         {"The database is locked by another program", "close the other program"}},
+        {"program's database held by another program", kEmbeddedIni, nullptr, "vesk.sqlite",
+         {"The database file ", "vesk.sqlite is locked by another program", "close the other program"}},
+        {"plant's database held", kEmbeddedIni, nullptr, "ZQ.sqlite", {"The database file ", "ZQ.sqlite is locked by"}},
+        {"country-of-origin reference held", kEmbeddedIni, nullptr, "dbzq.sqlite", {"The database file ", "dbzq.sqlite is locked by"}},
+        {"manufacturing view held", kEmbeddedIni, nullptr, "MES.sqlite", {"The database file ", "MES.sqlite is locked by"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,4 +250,80 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
             EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         }
     }
+}
+
+// A workstation of its own: the set-up makes vesk.ini and the four database
+// files with every table and no rows; the program starts there and the
+// administrator signs in. The set-up never makes a database over one that
+// is there, nor on settings for SQL Server.
+TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMadeTwice)
+{
+    QTemporaryDir dir;
+    prepareEmptyFolder(dir.path());
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"MES.sqlite", "ZQ.sqlite", "dbzq.sqlite", "vesk.ini", "vesk.sqlite"}));
+    QFile ini(dir.filePath("vesk.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("AdminPassword"));
+
+    // Every table of the test schema in each file, none with a row.
+    const QDir schema(QStringLiteral(VESK_TEST_SCHEMA_DIR));
+    const auto tablesOf = [](const QString& path) {
+        db::ConnectionConfig c;
+        c.driver = db::Driver::Sqlite;
+        c.sqliteFile = path;
+        db::Database d(c, db::makeSqliteDialect(test::TestDb::defaultSettings().plant));
+        const auto rows = d.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QStringList names;
+        for (int r = 0; r < rows.size(); ++r) {
+            names << rows.text(r, 0);
+            EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(names.back())).toInt(), 0)
+                << names.back().toStdString();
+        }
+        return names;
+    };
+    for (const char* file : {"vesk.sqlite", "ZQ.sqlite", "dbzq.sqlite", "MES.sqlite"}) {
+        SCOPED_TRACE(file);
+        const QStringList tables = tablesOf(dir.filePath(file));
+        EXPECT_FALSE(tables.isEmpty());
+        EXPECT_EQ(tables, tablesOf(schema.filePath(file)));
+    }
+
+    test::RecordingMessages messages;
+    {
+        auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+        frmLogin* login = program->shell().login();
+        login->txtLoginId->setText("chief");
+        login->txtPassword->setText("chief");
+        login->cmdOK->click();
+        ASSERT_NE(program->shell().mainWindow(), nullptr);
+        EXPECT_TRUE(program->shell().mainWindow()->isVisible());
+        EXPECT_EQ(program->context().state.loginId, "chief");
+        EXPECT_EQ(program->context().db.scalar("SELECT COUNT(*) FROM tSYS_USER_LOGIN").toInt(), 1);
+        program->shell().mainWindow()->hide();
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+
+    // Run again, or on settings for SQL Server: refused, nothing changed.
+    const QStringList before = filesIn(dir.path());
+    QFile main(dir.filePath("vesk.sqlite"));
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    const QByteArray bytes = main.readAll();
+    main.close();
+    try {
+        prepareEmptyFolder(dir.path());
+        ADD_FAILURE() << "made a database over the one there";
+    } catch (const VeskError& e) {
+        EXPECT_TRUE(e.text().contains("vesk.sqlite exists already")) << e.text().toStdString();
+    }
+    EXPECT_EQ(filesIn(dir.path()), before);
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    EXPECT_EQ(main.readAll(), bytes);
+
+    QTemporaryDir server;
+    writeIni(server.path(), "[Database]\r\nHostName=sqlhost\r\nDatabase=VESK\r\n");
+    EXPECT_THROW(prepareEmptyFolder(server.path()), SettingsError);
+    EXPECT_EQ(filesIn(server.path()), QStringList{"vesk.ini"});
+
+    // The README says how.
+    EXPECT_TRUE(test::readme().contains("build/src/editions/vesk_demo_setup <folder> --empty"));
 }

@@ -343,37 +343,50 @@ TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
         QFile::remove(dir.filePath("ZQ.sqlite"));
     }
 
-    // Another program holds the file in the middle of a write.
-    auto first = embedded(dir);
-    first->exec("CREATE TABLE t (QTY INTEGER)");
-    first->exec("INSERT INTO t (QTY) VALUES (7)");
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("main.sqlite")).constData(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    ConnectionConfig c = first->config();
-    c.busyTimeoutMs = 200;
-    Database second(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
-    int waits = 0;
-    second.onBusyWait([&] { ++waits; });
-    for (const auto& attempt : {std::function<void()>([&] { second.query("SELECT QTY FROM t"); }),
-                                std::function<void()>([&] {
-                                    Transaction tx(second);
-                                    second.exec("INSERT INTO t (QTY) VALUES (8)");
-                                    tx.commit();
-                                })}) {
-        try {
-            attempt();
-            ADD_FAILURE() << "went through the lock";
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.text().startsWith("The database is locked by another program")) << e.text().toStdString();
-            EXPECT_FALSE(e.text().contains("Unable to fetch row")) << e.text().toStdString();
-        }
+    // Another program holds one of the files in the middle of a write: the
+    // message names that file, whichever statement met the lock.
+    {
+        auto created = embedded(dir);
+        created->exec("CREATE TABLE t (QTY INTEGER)");
+        created->exec("CREATE TABLE ZQ.z (QTY INTEGER)");
+        created->exec("INSERT INTO t (QTY) VALUES (7)");
     }
-    EXPECT_GE(waits, 2);
-    // Once the other program lets go, the same connection goes on.
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
-    EXPECT_EQ(second.scalar("SELECT QTY FROM t").toInt(), 7);
+    for (const char* locked : {"main.sqlite", "ZQ.sqlite"}) {
+        SCOPED_TRACE(locked);
+        const bool mainLocked = QLatin1String(locked) == QLatin1String("main.sqlite");
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath(locked)).constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ConnectionConfig c = embedded(dir)->config();
+        c.busyTimeoutMs = 200;
+        Database second(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        int waits = 0;
+        second.onBusyWait([&] { ++waits; });
+        const QString other = mainLocked ? "ZQ.sqlite" : "main.sqlite";
+        for (const auto& attempt :
+             {std::function<void()>([&] { second.query(mainLocked ? "SELECT QTY FROM t" : "SELECT QTY FROM ZQ.z"); }),
+              std::function<void()>([&] {
+                  Transaction tx(second);
+                  second.exec("INSERT INTO t (QTY) VALUES (8)");
+                  tx.commit();
+              })}) {
+            try {
+                attempt();
+                ADD_FAILURE() << "went through the lock";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.text().startsWith("The database file ")) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains(QString::fromLatin1(locked) + " is locked by another program"))
+                    << e.text().toStdString();
+                EXPECT_FALSE(e.text().contains(other)) << e.text().toStdString();
+                EXPECT_FALSE(e.text().contains("Unable to fetch row")) << e.text().toStdString();
+            }
+        }
+        EXPECT_GE(waits, 2);
+        // Once the other program lets go, the same connection goes on.
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        EXPECT_EQ(second.scalar("SELECT QTY FROM t").toInt(), 7);
+    }
 }
 
 TEST(Database, ErrorsNeverCarryThePassword)

@@ -139,3 +139,68 @@ TEST(DatePicker, AWholeDateTypedIsTheDateAtOnceAndTheProgramSetsOnlyRealDates)
     EXPECT_EQ(DatePicker::dateOf("31/04/2026"), QDate());
     EXPECT_EQ(DatePicker::dateOf("30/04/2026"), QDate(2026, 4, 30));
 }
+
+// Up and Down step the part under the cursor within its own range; a month
+// or year step onto a day the month lacks lands on the month's last day.
+TEST(DatePicker, UpAndDownStepTheDayMonthOrYearUnderTheCursor)
+{
+    enum Part { WholeDate = -1, Day = 1, Month = 4, Year = 8 }; // the cursor's place
+    struct Case {
+        QDate from;
+        Part part;
+        Qt::Key key;
+        int presses;
+        QDate expected;
+    } cases[] = {
+        {QDate(2026, 12, 23), Day, Qt::Key_Up, 1, QDate(2026, 12, 24)},
+        {QDate(2026, 12, 23), WholeDate, Qt::Key_Down, 2, QDate(2026, 12, 21)}, // entered by Tab
+        {QDate(2026, 1, 31), Day, Qt::Key_Up, 1, QDate(2026, 1, 1)},             // wraps in its month
+        {QDate(2026, 3, 1), Day, Qt::Key_Down, 1, QDate(2026, 3, 31)},
+        {QDate(2026, 2, 28), Day, Qt::Key_Up, 1, QDate(2026, 2, 1)},
+        {QDate(2028, 2, 28), Day, Qt::Key_Up, 1, QDate(2028, 2, 29)},
+        {QDate(2028, 2, 29), Day, Qt::Key_Up, 1, QDate(2028, 2, 1)},
+        {QDate(2026, 1, 31), Month, Qt::Key_Up, 1, QDate(2026, 2, 28)},         // the month's last day
+        {QDate(2028, 1, 31), Month, Qt::Key_Up, 1, QDate(2028, 2, 29)},
+        {QDate(2026, 1, 31), Month, Qt::Key_Up, 2, QDate(2026, 3, 28)},         // from the day it landed on
+        {QDate(2026, 3, 31), Month, Qt::Key_Down, 1, QDate(2026, 2, 28)},
+        {QDate(2026, 5, 31), Month, Qt::Key_Up, 1, QDate(2026, 6, 30)},
+        {QDate(2026, 12, 15), Month, Qt::Key_Up, 1, QDate(2026, 1, 15)},        // wraps in its year
+        {QDate(2026, 1, 15), Month, Qt::Key_Down, 1, QDate(2026, 12, 15)},
+        {QDate(2026, 12, 23), Year, Qt::Key_Up, 1, QDate(2027, 12, 23)},
+        {QDate(2028, 2, 29), Year, Qt::Key_Up, 1, QDate(2029, 2, 28)},
+        {QDate(2028, 2, 29), Year, Qt::Key_Down, 1, QDate(2027, 2, 28)},
+        {QDate(2028, 2, 29), Year, Qt::Key_Up, 4, QDate(2032, 2, 28)},
+        {QDate(9999, 12, 31), Year, Qt::Key_Up, 1, QDate(9999, 12, 31)},        // no date past the last stored
+        {QDate(1753, 1, 1), Year, Qt::Key_Down, 1, QDate(1753, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toString("dd/MM/yyyy").toStdString() + " part at " + std::to_string(c.part) + " key "
+                     + std::to_string(c.key) + " x" + std::to_string(c.presses));
+        Form f;
+        f.date->setDate(c.from);
+        f.date->selectAll();
+        if (c.part != WholeDate)
+            f.date->setCursorPosition(c.part);
+        f.changes = 0;
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(f.date, c.key);
+        EXPECT_EQ(f.date->date(), c.expected);
+        EXPECT_EQ(f.date->text(), c.expected.toString("dd/MM/yyyy"));
+        EXPECT_EQ(f.changes > 0, c.expected != c.from);
+        EXPECT_EQ(QApplication::focusWidget(), f.date);
+        // The stepped date is taken as it stands when the box is left.
+        QTest::keyClick(f.date, Qt::Key_Tab);
+        EXPECT_EQ(f.date->date(), c.expected);
+        EXPECT_TRUE(f.messages.shown.isEmpty());
+    }
+
+    // A text that is no date is not stepped; leaving refuses it as before.
+    Form f;
+    QTest::keyClicks(f.date, "31/02/2026");
+    f.date->setCursorPosition(1);
+    QTest::keyClick(f.date, Qt::Key_Up);
+    EXPECT_EQ(f.date->text(), "31/02/2026");
+    QTest::keyClick(f.date, Qt::Key_Tab);
+    EXPECT_EQ(f.date->date(), QDate(2026, 12, 23));
+    EXPECT_EQ(f.messages.shown.size(), 1);
+}

@@ -1,9 +1,7 @@
 // Writes the embedded database files that every database test starts from:
 // every own table and the plant objects, empty. Run once by the build.
 // Usage: vesk_make_test_schema <folder>
-#include "editions/program.h"
-#include "plant/plant.h"
-#include "platform/db/schema.h"
+#include "editions/demo.h"
 #include "support/test_db.h"
 
 #include <QCoreApplication>
@@ -23,12 +21,7 @@ int main(int argc, char** argv)
     for (const QString& f : dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
         dir.remove(f);
     try {
-        auto db = vesk::createDatabase(vesk::test::TestDb::defaultSettings(), folder, true);
-        vesk::plant::installConnectHooks(*db);
-        vesk::db::SchemaRegistry schema;
-        vesk::registerAllSchemas(schema);
-        vesk::db::createMissingTables(*db, schema);
-        db->close();
+        vesk::createEmptyDatabase(vesk::test::TestDb::defaultSettings(), folder)->close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "platform/db/identifiers.h"
 #include "platform/db/sqlite_layout.h"
+#include "platform/db/sqlite_lock_watch.h"
 #include "platform/errors.h"
 
 #include <QAtomicInt>
@@ -341,6 +342,13 @@ void Database::fail(const QString& what, const QSqlError& error)
 
 void Database::failLockedByOther()
 {
+    // The file whose lock this statement was refused: one of the program's
+    // database and the plant's attached ones.
+    if (refusedLocks() != refusedBefore_ && !lastRefusedFile().isEmpty())
+        throw DbError(QStringLiteral("The database file %1 is locked by another program, so this could not be done.\n"
+                                     "Wait a moment and try again. If it stays locked, close the other program "
+                                     "that has this file open.")
+                          .arg(QDir::toNativeSeparators(lastRefusedFile())));
     throw DbError(QStringLiteral("The database is locked by another program, so this could not be done.\n"
                                  "Wait a moment and try again. If it stays locked, close the other program "
                                  "that has the database open."));
@@ -392,6 +400,7 @@ void Database::open()
     if (!db.isValid())
         fail(QStringLiteral("The database driver is not installed."), QString());
     if (config_.driver == Driver::Sqlite) {
+        watchFileLocks();
         db.setDatabaseName(config_.sqliteFile);
     } else {
         db.setDatabaseName(config_.odbcConnectionString);
@@ -483,6 +492,7 @@ void Database::boundOdbcStatement(const QSqlQuery& q) const
 bool Database::execute(QSqlQuery& q, bool prepare, const QString& sql, const Params& params)
 {
     ++statements_;
+    refusedBefore_ = refusedLocks();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
     timedOut_ = false;
     bool ok = !prepare || q.prepare(sql);
@@ -581,6 +591,7 @@ void Database::streamRows(const QString& sql, const Params& params, const std::f
 void Database::startEmbedded()
 {
     ++statements_;
+    refusedBefore_ = refusedLocks();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
     timedOut_ = false;
 }

@@ -210,6 +210,8 @@ private:
     QDeadlineTimer deadline_;
     bool timedOut_ = false;
     qint64 statements_ = 0;
+    // The locks refused in this thread before the running statement began.
+    quint64 refusedBefore_ = 0;
     // Counts the opens, so that a statement prepared on an earlier connection
     // is prepared again.
     quint64 connection_ = 0;

@@ -1,6 +1,10 @@
 #include "platform/widgets/accessible_names.h"
 
+#include "platform/widgets/datepicker.h"
+
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -12,6 +16,99 @@
 namespace vesk::widgets {
 
 namespace {
+
+// A list as screen readers and UI automation see it: named by its caption,
+// its entry as its value. (Qt's own interface names a list by its current
+// entry on Linux, so "PDF" or "ALL" would stand for the caption and change
+// with every choice.)
+class AccessibleList : public QAccessibleWidget {
+public:
+    explicit AccessibleList(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return combo()->accessibleName();
+        case QAccessible::Value:
+            return combo()->isEditable() && combo()->lineEdit() ? combo()->lineEdit()->text() : combo()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        s.editable = combo()->isEditable();
+        return s;
+    }
+
+    // The drop-down list, then the edit field of a list one may type into.
+    int childCount() const override { return combo()->isEditable() && combo()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == combo()->view())
+            return 0;
+        if (combo()->isEditable() && child->object() == combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* accessibleList(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QComboBox"))
+        if (auto* combo = qobject_cast<QComboBox*>(object))
+            return new AccessibleList(combo);
+    return nullptr;
+}
+
+// Lists read by their name from now on, the lists of `form` too, whose
+// interfaces Qt may have made while building them.
+void listsReadByName(QWidget* form)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleList);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(combo);
+        if (made && !dynamic_cast<AccessibleList*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
 
 // Part of a compound control (the edit of a list or a date field, a button
 // inside an edit field) or of a grid: the control itself carries the name.
@@ -29,7 +126,8 @@ bool namesItself(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
            || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+           || qobject_cast<const QAbstractItemView*>(w);
 }
 
 // A label that captions a control, not one that shows a value (the value
@@ -46,13 +144,15 @@ int overlap(int a1, int a2, int b1, int b2)
 }
 
 // The caption on the left of `w` in its row, else the nearest one above it
-// over its columns.
+// over its columns (right above a grid: a caption further up belongs to the
+// fields there).
 const QLabel* captionOf(const QWidget* w)
 {
     const QWidget* container = w->parentWidget();
     if (!container)
         return nullptr;
     const QRect r = w->geometry();
+    const bool grid = qobject_cast<const QAbstractItemView*>(w) != nullptr;
     const QLabel* left = nullptr;
     const QLabel* above = nullptr;
     for (QObject* o : container->children()) {
@@ -64,7 +164,7 @@ const QLabel* captionOf(const QWidget* w)
         if (c.left() < r.left() && c.right() <= r.left() + 2 && rows >= qMin(c.height(), r.height()) / 2) {
             if (!left || c.right() > left->geometry().right())
                 left = l;
-        } else if (c.bottom() <= r.top() + 2 && r.top() - c.bottom() <= 2 * r.height()
+        } else if (c.bottom() <= r.top() + 2 && r.top() - c.bottom() <= (grid ? 5 : 2 * r.height())
                    && overlap(c.left(), c.right(), r.left(), r.right()) > 0) {
             if (!above || c.bottom() > above->geometry().bottom())
                 above = l;
@@ -103,6 +203,7 @@ QString captionAsName(const QString& caption)
 
 void nameControls(QWidget* form)
 {
+    listsReadByName(form);
     const QList<QLabel*> labels = form->findChildren<QLabel*>();
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!namesItself(w) || !w->accessibleName().isEmpty() || insideCompound(w, form))
@@ -110,6 +211,12 @@ void nameControls(QWidget* form)
         const QString name = nameFor(w, labels);
         if (!name.isEmpty())
             w->setAccessibleName(name);
+    }
+    // A date box's calendar button after its date box: "Ship Date calendar".
+    for (DatePicker* date : form->findChildren<DatePicker*>()) {
+        QAbstractButton* button = date->calendarButton();
+        if (button && button->accessibleName().isEmpty() && !date->accessibleName().isEmpty())
+            button->setAccessibleName(date->accessibleName() + QStringLiteral(" calendar"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/validated_field.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -28,9 +29,9 @@ DatePicker::DatePicker(Messages& messages, QWidget* parent)
     setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // Digits only, each in its place: a key is never dropped or moved.
     setInputMask(QStringLiteral("99/99/9999;_"));
-    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    drop->setToolTip(QStringLiteral("Calendar"));
-    connect(drop, &QAction::triggered, this, [this] { showCalendar(); });
+    drop_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop_->setToolTip(QStringLiteral("Calendar"));
+    connect(drop_, &QAction::triggered, this, [this] { showCalendar(); });
     connect(this, &QLineEdit::textEdited, this, [this] { typed(); });
     ValidatedField::attach(this, [this] { return leave(); });
     setDate(QDate::currentDate());
@@ -53,6 +54,15 @@ QDate DatePicker::dateOf(const QString& shown)
     }
     const QDate d(numbers[2], numbers[1], numbers[0]);
     return d.isValid() && d >= kFirst && d <= kLast ? d : QDate();
+}
+
+QAbstractButton* DatePicker::calendarButton() const
+{
+    for (QObject* o : drop_->associatedObjects()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(o))
+            return b;
+    }
+    return nullptr;
 }
 
 void DatePicker::setDate(const QDate& date)
@@ -113,6 +123,11 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         showCalendar();
         return;
     }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+        step(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
+    }
     // "/" ends the day or the month typed so far ("1/2/2027"): what is left
     // of it is emptied, never kept from the date that was there.
     if (event->text() == QLatin1String("/") && !hasSelectedText()) {
@@ -128,6 +143,40 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DatePicker::step(int by)
+{
+    if (!isEnabled() || isReadOnly())
+        return;
+    // A text that is no whole date is not stepped: leaving the box says so.
+    const QDate shown = dateOf(displayText());
+    if (!shown.isValid())
+        return;
+    const int selected = selectionStart();
+    const int selectionLength = selectedText().size();
+    const int cursor = cursorPosition();
+    const int at = selected >= 0 ? selected : cursor;
+    const auto wrap = [](int value, int count) { return ((value - 1) % count + count) % count + 1; };
+    int day = shown.day();
+    int month = shown.month();
+    int year = shown.year();
+    if (at <= 2) {
+        day = wrap(day + by, shown.daysInMonth());
+    } else if (at <= 5) {
+        month = wrap(month + by, 12);
+    } else {
+        year += by;
+    }
+    const QDate stepped(year, month, qMin(day, QDate(year, month, 1).daysInMonth()));
+    if (!stepped.isValid() || stepped < kFirst || stepped > kLast)
+        return;
+    setDate(stepped);
+    // The same part stays under the cursor for the next step.
+    if (selectionLength > 0)
+        setSelection(selected, selectionLength);
+    else
+        setCursorPosition(cursor);
 }
 
 void DatePicker::showCalendar()

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QLineEdit>
 
+class QAbstractButton;
+class QAction;
+
 namespace vesk::widgets {
 
 class Messages;
@@ -12,6 +15,13 @@ class Messages;
 // it reads; a text that is no date (31/02/2026, an unfinished one) is
 // refused when the box is left: it says so, keeps the date it had and
 // keeps the focus. Nothing typed is ever taken as another date.
+//
+// Up and Down step the day, month or year under the cursor (the day when
+// the whole date is selected), each within its own range as the plant's
+// date picker did: the day after the month's last is the 1st of the same
+// month, the month after December is January of the same year. A month or
+// year step that would make a day the month does not have (31/01 and one
+// month on) lands on the month's last day (28/02 or 29/02).
 class DatePicker : public QLineEdit {
     Q_OBJECT
 public:
@@ -25,6 +35,9 @@ public:
     // or an invalid date.
     static QDate dateOf(const QString& shown);
 
+    // The button at the box's end that drops the calendar down.
+    QAbstractButton* calendarButton() const;
+
 signals:
     void dateChanged(const QDate& date);
 
@@ -36,8 +49,11 @@ private:
     void typed();
     bool leave();
     void showCalendar();
+    // One step up (+1) or down (-1) of the part under the cursor.
+    void step(int by);
 
     Messages& messages_;
+    QAction* drop_ = nullptr;
     QDate date_;
     QDate atEntry_; // what it held when the clerk came in
 };

@@ -1,0 +1,221 @@
+#include "platform/db/sqlite_lock_watch.h"
+
+#include <sqlite3.h>
+#include <cstddef>
+#include <mutex>
+
+namespace vesk::db {
+
+namespace {
+
+// The engine's own file system layer, which does all the work.
+sqlite3_vfs* engineVfs = nullptr;
+// The same layer, with the database files watched.
+sqlite3_vfs watchingVfs;
+
+struct Refusals {
+    quint64 count = 0;
+    QString file;
+};
+thread_local Refusals refusals;
+
+// A database file: the engine's file, and its name for the message. The
+// engine keeps the name unchanged until the file is closed.
+struct WatchedFile {
+    sqlite3_file base;
+    sqlite3_file* engineFile;
+    const char* name;
+};
+
+constexpr std::size_t kHeaderSize = (sizeof(WatchedFile) + 7) / 8 * 8;
+
+sqlite3_file* engineFileOf(sqlite3_file* f)
+{
+    return reinterpret_cast<WatchedFile*>(f)->engineFile;
+}
+
+int watchedClose(sqlite3_file* f)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xClose(e);
+}
+
+int watchedRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xRead(e, buffer, amount, offset);
+}
+
+int watchedWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xWrite(e, buffer, amount, offset);
+}
+
+int watchedTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xTruncate(e, size);
+}
+
+int watchedSync(sqlite3_file* f, int flags)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xSync(e, flags);
+}
+
+int watchedFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xFileSize(e, size);
+}
+
+int watchedLock(sqlite3_file* f, int level)
+{
+    sqlite3_file* e = engineFileOf(f);
+    const int rc = e->pMethods->xLock(e, level);
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        ++refusals.count;
+        refusals.file = QString::fromUtf8(reinterpret_cast<WatchedFile*>(f)->name);
+    }
+    return rc;
+}
+
+int watchedUnlock(sqlite3_file* f, int level)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xUnlock(e, level);
+}
+
+int watchedCheckReservedLock(sqlite3_file* f, int* out)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xCheckReservedLock(e, out);
+}
+
+int watchedFileControl(sqlite3_file* f, int op, void* arg)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xFileControl(e, op, arg);
+}
+
+int watchedSectorSize(sqlite3_file* f)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xSectorSize(e);
+}
+
+int watchedDeviceCharacteristics(sqlite3_file* f)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->xDeviceCharacteristics(e);
+}
+
+int watchedShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatile** out)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->iVersion >= 2 ? e->pMethods->xShmMap(e, page, pageSize, extend, out) : SQLITE_IOERR;
+}
+
+int watchedShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->iVersion >= 2 ? e->pMethods->xShmLock(e, offset, n, flags) : SQLITE_IOERR;
+}
+
+void watchedShmBarrier(sqlite3_file* f)
+{
+    sqlite3_file* e = engineFileOf(f);
+    if (e->pMethods->iVersion >= 2)
+        e->pMethods->xShmBarrier(e);
+}
+
+int watchedShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->iVersion >= 2 ? e->pMethods->xShmUnmap(e, deleteFlag) : SQLITE_OK;
+}
+
+int watchedFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out)
+{
+    sqlite3_file* e = engineFileOf(f);
+    if (e->pMethods->iVersion >= 3)
+        return e->pMethods->xFetch(e, offset, amount, out);
+    *out = nullptr;
+    return SQLITE_OK;
+}
+
+int watchedUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p)
+{
+    sqlite3_file* e = engineFileOf(f);
+    return e->pMethods->iVersion >= 3 ? e->pMethods->xUnfetch(e, offset, p) : SQLITE_OK;
+}
+
+const sqlite3_io_methods watchedMethods = {
+    3,
+    watchedClose,
+    watchedRead,
+    watchedWrite,
+    watchedTruncate,
+    watchedSync,
+    watchedFileSize,
+    watchedLock,
+    watchedUnlock,
+    watchedCheckReservedLock,
+    watchedFileControl,
+    watchedSectorSize,
+    watchedDeviceCharacteristics,
+    watchedShmMap,
+    watchedShmLock,
+    watchedShmBarrier,
+    watchedShmUnmap,
+    watchedFetch,
+    watchedUnfetch,
+};
+
+int watchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    // Journals and temporary files are the engine's own, taking the room as
+    // they are; only a database file is watched.
+    if (!(flags & SQLITE_OPEN_MAIN_DB) || !name)
+        return engineVfs->xOpen(engineVfs, name, file, flags, outFlags);
+    auto* watched = reinterpret_cast<WatchedFile*>(file);
+    watched->engineFile = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kHeaderSize);
+    watched->name = name;
+    watched->engineFile->pMethods = nullptr;
+    const int rc = engineVfs->xOpen(engineVfs, name, watched->engineFile, flags, outFlags);
+    watched->base.pMethods = watched->engineFile->pMethods ? &watchedMethods : nullptr;
+    return rc;
+}
+
+} // namespace
+
+void watchFileLocks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engineVfs = sqlite3_vfs_find(nullptr);
+        if (!engineVfs)
+            return;
+        // The engine's layer in every other respect (its path rules, its
+        // clock), so its calls find what they expect.
+        watchingVfs = *engineVfs;
+        watchingVfs.pNext = nullptr;
+        watchingVfs.zName = "vesk-lock-watch";
+        watchingVfs.szOsFile = static_cast<int>(kHeaderSize) + engineVfs->szOsFile;
+        watchingVfs.xOpen = watchedOpen;
+        sqlite3_vfs_register(&watchingVfs, 1);
+    });
+}
+
+quint64 refusedLocks()
+{
+    return refusals.count;
+}
+
+QString lastRefusedFile()
+{
+    return refusals.file;
+}
+
+} // namespace vesk::db

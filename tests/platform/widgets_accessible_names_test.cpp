@@ -1,0 +1,82 @@
+#include "platform/widgets/accessible_names.h"
+#include "platform/widgets/datepicker.h"
+#include "platform/widgets/grid.h"
+#include "platform/widgets/twips.h"
+#include "support/recording_messages.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+QString nameOf(QWidget* w)
+{
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+}
+
+QLabel* caption(QWidget* form, const char* text, int left, int top, int width = 1200)
+{
+    auto* l = new QLabel(QString::fromLatin1(text), form);
+    widgets::placeTwips(l, left, top, width, 285);
+    return l;
+}
+
+} // namespace
+
+// Named as a clerk reads the window: a grid by the caption right above it
+// (never by a field's caption further up), a list by its caption whatever
+// entry it shows, a calendar button after its date box.
+TEST(AccessibleNames, GridsListsAndCalendarButtonsAreNamedByTheirCaptions)
+{
+    QWidget form;
+    form.resize(widgets::twipsSize(9000, 6000));
+    test::RecordingMessages messages;
+    caption(&form, "Remark:", 120, 120);
+    auto* remark = new QLineEdit(&form);
+    widgets::placeTwips(remark, 1440, 120, 3000, 285);
+    auto* lots = new widgets::Grid(&form);
+    widgets::placeTwips(lots, 120, 600, 6000, 1800); // nothing right above it
+    caption(&form, "Splitting Instruction", 120, 2520, 2400);
+    auto* split = new widgets::Grid(&form);
+    widgets::placeTwips(split, 120, 2820, 6000, 495);
+    caption(&form, "Export Type:", 120, 3600);
+    auto* exportType = new QComboBox(&form);
+    exportType->addItems({"PDF", "Excel"});
+    widgets::placeTwips(exportType, 1440, 3600, 1575, 315);
+    caption(&form, "Ship Date:", 120, 4080);
+    auto* shipDate = new widgets::DatePicker(messages, &form);
+    widgets::placeTwips(shipDate, 1440, 4080, 1455, 285);
+    form.show();
+    widgets::nameControls(&form);
+
+    EXPECT_EQ(nameOf(remark), "Remark");
+    EXPECT_EQ(nameOf(lots), "");
+    EXPECT_EQ(nameOf(split), "Splitting Instruction");
+    ASSERT_NE(shipDate->calendarButton(), nullptr);
+    EXPECT_EQ(nameOf(shipDate->calendarButton()), "Ship Date calendar");
+
+    // The list's entry is its value; its name stays.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(exportType);
+    EXPECT_EQ(list->role(), QAccessible::ComboBox);
+    for (int i : {0, 1}) {
+        exportType->setCurrentIndex(i);
+        EXPECT_EQ(list->text(QAccessible::Name), "Export Type");
+        EXPECT_EQ(list->text(QAccessible::Value), exportType->itemText(i));
+    }
+    // Its entries are reached through it, and it opens by its action.
+    ASSERT_GE(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->object(), exportType->view());
+    EXPECT_EQ(list->indexOfChild(list->child(0)), 0);
+    list->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(exportType->view()->isVisible());
+    EXPECT_TRUE(list->state().expanded);
+    exportType->hidePopup();
+}
