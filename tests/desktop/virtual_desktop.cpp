@@ -110,9 +110,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 QList<quint32> rootValues(xcb_connection_t* c, const char* name)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr),
-        &free);
+    const auto cookie = xcb_get_property(c, 0, root, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr), &free);
     QList<quint32> out;
     if (!reply || reply->format != 32)
         return out;

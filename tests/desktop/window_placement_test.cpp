@@ -129,7 +129,8 @@ void expectMainWindowOverTheWorkArea(frmMain* main, const char* when)
     const QRect area = desktop().workArea();
     QString seen;
     const QRect frame = settledFrame(main, &seen);
-    EXPECT_EQ(text(frame), text(area)) << when << ": the main window's frame is not the work area; " << seen.toStdString();
+    EXPECT_EQ(text(frame), text(area)) << when << ": the main window's frame is not the work area; "
+                                       << seen.toStdString();
     std::printf("%s: main window frame %s, work area %s, MDI area %dx%d\n", when, qPrintable(text(frame)),
                 qPrintable(text(area)), main->mdiArea()->viewport()->width(), main->mdiArea()->viewport()->height());
 }
@@ -229,6 +230,19 @@ void expectInTheMdiArea(QMdiSubWindow* sub)
     expectEveryButtonReached(sub->widget());
 }
 
+// Runs `check` for every edition, started afresh and signed in as the
+// administrator, who may open every window.
+void forEveryEditionSignedIn(const std::function<void(const Edition&, RunningProgram&)>& check)
+{
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        RunningProgram p(*edition);
+        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+        if (p.main())
+            check(*edition, p);
+    }
+}
+
 // Checks a window opened from the menu wherever it opened.
 void expectWorkWindowInReach(QWidget* window)
 {
@@ -317,13 +331,8 @@ TEST(DesktopPlacement, EverySignInPlacesTheMainWindowOverTheWorkArea)
 // after scrolling.
 TEST(DesktopPlacement, EveryWorkWindowOfEveryEditionIsInReachWithItsButtons)
 {
-    for (const Edition* edition : editions::all) {
-        SCOPED_TRACE(edition->name);
-        RunningProgram p(*edition);
-        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
-        if (!p.main())
-            continue;
-        expectMainWindowOverTheWorkArea(p.main(), edition->name);
+    forEveryEditionSignedIn([](const Edition& edition, RunningProgram& p) {
+        expectMainWindowOverTheWorkArea(p.main(), edition.name);
         int opened = 0;
         for (const MenuItem& item : p.main()->menuItems()) {
             if (item.window.isEmpty() || item.neverVisible)
@@ -332,7 +341,7 @@ TEST(DesktopPlacement, EveryWorkWindowOfEveryEditionIsInReachWithItsButtons)
             ++opened;
         }
         EXPECT_GE(opened, 15);
-    }
+    });
 }
 
 namespace {
@@ -355,12 +364,7 @@ struct DialogCase {
 // lie on the screen with their buttons.
 TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
 {
-    for (const Edition* edition : editions::all) {
-        SCOPED_TRACE(edition->name);
-        RunningProgram p(*edition);
-        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
-        if (!p.main())
-            continue;
+    forEveryEditionSignedIn([](const Edition&, RunningProgram& p) {
         AppContext& ctx = p.program->context();
         packing_advice::AdviceSession byRequest(ctx, packing_advice::AdviceKind::ShipRequest);
         packing_advice::AdviceSession manual(ctx, packing_advice::AdviceKind::Manual);
@@ -377,7 +381,8 @@ TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
             {"frmPackScan2", [&](QWidget* o) { return new verification::frmPackScanVerification2(ctx, session, o); }},
             {"frmPickingList", [&](QWidget* o) { return new frmSelectStdQty(o); }},
             {"frmPickingList", [&](QWidget* o) { return new frmFind(ctx, o); }},
-            {"frmPackingAdvice4", [&](QWidget* o) { return new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1, o); }},
+            {"frmPackingAdvice4",
+             [&](QWidget* o) { return new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1, o); }},
             {"frmPackingAdvice4", [&](QWidget* o) { return new frmFind(ctx, o); }},
             // The note window stands on its own, outside the main window.
             {"frmStockRotationList", [&](QWidget*) { return new stock_rotation::frmStockRotation(ctx); }},
@@ -400,5 +405,5 @@ TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
             closeWorkWindow(opener);
         }
         EXPECT_GE(checked, 3);
-    }
+    });
 }
