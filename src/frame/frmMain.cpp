@@ -29,6 +29,9 @@ frmMain::frmMain(AppContext& ctx, const WindowRegistry& windows, QList<MenuItem>
     resize(widgets::twipsSize(12825, 7710));
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(192, 255, 192));
+    // A work window larger than the area is reached by scrolling.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
 
     QHash<QString, QMenu*> menus;
@@ -123,7 +126,12 @@ QWidget* frmMain::openWindow(const MenuItem& item)
     w->setAttribute(Qt::WA_DeleteOnClose);
     switch (item.mode) {
     case OpenMode::MdiChild: {
+        // The frame around the form at its designed size: the form itself
+        // gives no size of its own to the frame.
+        const QSize minimum = w->minimumSize();
+        w->setMinimumSize(w->size().expandedTo(minimum));
         QMdiSubWindow* sub = mdi_->addSubWindow(w);
+        w->setMinimumSize(minimum);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         open_.insert(item.window, w);
         sub->show();

@@ -11,6 +11,7 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 #include "reports/print_packing_advice.h"
@@ -346,7 +347,7 @@ void PackingAdviceWindow::showEvent(QShowEvent* event)
     // At 0,0 over the main window's client area.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = sub->mdiArea()) {
-            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+            widgets::fillMdiArea(sub);
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
                 if (w == sub && isActiveWindow())
                     activated();

@@ -6,6 +6,7 @@
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
 #include "stock_rotation/frmStockRotation.h"
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -141,10 +141,8 @@ void frmStockRotationList::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     // At load: the whole inner area of the main window.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea())
-            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
-    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        widgets::fillMdiArea(sub);
 }
 
 void frmStockRotationList::InitNoteListGrid()

@@ -6,6 +6,7 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
 #include "reports/qa2_report.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -192,10 +192,8 @@ void ScanWindow::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     // At 0,0 over the main window's client area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea())
-            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
-    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        widgets::fillMdiArea(sub);
     // The pack scans start with the customer.
     if (cboCustomer)
         cboCustomer->setFocus();

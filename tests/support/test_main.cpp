@@ -1,7 +1,5 @@
-#include "frame/passwords.h"
-#include "platform/widgets/appearance.h"
-#include "platform/widgets/program_rules.h"
 #include "support/offscreen_screen.h"
+#include "support/test_application.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,10 +9,7 @@ int main(int argc, char** argv)
     // Test binaries also run outside ctest (and at discovery): no display.
     vesk::test::useTestScreen();
     QApplication app(argc, argv);
-    vesk::passwords::useMinimumCostForTests();
-    // The windows as the program shows them, under the program's rules.
-    vesk::widgets::useDesignedAppearance();
-    vesk::widgets::installProgramRules();
+    vesk::test::prepareTestApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -27,14 +27,6 @@ protected:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous())
                 opened(w);
             return false;
-        case QEvent::Move:
-        case QEvent::Resize:
-            // A window fitted before the window system framed it fits again
-            // once its frame is known.
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()
-                && w->property("veskFramePending").toBool() && !frameMargins(w).isNull())
-                fitToScreen(w);
-            return false;
         default:
             return false;
         }

@@ -1,20 +1,24 @@
 #include "platform/widgets/screen_fit.h"
 
-#include <QMainWindow>
+#include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace vesk::widgets {
 
 namespace {
 
 const char* const kScrollName = "windowContents";
-// Set while a window was fitted before the window system told its frame.
-const char* const kFramePending = "veskFramePending";
+const char* const kWatchName = "frameWatch";
 
 QSize frameExtra(const QMargins& m)
 {
@@ -25,11 +29,6 @@ bool decorated(const QWidget* window)
 {
     return !(window->windowFlags() & Qt::FramelessWindowHint) && window->windowType() != Qt::Popup
            && window->windowType() != Qt::ToolTip;
-}
-
-void rememberUnknownFrame(QWidget* window, const QMargins& m)
-{
-    window->setProperty(kFramePending, m.isNull() && decorated(window));
 }
 
 // Puts a window's controls, laid out at their designed places, into a scroll
@@ -65,38 +64,35 @@ void scrollContents(QWidget* window)
     area->show();
 }
 
-} // namespace
-
-QMargins frameMargins(const QWidget* window)
-{
-    const QRect inner = window->geometry();
-    const QRect frame = window->frameGeometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
-
-void placeFrame(QWidget* window, const QRect& area)
+// Moves and sizes a window so that its frame covers `area`. Returns whether
+// that asked for a change.
+bool place(QWidget* window, const QRect& area)
 {
     const QMargins m = frameMargins(window);
-    rememberUnknownFrame(window, m);
+    const QSize inner = area.size() - frameExtra(m);
+    if (window->frameGeometry() == area && window->size() == inner)
+        return false;
     // For a window, its position is that of its frame.
     window->move(area.topLeft());
-    window->resize(area.size() - frameExtra(m));
+    window->resize(inner);
+    return true;
 }
 
-void fitInto(QWidget* window, const QRect& available)
+// Keeps a window's frame inside `available`. Returns whether that asked for
+// a change.
+bool fit(QWidget* window, const QRect& available)
 {
-    if (!window->isWindow() || available.isEmpty())
-        return;
     const QMargins m = frameMargins(window);
-    rememberUnknownFrame(window, m);
     const QSize room = available.size() - frameExtra(m);
     QSize inner = window->size();
+    bool changed = false;
     if (inner.width() > room.width() || inner.height() > room.height()) {
+        const bool scrolled = scrollsItsContents(window);
         scrollContents(window);
         // Room for the one scroll bar that is needed, where there is some:
-        // a window cut in width only needs no scroll bar down the side.
-        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        // a window cut in width only needs no scroll bar down the side. A
+        // window fitted before has that room already.
+        const int bar = scrolled ? 0 : window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         if (inner.width() > room.width() && inner.height() <= room.height())
             inner.setHeight(inner.height() + bar);
         else if (inner.height() > room.height() && inner.width() <= room.width())
@@ -105,6 +101,7 @@ void fitInto(QWidget* window, const QRect& available)
         window->setMinimumSize(window->minimumSize().boundedTo(inner));
         window->setMaximumSize(window->maximumSize().expandedTo(inner).boundedTo(room));
         window->resize(inner);
+        changed = true;
     }
     QRect frame(window->pos(), inner + frameExtra(m));
     if (frame.right() > available.right())
@@ -115,8 +112,132 @@ void fitInto(QWidget* window, const QRect& available)
         frame.moveLeft(available.left());
     if (frame.top() < available.top())
         frame.moveTop(available.top());
-    if (frame.topLeft() != window->pos())
+    if (frame.topLeft() != window->pos()) {
         window->move(frame.topLeft());
+        changed = true;
+    }
+    return changed;
+}
+
+// Fits or places a window again until the window system shows it framed
+// as wanted. Until it has shown the window, its frame is unknown or a guess,
+// and the window manager may answer a request with a geometry the window
+// had before: only what is asked after that stands.
+class FrameWatch : public QObject {
+public:
+    enum class Goal { Fit, Place };
+
+    static void watch(QWidget* window, Goal goal, const QRect& area)
+    {
+        auto* watch = static_cast<FrameWatch*>(
+            window->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
+        if (!watch)
+            watch = new FrameWatch(window);
+        watch->goal_ = goal;
+        watch->area_ = area;
+        watch->rounds_ = 0;
+        watch->follow(window->windowHandle());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool geometry = watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
+        const bool shown = watched == handle_ && event->type() == QEvent::Expose;
+        if ((geometry || shown) && !applying_)
+            check();
+        return false;
+    }
+
+private:
+    // Rounds of asking before the watch gives up.
+    static constexpr int kRounds = 10;
+
+    explicit FrameWatch(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        setObjectName(QLatin1String(kWatchName));
+        window->installEventFilter(this);
+    }
+
+    void follow(QWindow* handle)
+    {
+        if (handle == handle_)
+            return;
+        if (handle_)
+            handle_->removeEventFilter(this);
+        handle_ = handle;
+        if (handle_)
+            handle_->installEventFilter(this);
+    }
+
+    void check()
+    {
+        follow(window_->windowHandle());
+        if (!handle_ || !handle_->isExposed() || frameMargins(window_).isNull())
+            return;
+        applying_ = true;
+        const bool changed = goal_ == Goal::Place ? place(window_, area_) : fit(window_, area_);
+        applying_ = false;
+        if (!changed || ++rounds_ >= kRounds)
+            end();
+    }
+
+    void end()
+    {
+        window_->removeEventFilter(this);
+        if (handle_)
+            handle_->removeEventFilter(this);
+        setParent(nullptr);
+        deleteLater();
+    }
+
+    QWidget* window_;
+    QPointer<QWindow> handle_;
+    Goal goal_ = Goal::Fit;
+    QRect area_;
+    int rounds_ = 0;
+    bool applying_ = false;
+};
+
+} // namespace
+
+QMargins frameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect frame = window->frameGeometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    // While the window manager builds its frame, the window system can
+    // measure one that does not hold the window yet.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
+}
+
+void placeFrame(QWidget* window, const QRect& area)
+{
+    place(window, area);
+    if (decorated(window))
+        FrameWatch::watch(window, FrameWatch::Goal::Place, area);
+}
+
+void fillMdiArea(QMdiSubWindow* sub)
+{
+    QMdiArea* area = sub->mdiArea();
+    if (!area)
+        return;
+    sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size().expandedTo(sub->size())));
+}
+
+void fitInto(QWidget* window, const QRect& available)
+{
+    if (!window->isWindow() || available.isEmpty())
+        return;
+    fit(window, available);
+    if (decorated(window))
+        FrameWatch::watch(window, FrameWatch::Goal::Fit, available);
 }
 
 void fitToScreen(QWidget* window)

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace vesk::widgets {
@@ -11,12 +12,20 @@ namespace vesk::widgets {
 // borders. Empty while the window system has not framed the window yet.
 QMargins frameMargins(const QWidget* window);
 
-// Places a window so that its frame, title bar included, covers `area`.
+// Places a window so that its frame, title bar included, covers `area`; and
+// again, until the window system shows it so: before it has framed and shown
+// the window, the frame's size is unknown.
 void placeFrame(QWidget* window, const QRect& area);
+
+// Places a work window at the top left of its MDI area with the area's size,
+// but never smaller than the window was designed: the area scrolls to what
+// does not fit.
+void fillMdiArea(QMdiSubWindow* sub);
 
 // Keeps a window's frame inside `available`: a window larger than that takes
 // the available size (designed contents that then do not fit scroll), and a
-// window that stands partly outside moves in.
+// window that stands partly outside moves in. Fits again until the window
+// system shows the window framed inside.
 void fitInto(QWidget* window, const QRect& available);
 
 // fitInto the available area of the window's screen.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/types.h>
+
+struct xcb_connection_t;
+
+namespace vesk::test {
+
+// An X server of the test's own (Xvfb, on a display number it picks free)
+// with a real window manager (openbox), started before the application and
+// ended with the test program. Reads geometry as the X server reports it.
+class VirtualDesktop {
+public:
+    // Starts both and waits (bounded) until the window manager runs; sets
+    // DISPLAY. Throws std::runtime_error on failure.
+    explicit VirtualDesktop(QSize screen);
+    ~VirtualDesktop();
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    QString display() const { return display_; }
+    QSize screenSize() const { return screen_; }
+
+    // The work area the window manager announces (_NET_WORKAREA).
+    QRect workArea() const;
+
+    // Where a top-level window stands, in root coordinates: the window
+    // manager's frame that holds it (title bar and borders included) and the
+    // window itself. Empty while the window manager has not framed and
+    // mapped it.
+    struct Placement {
+        QRect frame;
+        QRect window;
+    };
+    Placement placementOf(unsigned long window) const;
+
+    // Returns once the window manager has handled every request the
+    // application has sent so far; false when it does not answer within
+    // `timeoutMs`.
+    bool catchUp(int timeoutMs = 2000) const;
+
+private:
+    QSize screen_;
+    QString display_;
+    QTemporaryDir home_;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
+    xcb_connection_t* connection_ = nullptr;
+    // An unmapped window of ours that the window manager answers for.
+    quint32 probe_ = 0;
+};
+
+// The desktop of this test program.
+VirtualDesktop& desktop();
+
+} // namespace vesk::test

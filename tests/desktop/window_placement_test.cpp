@@ -1,0 +1,409 @@
+// Window placement as a window manager does it: the tests run on an X server
+// with openbox of their own (see desktop_test_main.cpp) and read the
+// geometry the X server reports once the window manager has framed and
+// mapped each window.
+
+#include "desktop/virtual_desktop.h"
+#include "editions/demo.h"
+#include "editions/descriptors.h"
+#include "editions/program.h"
+#include "frame/frmFind.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "frame/program.h"
+#include "master_data/frmSelectStdQty.h"
+#include "packing_advice/advice_session.h"
+#include "packing_advice/frmPackingAdviceDetail.h"
+#include "packing_advice_pl/advice_pl_session.h"
+#include "packing_advice_pl/frmPackingAdviceDetails4.h"
+#include "stock_rotation/frmStockRotation.h"
+#include "support/recording_messages.h"
+#include "verification/frmQA2Verification.h"
+#include "verification/scan_policy.h"
+#include "verification/scan_session.h"
+#include "verification/scan_store.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace vesk;
+using test::desktop;
+
+namespace {
+
+// How long the window manager may take to frame, map or move a window.
+constexpr int kWaitMs = 5000;
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The demo folder, made once for every test and edition.
+QString demoFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        prepareDemoFolder(dir.path(), false);
+        return dir.path();
+    }();
+    return folder;
+}
+
+// The program of an edition as it starts: start-up (which measures the work
+// area) and the sign-in window.
+struct RunningProgram {
+    test::RecordingMessages messages;
+    std::unique_ptr<Program> program;
+
+    explicit RunningProgram(const Edition& edition)
+        : program(Program::Main(edition, demoFolder(), messages, editionSetup(edition)))
+    {
+    }
+    ~RunningProgram()
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frmMain* main() { return program->shell().mainWindow(); }
+
+    void signIn(const QString& login, const QString& password)
+    {
+        frmLogin* l = program->shell().login();
+        l->txtLoginId->setText(login);
+        l->txtPassword->setText(password);
+        l->cmdOK->click();
+        ASSERT_NE(main(), nullptr) << messages.texts().join('\n').toStdString();
+    }
+};
+
+// The frame of a top-level window once the window manager has framed and
+// mapped it and nothing more is under way: the window manager has handled
+// every request of the program, and the program has taken in the geometry
+// it reports without asking for another. Empty, with what was seen in
+// `seen`, when that does not happen in time.
+QRect settledFrame(QWidget* window, QString* seen = nullptr)
+{
+    test::VirtualDesktop::Placement placed;
+    QRect asked;
+    const QDeadlineTimer deadline(kWaitMs);
+    bool settled = false;
+    while (!settled && !deadline.hasExpired()) {
+        const QRect before = asked;
+        for (int round = 0; round < 2; ++round) {
+            QApplication::processEvents();
+            if (!desktop().catchUp())
+                break;
+        }
+        QApplication::processEvents();
+        asked = window->geometry();
+        placed = desktop().placementOf(window->winId());
+        settled = !placed.frame.isEmpty() && placed.window == asked && asked == before;
+    }
+    if (!settled && seen)
+        *seen = QStringLiteral("the window stands at %1 in a frame at %2, the program has it at %3")
+                    .arg(text(placed.window), text(placed.frame), text(window->geometry()));
+    return settled ? placed.frame : QRect();
+}
+
+// After a sign-in: the main window's frame, as the X server has it, equals
+// the work area.
+void expectMainWindowOverTheWorkArea(frmMain* main, const char* when)
+{
+    const QRect area = desktop().workArea();
+    QString seen;
+    const QRect frame = settledFrame(main, &seen);
+    EXPECT_EQ(text(frame), text(area)) << when << ": the main window's frame is not the work area; "
+                                       << seen.toStdString();
+    std::printf("%s: main window frame %s, work area %s, MDI area %dx%d\n", when, qPrintable(text(frame)),
+                qPrintable(text(area)), main->mdiArea()->viewport()->width(), main->mdiArea()->viewport()->height());
+}
+
+// Scrolls every area that holds `control` (the window's own contents, the
+// MDI area) so that it comes into view, innermost first.
+void scrollIntoView(QWidget* control)
+{
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(control, 0, 0);
+        } else if (auto* mdi = qobject_cast<QMdiArea*>(w)) {
+            const QRect r(control->mapTo(mdi->viewport(), QPoint()), control->size());
+            const QRect view = mdi->viewport()->rect();
+            auto bring = [](QScrollBar* bar, int low, int high, int viewLow, int viewHigh) {
+                if (high > viewHigh)
+                    bar->setValue(bar->value() + high - viewHigh);
+                else if (low < viewLow)
+                    bar->setValue(bar->value() - (viewLow - low));
+            };
+            bring(mdi->horizontalScrollBar(), r.left(), r.right(), view.left(), view.right());
+            bring(mdi->verticalScrollBar(), r.top(), r.bottom(), view.top(), view.bottom());
+        }
+        if (w->isWindow())
+            break;
+    }
+    QApplication::processEvents();
+}
+
+// Why `control` is not seen whole: the ancestor that cuts it, or the
+// screen's work area; empty when it is seen.
+QString unseen(QWidget* control)
+{
+    QRect r(QPoint(), control->size());
+    for (QWidget* w = control; !w->isWindow(); w = w->parentWidget()) {
+        r.translate(w->pos());
+        QWidget* parent = w->parentWidget();
+        if (!parent->rect().contains(r))
+            return QStringLiteral("cut by %1 (%2 in %3x%4)")
+                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
+                                                    : parent->objectName(),
+                     text(r))
+                .arg(parent->width())
+                .arg(parent->height());
+    }
+    const QRect global(control->mapToGlobal(QPoint()), control->size());
+    if (!desktop().workArea().contains(global))
+        return QStringLiteral("off the work area at %1").arg(text(global));
+    return {};
+}
+
+// Every button the window shows (its last among them: SAVE, CLOSE, OK,
+// EXIT) is seen whole after scrolling to it.
+void expectEveryButtonReached(QWidget* window)
+{
+    const QString name = window->objectName();
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(window))
+            continue;
+        scrollIntoView(b);
+        const QString why = unseen(b);
+        EXPECT_TRUE(why.isEmpty()) << name.toStdString() << " button \"" << b->text().toStdString() << "\" "
+                                   << why.toStdString();
+    }
+}
+
+// A window outside the main window lies on the work area, frame included,
+// and its buttons are reached.
+void expectOnTheScreen(QWidget* window)
+{
+    const QString name = window->objectName();
+    QString seen;
+    const QRect frame = settledFrame(window, &seen);
+    ASSERT_FALSE(frame.isEmpty()) << name.toStdString() << " was not framed and mapped in time: " << seen.toStdString();
+    EXPECT_TRUE(desktop().workArea().contains(frame))
+        << name.toStdString() << " frame " << text(frame).toStdString() << " outside the work area "
+        << text(desktop().workArea()).toStdString();
+    expectEveryButtonReached(window);
+}
+
+// A work window inside the main window lies in its MDI area or can be
+// scrolled to, title bar included, and its buttons are reached.
+void expectInTheMdiArea(QMdiSubWindow* sub)
+{
+    QMdiArea* area = sub->mdiArea();
+    ASSERT_NE(area, nullptr);
+    QApplication::processEvents();
+    const QScrollBar* h = area->horizontalScrollBar();
+    const QScrollBar* v = area->verticalScrollBar();
+    const QSize view = area->viewport()->size();
+    // What scrolling reaches, in the viewport's present coordinates.
+    const QRect reach(h->minimum() - h->value(), v->minimum() - v->value(), view.width() + h->maximum() - h->minimum(),
+                      view.height() + v->maximum() - v->minimum());
+    EXPECT_TRUE(reach.contains(sub->geometry()))
+        << sub->widget()->objectName().toStdString() << " at " << text(sub->geometry()).toStdString()
+        << " beyond what the MDI area reaches, " << text(reach).toStdString();
+    expectEveryButtonReached(sub->widget());
+}
+
+// Runs `check` for every edition, started afresh and signed in as the
+// administrator, who may open every window.
+void forEveryEditionSignedIn(const std::function<void(const Edition&, RunningProgram&)>& check)
+{
+    for (const Edition* edition : editions::all) {
+        SCOPED_TRACE(edition->name);
+        RunningProgram p(*edition);
+        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+        if (p.main())
+            check(*edition, p);
+    }
+}
+
+// Checks a window opened from the menu wherever it opened.
+void expectWorkWindowInReach(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        expectInTheMdiArea(sub);
+    else
+        expectOnTheScreen(window);
+}
+
+void closeWorkWindow(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs a menu item and checks each window it opens; a modal one is checked
+// while it runs and then closed.
+void openAndCheck(frmMain* main, const MenuItem& item)
+{
+    SCOPED_TRACE(item.name.toStdString());
+    if (item.mode == OpenMode::Modal) {
+        bool seen = false;
+        QTimer::singleShot(0, main, [&] {
+            QWidget* dialog = nullptr;
+            (void)QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, kWaitMs);
+            if (!dialog)
+                return;
+            const auto close = qScopeGuard([dialog] { dialog->close(); });
+            seen = true;
+            EXPECT_EQ(dialog->objectName(), item.window);
+            expectOnTheScreen(dialog);
+        });
+        main->runCommand(item.name);
+        EXPECT_TRUE(seen) << "no modal window";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    main->runCommand(item.name);
+    for (const QString& name : {item.window, item.alsoOpensForAdmin}) {
+        if (name.isEmpty())
+            continue;
+        QWidget* w = main->openInstance(name);
+        EXPECT_NE(w, nullptr) << name.toStdString() << " did not open";
+        if (!w)
+            continue;
+        expectWorkWindowInReach(w);
+        closeWorkWindow(w);
+    }
+}
+
+} // namespace
+
+// At every sign-in, also after Logout and with another user, the main
+// window's frame covers the work area the window manager announces.
+TEST(DesktopPlacement, EverySignInPlacesTheMainWindowOverTheWorkArea)
+{
+    RunningProgram p(editions::quarn_new);
+    expectOnTheScreen(p.program->shell().login());
+    const struct {
+        const char* login;
+        const char* password;
+        const char* when;
+    } signIns[] = {
+        {"chief", "chief", "first sign-in"},
+        {"clerk", "clerk", "after Logout, another user"},
+        {"chief", "chief", "after Logout, the administrator again"},
+    };
+    for (const auto& s : signIns) {
+        p.signIn(s.login, s.password);
+        if (!p.main())
+            return;
+        expectMainWindowOverTheWorkArea(p.main(), s.when);
+        EXPECT_TRUE(desktop().placementOf(p.program->shell().login()->winId()).frame.isEmpty())
+            << "the sign-in window is still shown";
+        p.main()->runCommand(QStringLiteral("mnuFileLogout"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
+            << "the main window is still shown after Logout";
+    }
+}
+
+// Every window of every edition's menus opens within reach: inside the MDI
+// area or scrolled to, or on the screen; and every button it shows is seen
+// after scrolling.
+TEST(DesktopPlacement, EveryWorkWindowOfEveryEditionIsInReachWithItsButtons)
+{
+    forEveryEditionSignedIn([](const Edition& edition, RunningProgram& p) {
+        expectMainWindowOverTheWorkArea(p.main(), edition.name);
+        int opened = 0;
+        for (const MenuItem& item : p.main()->menuItems()) {
+            if (item.window.isEmpty() || item.neverVisible)
+                continue;
+            openAndCheck(p.main(), item);
+            ++opened;
+        }
+        EXPECT_GE(opened, 15);
+    });
+}
+
+namespace {
+
+QWidget* parented(QWidget* dialog, QWidget* parent)
+{
+    dialog->setParent(parent, dialog->windowFlags());
+    return dialog;
+}
+
+// A dialog that a work window opens, made as that window makes it.
+struct DialogCase {
+    const char* opener; // the work window that opens it
+    std::function<QWidget*(QWidget* opener)> make;
+};
+
+} // namespace
+
+// Dialogs opened from work windows, inside the main window or outside it,
+// lie on the screen with their buttons.
+TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
+{
+    forEveryEditionSignedIn([](const Edition&, RunningProgram& p) {
+        AppContext& ctx = p.program->context();
+        packing_advice::AdviceSession byRequest(ctx, packing_advice::AdviceKind::ShipRequest);
+        packing_advice::AdviceSession manual(ctx, packing_advice::AdviceKind::Manual);
+        packing_advice_pl::PackingAdvicePlSession byPickList(ctx);
+        verification::ScanStore store(ctx.db);
+        verification::Qa2Policy policy(store);
+        verification::ScanSession session(ctx, policy);
+        const DialogCase cases[] = {
+            {"frmPackingAdvice", [&](QWidget* o) { return new packing_advice::frmPackingAdviceDetail(byRequest, 1, o); }},
+            {"frmPackingAdvice", [&](QWidget* o) { return new frmFind(ctx, o); }},
+            {"frmPackingAdvice2", [&](QWidget* o) { return new packing_advice::frmPackingAdviceDetail2(manual, 1, o); }},
+            {"frmQA2", [&](QWidget* o) { return parented(new verification::frmQA2Verification(ctx, session), o); }},
+            {"frmPackScan", [&](QWidget* o) { return new verification::frmPackScanVerification(ctx, session, o); }},
+            {"frmPackScan2", [&](QWidget* o) { return new verification::frmPackScanVerification2(ctx, session, o); }},
+            {"frmPickingList", [&](QWidget* o) { return new frmSelectStdQty(o); }},
+            {"frmPickingList", [&](QWidget* o) { return new frmFind(ctx, o); }},
+            {"frmPackingAdvice4",
+             [&](QWidget* o) { return new packing_advice_pl::frmPackingAdviceDetails4(byPickList, 1, o); }},
+            {"frmPackingAdvice4", [&](QWidget* o) { return new frmFind(ctx, o); }},
+            // The note window stands on its own, outside the main window.
+            {"frmStockRotationList", [&](QWidget*) { return new stock_rotation::frmStockRotation(ctx); }},
+        };
+        int checked = 0;
+        for (const DialogCase& c : cases) {
+            const MenuItem* item = findMenuItemByWindow(p.main()->menuItems(), QLatin1String(c.opener));
+            if (!item)
+                continue;
+            SCOPED_TRACE(c.opener);
+            p.main()->runCommand(item->name);
+            QWidget* opener = p.main()->openInstance(item->window);
+            ASSERT_NE(opener, nullptr);
+            {
+                std::unique_ptr<QWidget> dialog(c.make(opener));
+                dialog->show();
+                expectOnTheScreen(dialog.get());
+                ++checked;
+            }
+            closeWorkWindow(opener);
+        }
+        EXPECT_GE(checked, 3);
+    });
+}
