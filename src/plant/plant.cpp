@@ -79,6 +79,13 @@ QList<Table> zqTables()
                       {QStringLiteral("cust_id"), QStringLiteral("device_type"), QStringLiteral("date_code"),
                        QStringLiteral("trace_code")},
                       false},
+                // The same, open lots only: the lots shipped out stay in the
+                // plant's inventory for good, and a listing must not step
+                // through years of them.
+                Index{QStringLiteral("ix_tZQ_FG_INVENTORY_open"),
+                      {QStringLiteral("cust_id"), QStringLiteral("device_type"), QStringLiteral("date_code"),
+                       QStringLiteral("trace_code")},
+                      false, QStringLiteral("COALESCE(fgi_status, '') <> 'C'")},
                 // The standard quantities that fit a device's lots.
                 Index{QStringLiteral("ix_tZQ_FG_INVENTORY_kind"),
                       {QStringLiteral("device_type"), QStringLiteral("pack_method"), QStringLiteral("pkg_abbr"),

@@ -5,6 +5,8 @@
 // own for one run, costs more with every year of history; it fails here,
 // unless the user asked for every row, and even then it builds no index.
 
+#include "editions/descriptors.h"
+#include "picking_list/fg_inventory_store.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
 #include "program_statements.h"
@@ -255,4 +257,23 @@ TEST(QueryPlans, TheCheckSeesFullReadsAndIndexesOfTheirOwn)
             params << QStringLiteral("X");
         EXPECT_EQ(!planFaults(db, tables, QString::fromLatin1(c.sql), params, c.wholeAllowed).isEmpty(), c.faulty) << c.sql;
     }
+}
+
+// Lots shipped out stay in the plant's inventory for good: the lot listing
+// reads a customer's device through the index of open lots, so years of
+// shipped lots of that device are never stepped through.
+TEST(QueryPlans, TheLotListingReadsOpenLotsOnly)
+{
+    test::TestDb t;
+    db::Database& db = t.db();
+    QString listing;
+    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { listing = sql; });
+    picking_list::FgInventoryStore(db, editions::quarn_new).OpenFGInventoryLots(QStringLiteral("KW"), QStringLiteral("DEV"), 0);
+    db.recordInsteadOfRunning(nullptr);
+    const db::RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + listing, {QStringLiteral("KW"), QStringLiteral("DEV")});
+    QStringList details;
+    for (int i = 0; i < plan.size(); ++i)
+        details << plan.text(i, QStringLiteral("detail"));
+    EXPECT_TRUE(details.join(u'\n').contains(QLatin1String("USING INDEX ix_tZQ_FG_INVENTORY_open (cust_id=? AND device_type=?)")))
+        << details.join(u'\n').toStdString();
 }

@@ -91,8 +91,9 @@ QStringList sqliteDdl(const Table& table, const QString& schema)
     QStringList out;
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (\n    %3\n)").arg(prefix, table.name, cols.join(QStringLiteral(",\n    ")));
     for (const Index& ix : table.indexes) {
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, ix.name, table.name, ix.columns.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)%6")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, ix.name, table.name, ix.columns.join(QStringLiteral(", ")),
+                        ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
     }
     return out;
 }
@@ -121,8 +122,9 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
         // gets the indexes added since.
         for (const Index& ix : t.indexes) {
             out += QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.%3') AND name = N'%2')\n"
-                                  "    CREATE %1INDEX %2 ON dbo.%3 (%4);\nGO\n")
-                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, t.name, ix.columns.join(QStringLiteral(", ")));
+                                  "    CREATE %1INDEX %2 ON dbo.%3 (%4)%5;\nGO\n")
+                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, t.name, ix.columns.join(QStringLiteral(", ")),
+                            ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
         }
         out += u'\n';
     }

@@ -35,6 +35,8 @@ struct Index {
     QString name;
     QStringList columns;
     bool unique = false;
+    // A partial index: only the rows this condition holds for.
+    QString where = {};
 };
 
 struct Table {
