@@ -7,6 +7,7 @@
 #include "picking_list/find_driver.h"
 #include "picking_list/frmPickingList.h"
 #include "plant/plant.h"
+#include "platform/widgets/accessible_names.h"
 #include "platform/widgets/grid.h"
 #include "window_walk.h"
 
@@ -45,22 +46,10 @@ QString describe(const QWidget* w)
     return w ? w->objectName() : QStringLiteral("(nothing)");
 }
 
-// Part of a list, a date field, a grid or an edit field: the control itself
-// is the stop.
-bool insideCompound(const QWidget* w, const QWidget* window)
-{
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        if (qobject_cast<const QLineEdit*>(p) || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    }
-    return false;
-}
-
 bool tabStop(const QWidget* w, const QWidget* window)
 {
     return window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-           && !w->focusProxy() && !insideCompound(w, window);
+           && !w->focusProxy() && !widgets::insideCompound(w, window);
 }
 
 QList<QWidget*> tabStops(QWidget* window)
@@ -79,7 +68,7 @@ QList<QAbstractButton*> buttonsToReach(QWidget* window)
 {
     QList<QAbstractButton*> out;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled() || insideCompound(b, window))
+        if (!b->isVisible() || !b->isEnabled() || widgets::insideCompound(b, window))
             continue;
         if (qobject_cast<QToolButton*>(b) && !(b->focusPolicy() & Qt::TabFocus))
             continue; // a find picture without a Tab stop: F4 presses it
@@ -238,7 +227,7 @@ TEST(KeyboardWalk, TabReachesEveryButtonOfEveryWindowAndShiftTabComesBack)
             // Pressing a button or picture is not the walk's business.
             QMap<QAbstractButton*, int> pressedByKey;
             for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-                if (qobject_cast<QToolButton*>(b) && !insideCompound(b, window)) {
+                if (qobject_cast<QToolButton*>(b) && !widgets::insideCompound(b, window)) {
                     QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
                     pressedByKey.insert(b, 0);
                     QObject::connect(b, &QAbstractButton::clicked, [&pressedByKey, b] { ++pressedByKey[b]; });

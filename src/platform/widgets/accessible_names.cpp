@@ -110,17 +110,6 @@ void listsReadByName(QWidget* form)
     }
 }
 
-// Part of a compound control (the edit of a list or a date field, a button
-// inside an edit field) or of a grid: the control itself carries the name.
-bool insideCompound(const QWidget* w, const QWidget* form)
-{
-    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
-        if (qobject_cast<const QLineEdit*>(p) || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    }
-    return false;
-}
 
 bool namesItself(const QWidget* w)
 {
@@ -190,6 +179,16 @@ QString nameFor(QWidget* w, const QList<QLabel*>& labels)
 }
 
 } // namespace
+
+bool insideCompound(const QWidget* w, const QWidget* form)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(p) || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    }
+    return false;
+}
 
 QString captionAsName(const QString& caption)
 {

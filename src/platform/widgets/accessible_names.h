@@ -21,4 +21,9 @@ void nameControls(QWidget* form);
 // colon.
 QString captionAsName(const QString& caption);
 
+// Part of a compound control below `form` (the edit of a list or a date
+// field, a button inside an edit field) or of a grid: the control itself is
+// what a clerk names and tabs to.
+bool insideCompound(const QWidget* w, const QWidget* form);
+
 } // namespace vesk::widgets
