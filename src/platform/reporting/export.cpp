@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/reporting/render.h"
+#include "platform/widgets/busy_cursor.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -234,6 +235,7 @@ QString exportFileName(const QString& base, ExportType type)
 
 QString exportDocument(const Document& document, ExportType type, const QString& folder, const QString& base)
 {
+    widgets::showBusyCursorUntilIdle();
     QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir())
         throw FileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)));
