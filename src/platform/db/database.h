@@ -185,6 +185,8 @@ private:
     // a user understands.
     [[noreturn]] void fail(const QString& what, const QSqlError& error);
     [[noreturn]] void failLockedByOther();
+    // A write found no room: told with the file and what to do.
+    [[noreturn]] void failFull();
     void waitWhenBusy();
     void boundEmbeddedStatements();
     void boundOdbcStatement(const QSqlQuery& q) const;
@@ -210,8 +212,10 @@ private:
     QDeadlineTimer deadline_;
     bool timedOut_ = false;
     qint64 statements_ = 0;
-    // The locks refused in this thread before the running statement began.
+    // The locks refused, and the writes that found their disk full, in this
+    // thread before the running statement began.
     quint64 refusedBefore_ = 0;
+    quint64 fullBefore_ = 0;
     // Counts the opens, so that a statement prepared on an earlier connection
     // is prepared again.
     quint64 connection_ = 0;

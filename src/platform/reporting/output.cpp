@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/reporting/render.h"
+#include "platform/widgets/busy_cursor.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -33,6 +34,7 @@ void QtReportOutput::print(const Document& document)
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         throw FileError(QStringLiteral("No default printer is set up."));
+    widgets::showBusyCursorUntilIdle();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(document.title);
     printDocument(document, printer);
