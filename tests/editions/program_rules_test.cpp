@@ -255,34 +255,23 @@ QRect onScreen(QWidget* w, QWidget* window)
     return {w->mapTo(window, QPoint()), w->size()};
 }
 
-// The caption whose text ends nearest on the left of `w` in its row, within
-// a hand's breadth; empty when there is none.
-QString captionLeftOf(QWidget* w, QWidget* window)
+enum class Side { Left, Above };
+
+// The caption whose text stands nearest to `w` on its left in its row
+// (within a hand's breadth), or above it over its columns; empty when there
+// is none.
+QString captionBeside(QWidget* w, QWidget* window, Side side)
 {
     const QRect r = onScreen(w, window);
     QString caption;
     int nearest = 0;
     for (const auto& [text, words] : captionsOnScreen(window)) {
         const int rows = qMin(text.bottom(), r.bottom()) - qMax(text.top(), r.top());
-        const int gap = r.left() - text.right();
-        if (rows >= qMin(text.height(), r.height()) / 2 && gap >= -2 && gap <= 120 && (caption.isEmpty() || gap < nearest)) {
-            caption = words;
-            nearest = gap;
-        }
-    }
-    return caption;
-}
-
-// The caption whose text stands nearest above `w` over its columns.
-QString captionAbove(QWidget* w, QWidget* window)
-{
-    const QRect r = onScreen(w, window);
-    QString caption;
-    int nearest = 0;
-    for (const auto& [text, words] : captionsOnScreen(window)) {
         const int columns = qMin(text.right(), r.right()) - qMax(text.left(), r.left());
-        const int gap = r.top() - text.bottom();
-        if (columns > 0 && gap >= -2 && (caption.isEmpty() || gap < nearest)) {
+        const bool left = side == Side::Left;
+        const int gap = left ? r.left() - text.right() : r.top() - text.bottom();
+        const bool beside = left ? rows >= qMin(text.height(), r.height()) / 2 && gap <= 120 : columns > 0;
+        if (beside && gap >= -2 && (caption.isEmpty() || gap < nearest)) {
             caption = words;
             nearest = gap;
         }
@@ -317,7 +306,7 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
                     const QString name = read ? read->text(QAccessible::Name).trimmed() : QString();
                     const QString caption = qobject_cast<QAbstractButton*>(c) && !qobject_cast<QToolButton*>(c)
                                                 ? QString() // a button is read by its own text
-                                                : captionLeftOf(c, window);
+                                                : captionBeside(c, window, Side::Left);
                     if (name.isEmpty())
                         faults << describe(window, focus) + " is read without a name";
                     else if (valueTextsOf(c).contains(name))
@@ -391,8 +380,8 @@ TEST(ProgramRules, CartonSlotsAreReadByTheirColumnAndRowCaptions)
             SCOPED_TRACE(control);
             auto* w = window->findChild<QWidget*>(QLatin1String(control));
             ASSERT_NE(w, nullptr);
-            const QString column = captionAbove(w, window);
-            const QString row = captionLeftOf(w, window);
+            const QString column = captionBeside(w, window, Side::Above);
+            const QString row = captionBeside(w, window, Side::Left);
             ASSERT_FALSE(column.isEmpty());
             ASSERT_FALSE(row.isEmpty());
             EXPECT_EQ(accessibleNameOf(w), column + u' ' + row);
