@@ -40,7 +40,7 @@ private:
         if (!window && !mdiForm)
             return;
         nameControls(w);
-        focusOnAShowingControl(w);
+        focusOnAShowingControl(w, mdiForm);
         if (window)
             fitToScreen(w);
     }
@@ -48,13 +48,17 @@ private:
     // A window opens with the focus on a control the clerk sees and can use:
     // where the window put it, unless that control is on a page that does
     // not show or is disabled; then on the first such control in Tab order.
-    static void focusOnAShowingControl(QWidget* window)
+    // A window without a focus of its own gets its first control when it is
+    // activated (a dialog its default button), but a work window in the MDI
+    // area gets its first Tab stop whether it shows or not: it is given one
+    // here.
+    static void focusOnAShowingControl(QWidget* window, bool mdiForm)
     {
         auto usable = [window](const QWidget* c) {
             return c != window && window->isAncestorOf(c) && c->isVisibleTo(window) && c->isEnabled();
         };
         QWidget* focus = window->focusWidget();
-        if (focus && usable(focus))
+        if (focus ? usable(focus) : !mdiForm)
             return;
         for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
             if (usable(c) && (c->focusPolicy() & Qt::TabFocus)) {
