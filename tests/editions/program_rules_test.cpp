@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -291,9 +292,13 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
         QStringList faults;
         int edits = 0;     // edits inside lists that took the focus
         int captioned = 0; // fields checked against a caption
+        int statements = 0; // text boxes of many lines
         test::forEveryWindow(edition, t, [&](QWidget* window) {
             showActive(window);
-            for (QWidget* c : controlsOf(window)) {
+            QList<QWidget*> fields = controlsOf(window);
+            for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+                fields << box; // a statement box
+            for (QWidget* c : fields) {
                 if (!(c->focusPolicy() & Qt::TabFocus))
                     continue; // a find picture F4 presses
                 bringForward(c, window);
@@ -315,6 +320,7 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
                         faults << describe(window, focus) + " is read \"" + name + "\" beside the caption \"" + caption + "\"";
                     edits += read && read->object() != c && qobject_cast<QComboBox*>(c) ? 1 : 0;
                     captioned += caption.isEmpty() ? 0 : 1;
+                    statements += qobject_cast<QPlainTextEdit*>(c) ? 1 : 0;
                 }
                 c->setEnabled(enabled);
             }
@@ -323,6 +329,8 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         EXPECT_GE(edits, 5);
         EXPECT_GE(captioned, 40);
+        if (edition.stockRotation)
+            EXPECT_EQ(statements, 1); // Debug's
     });
 }
 
