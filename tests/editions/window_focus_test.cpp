@@ -83,7 +83,8 @@ TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
     });
 }
 
-// The main window at 800 x 600, work windows inside its MDI area: each opens
+// The main window as it stands on an 800 x 600 screen, work windows inside
+// its MDI area: each opens
 // with the focus on a control that shows, and Tab and Shift+Tab through each
 // page of it find every focused control in view, the MDI area scrolled to it.
 TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
@@ -99,6 +100,13 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
         QApplication::setActiveWindow(&main);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
         QMdiArea* area = main.mdiArea();
+        // No frame here: the main window gives up the room that the window
+        // manager's frame takes on an 800 x 600 screen, where the MDI area
+        // shows 798 x 557 (as the desktop placement test reports it).
+        const QSize frame = area->viewport()->size() - QSize(798, 557);
+        main.resize(main.size() - frame.expandedTo(QSize(0, 0)));
+        QApplication::processEvents();
+        ASSERT_LE(area->viewport()->height(), 557);
         QStringList faults;
         int walked = 0;
         int presses = 0;
