@@ -84,9 +84,9 @@ TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
 }
 
 // The main window as it stands on an 800 x 600 screen, work windows inside
-// its MDI area: each opens
-// with the focus on a control that shows, and Tab and Shift+Tab through each
-// page of it find every focused control in view, the MDI area scrolled to it.
+// its MDI area: each opens with the focus on a control that shows, and Tab
+// and Shift+Tab through each page of it find every focused control in view,
+// the MDI area scrolled to it.
 TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
 {
     test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
