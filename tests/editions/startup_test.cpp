@@ -8,14 +8,20 @@
 #include "frame/program.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
+#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "support/test_db.h"
 #include "demo_folder.h"
+#include "platform/inifile.h"
+#include "plant/plant.h"
+#include "program_statements.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <sqlite3.h>
 #include <QTemporaryDir>
@@ -265,8 +271,7 @@ TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMa
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ini.readAll().contains("AdminPassword"));
 
-    // Every table of the test schema in each file, none with a row.
-    const QDir schema(QStringLiteral(VESK_TEST_SCHEMA_DIR));
+    // Each file holds tables, none with a row; read from the file alone.
     const auto tablesOf = [](const QString& path) {
         db::ConnectionConfig c;
         c.driver = db::Driver::Sqlite;
@@ -281,12 +286,54 @@ TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMa
         }
         return names;
     };
-    for (const char* file : {"vesk.sqlite", "ZQ.sqlite", "dbzq.sqlite", "MES.sqlite"}) {
-        SCOPED_TRACE(file);
-        const QStringList tables = tablesOf(dir.filePath(file));
-        EXPECT_FALSE(tables.isEmpty());
-        EXPECT_EQ(tables, tablesOf(schema.filePath(file)));
+    const QStringList files{"vesk.sqlite", "ZQ.sqlite", "dbzq.sqlite", "MES.sqlite"};
+    QHash<QString, QStringList> made;
+    for (const QString& file : files) {
+        made.insert(file, tablesOf(dir.filePath(file)));
+        EXPECT_FALSE(made.value(file).isEmpty()) << file.toStdString();
     }
+    {
+        // Connected as the program connects, its own functions and views
+        // included, before start-up makes anything.
+        cINI reader;
+        reader.setFileName(dir.filePath("vesk.ini"));
+        auto d = createDatabase(readSettings(reader), dir.path());
+        plant::installConnectHooks(*d);
+
+        // Every statement the program sends finds its tables and columns:
+        // the engine compiles each one.
+        QHash<QString, db::Params> sent;
+        test::RecordingMessages recorded;
+        d->recordInsteadOfRunning([&](const QString& sql, const db::Params& params) { sent.insert(sql, params); });
+        for (const test::StatementSource& call : test::programStatementSources(*d, readSettings(reader).plant, recorded, dir.path())) {
+            try {
+                call.send();
+            } catch (const VeskError&) {
+                // an empty answer where a row was expected
+            }
+        }
+        d->recordInsteadOfRunning(nullptr);
+        static const QRegularExpression statement(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QStringList refused;
+        int compiled = 0;
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+            const QString& sql = it.key();
+            if (!statement.match(sql).hasMatch())
+                continue;
+            try {
+                d->query(QStringLiteral("EXPLAIN ") + sql, it.value());
+                ++compiled;
+            } catch (const VeskError& e) {
+                refused << e.text() + QStringLiteral(": ") + sql.simplified().left(200);
+            }
+        }
+        EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
+        EXPECT_GT(compiled, 150);
+    }
+    // The connection found every table there: it made none.
+    for (const QString& file : files)
+        EXPECT_EQ(tablesOf(dir.filePath(file)), made.value(file)) << file.toStdString();
 
     test::RecordingMessages messages;
     {
@@ -326,4 +373,42 @@ TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMa
 
     // The README says how.
     EXPECT_TRUE(test::readme().contains("build/src/editions/vesk_demo_setup <folder> --empty"));
+}
+
+// The set-up tool takes its first argument as the folder: an option there
+// (the folder forgotten), an unknown option or a missing folder is refused
+// with the usage line, and nothing is written where it runs.
+TEST(Startup, TheSetUpToolRefusesAnOptionInTheFoldersPlaceAndWritesNothing)
+{
+    const QStringList refused[] = {
+        {},
+        {"--empty"},
+        {"--reset"},
+        {"--empty", "shop"},
+        {"-x"},
+        {"shop", "--bogus"},
+        {"shop", "--empty", "--reset"},
+    };
+    for (const QStringList& args : refused) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QTemporaryDir cwd;
+        QProcess setup;
+        setup.setWorkingDirectory(cwd.path());
+        setup.start(QStringLiteral(VESK_DEMO_SETUP), args);
+        ASSERT_TRUE(setup.waitForFinished(30000));
+        EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(setup.exitCode(), 2);
+        EXPECT_EQ(QString::fromLocal8Bit(setup.readAllStandardError()), "usage: vesk_demo_setup <folder> [--reset | --empty]\n");
+        EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    // The folder first, the option after it: as the README says.
+    QTemporaryDir cwd;
+    QProcess setup;
+    setup.setWorkingDirectory(cwd.path());
+    setup.start(QStringLiteral(VESK_DEMO_SETUP), {"shop", "--empty"});
+    ASSERT_TRUE(setup.waitForFinished(30000));
+    EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    EXPECT_EQ(filesIn(QDir(cwd.path()).filePath("shop")),
+              (QStringList{"MES.sqlite", "ZQ.sqlite", "dbzq.sqlite", "vesk.ini", "vesk.sqlite"}));
 }

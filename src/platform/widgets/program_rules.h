@@ -7,7 +7,9 @@ namespace vesk::widgets {
 // - Enter on a focused button presses it;
 // - a window that opens fits the available area of its screen, frame
 //   included, and designed contents larger than that scroll;
-// - every control has an accessible name, from its caption.
+// - every control has an accessible name, from its caption;
+// - the control that takes the focus is scrolled into view in every area
+//   that holds it.
 void installProgramRules();
 
 } // namespace vesk::widgets
