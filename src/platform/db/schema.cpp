@@ -3,6 +3,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dialect.h"
 
+#include <QHash>
+#include <QSet>
+#include <optional>
+
 namespace vesk::db {
 
 Column text(const QString& name, int length, bool notNull) { return {name, ColumnType::Text, length, 0, 0, notNull, {}, {}}; }
@@ -74,11 +78,22 @@ const Dialect& sqlServer()
     return *d;
 }
 
-} // namespace
-
-QStringList sqliteDdl(const Table& table, const QString& schema)
+// An index as the embedded engine keeps its definition: the statement
+// without IF NOT EXISTS and without the schema's name.
+QString indexDefinition(const Table& table, const Index& ix, const QString& prefix = QString())
 {
-    const QString prefix = schema.isEmpty() ? QString() : schema + u'.';
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)%6")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, ix.name, table.name, ix.columns.join(QStringLiteral(", ")),
+             ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
+}
+
+QString createIndex(const Table& table, const Index& ix, const QString& prefix)
+{
+    return indexDefinition(table, ix, QStringLiteral("IF NOT EXISTS ") + prefix);
+}
+
+QString tableDdl(const Table& table, const QString& prefix)
+{
     QStringList cols;
     for (const Column& c : table.columns) {
         QString def = c.name + u' ' + sqlite().columnType(c);
@@ -88,14 +103,57 @@ QStringList sqliteDdl(const Table& table, const QString& schema)
             def += QStringLiteral(" DEFAULT ") + c.defaultValue;
         cols << def;
     }
-    QStringList out;
-    out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (\n    %3\n)").arg(prefix, table.name, cols.join(QStringLiteral(",\n    ")));
-    for (const Index& ix : table.indexes) {
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)%6")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, ix.name, table.name, ix.columns.join(QStringLiteral(", ")),
-                        ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
-    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (\n    %3\n)").arg(prefix, table.name, cols.join(QStringLiteral(",\n    ")));
+}
+
+} // namespace
+
+QStringList sqliteDdl(const Table& table, const QString& schema)
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + u'.';
+    QStringList out{tableDdl(table, prefix)};
+    for (const Index& ix : table.indexes)
+        out << createIndex(table, ix, prefix);
     return out;
+}
+
+SchemaWork schemaWork(Database& db, const QList<Table>& tables, const QString& schema)
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + u'.';
+    // What the file holds: its tables, and each index's definition by name.
+    QSet<QString> present;
+    QHash<QString, QString> indexes;
+    const RowSet rows = db.query(QStringLiteral("SELECT type, name, sql FROM %1sqlite_master WHERE type IN ('table', 'index')").arg(prefix));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString name = rows.text(r, 1).toLower();
+        if (rows.text(r, 0) == QLatin1String("table"))
+            present.insert(name);
+        else
+            indexes.insert(name, rows.text(r, 2));
+    }
+    SchemaWork work;
+    for (const Table& t : tables) {
+        if (!present.contains(t.name.toLower())) {
+            work.statements << sqliteDdl(t, schema);
+            continue;
+        }
+        // An index missing, or defined otherwise than now, is built over the
+        // rows that are there: what takes time on a table of years.
+        std::optional<bool> hasRows;
+        for (const Index& ix : t.indexes) {
+            const auto stored = indexes.constFind(ix.name.toLower());
+            if (stored != indexes.cend() && stored->simplified() == indexDefinition(t, ix).simplified())
+                continue;
+            if (stored != indexes.cend())
+                work.statements << QStringLiteral("DROP INDEX IF EXISTS %1%2").arg(prefix, ix.name);
+            work.statements << createIndex(t, ix, prefix);
+            if (!hasRows)
+                hasRows = !db.query(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(prefix, t.name)).isEmpty();
+            if (*hasRows)
+                work.indexesOverRows << ix.name;
+        }
+    }
+    return work;
 }
 
 QString sqlServerScript(const QString& group, const QList<Table>& tables)
@@ -133,10 +191,16 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
 
 void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema)
 {
-    for (const Table& t : tables) {
-        for (const QString& stmt : sqliteDdl(t, schema))
-            db.exec(stmt);
-    }
+    const SchemaWork work = schemaWork(db, tables, schema);
+    if (work.statements.isEmpty())
+        return;
+    if (!work.indexesOverRows.isEmpty())
+        db.noteLongWork();
+    // An index is replaced whole or not at all.
+    Transaction tx(db);
+    for (const QString& stmt : work.statements)
+        db.exec(stmt);
+    tx.commit();
 }
 
 void createMissingTables(Database& db, const SchemaRegistry& registry)
