@@ -271,6 +271,26 @@ static void BM_HistoryFifoListing(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryFifoListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same listing where the device's lots shipped out over the years are
+// left as the program leaves them, picked in full with no status: 30,000
+// and 600,000 of them beside the same 1,000 open lots.
+static void BM_HistoryFifoListingPicked(benchmark::State& state)
+{
+    constexpr int kSmallPicked = 30000;
+    constexpr int kBigPicked = 600000;
+    bench::skipOnFailure(state, [&] {
+        HistoryPair pair(History::PickedLots, kSmallPicked, kBigPicked);
+        bench::historyBenchmark(state, QStringLiteral("fifo_listing_picked"), kSmallPicked, kBigPicked, 7, [&](int rows) {
+            const double ms = bench::freshProcessMs("--first-listing",
+                                                    QStringLiteral("%1:%2").arg(bench::kListingLots).arg(pair.at(rows).folder));
+            if (ms < 0)
+                throw std::runtime_error("the listing in a fresh process failed");
+            return ms;
+        });
+    });
+}
+BENCHMARK(BM_HistoryFifoListingPicked)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The invoice window's SOR/DN check: the customer's ship request line and
 // device looked up, and whether an invoice names them already.
 static void BM_HistoryInvoiceShipRequest(benchmark::State& state)
