@@ -86,7 +86,12 @@ struct SchemaWork {
 };
 SchemaWork schemaWork(Database& db, const QList<Table>& tables, const QString& schema);
 
-// The T-SQL script of one group, for a DBA to run on SQL Server.
+// Whether SQL Server takes `condition` as the filter of an index of `table`.
+bool sqlServerTakesFilter(const Table& table, const QString& condition);
+
+// The T-SQL script of one group, for a DBA to run on SQL Server. A partial
+// index whose condition SQL Server does not take in a filtered index is
+// written over every row; a unique one is refused (VeskError).
 QString sqlServerScript(const QString& group, const QList<Table>& tables);
 
 // Creates the missing tables and indexes of the registry on the embedded
