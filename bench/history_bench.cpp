@@ -255,12 +255,13 @@ static void BM_HistoryPickingListPdf(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryPickingListPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The first lot listing (1,000 open lots) in a fresh process of this program.
-static void BM_HistoryFifoListing(benchmark::State& state)
+// The first lot listing (1,000 open lots) in a fresh process of this
+// program, on `kind` of history at both sizes.
+static void firstListingBenchmark(benchmark::State& state, const QString& name, History kind, int small, int big)
 {
     bench::skipOnFailure(state, [&] {
-        HistoryPair pair(History::ShipRequests, kSmall, kBig1M);
-        bench::historyBenchmark(state, QStringLiteral("fifo_listing"), kSmall, kBig1M, 7, [&](int rows) {
+        HistoryPair pair(kind, small, big);
+        bench::historyBenchmark(state, name, small, big, 7, [&](int rows) {
             const double ms = bench::freshProcessMs("--first-listing",
                                                     QStringLiteral("%1:%2").arg(bench::kListingLots).arg(pair.at(rows).folder));
             if (ms < 0)
@@ -269,6 +270,11 @@ static void BM_HistoryFifoListing(benchmark::State& state)
         });
     });
 }
+
+static void BM_HistoryFifoListing(benchmark::State& state)
+{
+    firstListingBenchmark(state, QStringLiteral("fifo_listing"), History::ShipRequests, kSmall, kBig1M);
+}
 BENCHMARK(BM_HistoryFifoListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same listing where the device's lots shipped out over the years are
@@ -276,18 +282,7 @@ BENCHMARK(BM_HistoryFifoListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 // and 600,000 of them beside the same 1,000 open lots.
 static void BM_HistoryFifoListingPicked(benchmark::State& state)
 {
-    constexpr int kSmallPicked = 30000;
-    constexpr int kBigPicked = 600000;
-    bench::skipOnFailure(state, [&] {
-        HistoryPair pair(History::PickedLots, kSmallPicked, kBigPicked);
-        bench::historyBenchmark(state, QStringLiteral("fifo_listing_picked"), kSmallPicked, kBigPicked, 7, [&](int rows) {
-            const double ms = bench::freshProcessMs("--first-listing",
-                                                    QStringLiteral("%1:%2").arg(bench::kListingLots).arg(pair.at(rows).folder));
-            if (ms < 0)
-                throw std::runtime_error("the listing in a fresh process failed");
-            return ms;
-        });
-    });
+    firstListingBenchmark(state, QStringLiteral("fifo_listing_picked"), History::PickedLots, 30000, 600000);
 }
 BENCHMARK(BM_HistoryFifoListingPicked)->Iterations(1)->Unit(benchmark::kMillisecond);
 
