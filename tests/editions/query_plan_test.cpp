@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -259,21 +260,83 @@ TEST(QueryPlans, TheCheckSeesFullReadsAndIndexesOfTheirOwn)
     }
 }
 
-// Lots shipped out stay in the plant's inventory for good: the lot listing
-// reads a customer's device through the index of open lots, so years of
-// shipped lots of that device are never stepped through.
+// Lots shipped out stay in the plant's inventory for good, picked in full
+// whether or not the plant closes them: the lot listing of either edition
+// reads a customer's device through the index of open lots, and lots picked
+// in full or closed add no step to it.
 TEST(QueryPlans, TheLotListingReadsOpenLotsOnly)
 {
     test::TestDb t;
     db::Database& db = t.db();
-    QString listing;
-    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { listing = sql; });
-    picking_list::FgInventoryStore(db, editions::quarn_new).OpenFGInventoryLots(QStringLiteral("KW"), QStringLiteral("DEV"), 0);
-    db.recordInsteadOfRunning(nullptr);
-    const db::RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + listing, {QStringLiteral("KW"), QStringLiteral("DEV")});
-    QStringList details;
-    for (int i = 0; i < plan.size(); ++i)
-        details << plan.text(i, QStringLiteral("detail"));
-    EXPECT_TRUE(details.join(u'\n').contains(QLatin1String("USING INDEX ix_tZQ_FG_INVENTORY_open (cust_id=? AND device_type=?)")))
-        << details.join(u'\n').toStdString();
+    db.exec("INSERT INTO tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count, std_qty) VALUES ('KX', 'TNR', 'SOT', '3', 3000)");
+    const qint64 stdQtyId = db.scalar("SELECT id FROM tQA2_STDQTY_MASTER").toLongLong();
+    db::PreparedStatement lot(db, "INSERT INTO " + db.dialect().zqObject("tZQ_FG_INVENTORY")
+                                      + " (cust_id, SHIP_LOT_NO, cust_lot_no, device_type, date_code, trace_code, pkg_abbr, "
+                                        "lead_count, pack_method, fgi_original_qty, fgi_pick_qty, fgi_status) "
+                                        "VALUES ('KX', ?, ?, 'DEV', ?, 'T1', 'SOT', '3', 'TNR', ?, ?, ?)");
+    int lots = 0;
+    const auto addLots = [&](int count, int original, int picked, const QVariant& status) {
+        db::Transaction tx(db);
+        for (int i = 0; i < count; ++i, ++lots)
+            lot.exec({QStringLiteral("L%1").arg(lots), QStringLiteral("C%1").arg(lots), QStringLiteral("%1").arg(2000 + lots % 700),
+                      original, picked, status});
+        tx.commit();
+    };
+    addLots(4, 1000, 400, QVariant());
+    addLots(1, 1000, 0, QStringLiteral("O"));
+
+    // Each listing's statement as sent, run straight on the engine: its
+    // rows and the steps its program took.
+    struct Run {
+        int rows = 0;
+        int steps = 0;
+        QString plan;
+    };
+    const auto listing = [&](const Edition& edition, qint64 id) {
+        QString sql;
+        db::Params params;
+        db.recordInsteadOfRunning([&](const QString& s, const db::Params& p) { sql = s, params = p; });
+        picking_list::FgInventoryStore(db, edition).OpenFGInventoryLots(QStringLiteral("KX"), QStringLiteral("DEV"), id);
+        db.recordInsteadOfRunning(nullptr);
+        Run run;
+        const db::RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        for (int i = 0; i < plan.size(); ++i)
+            run.plan += plan.text(i, QStringLiteral("detail")) + u'\n';
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(db.sqliteHandle(), text.constData(), -1, &st, nullptr), SQLITE_OK) << text.constData();
+        for (int i = 0; i < params.size(); ++i) {
+            if (params[i].typeId() == QMetaType::QString)
+                sqlite3_bind_text(st, i + 1, params[i].toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(st, i + 1, params[i].toLongLong());
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++run.rows;
+        run.steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
+        sqlite3_finalize(st);
+        return run;
+    };
+
+    const QList<QPair<const Edition*, qint64>> cases = {
+        {&editions::quarn_new, 0}, {&editions::quarn_new, stdQtyId}, {&editions::vesk2, 0}, {&editions::vesk2, stdQtyId}};
+    QList<Run> before;
+    for (const auto& [edition, id] : cases)
+        before << listing(*edition, id);
+    // Years of shipped lots of the same device: picked in full with no
+    // status, closed, picked and closed, never filled.
+    addLots(300, 1000, 1000, QVariant());
+    addLots(300, 1000, 1000, QStringLiteral(""));
+    addLots(300, 1000, 0, QStringLiteral("C"));
+    addLots(300, 1000, 1000, QStringLiteral("C"));
+    addLots(300, 0, 0, QVariant());
+    for (qsizetype c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(QStringLiteral("%1, std qty id %2").arg(QLatin1String(cases[c].first->name)).arg(cases[c].second).toStdString());
+        const Run after = listing(*cases[c].first, cases[c].second);
+        EXPECT_TRUE(after.plan.contains(QLatin1String("USING INDEX ix_tZQ_FG_INVENTORY_open (cust_id=? AND device_type=?)")))
+            << after.plan.toStdString();
+        EXPECT_EQ(after.rows, 5);
+        EXPECT_EQ(after.rows, before[c].rows);
+        EXPECT_EQ(after.steps, before[c].steps);
+    }
 }

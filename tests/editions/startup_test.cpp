@@ -18,7 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -411,4 +414,84 @@ TEST(Startup, TheSetUpToolRefusesAnOptionInTheFoldersPlaceAndWritesNothing)
     EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
     EXPECT_EQ(filesIn(QDir(cwd.path()).filePath("shop")),
               (QStringList{"MES.sqlite", "ZQ.sqlite", "dbzq.sqlite", "vesk.ini", "vesk.sqlite"}));
+}
+
+namespace {
+
+// The windows shown, in order, each with its title and texts.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow()) {
+            QStringList texts{w->windowTitle()};
+            for (const QLabel* l : w->findChildren<QLabel*>())
+                texts << l->text();
+            shown << texts.join(u'|');
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The first start of a new version on a database of years builds the
+// indexes that version added over every row before the sign-in window can
+// show: meanwhile a window says so, with the busy cursor. A start with
+// nothing to build shows the sign-in window alone.
+TEST(Startup, AnUpgradeThatBuildsIndexesOverRowsSaysSoUntilTheSignInShows)
+{
+    QTemporaryDir dir;
+    writeIni(dir.path(), kEmbeddedIni);
+    copyEmptyDatabase(dir.path());
+    // The plant file as an older version left it: lots, and the index of
+    // open lots on its older condition.
+    {
+        sqlite3* zq = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath("ZQ.sqlite").toUtf8().constData(), &zq), SQLITE_OK);
+        for (const char* sql : {"DROP INDEX ix_tZQ_FG_INVENTORY_open",
+                                "CREATE INDEX ix_tZQ_FG_INVENTORY_open ON tZQ_FG_INVENTORY (cust_id, device_type, date_code, "
+                                "trace_code) WHERE COALESCE(fgi_status, '') <> 'C'",
+                                "INSERT INTO tZQ_FG_INVENTORY (cust_id, SHIP_LOT_NO, device_type, fgi_original_qty, fgi_pick_qty) "
+                                "VALUES ('KW', 'L1', 'DEV', 430, 430)"})
+            EXPECT_EQ(sqlite3_exec(zq, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(zq);
+    }
+    const QString notice = "QEL VESK|Preparing the database for this version of the program. "
+                           "Please wait: on a large database this takes a while.";
+    const QString signIn = "QEL VESK - LOGIN";
+    for (const bool upgrade : {true, false}) {
+        SCOPED_TRACE(upgrade ? "first start" : "next start");
+        ShownWindows windows;
+        test::RecordingMessages messages;
+        auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+        ASSERT_FALSE(windows.shown.isEmpty());
+        EXPECT_TRUE(windows.shown.back().startsWith(signIn)) << windows.shown.join('\n').toStdString();
+        if (upgrade) {
+            EXPECT_EQ(windows.shown, (QStringList{notice, windows.shown.back()}));
+            ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        } else {
+            EXPECT_EQ(windows.shown.size(), 1) << windows.shown.join('\n').toStdString();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_TRUE(program->context()
+                        .db.scalar("SELECT sql FROM ZQ.sqlite_master WHERE name = 'ix_tZQ_FG_INVENTORY_open'")
+                        .toString()
+                        .contains("fgi_original_qty - fgi_pick_qty"));
+        // Idle: the notice and the busy cursor are gone, the sign-in stays.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->windowTitle() == "QEL VESK") << "the notice stays";
+        EXPECT_TRUE(program->shell().login()->isVisible());
+        program.reset();
+    }
 }

@@ -106,6 +106,15 @@ public:
     // the user sees the program is busy (a busy cursor).
     void onBusyWait(std::function<void()> started) { busyWait_ = std::move(started); }
     void setBusyTimeout(int ms) { config_.busyTimeoutMs = ms; }
+    // Called before work that keeps the user waiting with nothing of the
+    // program's own on screen (indexes built at start-up over the rows of
+    // years), so that the user sees what the program is doing.
+    void onLongWork(std::function<void()> started) { longWork_ = std::move(started); }
+    void noteLongWork() const
+    {
+        if (longWork_)
+            longWork_();
+    }
     // Runs right after the outermost transaction's commit has reached the
     // database, before the code that committed goes on: where a test lets
     // another workstation act between a save and what follows it.
@@ -202,6 +211,7 @@ private:
     QString name_;
     std::vector<ConnectHook> hooks_;
     std::function<void()> busyWait_;
+    std::function<void()> longWork_;
     std::function<void()> committed_;
     QElapsedTimer busySince_;
     Recorder recorder_;
