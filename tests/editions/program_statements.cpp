@@ -7,6 +7,7 @@
 #include "master_data/dimension_store.h"
 #include "master_data/stdqty_store.h"
 #include "master_data/user_maintenance.h"
+#include "platform/errors.h"
 #include "packing_advice/packing_advice_store.h"
 #include "packing_advice/ship_request_store.h"
 #include "packing_advice_pl/advice_pl_store.h"
@@ -64,7 +65,31 @@ void addPrintDialog(QList<StatementSource>& out, db::Database& db, const reports
     }
 }
 
+// A call that answered without doing its work has skipped statements: the
+// source stops there, as on a refusal.
+void must(bool done, const char* what)
+{
+    if (!done)
+        throw VeskError(QStringLiteral("%1 did not happen").arg(QLatin1String(what)));
+}
+
+const QString packedPickingList = QStringLiteral("INV1P261200001");
+const QString returnedShipment = QStringLiteral("SR26120000000002");
+
 } // namespace
+
+void addStatementSourceRows(db::Database& db)
+{
+    const db::Dialect& d = db.dialect();
+    db.exec("INSERT INTO " + d.zqObject("tZQ_FG_INVENTORY") + " (cust_id, SHIP_LOT_NO, fgi_original_qty, fgi_pick_qty) "
+            "VALUES ('KX', 'LOT', 100, 20)");
+    db.exec(QStringLiteral("INSERT INTO tQA2_PL_MASTER (pl_no, invoice_no, cust_id, total_ship_qty) VALUES (?, 'INV1', 'KX', 10)"),
+            {packedPickingList});
+    db.exec("INSERT INTO " + d.zqObject("tZQ_CUSTOMER_SHIP_REQUEST") + " (SHIP_NO, CUST_ID) VALUES (?, 'KY')", {returnedShipment});
+    for (const char* box : {"3SLOT", "3SLOT2", "3SLOT3"})
+        db.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY) VALUES (?, 1, ?, 'LOT', 1)"),
+                {returnedShipment, QString::fromLatin1(box)});
+}
 
 db::PlantNames productionPlantNames()
 {
@@ -106,10 +131,14 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              picking_list::PickingListStore(db, editions::vesk2).GetInvoiceForPickingList("INV1");
              picking_list::NewPickingList l;
              l.invoiceNo = "INV261200001";
+             l.custId = "KX";
              l.split = {"LOT", "100", "30", "70"};
-             l.details.append(picking_list::PickingListDetail{});
-             p.SavePickingList(l);
-             p.CancelPickingList(1);
+             picking_list::PickingListDetail lot;
+             lot.shipLotNo = "LOT";
+             lot.shipTransferQty = 10;
+             l.details.append(lot);
+             const picking_list::SavedPickingList saved = p.SavePickingList(l);
+             must(p.CancelPickingList(saved.id) == picking_list::CancelOutcome::Cancelled, "the cancel of the saved picking list");
          }},
         {"picking list remarks", [&db] { picking_list::PickingListStore(db, editions::quarn_new).GetPickingListRemarks(); }},
         {"invoice find dialog", [&db] {
@@ -188,28 +217,37 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);
          }},
-        {"StockRotationStore", [&db, s] {
+        {"StockRotationStore", [&db] {
              stock_rotation::StockRotationStore r(db);
              r.IsBoxIdReturnable("3SLOT", "KY");
              r.GetLotNoFromBoxId("KY", "3SLOT");
              r.loadHeader(1);
              r.loadBoxes(1);
              r.savedState(1);
-             r.saveNote({-1, {"KY", "RMA1", QDate(2026, 12, 14)}, {{0, "3SLOT", "LOT"}, {2, "3SLOT2", "LOT"}}, {{3, "3SOLD", ""}}},
-                        "clerk");
-             r.saveNote({1, {"KY", "RMA1", QDate(2026, 12, 14)}, {}, {}}, "clerk");
-             r.deleteNote(1);
-             r.IsBoxIdScanned(s, "3SLOT");
+             // A new note of two boxes; then one of them kept, the other
+             // taken off and a third added; then the note deleted.
+             const stock_rotation::NoteHeader header{"KY", "RMA1", QDate(2026, 12, 14)};
+             const stock_rotation::SavedNote first = r.saveNote({-1, header, {{0, "3SLOT", "LOT"}, {0, "3SLOT2", "LOT"}}, {}}, "clerk");
+             must(first.boxes.size() == 2, "the save of a new note");
+             const stock_rotation::SavedNote second
+                 = r.saveNote({first.id, header, {first.boxes[0], {0, "3SLOT3", "LOT"}}, {first.boxes[1]}, first.state}, "clerk");
+             must(second.boxes.size() == 2, "the save of a changed note");
+             r.IsBoxIdScanned(returnedShipment, "3SLOT");
              r.rmaNumbersOf("3SLOT");
-             const db::BoundStatement q = stock_rotation::noteReportQuery(1);
+             const db::BoundStatement q = stock_rotation::noteReportQuery(first.id);
              db.query(q.sql, q.params);
+             r.deleteNote(first.id);
          }},
         {"PackingAdviceStore", [&db, now, s] {
              packing_advice::PackingAdviceStore p(db);
+             // A new advice, then the same advice changed.
              packing_advice::AdviceRecord r;
              r.shipNo = s;
-             p.SavePackingAdvice(r, {}, now, QByteArray());
-             p.SavedState(s);
+             const QList<packing_advice::AdviceLine> lines = {{"1", "1", "2", "", "LOT", "10", "A-1", "MY"}};
+             must(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
+                  "the save of a new packing advice");
+             must(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
+                  "the save of a changed packing advice");
              p.LoadPackingAdviceDetails(s);
              p.LoadPackingAdviceMaster(s);
              p.IsPackingAdviceSaved(s);
@@ -225,13 +263,15 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
          }},
         {"PackingAdvicePlStore", [&db] {
              packing_advice_pl::PackingAdvicePlStore p(db);
-             p.LoadPackingAdviceDetails("INV1P261200001");
-             p.SavedState("INV1P261200001");
-             p.DeletePackingAdvice("INV1P261200001");
+             p.LoadPackingAdviceDetails(packedPickingList);
              p.GetCartonDimension("KW-S", "KW");
              p.GetDimensionList("KW", "TUBE");
-             p.SavePackingAdvice({"INV1P261200001", {{"KW-S", "1", "2", "", "LOT", "C", "100", "55", "20", "25", "4.58"}},
-                                  "CLERK", QDate(2026, 12, 14), QByteArray()});
+             // A new advice, the same advice changed, then deleted.
+             const QList<packing_advice_pl::AdviceRow> rows = {{"KW-S", "1", "2", "", "LOT", "C", "100", "55", "20", "25", "4.58"}};
+             const packing_advice_pl::SavedAdvice first
+                 = p.SavePackingAdvice({packedPickingList, rows, "CLERK", QDate(2026, 12, 14), p.SavedState(packedPickingList)});
+             p.SavePackingAdvice({packedPickingList, rows, "CLERK", QDate(2026, 12, 14), first.state});
+             p.DeletePackingAdvice(packedPickingList);
          }},
         {"ShipRequestStore", [&db, &messages, plant, s] {
              // Each edition's versions of the queries.
