@@ -65,13 +65,25 @@ void addPrintDialog(QList<StatementSource>& out, db::Database& db, const reports
     }
 }
 
-// A call that answered without doing its work has skipped statements: the
-// source stops there, as on a refusal.
-void must(bool done, const char* what)
-{
-    if (!done)
-        throw VeskError(QStringLiteral("%1 did not happen").arg(QLatin1String(what)));
-}
+// What a source's calls must have done: one that answered without doing its
+// work skipped statements. Told once every call of the source was made, so
+// that a database that only records statements is still sent all of them.
+class Outcomes {
+public:
+    void expect(bool done, const char* what)
+    {
+        if (!done)
+            missed_ << QLatin1String(what);
+    }
+    void check() const
+    {
+        if (!missed_.isEmpty())
+            throw VeskError(QStringLiteral("Not done: ") + missed_.join(QStringLiteral("; ")));
+    }
+
+private:
+    QStringList missed_;
+};
 
 const QString packedPickingList = QStringLiteral("INV1P261200001");
 const QString returnedShipment = QStringLiteral("SR26120000000002");
@@ -138,7 +150,9 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              lot.shipTransferQty = 10;
              l.details.append(lot);
              const picking_list::SavedPickingList saved = p.SavePickingList(l);
-             must(p.CancelPickingList(saved.id) == picking_list::CancelOutcome::Cancelled, "the cancel of the saved picking list");
+             Outcomes o;
+             o.expect(p.CancelPickingList(saved.id) == picking_list::CancelOutcome::Cancelled, "the cancel of the saved picking list");
+             o.check();
          }},
         {"picking list remarks", [&db] { picking_list::PickingListStore(db, editions::quarn_new).GetPickingListRemarks(); }},
         {"invoice find dialog", [&db] {
@@ -170,8 +184,13 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              u.SearchUsers({"a", "b", "YES"});
              u.GetUser("clerk");
              u.UserExists("clerk");
-             u.SaveUser({"bob", "Bob", "pw", "pw", true, {}});
+             // A new user, then changed with and without a new password.
+             Outcomes o;
+             o.expect(u.SaveUser({"bob", "Bob", "pw", "pw", true, {}}) == SaveUserResult::Added, "the save of a new user");
+             o.expect(u.SaveUser({"bob", "Bob", "pw2", "pw2", true, {}}) == SaveUserResult::Updated, "a new password");
+             o.expect(u.SaveUser({"bob", "Bobby", "", "", true, {}}) == SaveUserResult::Updated, "a change without a password");
              u.DeleteUser("bob");
+             o.check();
          }},
         {"DimensionStore", [&db] {
              DimensionStore d(db);
@@ -187,9 +206,14 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              StdQtyStore q(db);
              q.LoadStdQtyList();
              q.GetStdQty("1");
-             q.SaveStdQty({"", "KZ", "TNR", "SOIC", "8", "250"});
-             q.SaveStdQty({"1", "KZ", "TNR", "SOIC", "8", "250"});
-             q.DeleteStdQty("1");
+             // A new quantity, changed, then deleted.
+             Outcomes o;
+             qint64 id = 0;
+             o.expect(q.SaveStdQty({"", "KZ", "TNR", "SOIC", "8", "250"}, &id) == SaveStdQtyResult::Added, "the save of a new quantity");
+             o.expect(q.SaveStdQty({QString::number(id), "KZ", "TNR", "SOIC", "8", "300"}) == SaveStdQtyResult::Updated,
+                      "the change of a quantity");
+             q.DeleteStdQty(QString::number(id));
+             o.check();
          }},
         {"PackScanSettingStore", [&db] {
              verification::PackScanSettingStore p(db);
@@ -227,16 +251,18 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              // A new note of two boxes; then one of them kept, the other
              // taken off and a third added; then the note deleted.
              const stock_rotation::NoteHeader header{"KY", "RMA1", QDate(2026, 12, 14)};
+             Outcomes o;
              const stock_rotation::SavedNote first = r.saveNote({-1, header, {{0, "3SLOT", "LOT"}, {0, "3SLOT2", "LOT"}}, {}}, "clerk");
-             must(first.boxes.size() == 2, "the save of a new note");
-             const stock_rotation::SavedNote second
-                 = r.saveNote({first.id, header, {first.boxes[0], {0, "3SLOT3", "LOT"}}, {first.boxes[1]}, first.state}, "clerk");
-             must(second.boxes.size() == 2, "the save of a changed note");
+             o.expect(first.boxes.size() == 2, "the save of a new note");
+             const stock_rotation::SavedNote second = r.saveNote(
+                 {first.id, header, {first.boxes.value(0), {0, "3SLOT3", "LOT"}}, {first.boxes.value(1)}, first.state}, "clerk");
+             o.expect(second.boxes.size() == 2, "the save of a changed note");
              r.IsBoxIdScanned(returnedShipment, "3SLOT");
              r.rmaNumbersOf("3SLOT");
              const db::BoundStatement q = stock_rotation::noteReportQuery(first.id);
              db.query(q.sql, q.params);
              r.deleteNote(first.id);
+             o.check();
          }},
         {"PackingAdviceStore", [&db, now, s] {
              packing_advice::PackingAdviceStore p(db);
@@ -244,10 +270,11 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              packing_advice::AdviceRecord r;
              r.shipNo = s;
              const QList<packing_advice::AdviceLine> lines = {{"1", "1", "2", "", "LOT", "10", "A-1", "MY"}};
-             must(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
-                  "the save of a new packing advice");
-             must(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
-                  "the save of a changed packing advice");
+             Outcomes o;
+             o.expect(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
+                      "the save of a new packing advice");
+             o.expect(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
+                      "the save of a changed packing advice");
              p.LoadPackingAdviceDetails(s);
              p.LoadPackingAdviceMaster(s);
              p.IsPackingAdviceSaved(s);
@@ -256,6 +283,7 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              p.DimensionListItems(QString("KZ"));
              p.DimensionListItems(std::nullopt);
              p.GetDimensionVW("B12");
+             o.check();
          }},
         {"packing advice find dialog", [&db] {
              const db::BoundStatement find = packing_advice::PackingAdviceStore::findStatement();
