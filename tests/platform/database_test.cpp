@@ -196,6 +196,45 @@ TEST(Database, APreparedStatementRunsAgainWithNewValues)
     EXPECT_EQ(sent, QStringList({"INSERT INTO tITEM (CODE) VALUES (?) X", "INSERT INTO tITEM (CODE) VALUES (?) Y"}));
 }
 
+// A watcher is shown every statement with its values, whichever way it is
+// sent, and the statement still runs.
+TEST(Database, AWatcherSeesEveryStatementThatRuns)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    createMissingTables(*db, {items()}, QString());
+    QStringList seen;
+    db->watchStatements([&](const QString& sql, const Params& params) {
+        QStringList values;
+        for (const QVariant& v : params)
+            values << v.toString();
+        seen << sql + " [" + values.join(',') + "]";
+    });
+    db->insert("INSERT INTO tITEM (CODE, QTY) VALUES (?, ?)", {"A", 1});
+    PreparedStatement add(*db, "INSERT INTO tITEM (CODE, QTY) VALUES (?, 2)");
+    add.exec({"B"});
+    db->exec("UPDATE tITEM SET QTY = QTY + ? WHERE CODE = ?", {10, "A"});
+    const QVariant total = db->scalar("SELECT SUM(QTY) FROM tITEM WHERE CODE <> ?", {"Z"});
+    const RowSet rows = db->query("SELECT CODE FROM tITEM WHERE QTY > ? ORDER BY CODE", {0});
+    int streamed = 0;
+    db->streamRows("SELECT ID FROM tITEM WHERE ID > ?", {0}, [](const QStringList&) {}, [&](const RowView&) { ++streamed; });
+    db->watchStatements(nullptr);
+    db->exec("DELETE FROM tITEM WHERE CODE = 'B'");
+
+    EXPECT_EQ(total.toInt(), 13);
+    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(streamed, 2);
+    const QStringList expected = {"INSERT INTO tITEM (CODE, QTY) VALUES (?, ?) [A,1]", "INSERT INTO tITEM (CODE, QTY) VALUES (?, 2) [B]",
+                                  "UPDATE tITEM SET QTY = QTY + ? WHERE CODE = ? [10,A]",
+                                  "SELECT SUM(QTY) FROM tITEM WHERE CODE <> ? [Z]",
+                                  "SELECT CODE FROM tITEM WHERE QTY > ? ORDER BY CODE [0]", "SELECT ID FROM tITEM WHERE ID > ? [0]"};
+    // The engine's own way of returning the new identity may follow an
+    // insert; every statement sent is there, in order.
+    QStringList sent = seen;
+    sent.removeIf([&](const QString& s) { return !expected.contains(s); });
+    EXPECT_EQ(sent.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 // A registered function is deterministic: its results are kept by their
 // arguments, also past the bound on what is kept.
 TEST(Database, AFunctionsResultsAreTheSameWhenKept)

@@ -46,7 +46,7 @@ PrintDialogDescriptor qa2Dialog()
     d.toPickerLeft = 4320;
     d.checkLeft = 6240;
     d.exportBase = QStringLiteral("QA2");
-    d.select = [](const db::Dialect& dialect) { return test::qa2Select(dialect); };
+    d.select = fixedSelect([](const db::Dialect& dialect) { return test::qa2Select(dialect); });
     d.orderBy = test::qa2Order();
     d.report = [](const AppContext&) { return std::make_unique<QA2>(); };
     return d;

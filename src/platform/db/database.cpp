@@ -548,7 +548,7 @@ void Database::boundOdbcStatement(const QSqlQuery& q) const
 
 bool Database::execute(QSqlQuery& q, bool prepare, const QString& sql, const Params& params)
 {
-    ++statements_;
+    sending(sql, params);
     refusedBefore_ = refusedLocks();
     fullBefore_ = fullWrites();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
@@ -646,9 +646,16 @@ void Database::streamRows(const QString& sql, const Params& params, const std::f
     }
 }
 
-void Database::startEmbedded()
+void Database::sending(const QString& sql, const Params& params)
 {
     ++statements_;
+    if (watcher_)
+        watcher_(sql, params);
+}
+
+void Database::startEmbedded(const QString& sql, const Params& params)
+{
+    sending(sql, params);
     refusedBefore_ = refusedLocks();
     fullBefore_ = fullWrites();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
@@ -673,7 +680,7 @@ void Database::streamEmbeddedRows(const QString& sql, const Params& params,
                                   const std::function<void(const RowView&)>& row)
 {
     open();
-    startEmbedded();
+    startEmbedded(sql, params);
     EmbeddedStatement st(*this);
     if (!st.prepare(sql))
         failEmbedded("Unable to execute statement");
@@ -738,10 +745,10 @@ ProcedureResult Database::callStatement(const QString& sql, const QString& what,
                                         bool returnsValue)
 {
     ProcedureResult result;
+    Params values;
+    for (const ProcedureParam& p : params)
+        values << p.value;
     if (recorder_) {
-        Params values;
-        for (const ProcedureParam& p : params)
-            values << p.value;
         run(sql, values, true);
         return result;
     }
@@ -749,7 +756,7 @@ ProcedureResult Database::callStatement(const QString& sql, const QString& what,
         open();
         QSqlQuery q(QSqlDatabase::database(name_, false));
         q.setForwardOnly(true);
-        ++statements_;
+        sending(sql, values);
         bool ok = q.prepare(sql);
         if (ok) {
             int i = 0;
@@ -911,7 +918,7 @@ PreparedStatement::~PreparedStatement() = default;
 int PreparedStatement::execEmbedded(const Params& params)
 {
     db_.open();
-    db_.startEmbedded();
+    db_.startEmbedded(sql_, params);
     // Parsed on the first run and again after the connection was made anew.
     if (!embedded_ || connection_ != db_.connection_) {
         embedded_.reset();

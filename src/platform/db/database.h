@@ -154,6 +154,9 @@ public:
     // what the stores send to an engine that is not here.
     using Recorder = std::function<void(const QString& sql, const Params& params)>;
     void recordInsteadOfRunning(Recorder recorder) { recorder_ = std::move(recorder); }
+    // Statements are shown to `watcher` as they are sent, and run as ever:
+    // for a check of everything a piece of work sends, its writes included.
+    void watchStatements(Recorder watcher) { watcher_ = std::move(watcher); }
 
     // Transactions nest: only the outermost begin and commit reach the
     // database; a rollback anywhere rolls the whole transaction back.
@@ -201,8 +204,10 @@ private:
     void boundOdbcStatement(const QSqlQuery& q) const;
     // Notes whether a failure is the bound's cancellation.
     void noteTimeout(const QSqlError& error);
-    // A statement of the embedded engine begins: counted and bounded.
-    void startEmbedded();
+    // A statement is sent: counted and shown to the watcher.
+    void sending(const QString& sql, const Params& params);
+    // A statement of the embedded engine begins: sent and bounded.
+    void startEmbedded(const QString& sql, const Params& params);
     // The embedded engine refused the statement at `step` (its words).
     [[noreturn]] void failEmbedded(const char* step);
 
@@ -215,6 +220,7 @@ private:
     std::function<void()> committed_;
     QElapsedTimer busySince_;
     Recorder recorder_;
+    Recorder watcher_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
     int timeout_ = 0;
