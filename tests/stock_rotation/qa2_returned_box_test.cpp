@@ -4,15 +4,11 @@
 
 #include "stock_rotation/note_session.h"
 #include "stock_rotation/returned_box_policy.h"
+#include "support/mdi_desk.h"
 #include "verification/scan_window.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
 
 using namespace vesk;
 using namespace vesk::verification;
@@ -133,15 +129,9 @@ TEST(Qa2ReturnedBox, TheWindowRefusesAReturnedBoxEachTimeAndLeavesTheShipKeyAlon
                   {Qa2Fixture::kShip, boxA});
     f.note("RMA-1", {boxA});
 
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
+    test::MdiDesk desk;
     auto* w = new frmQA2(f.t.ctx(), [](ScanStore& s) { return std::make_unique<stock_rotation::ReturnedBoxQa2Policy>(s); });
-    main.setCentralWidget(area);
-    main.resize(1000, 700);
-    area->addSubWindow(w)->show();
-    main.show();
-    QApplication::setActiveWindow(&main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    desk.open(w);
     const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
     const auto scan = [&](const QString& text) {
         QTest::keyClicks(QApplication::focusWidget(), text);
