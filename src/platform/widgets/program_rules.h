@@ -7,7 +7,8 @@ namespace vesk::widgets {
 // - Enter on a focused button presses it;
 // - a window that opens fits the available area of its screen, frame
 //   included, and designed contents larger than that scroll;
-// - every control has an accessible name, from its caption.
+// - every control has an accessible name, from its caption;
+// - a dialog that closes hands the keyboard back to the window it came from.
 void installProgramRules();
 
 } // namespace vesk::widgets
