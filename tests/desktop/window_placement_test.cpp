@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -324,6 +325,39 @@ TEST(DesktopPlacement, EverySignInPlacesTheMainWindowOverTheWorkArea)
         EXPECT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
             << "the main window is still shown after Logout";
     }
+}
+
+// Sign-in places the main window by the work area as it is at that moment,
+// whatever the window was left in: maximised through the window manager, or
+// on a screen whose reserved edges changed while the program ran.
+TEST(DesktopPlacement, SignInPlacesByTheCurrentWorkAreaFromAnyState)
+{
+    RunningProgram p(editions::quarn_new);
+    p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+    if (!p.main())
+        return;
+    expectMainWindowOverTheWorkArea(p.main(), "first sign-in");
+    const auto logoutAndSignIn = [&p](const char* when) {
+        p.main()->runCommand(QStringLiteral("mnuFileLogout"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
+            << when << ": the main window is still shown after Logout";
+        // The user signs in once the program has taken in the work area the
+        // window manager announces.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return QGuiApplication::primaryScreen()->availableGeometry() == desktop().workArea(); }, kWaitMs))
+            << when << ": the program did not learn the work area " << text(desktop().workArea()).toStdString();
+        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+        expectMainWindowOverTheWorkArea(p.main(), when);
+    };
+
+    desktop().maximize(p.main()->winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.main()->isMaximized(); }, kWaitMs)) << "the window manager did not maximise";
+    logoutAndSignIn("after Maximize, Logout and sign-in");
+
+    const QMargins edges(40, 25, 10, 30);
+    const auto restore = qScopeGuard([] { EXPECT_TRUE(desktop().reserveEdges({})); });
+    ASSERT_TRUE(desktop().reserveEdges(edges)) << "the work area did not change";
+    logoutAndSignIn("after the work area changed, Logout and sign-in");
 }
 
 // Every window of every edition's menus opens within reach: inside the MDI
