@@ -29,6 +29,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -269,10 +270,37 @@ public:
         keys_.press('f', Keyboard::Alt);
         need(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }),
              QStringLiteral("Alt+F opened no menu"));
-        for (int i = 0; i < steps.x(); ++i)
+        // As a person does, each key once the menu shows the last one's effect.
+        const auto onItem = [itemName](bool itsMenu) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return false;
+            if (itsMenu) {
+                const QList<QAction*> items = menu->actions();
+                return std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->objectName() == itemName; });
+            }
+            return menu->activeAction() && menu->activeAction()->objectName() == itemName;
+        };
+        for (int i = 0; i < steps.x(); ++i) {
+            const QWidget* before = look([] { return static_cast<QWidget*>(QApplication::activePopupWidget()); });
             keys_.press(Keyboard::Right);
-        for (int i = 0; i < steps.y(); ++i)
+            need(waitFor([before] { return QApplication::activePopupWidget() && QApplication::activePopupWidget() != before; }),
+                 QStringLiteral("Right opened no next menu"));
+        }
+        need(look([&] { return onItem(true); }), QStringLiteral("the menu of ") + itemName + QStringLiteral(" is not open"));
+        for (int i = 0; i < steps.y(); ++i) {
+            const QString before = look([] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->activeAction() ? menu->activeAction()->text() : QString();
+            });
             keys_.press(Keyboard::Down);
+            need(waitFor([before] {
+                     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                     return menu && menu->activeAction() && menu->activeAction()->text() != before;
+                 }),
+                 QStringLiteral("Down moved to no other item"));
+        }
+        need(look([&] { return onItem(false); }), QStringLiteral("the arrow keys did not reach ") + itemName);
         keys_.press(Keyboard::Return);
     }
 
