@@ -178,7 +178,9 @@ void frmUser::loadRecord(const QString& key)
     const auto user = UserMaintenanceStore(ctx_.db).GetUser(key);
     if (!user)
         return;
-    txtLoginId->setText(user->loginId);
+    // The user on show: leaving the login id does not load it again over
+    // what is typed in the entry.
+    widgets::ValidatedField::putText(txtLoginId, user->loginId);
     txtName->setText(user->name);
     txtPassword->clear();
     txtConfirmPassword->clear();

@@ -41,8 +41,9 @@ frmPackingAdvice3::frmPackingAdvice3(AppContext& ctx, PrintPackingAdvicePL print
 
 void frmPackingAdvice3::pull()
 {
-    if (txtPLNo->text() != session_.plNo)
-        txtPLNo->setText(session_.plNo);
+    // The number of the picking list on show: leaving the box does not load
+    // it again over the boxes added since.
+    widgets::ValidatedField::putText(txtPLNo, session_.plNo);
     showHeader(session_.header);
     lblId->setText(session_.id);
     showRows(session_.rows);

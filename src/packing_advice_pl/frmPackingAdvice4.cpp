@@ -61,8 +61,9 @@ frmPackingAdvice4::frmPackingAdvice4(AppContext& ctx, PrintPackingAdvicePL print
 
 void frmPackingAdvice4::pull()
 {
-    if (txtPLNo->text() != session_.plNo)
-        txtPLNo->setText(session_.plNo);
+    // The number of the picking list on show: leaving the box does not load
+    // it again over the boxes added since.
+    widgets::ValidatedField::putText(txtPLNo, session_.plNo);
     showHeader(session_.header);
     lblBalToComplete->setText(session_.balToComplete);
     lblCustId->setText(session_.header.custId);

@@ -134,7 +134,8 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
         case OuterBoxComposition::LotCheck::Refused:
             return widgets::ValidatedField::Outcome{false};
         case OuterBoxComposition::LotCheck::CartonFirst:
-            return widgets::ValidatedField::Outcome{true, txtCartonCode, true};
+            // Not taken: the lot is read once a carton is chosen.
+            return widgets::ValidatedField::Outcome{true, txtCartonCode, true, false};
         case OuterBoxComposition::LotCheck::Pass:
             break;
         }

@@ -245,7 +245,12 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
 
     // Enter is no Tab here: a typed or scanned invoice number is taken where
     // it stands, and the focus never reaches a button by Enter.
-    widgets::ValidatedField::attach(txtInvoiceNo, [this] { return txtInvoiceNo_Validate(); });
+    widgets::ValidatedField::attachRouted(txtInvoiceNo, [this] {
+        // A blank number is said again each time the box is left.
+        const bool blank = txtInvoiceNo->text().trimmed().isEmpty();
+        txtInvoiceNo_Validate();
+        return widgets::ValidatedField::Outcome{true, nullptr, false, !blank};
+    });
     widgets::enterTakesInPlace(txtInvoiceNo);
     widgets::ValidatedField::onClick(Command1, [this] { Command1_Click(); });
     widgets::ValidatedField::onClick(Command2, [this] { Command2_Click(); });
@@ -272,7 +277,9 @@ void frmPickingList::pull()
 {
     const PickingListSession::Header& h = session_->header;
     txtPickListNo->setText(h.plNo);
-    txtInvoiceNo->setText(h.invoiceNo);
+    // An invoice picked, or the one of a loaded picking list, is listed
+    // already: leaving the box does not list it again over the ticks.
+    widgets::ValidatedField::putText(txtInvoiceNo, h.invoiceNo);
     lblLineItem->setText(h.lineItem);
     txtDeviceType->setText(h.deviceType);
     txtCustomerPO->setText(h.custPoNo);

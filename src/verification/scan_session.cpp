@@ -162,9 +162,14 @@ void ScanSession::offerSave()
         saveEnabled = true;
 }
 
+bool ScanSession::canReadLabel() const
+{
+    return !policy_.needsCustomer() || !fields.customer.isEmpty();
+}
+
 Focus ScanSession::validateShipField()
 {
-    if (policy_.needsCustomer() && fields.customer.isEmpty()) {
+    if (!canReadLabel()) {
         ctx_.messages.show(texts::selectCustomer, Icon::Information);
         return Focus::MoveOn;
     }

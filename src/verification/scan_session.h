@@ -69,6 +69,9 @@ public:
 
     // Field events, as the window's validated fields call them.
     void shipFieldEntered();
+    // A label in the ship field can be read (the pack scans cut it by the
+    // chosen customer's setting).
+    bool canReadLabel() const;
     Focus validateShipField();
     Focus validateBoxField();
     Focus qtyFieldEntered();

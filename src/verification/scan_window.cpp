@@ -134,6 +134,7 @@ ScanWindow::ScanWindow(AppContext& ctx, const QString& objectName, const QString
     widgets::selectAllOnFocus(txtQty);
     txtShipId->installEventFilter(this);
     txtQty->installEventFilter(this);
+    connect(txtBoxId, &QLineEdit::textChanged, this, [this] { updateQtyTabStop(); });
 }
 
 ScanWindow::~ScanWindow() = default;
@@ -235,7 +236,9 @@ void ScanWindow::pushFields()
 void ScanWindow::pullFields()
 {
     const ScanSession& s = *session_;
-    txtShipId->setText(s.fields.ship);
+    // The key that the ship field's check cut from a label, or the field
+    // emptied for the next shipment: not read again when the field is left.
+    widgets::ValidatedField::putText(txtShipId, s.fields.ship);
     txtShipId->setEnabled(s.shipFieldEnabled);
     txtBoxId->setText(s.fields.box);
     txtLotNo->setText(s.fields.lot);
@@ -256,7 +259,17 @@ void ScanWindow::pullFields()
     lblTotalBoxQty->setText(balanceText(s.totalBoxQty));
     lblBalToComplete2->setText(balanceText(s.balBoxQty));
     cmdSave->setEnabled(s.saveEnabled);
+    updateQtyTabStop();
     syncGrid();
+}
+
+void ScanWindow::updateQtyTabStop()
+{
+    // Without a box the quantity field sends the operator back to the box
+    // field; once only SAVE is left, Tab passes over it so that the keyboard
+    // reaches SAVE.
+    const bool passOver = txtBoxId->text().isEmpty() && cmdSave->isEnabled();
+    txtQty->setFocusPolicy(passOver ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 // Scans are added one at a time; anything else rebuilds the grid.
@@ -315,10 +328,19 @@ widgets::ValidatedField::Outcome ScanWindow::route(Focus focus, QWidget* from)
 widgets::ValidatedField::Outcome ScanWindow::shipCheck()
 {
     pushFields();
+    // Without a customer the label is not read: it is checked when left again.
+    const bool read = session_->canReadLabel();
     Focus f = Focus::Stay;
     guarded(ctx_, [&] { f = session_->validateShipField(); });
     pullFields();
-    return route(f, txtShipId);
+    if (f == Focus::ShipField) {
+        // The key is taken and the next label is due in this field.
+        return {false, nullptr, false, true};
+    }
+    widgets::ValidatedField::Outcome outcome = route(f, txtShipId);
+    if (!read)
+        outcome.taken = false;
+    return outcome;
 }
 
 widgets::ValidatedField::Outcome ScanWindow::boxCheck()
@@ -327,11 +349,19 @@ widgets::ValidatedField::Outcome ScanWindow::boxCheck()
     Focus f = Focus::Stay;
     guarded(ctx_, [&] { f = session_->validateBoxField(); });
     pullFields();
-    return route(f, txtBoxId);
+    widgets::ValidatedField::Outcome outcome = route(f, txtBoxId);
+    // Only a box that waits for its quantity is taken; sent to the ship
+    // field, it is checked again once an outer box is open.
+    outcome.taken = f == Focus::QtyField;
+    return outcome;
 }
 
 widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
 {
+    // Neither a box nor a quantity: nothing to take, and the focus goes where
+    // the operator sends it.
+    if (txtBoxId->text().isEmpty() && txtQty->text().isEmpty())
+        return {true, nullptr, false, false};
     pushFields();
     Focus f = Focus::Stay;
     guarded(ctx_, [&] {
@@ -345,6 +375,9 @@ widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
     // so that the reader's next label never goes where a click went.
     widgets::ValidatedField::Outcome outcome = route(f, txtQty);
     outcome.always = true;
+    // A quantity goes into the grid, not into the field: each quantity label
+    // is checked, and leaving the empty field sends the operator on.
+    outcome.taken = false;
     return outcome;
 }
 

@@ -97,6 +97,7 @@ private:
     void pushFields();
     void pullFields();
     void syncGrid();
+    void updateQtyTabStop();
     widgets::ValidatedField::Outcome route(Focus focus, QWidget* from);
     widgets::ValidatedField::Outcome shipCheck();
     widgets::ValidatedField::Outcome boxCheck();

@@ -281,3 +281,53 @@ TEST(PackingAdvicePlWindow, EnterInTheOuterBoxDialogNeitherMovesOnNorAddsARow)
     EXPECT_EQ(f.w->fg->Rows(), 1);
     EXPECT_EQ(f.said(), QStringList{});
 }
+
+// Tab and Shift+Tab through an unchanged PickList No load nothing again: the
+// boxes added since stand. A changed number is looked up.
+TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded)
+{
+    WindowFixture f;
+    frmPackingAdvice4* w = f.w;
+    f.pickingList("PL-2", {{"L5", 100, 1}});
+    // Typed, and chosen in the find dialog.
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "found");
+        if (typed) {
+            f.typeTab(w->txtPLNo, "PL-1");
+        } else {
+            w->txtPLNo->setFocus();
+            w->txtPLNo->clear();
+            QTest::keyClick(w->txtPLNo, Qt::Key_Return);
+            // Chosen with the mouse from the grid: the box is not left
+            // before the boxes are added.
+            w->fg->setFocus();
+            f.withModal<frmFind>(w->imgFind0, [](frmFind* find) {
+                find->grid->setRow(1);
+                find->pick();
+            });
+        }
+        ASSERT_EQ(w->lblInvoiceNo->text(), "INV-PL-1");
+        f.withModal<frmPackingAdviceDetails4>(w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+            f.typeTab(d->txtCartonCode, "K8");
+            QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
+            f.typeTab(d->cboShipLot, "L2");
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            d->close();
+        });
+        const QStringList added = f.gridRows(w->fg);
+        ASSERT_EQ(added.size(), 1);
+        const QString balance = w->lblBalToComplete->text();
+        f.said();
+
+        w->txtPLNo->setFocus();
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        EXPECT_EQ(f.gridRows(w->fg), added);
+        EXPECT_EQ(w->lblBalToComplete->text(), balance);
+        EXPECT_EQ(f.said(), QStringList{});
+    }
+
+    f.typeTab(w->txtPLNo, "PL-2");
+    EXPECT_EQ(w->lblInvoiceNo->text(), "INV-PL-2");
+    EXPECT_EQ(w->fg->Rows(), 1);
+}

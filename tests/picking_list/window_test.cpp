@@ -264,3 +264,88 @@ TEST(PickingListWindow, EnterNeverTakesTheFocusToAButtonNorCancelsAList)
         EXPECT_EQ(w->txtPickListNo->text(), plNo);
     }
 }
+
+// Tab and Shift+Tab through an unchanged Invoice No list nothing anew, in
+// both windows: the clerk's ticks stand, on a typed invoice and on a loaded
+// picking list. A changed number is looked up.
+TEST(PickingListWindow, MovingThroughAnUnchangedInvoiceNoKeepsTheTicks)
+{
+    for (const bool rules2012 : {false, true}) {
+        SCOPED_TRACE(rules2012 ? "2012" : "reference");
+        PlFixture f;
+        f.threeLots();
+        f.request({"SR-2", "KW", "DEV-W", 50});
+        f.invoice("INV-2", "SR-2");
+        std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        const auto ticks = [&] {
+            QStringList t{w->lblTotalShipQty->text()};
+            for (int row = 1; row < w->fg1->Rows(); ++row)
+                t << w->fg1->TextMatrix(row, 1) + (w->fg1->cellChecked(row, 12) ? "+" : "-");
+            return t;
+        };
+        // Out of the box and back in both directions.
+        const auto walkThrough = [&] {
+            QApplication::setActiveWindow(w.get());
+            w->txtInvoiceNo->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), w->txtInvoiceNo);
+            key(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), w->txtDeviceType);
+            key(Qt::Key_Backtab);
+            key(Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), w->Command3);
+            key(Qt::Key_Tab);
+            key(Qt::Key_Tab);
+        };
+
+        w->txtInvoiceNo->setFocus();
+        QTest::keyClicks(w->txtInvoiceNo, "INV-1");
+        key(Qt::Key_Tab);
+        ASSERT_GT(w->fg1->Rows(), 2);
+        const QStringList listed = ticks();
+        const auto tick = [&](int row, bool on) {
+            w->fg1->model()->setData(w->fg1->model()->index(row - 1, 11), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        };
+        // The clerk's own choice: no lot, then lots in order up to the ship
+        // quantity.
+        for (int row = 1; row < w->fg1->Rows(); ++row)
+            tick(row, false);
+        const QStringList unticked = ticks();
+        ASSERT_NE(unticked, listed);
+        walkThrough();
+        EXPECT_EQ(ticks(), unticked);
+        for (int row = 1; row < w->fg1->Rows() && w->lblTotalShipQty->text() != "250"; ++row)
+            tick(row, true);
+        const QStringList ticked = ticks();
+        walkThrough();
+        EXPECT_EQ(ticks(), ticked);
+        EXPECT_TRUE(f.said().isEmpty());
+
+        // Saved, then loaded again by its number's find.
+        f.messages().answers = {widgets::Answer::Yes, widgets::Answer::No};
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString plNo = w->txtPickListNo->text();
+        ASSERT_FALSE(plNo.isEmpty());
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        f.said();
+        test::pickInFind(w->imgFind2, plNo);
+        ASSERT_EQ(w->txtInvoiceNo->text(), "INV-1");
+        const QStringList loaded = ticks();
+        walkThrough();
+        EXPECT_EQ(ticks(), loaded);
+        EXPECT_TRUE(f.said().isEmpty());
+
+        // Another number is looked up and listed.
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        f.said();
+        QApplication::setActiveWindow(w.get());
+        w->txtInvoiceNo->setFocus();
+        QTest::keyClicks(w->txtInvoiceNo, "INV-2");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(w->lblDNSORNo->text(), "SR-2");
+        EXPECT_EQ(w->txtTotalShipQty->text(), "50");
+    }
+}

@@ -91,6 +91,7 @@ TEST(ValidatedField, AClickElsewhereRunsTheCheckAndARefusalCancelsTheClick)
     EXPECT_EQ(f.saves, 1);
 
     f.scan->setFocus();
+    f.scan->setText("fine");
     QTest::mouseClick(f.next, Qt::LeftButton);
     EXPECT_EQ(f.checks, 3);
     EXPECT_EQ(QApplication::focusWidget(), f.next);
@@ -107,13 +108,98 @@ TEST(ValidatedField, AButtonSettlesThePendingCheckBeforeItActs)
     f.save->click();
     EXPECT_EQ(f.checks, 2);
     EXPECT_EQ(f.saves, 1);
-    // The next departure is checked again.
+    // The text has passed: leaving the field does not check it again.
     QTest::keyClick(f.scan, Qt::Key_Tab);
-    EXPECT_EQ(f.checks, 3);
+    EXPECT_EQ(f.checks, 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.next);
     // Nothing pending when the focus is elsewhere.
+    f.scan->setText("bad");
     f.save->click();
-    EXPECT_EQ(f.checks, 3);
+    EXPECT_EQ(f.checks, 2);
     EXPECT_EQ(f.saves, 2);
+}
+
+TEST(ValidatedField, APassedTextOrOneTheWindowPutIsNotCheckedAgainWhicheverWayTheFieldIsLeft)
+{
+    enum class Leave { Tab, Backtab, Enter, Click, Button };
+    const auto leave = [](Form& f, Leave how) {
+        switch (how) {
+        case Leave::Tab:
+            return QTest::keyClick(f.scan, Qt::Key_Tab);
+        case Leave::Backtab:
+            return QTest::keyClick(f.scan, Qt::Key_Backtab);
+        case Leave::Enter:
+            return QTest::keyClick(f.scan, Qt::Key_Return);
+        case Leave::Click:
+            return QTest::mouseClick(f.next, Qt::LeftButton);
+        case Leave::Button:
+            return f.save->click();
+        }
+    };
+    for (Leave how : {Leave::Tab, Leave::Backtab, Leave::Enter, Leave::Click, Leave::Button}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Form f;
+        QTest::keyClicks(f.scan, "good");
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        ASSERT_EQ(f.checks, 1);
+        // Back into the field and out again with the same text.
+        f.scan->setFocus();
+        leave(f, how);
+        EXPECT_EQ(f.checks, 1);
+        EXPECT_EQ(f.saves, how == Leave::Button ? 1 : 0);
+        if (how != Leave::Button) {
+            EXPECT_NE(QApplication::focusWidget(), f.scan);
+        }
+
+        // The window's own text counts as checked; "bad" would be refused.
+        f.scan->setFocus();
+        ValidatedField::putText(f.scan, "bad");
+        leave(f, how);
+        EXPECT_EQ(f.checks, 1);
+        EXPECT_TRUE(f.messages.shown.isEmpty());
+
+        // A changed text is checked, and a refused one each time it is left;
+        // so is a text that comes back after another (a box id scanned
+        // again after the field was emptied).
+        f.scan->setFocus();
+        f.scan->end(false);
+        QTest::keyClicks(f.scan, "!");
+        leave(f, how);
+        EXPECT_EQ(f.checks, 2);
+        f.scan->setFocus();
+        f.scan->clear();
+        f.scan->setText("bad!");
+        leave(f, how);
+        EXPECT_EQ(f.checks, 3);
+        f.scan->setFocus();
+        f.scan->setText("bad");
+        leave(f, how);
+        leave(f, how);
+        EXPECT_EQ(f.checks, 5);
+        EXPECT_EQ(f.messages.texts(), QStringList({"Invalid Box ID!", "Invalid Box ID!"}));
+        EXPECT_EQ(f.saves, how == Leave::Button ? 4 : 0);
+    }
+}
+
+TEST(ValidatedField, ACheckSaysWhetherItTookTheText)
+{
+    struct Case {
+        ValidatedField::Outcome outcome;
+        int checksAfterLeavingTwice;
+    };
+    for (const Case& c : {Case{{true}, 1}, Case{{true, nullptr, false, false}, 2}, Case{{false}, 2},
+                          Case{{false, nullptr, false, true}, 1}}) {
+        Form f;
+        ValidatedField::attachRouted(f.scan, [&] {
+            ++f.checks;
+            return c.outcome;
+        });
+        QTest::keyClicks(f.scan, "label");
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        f.scan->setFocus();
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        EXPECT_EQ(f.checks, c.checksAfterLeavingTwice) << c.outcome.pass << " " << c.outcome.taken.value_or(c.outcome.pass);
+    }
 }
 
 TEST(ValidatedField, TheProgramMovingTheFocusOrAnotherWindowIsNoDeparture)

@@ -79,6 +79,12 @@ ValidatedField::ValidatedField(QWidget* field, RoutedCheck check)
 {
     setObjectName(QStringLiteral("ValidatedField"));
     field_->installEventFilter(this);
+    // Once the text is another, the one checked before is checked again
+    // when it comes back.
+    if (auto* edit = qobject_cast<QLineEdit*>(field_))
+        connect(edit, &QLineEdit::textChanged, this, &ValidatedField::textChanged);
+    else if (auto* combo = qobject_cast<QComboBox*>(field_))
+        connect(combo, &QComboBox::currentTextChanged, this, &ValidatedField::textChanged);
 }
 
 ValidatedField* ValidatedField::attach(QWidget* field, Check check)
@@ -100,21 +106,6 @@ ValidatedField* ValidatedField::of(const QWidget* field)
     return field ? field->findChild<ValidatedField*>(QStringLiteral("ValidatedField"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-bool ValidatedField::validate()
-{
-    if (running_)
-        return false;
-    running_ = true;
-    QPointer<ValidatedField> self(this);
-    const Outcome outcome = check_ ? check_() : Outcome{};
-    if (self) {
-        running_ = false;
-        route_ = outcome.pass ? outcome.focusTo : nullptr;
-        routeAlways_ = outcome.pass && outcome.always;
-    }
-    return outcome.pass;
-}
-
 namespace {
 
 QString textOf(const QWidget* field)
@@ -128,35 +119,72 @@ QString textOf(const QWidget* field)
 
 } // namespace
 
+bool ValidatedField::validate()
+{
+    if (running_)
+        return false;
+    running_ = true;
+    QPointer<ValidatedField> self(this);
+    const Outcome outcome = check_ ? check_() : Outcome{};
+    if (self) {
+        running_ = false;
+        route_ = outcome.pass ? outcome.focusTo : nullptr;
+        routeAlways_ = outcome.pass && outcome.always;
+        // The text as the check left it: a key it cut from a label is the
+        // text the window put there after the check.
+        checked_ = outcome.taken.value_or(outcome.pass);
+        checkedText_ = checked_ ? textOf(field_) : QString();
+    }
+    return outcome.pass;
+}
+
 bool ValidatedField::takeInPlace()
 {
     // A text already taken is not taken again (a reader's Enter and a
     // second press of Enter).
-    if (takenAsItStands())
+    if (isChecked() || takenInPlace())
         return true;
-    taken_ = false;
     if (!validate())
         return false;
     route_ = nullptr;
-    taken_ = true;
-    takenText_ = textOf(field_);
+    inPlace_ = true;
+    inPlaceText_ = textOf(field_);
     return true;
 }
 
-bool ValidatedField::takenAsItStands() const
+bool ValidatedField::takenInPlace() const
 {
-    return taken_ && textOf(field_) == takenText_;
+    return inPlace_ && textOf(field_) == inPlaceText_;
 }
 
-bool ValidatedField::holdsFocus(const QWidget* w) const
+void ValidatedField::textChanged(const QString& text)
 {
-    return w && (w == field_ || field_->isAncestorOf(w));
+    if (text != checkedText_)
+        checked_ = false;
+    if (text != inPlaceText_)
+        inPlace_ = false;
+}
+
+bool ValidatedField::isChecked() const
+{
+    return checked_ && textOf(field_) == checkedText_;
+}
+
+void ValidatedField::putText(QLineEdit* field, const QString& text)
+{
+    if (field->text() == text)
+        return;
+    field->setText(text);
+    if (ValidatedField* vf = of(field)) {
+        vf->checked_ = true;
+        vf->checkedText_ = text;
+    }
 }
 
 void ValidatedField::markPassed()
 {
-    // Covers the focus change that follows at once; a departure later on is
-    // checked again.
+    // Covers the focus change that follows at once, also for a check that
+    // did not take the text.
     passed_ = true;
     QTimer::singleShot(0, this, [this] { passed_ = false; });
 }
@@ -165,7 +193,7 @@ bool ValidatedField::departureAllowed()
 {
     if (running_)
         return false;
-    if (passed_ || takenAsItStands())
+    if (passed_ || isChecked() || takenInPlace())
         return true;
     if (!validate())
         return false;
@@ -200,7 +228,7 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
         passed_ = false;
-        taken_ = false;
+        inPlace_ = false;
         return false;
     case QEvent::FocusOut:
         break;
@@ -223,7 +251,7 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
         passed_ = false;
         return false;
     }
-    if (running_ || !field_->isVisible() || !field_->isEnabled() || takenAsItStands())
+    if (running_ || !field_->isVisible() || !field_->isEnabled() || isChecked() || takenInPlace())
         return false;
     QWidget* to = QApplication::focusWidget();
     if (to && formOf(to) != formOf(field_))

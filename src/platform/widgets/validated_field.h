@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace vesk::widgets {
@@ -39,6 +41,11 @@ public:
         bool pass = true;
         QWidget* focusTo = nullptr;
         bool always = false;
+        // Whether the text as the check leaves it counts as checked; by
+        // default when the check passed. A check that lets the focus go
+        // without taking the text says false, one that keeps the focus on a
+        // text it took says true.
+        std::optional<bool> taken;
     };
     using RoutedCheck = std::function<Outcome()>;
 
@@ -46,6 +53,10 @@ public:
     static ValidatedField* attachRouted(QWidget* field, RoutedCheck check);
     // The check attached to `field`, if any.
     static ValidatedField* of(const QWidget* field);
+    // The window puts a text into a field itself (a key cut from a label, a
+    // loaded record): a changed text counts as checked, as if its check had
+    // passed on it.
+    static void putText(QLineEdit* field, const QString& text);
 
     // Settles a pending check in the window of `anyWidget`: when the focus is
     // in a field with a check that has not run for this departure, runs it.
@@ -60,9 +71,13 @@ public:
     // Runs the check now; false when it refused or is already running.
     bool validate();
     // Runs the check for an Enter that takes the text where it stands: the
-    // focus stays, and a further Enter or leaving the field with the same
-    // text counts as checked until the field gets the focus again.
+    // focus stays; a further Enter or leaving the field with the same text
+    // does not run it again (for a check that did not take the text, until
+    // the field gets the focus again).
     bool takeInPlace();
+    // The field holds the text of its last passed check (or one the window
+    // put there): leaving it runs no check.
+    bool isChecked() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,18 +87,20 @@ private:
     // The check of the field that holds the focus in the window of anyWidget.
     static ValidatedField* pendingIn(QWidget* anyWidget);
     bool departureAllowed();
-    bool holdsFocus(const QWidget* w) const;
-    bool takenAsItStands() const;
     void markPassed();
+    bool takenInPlace() const;
+    void textChanged(const QString& text);
 
     QWidget* field_;
     RoutedCheck check_;
     QPointer<QWidget> route_; // where the last passed check sends the focus
     bool routeAlways_ = false; // also when the field is left by a click
     bool running_ = false;
-    bool passed_ = false; // this departure has already been checked
-    bool taken_ = false;  // the text below was taken in place since the field got the focus
-    QString takenText_;
+    bool passed_ = false;  // this departure has already been checked
+    bool checked_ = false; // the text below passed the check or was put by the window
+    QString checkedText_;
+    bool inPlace_ = false; // the text below passed an Enter since the field got the focus
+    QString inPlaceText_;
 };
 
 } // namespace vesk::widgets

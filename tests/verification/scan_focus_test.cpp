@@ -1,0 +1,201 @@
+#include "pack_scan_fixture.h"
+
+#include "platform/reporting/output.h"
+#include "platform/widgets/grid.h"
+#include "scan_policies.h"
+#include "verification/frmQA2Verification.h"
+#include "verification/scan_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::verification;
+using test::PackScanFixture;
+
+namespace {
+
+enum class Window { Qa2, B2b, NonB2b };
+
+struct Case {
+    const char* name;
+    Window window;
+    Rules rules;
+};
+
+const Case kCases[] = {
+    {"QA2", Window::Qa2, Rules::Reference},
+    {"B2B pack scan", Window::B2b, Rules::Reference},
+    {"B2B pack scan, 2012 rules", Window::B2b, Rules::Rules2012},
+    {"non-B2B pack scan", Window::NonB2b, Rules::Reference},
+    {"non-B2B pack scan, 2012 rules", Window::NonB2b, Rules::Rules2012},
+};
+
+struct NoOutput : reporting::ReportOutput {
+    void preview(const reporting::Document&, QWidget*) override {}
+    void print(const reporting::Document&) override {}
+};
+
+// A scan window in a main window's MDI area over the pack scan fixture's
+// shipments (the QA2 window scans the ship request of the B2B one).
+struct ScanDesk : PackScanFixture {
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea(&main);
+    ScanWindow* w = nullptr;
+    NoOutput output;
+    Window kind;
+
+    explicit ScanDesk(const Case& c)
+        : PackScanFixture(c.window == Window::NonB2b ? PackScanFixture::Kind::NonB2b : PackScanFixture::Kind::B2b, c.rules)
+        , kind(c.window)
+    {
+        for (const char* id : {"KX", "KY"})
+            t.db().exec("INSERT INTO " + t.db().dialect().zqObject("tzq_customer_master") + " (cust_id, cust_name) VALUES (?, ?)",
+                        {QString(id), QString(id)});
+        t.db().exec("INSERT INTO tSYS_USER_LOGIN (LOGIN_ID, PASSWORD, IS_ACTIVE) VALUES ('qa2', ?, 1)", {passwords::hash("pw")});
+        if (kind == Window::NonB2b)
+            addInvoiceShipment();
+        const Rules rules = c.rules;
+        auto policy = [rules](PackScanFixture::Kind k) {
+            return [rules, k](ScanStore& s) { return makePolicy(k, rules, s); };
+        };
+        switch (kind) {
+        case Window::Qa2:
+            w = new frmQA2(t.ctx(), test::scanPolicies().qa2);
+            break;
+        case Window::B2b:
+            w = new frmPackScan(t.ctx(), policy(PackScanFixture::Kind::B2b));
+            break;
+        case Window::NonB2b:
+            w = new frmPackScan2(t.ctx(), policy(PackScanFixture::Kind::NonB2b));
+            break;
+        }
+        reporting::setReportOutput(&output);
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        area->addSubWindow(w)->show();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    ~ScanDesk() { reporting::setReportOutput(nullptr); }
+
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    // What a barcode reader does: the characters, then Enter.
+    void scan(const QString& text)
+    {
+        QTest::keyClicks(focus(), text);
+        key(Qt::Key_Return);
+    }
+    QString shipKey() const { return kind == Window::NonB2b ? kInvoice : kShip; }
+
+    // The whole shipment by the reader, as the demo walks scan it: it ends
+    // balanced with the focus in the box field.
+    void scanShipment()
+    {
+        if (w->cboCustomer)
+            scan(kind == Window::NonB2b ? "KY" : "KX");
+        scan(label(shipKey(), 1, 2));
+        for (int n : {1, 2}) {
+            scan(innerBoxId("LOT0000001", n));
+            scan("Q100");
+        }
+        scan(label(shipKey(), 2, 2));
+        scan(innerBoxId("LOT0000002", 3));
+        scan("Q100");
+        scan(kind == Window::NonB2b ? innerBoxId("LOT0000003", 1) : innerBoxId("LOT0000002", 4));
+        scan("Q50");
+    }
+
+    // What the operator sees of the shipment.
+    QStringList shown() const
+    {
+        QStringList s{w->txtShipId->text(), w->lblBox->text(), w->lblTotalOrdQty->text(), w->lblBalToComplete->text(),
+                      w->lblTotalBoxQty->text(), w->lblBalToComplete2->text(), w->cmdSave->isEnabled() ? "SAVE" : "no SAVE"};
+        for (const char* column : {"INVOICE_NO", "SHIP_DATE", "DEVICE_TYPE", "CUST_PL_NO"}) {
+            if (QLabel* l = w->dataLabel(column))
+                s << l->text();
+        }
+        for (int r = 1; r < w->grid->Rows(); ++r)
+            s << w->grid->TextMatrix(r, 3) + "=" + w->grid->TextMatrix(r, 5);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(ScanWindowFocus, MovingThroughTheShipFieldOfAScannedShipmentChecksNothingAgain)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        d.scanShipment();
+        ASSERT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+        ASSERT_EQ(d.w->lblBalToComplete->text(), "0");
+        ASSERT_EQ(d.focus(), d.w->txtBoxId);
+        const QStringList before = d.shown();
+        ASSERT_EQ(d.w->grid->dataRowCount(), 4);
+
+        // Back through the ship field and on again, and SAVE's settling of
+        // the field that holds the focus.
+        d.key(Qt::Key_Backtab);
+        EXPECT_EQ(d.focus(), d.w->txtShipId);
+        d.key(Qt::Key_Backtab);
+        EXPECT_NE(d.focus(), d.w->txtShipId);
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.focus(), d.w->txtShipId);
+        EXPECT_TRUE(widgets::ValidatedField::settle(d.w->cmdSave));
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(d.shown(), before);
+
+        // A changed text is checked.
+        d.key(Qt::Key_Backtab);
+        QTest::keyClicks(d.focus(), "XX");
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.t.messages().texts(), QStringList{"Invalid Ship ID."});
+        EXPECT_EQ(d.focus(), d.w->txtShipId);
+    }
+}
+
+TEST(ScanWindowFocus, FromABalancedShipmentTabReachesSaveAndTheShipmentIsSavedByKeys)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        d.scanShipment();
+        ASSERT_EQ(d.focus(), d.w->txtBoxId);
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.focus(), d.w->cmdSave);
+        // And back: the quantity field with no box sends the operator to the
+        // box field, which takes the next label.
+        d.key(Qt::Key_Backtab);
+        EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        d.key(Qt::Key_Return);
+        ASSERT_EQ(d.focus(), d.w->cmdSave);
+
+        d.t.messages().answers = {widgets::Answer::No};
+        QTimer::singleShot(0, [] {
+            auto* approval = qobject_cast<frmQA2Verification*>(QApplication::activeModalWidget());
+            ASSERT_NE(approval, nullptr);
+            QTest::keyClicks(approval->txtPassword, "pw");
+            QTest::keyClick(approval->txtPassword, Qt::Key_Return);
+        });
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(d.detailRows(d.shipKey()), 4);
+        EXPECT_EQ(d.t.messages().texts(), QStringList{"Do you want to print the QA2?"});
+        EXPECT_EQ(d.w->focusWidget(), d.w->txtShipId);
+        EXPECT_TRUE(d.w->txtShipId->text().isEmpty());
+    }
+}
