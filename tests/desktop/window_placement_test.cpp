@@ -341,11 +341,6 @@ TEST(DesktopPlacement, SignInPlacesByTheCurrentWorkAreaFromAnyState)
         p.main()->runCommand(QStringLiteral("mnuFileLogout"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
             << when << ": the main window is still shown after Logout";
-        // The user signs in once the program has taken in the work area the
-        // window manager announces.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [] { return QGuiApplication::primaryScreen()->availableGeometry() == desktop().workArea(); }, kWaitMs))
-            << when << ": the program did not learn the work area " << text(desktop().workArea()).toStdString();
         p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
         expectMainWindowOverTheWorkArea(p.main(), when);
     };
@@ -354,9 +349,16 @@ TEST(DesktopPlacement, SignInPlacesByTheCurrentWorkAreaFromAnyState)
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.main()->isMaximized(); }, kWaitMs)) << "the window manager did not maximise";
     logoutAndSignIn("after Maximize, Logout and sign-in");
 
-    const QMargins edges(40, 25, 10, 30);
-    const auto restore = qScopeGuard([] { EXPECT_TRUE(desktop().reserveEdges({})); });
-    ASSERT_TRUE(desktop().reserveEdges(edges)) << "the work area did not change";
+    // The reserved edges change while the program runs; the user signs in
+    // once the program has taken in the work area the window manager
+    // announces (so do the tests after this one).
+    const auto reserve = [](const QMargins& edges) {
+        return desktop().reserveEdges(edges) && QTest::qWaitFor([] {
+                   return QGuiApplication::primaryScreen()->availableGeometry() == desktop().workArea();
+               }, kWaitMs);
+    };
+    const auto restore = qScopeGuard([&] { EXPECT_TRUE(reserve({})) << "the work area did not change back"; });
+    ASSERT_TRUE(reserve(QMargins(40, 25, 10, 30))) << "the work area did not change";
     logoutAndSignIn("after the work area changed, Logout and sign-in");
 }
 
