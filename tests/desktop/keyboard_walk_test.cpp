@@ -188,8 +188,8 @@ public:
 
     // Once every dialog has closed: the window that holds `field` is the
     // program's active window on the X server, `field` has the keyboard, and
-    // a label typed now lands in it.
-    void expectKeyboardBackIn(const QString& field, const QString& after)
+    // a label typed now lands in it. Returns the text the field held.
+    QString expectKeyboardBackIn(const QString& field, const QString& after)
     {
         need(waitFor([] { return QApplication::activeModalWidget() == nullptr; }),
              after + QStringLiteral(": a dialog is still open"));
@@ -217,6 +217,7 @@ public:
             keys_.press(Keyboard::BackSpace);
         need(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget())->text() == before; }),
              after + QStringLiteral(": the label could not be taken back"));
+        return before;
     }
 
     // Signs in on the sign-in window, by keys.
@@ -424,7 +425,8 @@ TEST(KeyboardWalk, ScanWalksEndInASavedShipmentWithTheKeyboardInTheShipField)
                         QStringLiteral("no print preview with the keyboard"));
                 op.keys().press(Keyboard::Escape);
             }
-            op.expectKeyboardBackIn(ship, QStringLiteral("after the approval and the print question"));
+            const QString left = op.expectKeyboardBackIn(ship, QStringLiteral("after the approval and the print question"));
+            EXPECT_EQ(left.toStdString(), "") << "the ship field is not emptied for the next shipment";
         });
         EXPECT_EQ(p.program->context()
                       .db.scalar(QStringLiteral("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"),
