@@ -4,6 +4,11 @@
 
 #include "stock_rotation/note_session.h"
 #include "stock_rotation/returned_box_policy.h"
+#include "support/mdi_desk.h"
+#include "verification/scan_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace vesk;
 using namespace vesk::verification;
@@ -112,4 +117,47 @@ TEST(Qa2ReturnedBox, BoxesWithoutNotesSaveAnEmptyRmaNumberAndTheReferenceCheckWr
     plain.t.messages().answers = {widgets::Answer::No};
     plain.session->Save();
     EXPECT_TRUE(plain.t.db().query("SELECT RMA_NO FROM tQA2_QA2_DETAILS").isNull(0, "RMA_NO"));
+}
+
+// In the window: a returned box is refused each time the box field is left
+// with it, while moving through the ship field reads the ship key no more.
+TEST(Qa2ReturnedBox, TheWindowRefusesAReturnedBoxEachTimeAndLeavesTheShipKeyAlone)
+{
+    ReturnedBoxFixture f;
+    const QString boxA = Qa2Fixture::innerBoxId("LOT0000001", 1);
+    f.t.db().exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY) VALUES (?, 2, ?, 'LOT0000001', 100)",
+                  {Qa2Fixture::kShip, boxA});
+    f.note("RMA-1", {boxA});
+
+    test::MdiDesk desk;
+    auto* w = new frmQA2(f.t.ctx(), [](ScanStore& s) { return std::make_unique<stock_rotation::ReturnedBoxQa2Policy>(s); });
+    desk.open(w);
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto scan = [&](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        key(Qt::Key_Return);
+    };
+
+    w->txtShipId->setFocus();
+    f.t.messages().clear();
+    scan(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    ASSERT_EQ(QApplication::focusWidget(), w->txtBoxId);
+    const QString header = w->lblTotalOrdQty->text() + "|" + w->dataLabel("INVOICE_NO")->text();
+    ASSERT_NE(header, "|");
+    scan(boxA);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f.t.messages().texts(), QStringList(2, "This box id already exist in the database!"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtBoxId);
+
+    f.t.messages().clear();
+    w->txtBoxId->clear();
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtShipId);
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtBoxId);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{});
+    EXPECT_EQ(w->txtShipId->text(), Qa2Fixture::kShip);
+    EXPECT_EQ(w->lblTotalOrdQty->text() + "|" + w->dataLabel("INVOICE_NO")->text(), header);
 }

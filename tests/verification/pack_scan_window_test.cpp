@@ -7,15 +7,13 @@
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_window.h"
 #include "scan_policies.h"
+#include "support/mdi_desk.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -38,8 +36,7 @@ struct RecordedOutput : reporting::ReportOutput {
 // customer list.
 template <typename Window>
 struct PackScanWindow : PackScanFixture {
-    QMainWindow main;
-    QMdiArea* area = new QMdiArea(&main);
+    test::MdiDesk desk;
     Window* w = nullptr;
     RecordedOutput output;
 
@@ -65,12 +62,7 @@ struct PackScanWindow : PackScanFixture {
             w = new Window(t.ctx(), [kind](ScanStore& s) { return makePolicy(kind, Rules::Rules2012, s); });
             w->setQa2Report([] { return std::make_unique<reports::QA2>(reports::QA2::PaDate::AsReturned); });
         }
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        area->addSubWindow(w)->show();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        desk.open(w);
     }
 
     // What a barcode reader does: the characters, then Enter.

@@ -3,6 +3,7 @@
 #include "platform/reporting/output.h"
 #include "platform/widgets/grid.h"
 #include "support/file_size_limit.h"
+#include "support/mdi_desk.h"
 #include "verification/frmQA2Verification.h"
 #include "scan_policies.h"
 #include "verification/scan_window.h"
@@ -10,9 +11,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -38,20 +36,14 @@ struct RecordedOutput : reporting::ReportOutput {
 
 // The QA2 window inside a main window's MDI area, as the menu opens it.
 struct Qa2Window : Qa2Fixture {
-    QMainWindow main;
-    QMdiArea* area = new QMdiArea(&main);
+    test::MdiDesk desk;
     frmQA2* w = new frmQA2(t.ctx(), test::scanPolicies().qa2);
     RecordedOutput output;
 
     Qa2Window()
     {
         reporting::setReportOutput(&output);
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        area->addSubWindow(w)->show();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        desk.open(w);
         w->txtShipId->setFocus();
     }
     ~Qa2Window() { reporting::setReportOutput(nullptr); }

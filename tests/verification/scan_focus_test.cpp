@@ -3,6 +3,7 @@
 #include "platform/reporting/output.h"
 #include "platform/widgets/grid.h"
 #include "scan_policies.h"
+#include "support/mdi_desk.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_window.h"
 
@@ -10,9 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,8 +46,7 @@ struct NoOutput : reporting::ReportOutput {
 // A scan window in a main window's MDI area over the pack scan fixture's
 // shipments (the QA2 window scans the ship request of the B2B one).
 struct ScanDesk : PackScanFixture {
-    QMainWindow main;
-    QMdiArea* area = new QMdiArea(&main);
+    test::MdiDesk desk;
     ScanWindow* w = nullptr;
     NoOutput output;
     Window kind;
@@ -80,12 +77,7 @@ struct ScanDesk : PackScanFixture {
             break;
         }
         reporting::setReportOutput(&output);
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        area->addSubWindow(w)->show();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        desk.open(w);
     }
     ~ScanDesk() { reporting::setReportOutput(nullptr); }
 
