@@ -27,6 +27,7 @@
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,8 +269,12 @@ public:
             return QPoint(-1, -1);
         });
         need(steps.x() >= 0, QStringLiteral("no menu item ") + itemName);
+        // A menu takes keys once it shows on the screen.
+        const auto shown = [](const QWidget* popup) {
+            return popup && popup->windowHandle() && popup->windowHandle()->isExposed();
+        };
         keys_.press('f', Keyboard::Alt);
-        need(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }),
+        need(waitFor([&] { return shown(qobject_cast<QMenu*>(QApplication::activePopupWidget())); }),
              QStringLiteral("Alt+F opened no menu"));
         // As a person does, each key once the menu shows the last one's effect.
         const auto onItem = [itemName](bool itsMenu) {
@@ -285,7 +290,9 @@ public:
         for (int i = 0; i < steps.x(); ++i) {
             const QWidget* before = look([] { return static_cast<QWidget*>(QApplication::activePopupWidget()); });
             keys_.press(Keyboard::Right);
-            need(waitFor([before] { return QApplication::activePopupWidget() && QApplication::activePopupWidget() != before; }),
+            need(waitFor([&] {
+                     return shown(QApplication::activePopupWidget()) && QApplication::activePopupWidget() != before;
+                 }),
                  QStringLiteral("Right opened no next menu"));
         }
         need(look([&] { return onItem(true); }), QStringLiteral("the menu of ") + itemName + QStringLiteral(" is not open"));
