@@ -350,6 +350,7 @@ void walk(DemoProgram& p, const std::function<void(Operator&)>& script)
 struct ScanWalk {
     const char* name;
     const char* menuItem;
+    const char* approval; // the dialog SAVE opens
     const char* customer; // empty: the window has no customer field
     QStringList labels;   // outer-box label, then box id and quantity of each inner box
     const char* shipKey;  // the shipment's rows in the database
@@ -374,15 +375,15 @@ TEST(KeyboardWalk, ScanWalksEndInASavedShipmentWithTheKeyboardInTheShipField)
 {
     const QString q200 = QStringLiteral("Q200"), q490 = QStringLiteral("Q490");
     const ScanWalk walks[] = {
-        {"QA2", "mnuTransactionsQA2", "",
+        {"QA2", "mnuTransactionsQA2", "frmQA2Verification", "",
          outerBox(QStringLiteral("1SRSR26120000000003-KY/1OF2X"), QStringLiteral("3SKY2600001A"), 1, 5, q200)
              + outerBox(QStringLiteral("1SRSR26120000000003-KY/2OF2X"), QStringLiteral("3SKY2600002A"), 1, 5, q200),
          "SR26120000000003", 10, false},
-        {"B2B pack scan", "mnuPackScanReport", "KX",
+        {"B2B pack scan", "mnuPackScanReport", "frmPackScanVerification", "KX",
          outerBox(QStringLiteral("1SRSR26120000000004-KX/1OF2X"), QStringLiteral("3SKX2600001A"), 1, 2, q490)
              + outerBox(QStringLiteral("1SRSR26120000000004-KX/2OF2X"), QStringLiteral("3SKX2600003C"), 1, 1, q490),
          "SR26120000000004", 3, true},
-        {"non-B2B pack scan", "mnuNonB2BPackScan", "KY",
+        {"non-B2B pack scan", "mnuNonB2BPackScan", "frmPackScanVerification2", "KY",
          outerBox(QStringLiteral("1SRINV261200006-KY/1OF2X"), QStringLiteral("3SKY2600003A"), 1, 5, q200)
              + outerBox(QStringLiteral("1SRINV261200006-KY/2OF2X"), QStringLiteral("3SKY2600004A"), 1, 5, q200),
          "INV261200006", 10, false},
@@ -409,12 +410,14 @@ TEST(KeyboardWalk, ScanWalksEndInASavedShipmentWithTheKeyboardInTheShipField)
             }
             // The order is complete: Tab on to SAVE, Enter presses it.
             for (int tabs = 0; tabs < 4 && op.look(&Operator::focusName) != QLatin1String("cmdSave"); ++tabs) {
+                const QString before = op.look(&Operator::focusName);
                 op.keys().press(Keyboard::Tab);
-                op.waitFor([] { return false; }, 100);
+                op.waitFor([before] { return Operator::focusName() != before; }, 1000);
             }
             op.need(op.look(&Operator::focusName) == QLatin1String("cmdSave"),
                     QStringLiteral("Tab does not reach SAVE"));
             op.keys().press(Keyboard::Return);
+            op.waitForDialog(QLatin1String(w.approval));
             op.waitForFocus(QStringLiteral("txtPassword"), QStringLiteral("SAVE"));
             op.keys().type(QStringLiteral("qa2"));
             op.keys().press(Keyboard::Return);
