@@ -266,9 +266,11 @@ void ScanWindow::pullFields()
 void ScanWindow::updateQtyTabStop()
 {
     // Without a box the quantity field sends the operator back to the box
-    // field; once only SAVE is left, Tab passes over it so that the keyboard
-    // reaches SAVE.
-    const bool passOver = txtBoxId->text().isEmpty() && cmdSave->isEnabled();
+    // field; once the order is complete and only SAVE is left, Tab passes
+    // over it so that the keyboard reaches SAVE. (While the order is open a
+    // stray Enter must not reach SAVE, which would drop the scans.)
+    const std::optional<qint64>& balance = session_->balOrdQty;
+    const bool passOver = txtBoxId->text().isEmpty() && cmdSave->isEnabled() && balance && *balance == 0;
     txtQty->setFocusPolicy(passOver ? Qt::ClickFocus : Qt::StrongFocus);
 }
 

@@ -325,6 +325,17 @@ TEST_F(UserWindow, LeavingTheLoginIdAfterEditReloadsTheListedUser)
     EXPECT_EQ(t.messages().texts(), QStringList{"You are not allow to edit system user."});
 }
 
+TEST_F(UserWindow, MovingThroughTheLoginIdOfTheUserOnShowKeepsWhatIsTyped)
+{
+    search();
+    editRowOf("bob");
+    w->txtName->setText("Robert Tan");
+    w->txtLoginId->setFocus();
+    QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
+    EXPECT_EQ(w->txtLoginId->text(), "bob");
+    EXPECT_EQ(w->txtName->text(), "Robert Tan");
+}
+
 TEST_F(UserWindow, DeleteAsksThenSearchesAgain)
 {
     w->cmdDelete->click(); // an empty list: nothing

@@ -229,13 +229,14 @@ TEST(EnterTakesInPlace, EnterRunsTheCheckOnceAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), next);
 
     field->setFocus();
-    QTest::keyClick(field, Qt::Key_Tab); // back in the field: left again, checked again
-    EXPECT_EQ(checked, QStringList({"PL-1", "PL-1"}));
+    QTest::keyClick(field, Qt::Key_Tab); // back in the field and out: the same text, not checked again
+    EXPECT_EQ(checked, QStringList{"PL-1"});
+    EXPECT_EQ(QApplication::focusWidget(), next);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClicks(field, "2");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(checked, QStringList({"PL-1", "PL-1", "PL-1", "PL-12"}));
+    EXPECT_EQ(checked, QStringList({"PL-1", "PL-12"}));
 }
 
 // One test of Enter for the three rules that act on it (Enter as Tab, Enter

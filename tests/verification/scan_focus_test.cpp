@@ -191,3 +191,26 @@ TEST(ScanWindowFocus, FromABalancedShipmentTabReachesSaveAndTheShipmentIsSavedBy
         EXPECT_TRUE(d.w->txtShipId->text().isEmpty());
     }
 }
+
+TEST(ScanWindowFocus, WhileTheOrderIsOpenAnEmptyBoxFieldKeepsTheOperator)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        if (d.w->cboCustomer)
+            d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+        d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
+        d.scan("Q100");
+        ASSERT_EQ(d.focus(), d.w->txtBoxId);
+        // Stray presses of Enter: never on to SAVE, which would end the
+        // shipment with a mismatch.
+        for (int i = 0; i < 2; ++i) {
+            d.key(Qt::Key_Return);
+            QTest::qWait(20);
+            EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        }
+        EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(d.w->grid->dataRowCount(), 1);
+    }
+}
