@@ -255,12 +255,13 @@ static void BM_HistoryPickingListPdf(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryPickingListPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The first lot listing (1,000 open lots) in a fresh process of this program.
-static void BM_HistoryFifoListing(benchmark::State& state)
+// The first lot listing (1,000 open lots) in a fresh process of this
+// program, on `kind` of history at both sizes.
+static void firstListingBenchmark(benchmark::State& state, const QString& name, History kind, int small, int big)
 {
     bench::skipOnFailure(state, [&] {
-        HistoryPair pair(History::ShipRequests, kSmall, kBig1M);
-        bench::historyBenchmark(state, QStringLiteral("fifo_listing"), kSmall, kBig1M, 7, [&](int rows) {
+        HistoryPair pair(kind, small, big);
+        bench::historyBenchmark(state, name, small, big, 7, [&](int rows) {
             const double ms = bench::freshProcessMs("--first-listing",
                                                     QStringLiteral("%1:%2").arg(bench::kListingLots).arg(pair.at(rows).folder));
             if (ms < 0)
@@ -269,7 +270,21 @@ static void BM_HistoryFifoListing(benchmark::State& state)
         });
     });
 }
+
+static void BM_HistoryFifoListing(benchmark::State& state)
+{
+    firstListingBenchmark(state, QStringLiteral("fifo_listing"), History::ShipRequests, kSmall, kBig1M);
+}
 BENCHMARK(BM_HistoryFifoListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same listing where the device's lots shipped out over the years are
+// left as the program leaves them, picked in full with no status: 30,000
+// and 600,000 of them beside the same 1,000 open lots.
+static void BM_HistoryFifoListingPicked(benchmark::State& state)
+{
+    firstListingBenchmark(state, QStringLiteral("fifo_listing_picked"), History::PickedLots, 30000, 600000);
+}
+BENCHMARK(BM_HistoryFifoListingPicked)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The invoice window's SOR/DN check: the customer's ship request line and
 // device looked up, and whether an invoice names them already.

@@ -338,6 +338,22 @@ void makeShipRequests(db::Database& db, int rows)
     writeShipRequests(db);
 }
 
+// ---- Lots picked in full ----
+
+void makePickedLots(db::Database& db, int rows)
+{
+    addListingLots(db, kListingLots);
+    // Shipped out before the open lots were made: older date codes.
+    db.exec(sql("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < @ROWS) "
+                "INSERT INTO @INV (cust_id, SHIP_LOT_NO, QEL_LOT_NO, cust_lot_no, device_type, date_code, trace_code, shelf_no, "
+                "STORAGE_LOCATION, pkg_abbr, lead_count, pack_method, fgi_original_qty, fgi_pick_qty, fgi_transfer_qty, "
+                "fgi_onhold_flag, fgi_status, coo, ASSEMBLY_PLANT) "
+                "SELECT 'KW', 'KWP' || printf('%08d', k), 'QP' || printf('%08d', k), 'CP' || printf('%08d', k), 'QLD100-DIP8', "
+                "printf('%02d%02d', 16 + (k / 53) % 6, 1 + k % 53), 'P' || printf('%08d', k), 'FG-' || printf('%02d', k % 60), "
+                "'FG-B', 'DIP', '8', 'TUBE', 120 + k % 7 * 10, 120 + k % 7 * 10, 0, 'N', NULL, 'MY', 'QM1' FROM n",
+                {{"@ROWS", QString::number(rows)}, {"@INV", db.dialect().zqObject(QStringLiteral("tZQ_FG_INVENTORY"))}}));
+}
+
 // ---- The folders ----
 
 const char* kindName(History kind)
@@ -346,6 +362,7 @@ const char* kindName(History kind)
     case History::Qa2: return "qa2";
     case History::InvoicedLots: return "invoiced_lots";
     case History::ShipRequests: return "ship_request_lines";
+    case History::PickedLots: return "picked_lots";
     case History::PickingLists: return "picking_list_lots";
     }
     return "";
@@ -376,6 +393,7 @@ std::unique_ptr<QTemporaryDir> makeHistory(History kind, int rows)
         case History::Qa2: makeQa2History(*db, rows); break;
         case History::InvoicedLots: makeInvoicedLots(*db, rows); break;
         case History::ShipRequests: makeShipRequests(*db, rows); break;
+        case History::PickedLots: makePickedLots(*db, rows); break;
         case History::PickingLists: makePickingLists(*db, rows); break;
         }
         tx.commit();

@@ -21,6 +21,11 @@ enum class History {
     // and shipped-out inventory lots. The work: the first listing's 1,000
     // open lots and the invoice window's new ship request.
     ShipRequests,
+    // Lots of the first listing's device picked in full (the table that
+    // grows), as the program leaves a lot that a picking list shipped out:
+    // every piece picked, no status. The work: the first listing's 1,000
+    // open lots.
+    PickedLots,
     // Picking list lots (the table that grows), their picking lists,
     // invoices and packing advices. The work: the printed day's picking
     // lists.

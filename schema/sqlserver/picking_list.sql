@@ -1,6 +1,15 @@
 -- Tables of picking_list, for SQL Server. Written by vesk_sqlserver_schema; do not edit by hand.
 -- Run in the program's database; run again after an upgrade, it adds the tables and indexes that are
 -- missing and changes nothing else. The program never alters a production schema.
+--
+-- Before running it on a database in use:
+-- - Each missing index is built offline over every row its table holds, which may be years of
+--   rows: while it builds, every write to that table waits (the program's saves included).
+--   Run it when the warehouse does not work.
+-- - A UNIQUE index is not built while its table holds two rows with the same key: its CREATE
+--   fails, the batches after it still run, and that index stays missing. The query in the
+--   comment above each UNIQUE index lists such rows: settle them (keep one row of each key),
+--   then run the script again.
 
 IF OBJECT_ID(N'dbo.tQA2_PL_MASTER', N'U') IS NULL
 BEGIN
@@ -36,6 +45,7 @@ BEGIN
     );
 END
 GO
+-- Rows with the same key: SELECT pl_no, COUNT(*) FROM dbo.tQA2_PL_MASTER GROUP BY pl_no HAVING COUNT(*) > 1;
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tQA2_PL_MASTER') AND name = N'UX_tQA2_PL_MASTER_PL_NO')
     CREATE UNIQUE INDEX UX_tQA2_PL_MASTER_PL_NO ON dbo.tQA2_PL_MASTER (pl_no);
 GO

@@ -1,8 +1,9 @@
 -- Views of the program's database over the plant database (ZQ), for SQL Server.
 -- Run in the program's database. The plant database is named ZQ below: replace every "ZQ.."
 -- with the name of your plant database ([tZQDatabase] Database in vesk.ini) before running.
--- The program reads these views and never creates or changes them on SQL Server; on the
--- embedded database it makes the same views itself at every connect.
+-- The program reads vqa2_zq_customer_master and vqa2_zq_fgi_inventory (not vqa2_zq_ship_req, see
+-- below) and never creates or changes them on SQL Server; on the embedded database it makes the
+-- same views itself at every connect.
 
 -- Customers of the plant system.
 IF OBJECT_ID(N'dbo.vqa2_zq_customer_master', N'V') IS NOT NULL
@@ -16,6 +17,10 @@ GO
 -- Lots named by ship requests, one row per request and lot: the storage location rows of a
 -- lot add up to its ship_transfer_qty. The outer joins keep the ENG/QUAL line (no inventory
 -- row) and requests whose lots are not in stock.
+-- The program no longer reads this view: for the one ship request it needs, it reads the
+-- plant's tables directly with the same statement, limited to that request (WHERE
+-- r.SHIP_NO = ?). A change made to this view changes nothing the program shows; a change the
+-- program must follow is a change of the program.
 IF OBJECT_ID(N'dbo.vqa2_zq_ship_req', N'V') IS NOT NULL
     DROP VIEW dbo.vqa2_zq_ship_req;
 GO

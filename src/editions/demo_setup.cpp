@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString option = args.size() == 3 ? args[2] : QString();
-    if (args.size() < 2 || args.size() > 3
+    // An option in the folder's place is a folder forgotten, never a folder
+    // to make (a folder of that name is reached as ./--empty).
+    if (args.size() < 2 || args.size() > 3 || args[1].startsWith(u'-')
         || (args.size() == 3 && option != QLatin1String("--reset") && option != QLatin1String("--empty"))) {
         std::fprintf(stderr, "usage: vesk_demo_setup <folder> [--reset | --empty]\n");
         return 2;

@@ -64,8 +64,8 @@ inline constexpr CooRules quarnNew{.enabled = true,
 
 } // namespace coo
 
-// The standard quantity query's time-out after a reconnect: a query that a
-// clerk can wait out, rather than the hours the plant's programs once allowed.
+// The standard quantity query's time-out: a query that a clerk can wait out,
+// so a slow server never holds the picking list window for long.
 inline constexpr int kStdQtyTimeout = 300;
 
 inline constexpr DimensionListFill kReplaceLists{.keepEntries = false, .afterShipId = false};

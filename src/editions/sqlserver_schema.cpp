@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         try {
             vesk::replaceFile(dir.filePath(group + QStringLiteral(".sql")),
                               vesk::db::sqlServerScript(group, registry.tables(group)).toUtf8());
-        } catch (const vesk::FileError& e) {
+        } catch (const vesk::VeskError& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.text()));
             return 1;
         }

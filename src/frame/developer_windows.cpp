@@ -94,6 +94,7 @@ frmDebug::frmDebug(AppContext& ctx, QWidget* parent)
     txtSQL = new QPlainTextEdit(this);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
     txtSQL->setTabChangesFocus(true); // Tab moves on, as from any text box
+    txtSQL->setAccessibleName(QStringLiteral("Statement")); // no caption beside it
     cmdExecute = new QPushButton(QStringLiteral("Executet"), this);
     cmdExecute->setObjectName(QStringLiteral("cmdExecute"));
     fg = new widgets::Grid(this);

@@ -94,8 +94,8 @@ struct Edition {
     // customer lot number ends in "S" or "R".
     bool fgLotSuffixFilter;
     // The bound in seconds on the picking list's standard quantity query; 0
-    // for none. The plant's editions set it when they reconnected; this
-    // program's connection stays open, so it bounds every run of the query.
+    // for none. The connection stays open, so it bounds every run of the
+    // query.
     int stdQtyReconnectTimeout;
     // The report queries and layouts.
     Rules reportSet;

@@ -1,6 +1,7 @@
 #include "frame/program.h"
 
 #include "frame/developer_windows.h"
+#include "frame/edition.h"
 #include "frame/frmChangePassword.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
@@ -11,6 +12,7 @@
 #include "platform/db/schema.h"
 #include "platform/inifile.h"
 #include "platform/widgets/busy_cursor.h"
+#include "platform/widgets/work_notice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,6 +133,12 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
     if (setup.busyTimeoutMs > 0)
         p->db_->setBusyTimeout(setup.busyTimeoutMs);
     p->db_->onBusyWait(widgets::showBusyCursorUntilIdle);
+    // The first start of a new version may build indexes over years of rows
+    // before the sign-in window can show.
+    p->db_->onLongWork([title = QString::fromLatin1(edition.applicationTitle)] {
+        widgets::showWorkNoticeUntilIdle(title, QStringLiteral("Preparing the database for this version of the program. "
+                                                               "Please wait: on a large database this takes a while."));
+    });
     p->ctx_.reset(new AppContext{*p->db_, messages, edition, programFolder, {}});
     applySettings(settings, p->ctx_->state);
 

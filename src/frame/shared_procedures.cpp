@@ -53,7 +53,7 @@ QVariant NullIfEmpty(const QString& text)
 {
     if (text.isEmpty())
         return QVariant();
-    // VB's Trim removes spaces only.
+    // Only spaces are trimmed: a tab or line break typed or scanned stays.
     int b = 0;
     int e = static_cast<int>(text.size());
     while (b < e && text[b] == u' ')

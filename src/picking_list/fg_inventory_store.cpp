@@ -107,8 +107,7 @@ void FgInventoryStore::OpenFGInventoryLots(const QString& custId, const QString&
     const QString sql = QStringLiteral("SELECT * FROM (SELECT ")
         + lotColumns(edition_, db_.dialect(), QStringLiteral("(a.fgi_original_qty - a.fgi_pick_qty)"), QStringLiteral("a.fgi_transfer_qty"))
         + QStringLiteral("FROM vqa2_zq_fgi_inventory a ") + kStdQtyJoin
-        + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND a.fgi_original_qty <> 0 "
-                         "AND (a.fgi_original_qty - a.fgi_pick_qty) > 0 AND COALESCE(a.fgi_status, '') <> 'C' ")
+        + QStringLiteral("WHERE a.cust_id = ? AND a.device_type = ? AND ") + plant::openLotTerms(QStringLiteral("a.")) + u' '
         + idFilter + QStringLiteral(") a ") + customerFilter + QStringLiteral("ORDER BY pt_date_code, trace_code");
     lots(sql, params, each);
 }

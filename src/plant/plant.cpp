@@ -81,11 +81,13 @@ QList<Table> zqTables()
                       false},
                 // The same, open lots only: the lots shipped out stay in the
                 // plant's inventory for good, and a listing must not step
-                // through years of them.
+                // through years of them. A lot picked in full is out whatever
+                // its status; the condition is the lot listing's own, term by
+                // term, so that the listing reads through this index.
                 Index{QStringLiteral("ix_tZQ_FG_INVENTORY_open"),
                       {QStringLiteral("cust_id"), QStringLiteral("device_type"), QStringLiteral("date_code"),
                        QStringLiteral("trace_code")},
-                      false, QStringLiteral("COALESCE(fgi_status, '') <> 'C'")},
+                      false, openLotTerms(QString())},
                 // The standard quantities that fit a device's lots.
                 Index{QStringLiteral("ix_tZQ_FG_INVENTORY_kind"),
                       {QStringLiteral("device_type"), QStringLiteral("pack_method"), QStringLiteral("pkg_abbr"),
@@ -155,6 +157,12 @@ void createTemporaryViews(db::Database& db)
 }
 
 } // namespace
+
+QString openLotTerms(const QString& prefix)
+{
+    return QStringLiteral("%1fgi_original_qty <> 0 AND (%1fgi_original_qty - %1fgi_pick_qty) > 0 AND COALESCE(%1fgi_status, '') <> 'C'")
+        .arg(prefix);
+}
 
 QString shipRequestLots(const db::Dialect& d, const QString& where)
 {

@@ -47,6 +47,12 @@ struct OwnView {
 };
 QList<OwnView> ownViews(const db::Dialect& dialect);
 
+// The inventory lots that may still be listed: pieces left, not closed. The
+// lot listing selects them with these terms, `prefix` ("a.") naming its
+// inventory; the index of open lots holds the rows they select, so that the
+// listing reads through it.
+QString openLotTerms(const QString& prefix);
+
 // The statement of vqa2_zq_ship_req, lots named by ship requests, one row per
 // request and lot (the storage location rows of a lot add up to its
 // ship_transfer_qty), with `where` (a WHERE clause on r, the request, or

@@ -292,7 +292,7 @@ PrintDialogDescriptor printPackingAdvice2Dialog()
     // The picking list's creation stamp.
     d.rangeColumn = QStringLiteral("b.date_created");
     d.exportBase = QStringLiteral("PackingAdvcie2");
-    d.select = packingAdvice2Select;
+    d.select = fixedSelect(packingAdvice2Select);
     d.orderBy = QStringLiteral("ORDER BY a.pl_no, c.id ");
     d.report = [](const AppContext&) { return std::make_unique<PackingAdvice2>(); };
     return d;

@@ -326,7 +326,7 @@ PrintDialogDescriptor printPickingListDialog()
                {QStringLiteral("INVOICE NO:"), QStringLiteral("txtInvoiceNo"), QStringLiteral(" and a.invoice_no = ? ")}};
     d.rangeColumn = QStringLiteral("a.date_created");
     d.exportBase = QStringLiteral("PickingList");
-    d.select = pickingListSelect;
+    d.select = fixedSelect(pickingListSelect);
     // Within a picking list its lots in their saved order.
     d.orderBy = QStringLiteral("ORDER BY a.pl_no, a.line_item, b.id ");
     d.report = [](const AppContext& ctx) { return pickingListReportFor(ctx.state.loginId); };

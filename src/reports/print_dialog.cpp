@@ -37,10 +37,8 @@ QRect twipsRect(int left, int top, int width, int height)
 db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
 {
     db::BoundStatement q;
-    if (d.selectFor)
-        q = d.selectFor(d, c, dialect);
-    else if (d.select)
-        q.sql = d.select(dialect);
+    if (d.select)
+        q = d.select(d, c, dialect);
     for (int i = 0; i < d.boxes.size() && i < c.boxes.size(); ++i) {
         if (c.boxes[i].isEmpty())
             continue;
@@ -53,6 +51,13 @@ db::BoundStatement composeQuery(const PrintDialogDescriptor& d, const Criteria& 
     }
     q.sql += d.orderBy;
     return q;
+}
+
+DialogSelect fixedSelect(std::function<QString(const db::Dialect&)> text)
+{
+    return [text = std::move(text)](const PrintDialogDescriptor&, const Criteria&, const db::Dialect& dialect) {
+        return db::BoundStatement{text(dialect), {}};
+    };
 }
 
 db::Params rangeBounds(const PrintDialogDescriptor& d, const Criteria& c)

@@ -48,6 +48,17 @@ struct Criteria {
     QDate to;
 };
 
+struct PrintDialogDescriptor;
+
+// A dialog's select: the text up to a where clause that the criteria's
+// conditions extend (always true, or the joins' own conditions), with the
+// values it binds. Most are fixed text; where the select has a grouped part
+// that must hold the criteria too, it is made for the criteria. The
+// conditions and the order follow it either way.
+using DialogSelect = std::function<db::BoundStatement(const PrintDialogDescriptor&, const Criteria&, const db::Dialect&)>;
+// A select of fixed text, whatever the criteria.
+DialogSelect fixedSelect(std::function<QString(const db::Dialect&)> text);
+
 // What a print dialog of the Reports menu is made of; a dialog is its
 // descriptor. Positions are twips; the defaults are the common arrangement.
 struct PrintDialogDescriptor {
@@ -95,19 +106,13 @@ struct PrintDialogDescriptor {
     // the common message for every type.
     std::function<ExportNaming(reporting::ExportType)> exportNaming;
 
-    // The fixed select text, ending in a where clause that the criteria's
-    // conditions extend (always true, or the joins' own conditions).
-    std::function<QString(const db::Dialect&)> select;
-    // Where the select has a grouped part that must hold the criteria too:
-    // the select text for the criteria, with its own bound values, in place
-    // of `select`. The conditions and the order still follow it.
-    std::function<db::BoundStatement(const PrintDialogDescriptor&, const Criteria&, const db::Dialect&)> selectFor;
+    DialogSelect select;
     QString orderBy; // "ORDER BY A.SHIP_NO, B.OUTER_BOX "
     // A new report definition of the dialog for each run.
     std::function<std::unique_ptr<reporting::Report>(const AppContext&)> report;
 };
 
-// The dialog's statement: the select text, a condition for every box that
+// The dialog's statement: the select, a condition for every box that
 // holds text (blanks count), the date range when switched on, the order.
 // Every typed text and both dates are bound values. The range takes the From
 // day from just after midnight and the To day up to 23:59:59; a column of

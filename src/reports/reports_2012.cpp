@@ -32,7 +32,7 @@ QString packScanSelect2012(const db::Dialect& dialect)
 PrintDialogDescriptor printPackScanDialog2012()
 {
     PrintDialogDescriptor d = printPackScanDialog();
-    d.select = packScanSelect2012;
+    d.select = fixedSelect(packScanSelect2012);
     d.report = [](const AppContext&) { return qa2Report2012(); };
     return d;
 }
@@ -89,7 +89,7 @@ QString plSummarySelect2012(const db::Dialect&)
 PrintDialogDescriptor printPLSummaryDialog2012()
 {
     PrintDialogDescriptor d = printPLSummaryDialog();
-    d.select = plSummarySelect2012;
+    d.select = fixedSelect(plSummarySelect2012);
     d.report = [](const AppContext&) { return std::make_unique<PLSummary2012>(); };
     return d;
 }
@@ -117,7 +117,7 @@ bool PrintPackingAdvice2_2012(AppContext& ctx, QWidget* parent, const QString& p
 PrintDialogDescriptor printPackingAdvice2Dialog2012()
 {
     PrintDialogDescriptor d = printPackingAdvice2Dialog();
-    d.select = packingAdvice2Select2012;
+    d.select = fixedSelect(packingAdvice2Select2012);
     return d;
 }
 
@@ -161,7 +161,7 @@ bool PrintPickingList2012(AppContext& ctx, QWidget* parent, const QString& plNo)
 PrintDialogDescriptor printPickingListDialog2012()
 {
     PrintDialogDescriptor d = printPickingListDialog();
-    d.select = pickingListSelect2012;
+    d.select = fixedSelect(pickingListSelect2012);
     d.report = [](const AppContext& ctx) { return pickingListReport2012For(ctx.state.loginId); };
     return d;
 }

@@ -111,7 +111,7 @@ PrintDialogDescriptor printQA2Dialog()
                {QStringLiteral("PT NO:"), QStringLiteral("txtPtno"), QStringLiteral("AND C.CUST_PART_NO = ? ")}};
     // The time each QA2 row was saved.
     d.rangeColumn = QStringLiteral("B.CREATE_DATE");
-    d.select = qa2Select;
+    d.select = fixedSelect(qa2Select);
     // Within an outer box, the boxes in the order they were scanned.
     d.orderBy = qa2Order();
     return d;
@@ -125,7 +125,7 @@ PrintDialogDescriptor printPackScanDialog()
     d.boxes = {{QStringLiteral("SHIP NO:"), QStringLiteral("txtshipno"), QStringLiteral("AND a.cust_pl_no = ? ")},
                {QStringLiteral("PT NO:"), QStringLiteral("txtPtno"), QStringLiteral("AND A.CUST_PART_NO = ? ")}};
     d.rangeColumn = QStringLiteral("C.CREATE_DATE");
-    d.select = packScanSelect;
+    d.select = fixedSelect(packScanSelect);
     d.orderBy = packScanOrder();
     return d;
 }
@@ -144,7 +144,7 @@ PrintDialogDescriptor printPackingAdviceDialog()
     // The time the packing advice was first saved, not its ship date.
     d.rangeColumn = QStringLiteral("A.CREATE_DATE");
     d.exportBase = QStringLiteral("PackingAdvice");
-    d.select = packingAdviceSelect;
+    d.select = fixedSelect(packingAdviceSelect);
     d.orderBy = packingAdviceOrder();
     d.report = [](const AppContext&) { return std::make_unique<PackingAdvice>(); };
     return d;

@@ -59,11 +59,6 @@ QString fgiPackingAdviceSelect(const db::Dialect&)
                           " FROM tQA2_PACKING_ADVICE_MASTER a WHERE 1=1");
 }
 
-QString fgiQa2Select(const db::Dialect& dialect)
-{
-    return fgiQa2Statement(dialect, QString());
-}
-
 QString fgiQa2Statement(const db::Dialect& dialect, const QString& shipments)
 {
     // Each shipment's last outer box and quantity come from one pass over
@@ -88,7 +83,7 @@ QString fgiQa2Statement(const db::Dialect& dialect, const QString& shipments)
         .arg(dialect.toInt(QStringLiteral("DTL.OUTER_BOX")), shipments);
 }
 
-db::BoundStatement fgiQa2SelectFor(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
+db::BoundStatement fgiQa2Select(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect)
 {
     // The grouped part takes only the shipments the criteria can list: the
     // one typed (compared as the column compares it), or those with a row
@@ -100,7 +95,7 @@ db::BoundStatement fgiQa2SelectFor(const PrintDialogDescriptor& d, const Criteri
                                                         "WHERE R.CREATE_DATE > ? AND R.CREATE_DATE <= ?) ")),
                 rangeBounds(d, c)};
     }
-    return {fgiQa2Select(dialect), {}};
+    return {fgiQa2Statement(dialect, QString()), {}};
 }
 
 PrintDialogDescriptor printPLSummaryDialog()
@@ -112,7 +107,7 @@ PrintDialogDescriptor printPLSummaryDialog()
                {QStringLiteral("INVOICE NO:"), QStringLiteral("txtInvoiceNo"), QStringLiteral(" and invoice_no = ? ")}};
     d.rangeColumn = QStringLiteral("date_created");
     d.exportBase = QStringLiteral("PLSummary");
-    d.select = plSummarySelect;
+    d.select = fixedSelect(plSummarySelect);
     d.orderBy = QStringLiteral("ORDER BY pl_no ");
     d.report = [](const AppContext&) { return std::make_unique<PLSummary>(); };
     return d;
@@ -129,7 +124,7 @@ PrintDialogDescriptor printPASummaryDialog()
     d.rangeColumn = QStringLiteral("a.date_created");
     d.rangeOfDays = true;
     d.exportBase = QStringLiteral("PASummary");
-    d.select = paSummarySelect;
+    d.select = fixedSelect(paSummarySelect);
     d.orderBy = QStringLiteral("ORDER BY a.pl_no ");
     d.report = [](const AppContext&) { return std::make_unique<PASummary>(); };
     return d;
@@ -155,7 +150,7 @@ PrintDialogDescriptor printFGIPackingAdviceSummaryDialog()
             return ExportNaming{QStringLiteral("FGIPackinAdviceSummary"), false};
         return ExportNaming{QStringLiteral("FGIPackingAdviceSummary"), type == reporting::ExportType::Pdf};
     };
-    d.select = fgiPackingAdviceSelect;
+    d.select = fixedSelect(fgiPackingAdviceSelect);
     d.orderBy = QStringLiteral(" ORDER BY a.SHIP_NO");
     d.report = [](const AppContext&) { return std::make_unique<FGIPackinAdvice>(); };
     return d;
@@ -176,7 +171,6 @@ PrintDialogDescriptor printFGIQA2Dialog()
     d.exitLeft = 6000;
     d.exportBase = QStringLiteral("FGIQA2Summary");
     d.select = fgiQa2Select;
-    d.selectFor = fgiQa2SelectFor;
     // A shipment's line shows its earliest scan: within a shipment the rows
     // come in the order they were saved.
     d.orderBy = QStringLiteral(" ORDER BY A.SHIP_NO, A.CREATE_DATE, A.ID");

@@ -26,12 +26,11 @@ PrintDialogDescriptor printFGIQA2Dialog();
 QString plSummarySelect(const db::Dialect& dialect);
 QString paSummarySelect(const db::Dialect& dialect);
 QString fgiPackingAdviceSelect(const db::Dialect& dialect);
-QString fgiQa2Select(const db::Dialect& dialect);
 // The FGI QA2 summary's statement with `shipments` (a where clause on DTL,
 // ending in a blank, or empty) inside its grouped part.
 QString fgiQa2Statement(const db::Dialect& dialect, const QString& shipments);
 // Its select for the criteria: the grouped part holds the shipments they can
 // list, with their bound values.
-db::BoundStatement fgiQa2SelectFor(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
+db::BoundStatement fgiQa2Select(const PrintDialogDescriptor& d, const Criteria& c, const db::Dialect& dialect);
 
 } // namespace vesk::reports

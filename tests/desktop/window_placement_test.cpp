@@ -16,6 +16,7 @@
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice_pl/advice_pl_session.h"
 #include "packing_advice_pl/frmPackingAdviceDetails4.h"
+#include "platform/widgets/screen_fit.h"
 #include "stock_rotation/frmStockRotation.h"
 #include "support/recording_messages.h"
 #include "verification/frmQA2Verification.h"
@@ -136,28 +137,10 @@ void expectMainWindowOverTheWorkArea(frmMain* main, const char* when)
                 qPrintable(text(area)), main->mdiArea()->viewport()->width(), main->mdiArea()->viewport()->height());
 }
 
-// Scrolls every area that holds `control` (the window's own contents, the
-// MDI area) so that it comes into view, innermost first.
+// Scrolls to `control` as the program does when it takes the focus.
 void scrollIntoView(QWidget* control)
 {
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            scroll->ensureWidgetVisible(control, 0, 0);
-        } else if (auto* mdi = qobject_cast<QMdiArea*>(w)) {
-            const QRect r(control->mapTo(mdi->viewport(), QPoint()), control->size());
-            const QRect view = mdi->viewport()->rect();
-            auto bring = [](QScrollBar* bar, int low, int high, int viewLow, int viewHigh) {
-                if (high > viewHigh)
-                    bar->setValue(bar->value() + high - viewHigh);
-                else if (low < viewLow)
-                    bar->setValue(bar->value() - (viewLow - low));
-            };
-            bring(mdi->horizontalScrollBar(), r.left(), r.right(), view.left(), view.right());
-            bring(mdi->verticalScrollBar(), r.top(), r.bottom(), view.top(), view.bottom());
-        }
-        if (w->isWindow())
-            break;
-    }
+    widgets::scrollIntoView(control);
     QApplication::processEvents();
 }
 

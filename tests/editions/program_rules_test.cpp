@@ -4,6 +4,7 @@
 #include "editions/descriptors.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/screen_fit.h"
+#include "support/screen_reader.h"
 #include "window_walk.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -212,6 +215,125 @@ TEST(ProgramRules, EveryControlOfEveryWindowHasAnAccessibleName)
     });
 }
 
+namespace {
+
+// A caption as a clerk reads it: no access-key ampersand, no colon.
+QString readAsCaption(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
+    text = text.simplified();
+    while (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// Where each caption's text is drawn in `window`: the labels that show on
+// the page and caption something (the value labels are "lbl..."), each by
+// the area its text covers, not its box.
+QList<std::pair<QRect, QString>> captionsOnScreen(QWidget* window)
+{
+    QList<std::pair<QRect, QString>> out;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty() || l->textFormat() == Qt::RichText
+            || l->objectName().startsWith(QLatin1String("lbl")))
+            continue;
+        QString shown = l->text();
+        shown.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
+        const QRect box(l->mapTo(window, QPoint()), l->size());
+        const int width = qMin(box.width(), l->fontMetrics().horizontalAdvance(shown.simplified()));
+        QRect text(box.left(), box.top(), width, box.height());
+        if (l->alignment() & Qt::AlignRight)
+            text.moveRight(box.right());
+        else if (l->alignment() & Qt::AlignHCenter)
+            text.moveLeft(box.center().x() - width / 2);
+        out.append({text, readAsCaption(l->text())});
+    }
+    return out;
+}
+
+QRect onScreen(QWidget* w, QWidget* window)
+{
+    return {w->mapTo(window, QPoint()), w->size()};
+}
+
+enum class Side { Left, Above };
+
+// The caption whose text stands nearest to `w` on its left in its row
+// (within a hand's breadth), or above it over its columns; empty when there
+// is none.
+QString captionBeside(QWidget* w, QWidget* window, Side side)
+{
+    const QRect r = onScreen(w, window);
+    QString caption;
+    int nearest = 0;
+    for (const auto& [text, words] : captionsOnScreen(window)) {
+        const int rows = qMin(text.bottom(), r.bottom()) - qMax(text.top(), r.top());
+        const int columns = qMin(text.right(), r.right()) - qMax(text.left(), r.left());
+        const bool left = side == Side::Left;
+        const int gap = left ? r.left() - text.right() : r.top() - text.bottom();
+        const bool beside = left ? rows >= qMin(text.height(), r.height()) / 2 && gap <= 120 : columns > 0;
+        if (beside && gap >= -2 && (caption.isEmpty() || gap < nearest)) {
+            caption = words;
+            nearest = gap;
+        }
+    }
+    return caption;
+}
+
+} // namespace
+
+// What a screen reader reads when a control takes the focus (by Tab, or
+// the edit inside a list for the list) is its caption on screen: every
+// control that takes the focus is read by a name, never by its value, and a
+// field with a caption on its left is read by a name that holds it.
+TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
+{
+    test::forEveryEdition([&](const Edition& edition, test::TestDb& t) {
+        QStringList faults;
+        int edits = 0;     // edits inside lists that took the focus
+        int captioned = 0; // fields checked against a caption
+        int statements = 0; // text boxes of many lines
+        test::forEveryWindow(edition, t, [&](QWidget* window) {
+            showActive(window);
+            QList<QWidget*> fields = controlsOf(window);
+            for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+                fields << box; // a statement box
+            for (QWidget* c : fields) {
+                if (!(c->focusPolicy() & Qt::TabFocus))
+                    continue; // a find picture F4 presses
+                bringForward(c, window);
+                const bool enabled = c->isEnabled();
+                c->setEnabled(true); // a box the window fills is read all the same
+                c->setFocus(Qt::TabFocusReason);
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && (focus == c || c->isAncestorOf(focus))) {
+                    QAccessibleInterface* read = test::focusedAccessible();
+                    const QString name = read ? read->text(QAccessible::Name).trimmed() : QString();
+                    const QString caption = qobject_cast<QAbstractButton*>(c) && !qobject_cast<QToolButton*>(c)
+                                                ? QString() // a button is read by its own text
+                                                : captionBeside(c, window, Side::Left);
+                    if (name.isEmpty())
+                        faults << describe(window, focus) + " is read without a name";
+                    else if (valueTextsOf(c).contains(name))
+                        faults << describe(window, focus) + " is read by its value " + name;
+                    else if (!caption.isEmpty() && !name.contains(caption))
+                        faults << describe(window, focus) + " is read \"" + name + "\" beside the caption \"" + caption + "\"";
+                    edits += read && read->object() != c && qobject_cast<QComboBox*>(c) ? 1 : 0;
+                    captioned += caption.isEmpty() ? 0 : 1;
+                    statements += qobject_cast<QPlainTextEdit*>(c) ? 1 : 0;
+                }
+                c->setEnabled(enabled);
+            }
+            window->hide();
+        });
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_GE(edits, 5);
+        EXPECT_GE(captioned, 40);
+        if (edition.stockRotation)
+            EXPECT_EQ(statements, 1); // Debug's
+    });
+}
+
 // Names as the clerk reads them beside the fields.
 TEST(ProgramRules, ControlsAreNamedByTheirCaptions)
 {
@@ -245,12 +367,37 @@ TEST(ProgramRules, ControlsAreNamedByTheirCaptions)
         {"frmPickingList.fg1", "Lots"},
         {"frmPickingList.fg2", "Splitting Instruction"},
         {"frmPickingList.dtpShipDate calendar", "Ship Date calendar"},
-        {"frmPackingAdvice.cboDimension(0)", "DIMENSION 1"},
-        {"frmPackingAdvice.txtBox(3)", "BOX 4"},
         {"frmUser.cboIsActive", "IS ACTIVE"},
     };
     for (const auto& [control, name] : expected)
         EXPECT_EQ(names.value(QLatin1String(control)), QLatin1String(name)) << control;
+}
+
+// A carton slot's fields stand in a table: each is read by its column's
+// caption above and its row's number on the left, as they show on screen.
+TEST(ProgramRules, CartonSlotsAreReadByTheirColumnAndRowCaptions)
+{
+    test::TestDb t(editions::quarn_new);
+    t.signInAs("chief", "True,True,True,True,True,True,True");
+    int checked = 0;
+    test::forEveryWindow(editions::quarn_new, t, [&](QWidget* window) {
+        if (window->objectName() != QLatin1String("frmPackingAdvice"))
+            return;
+        window->show();
+        for (const char* control : {"txtBox(0)", "txtBox(3)", "cboDimension(0)", "cboDimension(3)"}) {
+            SCOPED_TRACE(control);
+            auto* w = window->findChild<QWidget*>(QLatin1String(control));
+            ASSERT_NE(w, nullptr);
+            const QString column = captionBeside(w, window, Side::Above);
+            const QString row = captionBeside(w, window, Side::Left);
+            ASSERT_FALSE(column.isEmpty());
+            ASSERT_FALSE(row.isEmpty());
+            EXPECT_EQ(accessibleNameOf(w), column + u' ' + row);
+            ++checked;
+        }
+        window->hide();
+    });
+    EXPECT_EQ(checked, 4);
 }
 
 // No window opens larger than the screen's available area, frame included;

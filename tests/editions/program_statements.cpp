@@ -7,6 +7,7 @@
 #include "master_data/dimension_store.h"
 #include "master_data/stdqty_store.h"
 #include "master_data/user_maintenance.h"
+#include "platform/errors.h"
 #include "packing_advice/packing_advice_store.h"
 #include "packing_advice/ship_request_store.h"
 #include "packing_advice_pl/advice_pl_store.h"
@@ -64,7 +65,43 @@ void addPrintDialog(QList<StatementSource>& out, db::Database& db, const reports
     }
 }
 
+// What a source's calls must have done: one that answered without doing its
+// work skipped statements. Told once every call of the source was made, so
+// that a database that only records statements is still sent all of them.
+class Outcomes {
+public:
+    void expect(bool done, const char* what)
+    {
+        if (!done)
+            missed_ << QLatin1String(what);
+    }
+    void check() const
+    {
+        if (!missed_.isEmpty())
+            throw VeskError(QStringLiteral("Not done: ") + missed_.join(QStringLiteral("; ")));
+    }
+
+private:
+    QStringList missed_;
+};
+
+const QString packedPickingList = QStringLiteral("INV1P261200001");
+const QString returnedShipment = QStringLiteral("SR26120000000002");
+
 } // namespace
+
+void addStatementSourceRows(db::Database& db)
+{
+    const db::Dialect& d = db.dialect();
+    db.exec("INSERT INTO " + d.zqObject("tZQ_FG_INVENTORY") + " (cust_id, SHIP_LOT_NO, fgi_original_qty, fgi_pick_qty) "
+            "VALUES ('KX', 'LOT', 100, 20)");
+    db.exec(QStringLiteral("INSERT INTO tQA2_PL_MASTER (pl_no, invoice_no, cust_id, total_ship_qty) VALUES (?, 'INV1', 'KX', 10)"),
+            {packedPickingList});
+    db.exec("INSERT INTO " + d.zqObject("tZQ_CUSTOMER_SHIP_REQUEST") + " (SHIP_NO, CUST_ID) VALUES (?, 'KY')", {returnedShipment});
+    for (const char* box : {"3SLOT", "3SLOT2", "3SLOT3"})
+        db.exec(QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY) VALUES (?, 1, ?, 'LOT', 1)"),
+                {returnedShipment, QString::fromLatin1(box)});
+}
 
 db::PlantNames productionPlantNames()
 {
@@ -106,10 +143,16 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              picking_list::PickingListStore(db, editions::vesk2).GetInvoiceForPickingList("INV1");
              picking_list::NewPickingList l;
              l.invoiceNo = "INV261200001";
+             l.custId = "KX";
              l.split = {"LOT", "100", "30", "70"};
-             l.details.append(picking_list::PickingListDetail{});
-             p.SavePickingList(l);
-             p.CancelPickingList(1);
+             picking_list::PickingListDetail lot;
+             lot.shipLotNo = "LOT";
+             lot.shipTransferQty = 10;
+             l.details.append(lot);
+             const picking_list::SavedPickingList saved = p.SavePickingList(l);
+             Outcomes o;
+             o.expect(p.CancelPickingList(saved.id) == picking_list::CancelOutcome::Cancelled, "the cancel of the saved picking list");
+             o.check();
          }},
         {"picking list remarks", [&db] { picking_list::PickingListStore(db, editions::quarn_new).GetPickingListRemarks(); }},
         {"invoice find dialog", [&db] {
@@ -141,8 +184,13 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              u.SearchUsers({"a", "b", "YES"});
              u.GetUser("clerk");
              u.UserExists("clerk");
-             u.SaveUser({"bob", "Bob", "pw", "pw", true, {}});
+             // A new user, then changed with and without a new password.
+             Outcomes o;
+             o.expect(u.SaveUser({"bob", "Bob", "pw", "pw", true, {}}) == SaveUserResult::Added, "the save of a new user");
+             o.expect(u.SaveUser({"bob", "Bob", "pw2", "pw2", true, {}}) == SaveUserResult::Updated, "a new password");
+             o.expect(u.SaveUser({"bob", "Bobby", "", "", true, {}}) == SaveUserResult::Updated, "a change without a password");
              u.DeleteUser("bob");
+             o.check();
          }},
         {"DimensionStore", [&db] {
              DimensionStore d(db);
@@ -158,9 +206,14 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              StdQtyStore q(db);
              q.LoadStdQtyList();
              q.GetStdQty("1");
-             q.SaveStdQty({"", "KZ", "TNR", "SOIC", "8", "250"});
-             q.SaveStdQty({"1", "KZ", "TNR", "SOIC", "8", "250"});
-             q.DeleteStdQty("1");
+             // A new quantity, changed, then deleted.
+             Outcomes o;
+             qint64 id = 0;
+             o.expect(q.SaveStdQty({"", "KZ", "TNR", "SOIC", "8", "250"}, &id) == SaveStdQtyResult::Added, "the save of a new quantity");
+             o.expect(q.SaveStdQty({QString::number(id), "KZ", "TNR", "SOIC", "8", "300"}) == SaveStdQtyResult::Updated,
+                      "the change of a quantity");
+             q.DeleteStdQty(QString::number(id));
+             o.check();
          }},
         {"PackScanSettingStore", [&db] {
              verification::PackScanSettingStore p(db);
@@ -188,28 +241,40 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);
          }},
-        {"StockRotationStore", [&db, s] {
+        {"StockRotationStore", [&db] {
              stock_rotation::StockRotationStore r(db);
              r.IsBoxIdReturnable("3SLOT", "KY");
              r.GetLotNoFromBoxId("KY", "3SLOT");
              r.loadHeader(1);
              r.loadBoxes(1);
              r.savedState(1);
-             r.saveNote({-1, {"KY", "RMA1", QDate(2026, 12, 14)}, {{0, "3SLOT", "LOT"}, {2, "3SLOT2", "LOT"}}, {{3, "3SOLD", ""}}},
-                        "clerk");
-             r.saveNote({1, {"KY", "RMA1", QDate(2026, 12, 14)}, {}, {}}, "clerk");
-             r.deleteNote(1);
-             r.IsBoxIdScanned(s, "3SLOT");
+             // A new note of two boxes; then one of them kept, the other
+             // taken off and a third added; then the note deleted.
+             const stock_rotation::NoteHeader header{"KY", "RMA1", QDate(2026, 12, 14)};
+             Outcomes o;
+             const stock_rotation::SavedNote first = r.saveNote({-1, header, {{0, "3SLOT", "LOT"}, {0, "3SLOT2", "LOT"}}, {}}, "clerk");
+             o.expect(first.boxes.size() == 2, "the save of a new note");
+             const stock_rotation::SavedNote second = r.saveNote(
+                 {first.id, header, {first.boxes.value(0), {0, "3SLOT3", "LOT"}}, {first.boxes.value(1)}, first.state}, "clerk");
+             o.expect(second.boxes.size() == 2, "the save of a changed note");
+             r.IsBoxIdScanned(returnedShipment, "3SLOT");
              r.rmaNumbersOf("3SLOT");
-             const db::BoundStatement q = stock_rotation::noteReportQuery(1);
+             const db::BoundStatement q = stock_rotation::noteReportQuery(first.id);
              db.query(q.sql, q.params);
+             r.deleteNote(first.id);
+             o.check();
          }},
         {"PackingAdviceStore", [&db, now, s] {
              packing_advice::PackingAdviceStore p(db);
+             // A new advice, then the same advice changed.
              packing_advice::AdviceRecord r;
              r.shipNo = s;
-             p.SavePackingAdvice(r, {}, now, QByteArray());
-             p.SavedState(s);
+             const QList<packing_advice::AdviceLine> lines = {{"1", "1", "2", "", "LOT", "10", "A-1", "MY"}};
+             Outcomes o;
+             o.expect(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
+                      "the save of a new packing advice");
+             o.expect(p.SavePackingAdvice(r, lines, now, p.SavedState(s)) == packing_advice::SaveResult::Saved,
+                      "the save of a changed packing advice");
              p.LoadPackingAdviceDetails(s);
              p.LoadPackingAdviceMaster(s);
              p.IsPackingAdviceSaved(s);
@@ -218,6 +283,7 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              p.DimensionListItems(QString("KZ"));
              p.DimensionListItems(std::nullopt);
              p.GetDimensionVW("B12");
+             o.check();
          }},
         {"packing advice find dialog", [&db] {
              const db::BoundStatement find = packing_advice::PackingAdviceStore::findStatement();
@@ -225,13 +291,15 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
          }},
         {"PackingAdvicePlStore", [&db] {
              packing_advice_pl::PackingAdvicePlStore p(db);
-             p.LoadPackingAdviceDetails("INV1P261200001");
-             p.SavedState("INV1P261200001");
-             p.DeletePackingAdvice("INV1P261200001");
+             p.LoadPackingAdviceDetails(packedPickingList);
              p.GetCartonDimension("KW-S", "KW");
              p.GetDimensionList("KW", "TUBE");
-             p.SavePackingAdvice({"INV1P261200001", {{"KW-S", "1", "2", "", "LOT", "C", "100", "55", "20", "25", "4.58"}},
-                                  "CLERK", QDate(2026, 12, 14), QByteArray()});
+             // A new advice, the same advice changed, then deleted.
+             const QList<packing_advice_pl::AdviceRow> rows = {{"KW-S", "1", "2", "", "LOT", "C", "100", "55", "20", "25", "4.58"}};
+             const packing_advice_pl::SavedAdvice first
+                 = p.SavePackingAdvice({packedPickingList, rows, "CLERK", QDate(2026, 12, 14), p.SavedState(packedPickingList)});
+             p.SavePackingAdvice({packedPickingList, rows, "CLERK", QDate(2026, 12, 14), first.state});
+             p.DeletePackingAdvice(packedPickingList);
          }},
         {"ShipRequestStore", [&db, &messages, plant, s] {
              // Each edition's versions of the queries.

@@ -27,11 +27,16 @@ struct StatementSource {
 
 // The program's every store method with plain arguments, every report query,
 // and every print dialog's statement without criteria, by each criterion
-// alone and by all of them. A method that stops on an empty answer has still
-// sent what came before. `home` is the program folder of the transfer tool's
-// files.
+// alone and by all of them. A call that is refused, or that answers without
+// doing its work, throws VeskError: what it sent before is still sent.
+// `home` is the program folder of the transfer tool's files.
 QList<StatementSource> programStatementSources(db::Database& db, const db::PlantNames& plant,
                                                RecordingMessages& messages, const QString& home);
+
+// Rows that let every call of the sources run to its end on the program's
+// own schema: lots to pick, a picking list to pack, boxes a customer can send
+// back. A call that finds what it needs sends each statement of its way.
+void addStatementSourceRows(db::Database& db);
 
 // The names a production vesk.ini gives.
 db::PlantNames productionPlantNames();

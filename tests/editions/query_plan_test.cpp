@@ -1,9 +1,12 @@
-// Every statement the program sends is planned by the embedded engine over
-// the program's own schema, as a plant's database holds it (no statistics:
-// the program never gathers them). A statement that reads a table growing
+// Every statement the program sends, its writes included, is planned by the
+// embedded engine over the program's own schema, as a plant's database holds
+// it (no statistics: the program never gathers them). The calls run on rows
+// that let each of them go its whole way, so no statement is left unplanned
+// behind an early refusal. A statement that reads a table growing
 // with the plant's history from end to end, or that builds an index of its
 // own for one run, costs more with every year of history; it fails here,
-// unless the user asked for every row, and even then it builds no index.
+// unless the user asked for every row (allowed statement by statement, each
+// with its reason), and even then it builds no index.
 
 #include "editions/descriptors.h"
 #include "picking_list/fg_inventory_store.h"
@@ -12,10 +15,14 @@
 #include "program_statements.h"
 #include "support/test_db.h"
 
+#include <QCryptographicHash>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace vesk;
 
@@ -32,34 +39,55 @@ const QStringList& masterData()
     return tables;
 }
 
-// What reads every row because the user asked for every row, and why.
-const QList<QPair<QString, QString>>& wholeHistory()
+// The statements that read every row because the user asked for every
+// row, each by its source and fingerprint, with the reason.
+struct WholeRead {
+    const char* source;
+    const char* statement; // its fingerprint
+    const char* reason;
+};
+const QList<WholeRead>& wholeReads()
 {
-    static const QList<QPair<QString, QString>> allowed = {
-        {"picking list remarks", "the picking list window offers every remark any picking list was given, read from their index"},
-        {"invoice find dialog", "the find dialog lists every invoice of the plant that has no picking list yet"},
-        {"picking list find dialog", "the find dialog lists every picking list"},
-        {"packing advice find dialog", "the find dialog lists every packing advice"},
-        {"transfer tool export", "the transfer tool writes every row of the table or view to its file"},
-        {"the plant's own views", "the views' own statements, listed for their text: a statement that reads a view is planned with it"},
-        {"stock rotation notes without criteria", "a search without criteria lists every note"},
-        {"stock rotation list without criteria", "the list without criteria holds every returned box and every QA2 row"},
-        {"frmPrintQA2 without criteria", "the QA2 report without criteria prints every checked shipment"},
-        {"frmPrintPackScan without criteria", "the pack scan report without criteria prints every scanned picking list"},
-        {"frmPrintPackingAdvice without criteria", "the packing advice report without criteria prints every packing advice"},
-        {"frmPrintPickingList without criteria", "the picking list report without criteria prints every picking list"},
-        {"frmPrintPackingAdvice2 without criteria", "the report without criteria prints every packing advice by picking list"},
-        {"frmPrintPLSummary without criteria", "the summary without criteria lists every picking list"},
-        {"frmPrintPASummary without criteria", "the summary without criteria lists every packing advice by picking list"},
-        {"frmPrintFGIPackingAdviceSummary without criteria", "the summary without criteria lists every packing advice"},
-        {"frmPrintFGIQA2 without criteria", "the summary without criteria lists every checked shipment"},
-        {"frmPrintQA2 (2012) without criteria", "the QA2 report without criteria prints every checked shipment"},
-        {"frmPrintPackScan (2012) without criteria", "the pack scan report without criteria prints every scanned picking list"},
-        {"frmPrintPLSummary (2012) without criteria", "the summary without criteria lists every picking list"},
-        {"frmPrintPickingList (2012) without criteria", "the picking list report without criteria prints every picking list"},
-        {"frmPrintPackingAdvice2 (2012) without criteria", "the report without criteria prints every packing advice by picking list"},
+    static const QList<WholeRead> allowed = {
+        {"picking list remarks", "3fb1a3ce2bfb",
+         "the picking list window offers every remark any picking list was given, read from their index"},
+        {"invoice find dialog", "d7b33384ca82", "the find dialog lists every invoice of the plant that has no picking list yet"},
+        {"picking list find dialog", "2a53a89b3f6e", "the find dialog lists every picking list"},
+        {"packing advice find dialog", "2df4e202a59d", "the find dialog lists every packing advice"},
+        {"transfer tool export", "b6e57c22bea8", "the transfer tool writes every QA2 row to its file"},
+        {"transfer tool export", "c6859e8c8227", "the transfer tool writes every row of the plant's MES view to its file"},
+        {"the plant's own views", "2cf6bf94f7b9",
+         "the ship request lots view's own statement, listed for its text: a statement that reads the view is planned with it"},
+        {"the plant's own views", "fad9b88f0b06",
+         "the inventory view's own statement, listed for its text: a statement that reads the view is planned with it"},
+        {"stock rotation notes without criteria", "56ca478ebf51", "a search without criteria lists every note"},
+        {"stock rotation list without criteria", "0cba0faf7028", "the list without criteria holds every returned box and every QA2 row"},
+        {"frmPrintQA2 without criteria", "afae3dc5e1e0", "the QA2 report without criteria prints every checked shipment"},
+        {"frmPrintPackScan without criteria", "fbeee2fcd730", "the pack scan report without criteria prints every scanned picking list"},
+        {"frmPrintPackingAdvice without criteria", "7d1ab41e750a", "the packing advice report without criteria prints every packing advice"},
+        {"frmPrintPickingList without criteria", "be779646677c", "the picking list report without criteria prints every picking list"},
+        {"frmPrintPackingAdvice2 without criteria", "ac1edf9fa569", "the report without criteria prints every packing advice by picking list"},
+        {"frmPrintPLSummary without criteria", "e5027e4e01fd", "the summary without criteria lists every picking list"},
+        {"frmPrintPASummary without criteria", "4e9fccfc281a", "the summary without criteria lists every packing advice by picking list"},
+        {"frmPrintFGIPackingAdviceSummary without criteria", "704d48d1b576", "the summary without criteria lists every packing advice"},
+        {"frmPrintFGIQA2 without criteria", "63019411c589", "the summary without criteria lists every checked shipment"},
+        {"frmPrintQA2 (2012) without criteria", "afae3dc5e1e0", "the QA2 report without criteria prints every checked shipment"},
+        {"frmPrintPackScan (2012) without criteria", "0e444e6c8f3e",
+         "the pack scan report without criteria prints every scanned picking list"},
+        {"frmPrintPLSummary (2012) without criteria", "60a48ca86ae9", "the summary without criteria lists every picking list"},
+        {"frmPrintPickingList (2012) without criteria", "5a927ed784d0",
+         "the picking list report without criteria prints every picking list"},
+        {"frmPrintPackingAdvice2 (2012) without criteria", "c2e040b09452",
+         "the report without criteria prints every packing advice by picking list"},
     };
     return allowed;
+}
+
+// A statement's fingerprint: a hash of its text with its blanks run together,
+// so that any other change to an allowed statement asks for its reason anew.
+QString fingerprint(const QString& sql)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(sql.simplified().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 
 struct Sent {
@@ -177,37 +205,49 @@ TEST(QueryPlans, NoStatementReadsTheWholeHistoryOrBuildsAnIndexOfItsOwn)
 {
     test::TestDb t;
     db::Database& db = t.db();
+    test::addStatementSourceRows(db);
     QList<Sent> sent;
     QString source;
-    db.recordInsteadOfRunning([&](const QString& sql, const db::Params& params) { sent << Sent{source, sql, params}; });
+    db.watchStatements([&](const QString& sql, const db::Params& params) { sent << Sent{source, sql, params}; });
     for (const test::StatementSource& call :
          test::programStatementSources(db, t.ctx().state.plant, t.messages(), t.folder())) {
         source = call.name;
+        // Every source starts from the same rows: what one writes is undone.
+        db.begin();
         try {
             call.send();
-        } catch (const VeskError&) {
-            // an empty answer where a row was expected
+        } catch (const VeskError& e) {
+            ADD_FAILURE() << source.toStdString() << " stopped before its end, so its later statements go unplanned: "
+                          << e.text().toStdString();
         }
+        db.rollbackAll();
     }
-    db.recordInsteadOfRunning(nullptr);
+    db.watchStatements(nullptr);
 
-    QSet<QString> allowed;
-    for (const auto& [name, reason] : wholeHistory())
-        allowed.insert(name);
-    QSet<QString> sources;
+    QHash<QPair<QString, QString>, bool> allowed; // source and fingerprint: matched
+    for (const WholeRead& w : wholeReads())
+        allowed.insert({QString::fromLatin1(w.source), QString::fromLatin1(w.statement)}, false);
     const Tables tables(db);
     static const QRegularExpression planned(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"), QRegularExpression::CaseInsensitiveOption);
     QSet<QString> seen;
+    QMap<QString, QPair<int, int>> perSource; // statements and writes planned
     int flagged = 0;
     for (const Sent& st : sent) {
-        sources.insert(st.source);
         if (!planned.match(st.sql).hasMatch() || seen.contains(st.source + u'\n' + st.sql))
             continue;
         seen.insert(st.source + u'\n' + st.sql);
+        auto& count = perSource[st.source];
+        ++count.first;
+        count.second += write.match(st.sql).hasMatch() ? 1 : 0;
+        const QString print = fingerprint(st.sql);
+        const auto allowance = allowed.find({st.source, print});
+        if (allowance != allowed.end())
+            *allowance = true;
         QStringList wrong;
         try {
-            wrong = planFaults(db, tables, st.sql, st.params, allowed.contains(st.source));
+            wrong = planFaults(db, tables, st.sql, st.params, allowance != allowed.end());
         } catch (const DbError& e) {
             ADD_FAILURE() << st.source.toStdString() << " sends what the embedded engine refuses (" << e.text().toStdString()
                           << "):\n" << st.sql.toStdString();
@@ -216,13 +256,17 @@ TEST(QueryPlans, NoStatementReadsTheWholeHistoryOrBuildsAnIndexOfItsOwn)
         if (wrong.isEmpty())
             continue;
         ++flagged;
-        ADD_FAILURE() << st.source.toStdString() << ":\n" << st.sql.toStdString() << "\n    "
-                      << wrong.join(QStringLiteral("\n    ")).toStdString();
+        ADD_FAILURE() << st.source.toStdString() << ", statement " << print.toStdString() << ":\n" << st.sql.toStdString()
+                      << "\n    " << wrong.join(QStringLiteral("\n    ")).toStdString();
     }
+    for (auto c = perSource.cbegin(); c != perSource.cend(); ++c)
+        std::cout << "planned " << c.value().first << " statements (" << c.value().second << " writes) of "
+                  << c.key().toStdString() << "\n";
     EXPECT_GT(seen.size(), 200);
     EXPECT_EQ(flagged, 0) << "statements that read the whole history or build an index of their own";
-    for (const auto& [name, reason] : wholeHistory())
-        EXPECT_TRUE(sources.contains(name)) << "no statements from " << name.toStdString();
+    for (auto a = allowed.cbegin(); a != allowed.cend(); ++a)
+        EXPECT_TRUE(a.value()) << "no statement " << a.key().second.toStdString() << " of " << a.key().first.toStdString()
+                               << " to allow a whole read";
 }
 
 // The check itself: what it takes for a full read of the history, through an
@@ -259,21 +303,83 @@ TEST(QueryPlans, TheCheckSeesFullReadsAndIndexesOfTheirOwn)
     }
 }
 
-// Lots shipped out stay in the plant's inventory for good: the lot listing
-// reads a customer's device through the index of open lots, so years of
-// shipped lots of that device are never stepped through.
+// Lots shipped out stay in the plant's inventory for good, picked in full
+// whether or not the plant closes them: the lot listing of either edition
+// reads a customer's device through the index of open lots, and lots picked
+// in full or closed add no step to it.
 TEST(QueryPlans, TheLotListingReadsOpenLotsOnly)
 {
     test::TestDb t;
     db::Database& db = t.db();
-    QString listing;
-    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { listing = sql; });
-    picking_list::FgInventoryStore(db, editions::quarn_new).OpenFGInventoryLots(QStringLiteral("KW"), QStringLiteral("DEV"), 0);
-    db.recordInsteadOfRunning(nullptr);
-    const db::RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + listing, {QStringLiteral("KW"), QStringLiteral("DEV")});
-    QStringList details;
-    for (int i = 0; i < plan.size(); ++i)
-        details << plan.text(i, QStringLiteral("detail"));
-    EXPECT_TRUE(details.join(u'\n').contains(QLatin1String("USING INDEX ix_tZQ_FG_INVENTORY_open (cust_id=? AND device_type=?)")))
-        << details.join(u'\n').toStdString();
+    db.exec("INSERT INTO tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count, std_qty) VALUES ('KX', 'TNR', 'SOT', '3', 3000)");
+    const qint64 stdQtyId = db.scalar("SELECT id FROM tQA2_STDQTY_MASTER").toLongLong();
+    db::PreparedStatement lot(db, "INSERT INTO " + db.dialect().zqObject("tZQ_FG_INVENTORY")
+                                      + " (cust_id, SHIP_LOT_NO, cust_lot_no, device_type, date_code, trace_code, pkg_abbr, "
+                                        "lead_count, pack_method, fgi_original_qty, fgi_pick_qty, fgi_status) "
+                                        "VALUES ('KX', ?, ?, 'DEV', ?, 'T1', 'SOT', '3', 'TNR', ?, ?, ?)");
+    int lots = 0;
+    const auto addLots = [&](int count, int original, int picked, const QVariant& status) {
+        db::Transaction tx(db);
+        for (int i = 0; i < count; ++i, ++lots)
+            lot.exec({QStringLiteral("L%1").arg(lots), QStringLiteral("C%1").arg(lots), QStringLiteral("%1").arg(2000 + lots % 700),
+                      original, picked, status});
+        tx.commit();
+    };
+    addLots(4, 1000, 400, QVariant());
+    addLots(1, 1000, 0, QStringLiteral("O"));
+
+    // Each listing's statement as sent, run straight on the engine: its
+    // rows and the steps its program took.
+    struct Run {
+        int rows = 0;
+        int steps = 0;
+        QString plan;
+    };
+    const auto listing = [&](const Edition& edition, qint64 id) {
+        QString sql;
+        db::Params params;
+        db.recordInsteadOfRunning([&](const QString& s, const db::Params& p) { sql = s, params = p; });
+        picking_list::FgInventoryStore(db, edition).OpenFGInventoryLots(QStringLiteral("KX"), QStringLiteral("DEV"), id);
+        db.recordInsteadOfRunning(nullptr);
+        Run run;
+        const db::RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        for (int i = 0; i < plan.size(); ++i)
+            run.plan += plan.text(i, QStringLiteral("detail")) + u'\n';
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(db.sqliteHandle(), text.constData(), -1, &st, nullptr), SQLITE_OK) << text.constData();
+        for (int i = 0; i < params.size(); ++i) {
+            if (params[i].typeId() == QMetaType::QString)
+                sqlite3_bind_text(st, i + 1, params[i].toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(st, i + 1, params[i].toLongLong());
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++run.rows;
+        run.steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
+        sqlite3_finalize(st);
+        return run;
+    };
+
+    const QList<QPair<const Edition*, qint64>> cases = {
+        {&editions::quarn_new, 0}, {&editions::quarn_new, stdQtyId}, {&editions::vesk2, 0}, {&editions::vesk2, stdQtyId}};
+    QList<Run> before;
+    for (const auto& [edition, id] : cases)
+        before << listing(*edition, id);
+    // Years of shipped lots of the same device: picked in full with no
+    // status, closed, picked and closed, never filled.
+    addLots(300, 1000, 1000, QVariant());
+    addLots(300, 1000, 1000, QStringLiteral(""));
+    addLots(300, 1000, 0, QStringLiteral("C"));
+    addLots(300, 1000, 1000, QStringLiteral("C"));
+    addLots(300, 0, 0, QVariant());
+    for (qsizetype c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(QStringLiteral("%1, std qty id %2").arg(QLatin1String(cases[c].first->name)).arg(cases[c].second).toStdString());
+        const Run after = listing(*cases[c].first, cases[c].second);
+        EXPECT_TRUE(after.plan.contains(QLatin1String("USING INDEX ix_tZQ_FG_INVENTORY_open (cust_id=? AND device_type=?)")))
+            << after.plan.toStdString();
+        EXPECT_EQ(after.rows, 5);
+        EXPECT_EQ(after.rows, before[c].rows);
+        EXPECT_EQ(after.steps, before[c].steps);
+    }
 }

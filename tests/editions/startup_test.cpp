@@ -8,14 +8,23 @@
 #include "frame/program.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
+#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "support/test_db.h"
 #include "demo_folder.h"
+#include "platform/inifile.h"
+#include "plant/plant.h"
+#include "program_statements.h"
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <sqlite3.h>
 #include <QTemporaryDir>
@@ -265,8 +274,7 @@ TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMa
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ini.readAll().contains("AdminPassword"));
 
-    // Every table of the test schema in each file, none with a row.
-    const QDir schema(QStringLiteral(VESK_TEST_SCHEMA_DIR));
+    // Each file holds tables, none with a row; read from the file alone.
     const auto tablesOf = [](const QString& path) {
         db::ConnectionConfig c;
         c.driver = db::Driver::Sqlite;
@@ -281,12 +289,54 @@ TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMa
         }
         return names;
     };
-    for (const char* file : {"vesk.sqlite", "ZQ.sqlite", "dbzq.sqlite", "MES.sqlite"}) {
-        SCOPED_TRACE(file);
-        const QStringList tables = tablesOf(dir.filePath(file));
-        EXPECT_FALSE(tables.isEmpty());
-        EXPECT_EQ(tables, tablesOf(schema.filePath(file)));
+    const QStringList files{"vesk.sqlite", "ZQ.sqlite", "dbzq.sqlite", "MES.sqlite"};
+    QHash<QString, QStringList> made;
+    for (const QString& file : files) {
+        made.insert(file, tablesOf(dir.filePath(file)));
+        EXPECT_FALSE(made.value(file).isEmpty()) << file.toStdString();
     }
+    {
+        // Connected as the program connects, its own functions and views
+        // included, before start-up makes anything.
+        cINI reader;
+        reader.setFileName(dir.filePath("vesk.ini"));
+        auto d = createDatabase(readSettings(reader), dir.path());
+        plant::installConnectHooks(*d);
+
+        // Every statement the program sends finds its tables and columns:
+        // the engine compiles each one.
+        QHash<QString, db::Params> sent;
+        test::RecordingMessages recorded;
+        d->recordInsteadOfRunning([&](const QString& sql, const db::Params& params) { sent.insert(sql, params); });
+        for (const test::StatementSource& call : test::programStatementSources(*d, readSettings(reader).plant, recorded, dir.path())) {
+            try {
+                call.send();
+            } catch (const VeskError&) {
+                // an empty answer where a row was expected
+            }
+        }
+        d->recordInsteadOfRunning(nullptr);
+        static const QRegularExpression statement(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QStringList refused;
+        int compiled = 0;
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+            const QString& sql = it.key();
+            if (!statement.match(sql).hasMatch())
+                continue;
+            try {
+                d->query(QStringLiteral("EXPLAIN ") + sql, it.value());
+                ++compiled;
+            } catch (const VeskError& e) {
+                refused << e.text() + QStringLiteral(": ") + sql.simplified().left(200);
+            }
+        }
+        EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
+        EXPECT_GT(compiled, 150);
+    }
+    // The connection found every table there: it made none.
+    for (const QString& file : files)
+        EXPECT_EQ(tablesOf(dir.filePath(file)), made.value(file)) << file.toStdString();
 
     test::RecordingMessages messages;
     {
@@ -326,4 +376,122 @@ TEST(Startup, TheSetUpsEmptyDatabaseStartsAndSignsInTheAdministratorAndIsNeverMa
 
     // The README says how.
     EXPECT_TRUE(test::readme().contains("build/src/editions/vesk_demo_setup <folder> --empty"));
+}
+
+// The set-up tool takes its first argument as the folder: an option there
+// (the folder forgotten), an unknown option or a missing folder is refused
+// with the usage line, and nothing is written where it runs.
+TEST(Startup, TheSetUpToolRefusesAnOptionInTheFoldersPlaceAndWritesNothing)
+{
+    const QStringList refused[] = {
+        {},
+        {"--empty"},
+        {"--reset"},
+        {"--empty", "shop"},
+        {"-x"},
+        {"shop", "--bogus"},
+        {"shop", "--empty", "--reset"},
+    };
+    for (const QStringList& args : refused) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QTemporaryDir cwd;
+        QProcess setup;
+        setup.setWorkingDirectory(cwd.path());
+        setup.start(QStringLiteral(VESK_DEMO_SETUP), args);
+        ASSERT_TRUE(setup.waitForFinished(30000));
+        EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(setup.exitCode(), 2);
+        EXPECT_EQ(QString::fromLocal8Bit(setup.readAllStandardError()), "usage: vesk_demo_setup <folder> [--reset | --empty]\n");
+        EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    // The folder first, the option after it: as the README says.
+    QTemporaryDir cwd;
+    QProcess setup;
+    setup.setWorkingDirectory(cwd.path());
+    setup.start(QStringLiteral(VESK_DEMO_SETUP), {"shop", "--empty"});
+    ASSERT_TRUE(setup.waitForFinished(30000));
+    EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    EXPECT_EQ(filesIn(QDir(cwd.path()).filePath("shop")),
+              (QStringList{"MES.sqlite", "ZQ.sqlite", "dbzq.sqlite", "vesk.ini", "vesk.sqlite"}));
+}
+
+namespace {
+
+// The windows shown, in order, each with its title and texts.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow()) {
+            QStringList texts{w->windowTitle()};
+            for (const QLabel* l : w->findChildren<QLabel*>())
+                texts << l->text();
+            shown << texts.join(u'|');
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The first start of a new version on a database of years builds the
+// indexes that version added over every row before the sign-in window can
+// show: meanwhile a window says so, with the busy cursor. A start with
+// nothing to build shows the sign-in window alone.
+TEST(Startup, AnUpgradeThatBuildsIndexesOverRowsSaysSoUntilTheSignInShows)
+{
+    QTemporaryDir dir;
+    writeIni(dir.path(), kEmbeddedIni);
+    copyEmptyDatabase(dir.path());
+    // The plant file as an older version left it: lots, and the index of
+    // open lots on its older condition.
+    {
+        sqlite3* zq = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath("ZQ.sqlite").toUtf8().constData(), &zq), SQLITE_OK);
+        for (const char* sql : {"DROP INDEX ix_tZQ_FG_INVENTORY_open",
+                                "CREATE INDEX ix_tZQ_FG_INVENTORY_open ON tZQ_FG_INVENTORY (cust_id, device_type, date_code, "
+                                "trace_code) WHERE COALESCE(fgi_status, '') <> 'C'",
+                                "INSERT INTO tZQ_FG_INVENTORY (cust_id, SHIP_LOT_NO, device_type, fgi_original_qty, fgi_pick_qty) "
+                                "VALUES ('KW', 'L1', 'DEV', 430, 430)"})
+            EXPECT_EQ(sqlite3_exec(zq, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(zq);
+    }
+    const QString notice = "QEL VESK|Preparing the database for this version of the program. "
+                           "Please wait: on a large database this takes a while.";
+    const QString signIn = "QEL VESK - LOGIN";
+    for (const bool upgrade : {true, false}) {
+        SCOPED_TRACE(upgrade ? "first start" : "next start");
+        ShownWindows windows;
+        test::RecordingMessages messages;
+        auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+        ASSERT_FALSE(windows.shown.isEmpty());
+        EXPECT_TRUE(windows.shown.back().startsWith(signIn)) << windows.shown.join('\n').toStdString();
+        if (upgrade) {
+            EXPECT_EQ(windows.shown, (QStringList{notice, windows.shown.back()}));
+            ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        } else {
+            EXPECT_EQ(windows.shown.size(), 1) << windows.shown.join('\n').toStdString();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_TRUE(program->context()
+                        .db.scalar("SELECT sql FROM ZQ.sqlite_master WHERE name = 'ix_tZQ_FG_INVENTORY_open'")
+                        .toString()
+                        .contains("fgi_original_qty - fgi_pick_qty"));
+        // Idle: the notice and the busy cursor are gone, the sign-in stays.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->windowTitle() == "QEL VESK") << "the notice stays";
+        EXPECT_TRUE(program->shell().login()->isVisible());
+        program.reset();
+    }
 }

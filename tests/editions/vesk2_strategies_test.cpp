@@ -41,7 +41,10 @@ TEST(Vesk2Strategies, TheVesk2DeliverableScansAndPrintsByThe2012Rules)
             EXPECT_NE(d, nullptr) << name;
             return d ? d->descriptor() : reports::PrintDialogDescriptor();
         };
-        const auto selectOf = [&](const char* name) { return dialog(name).select(t.db().dialect()); };
+        const auto selectOf = [&](const char* name) {
+            const reports::PrintDialogDescriptor d = dialog(name);
+            return d.select(d, {}, t.db().dialect()).sql;
+        };
         EXPECT_EQ(selectOf("frmPrintPLSummary").contains(QStringLiteral("cust_po_no")), !is2012);
         EXPECT_EQ(selectOf("frmPrintPickingList").contains(QStringLiteral("LOTID_ON_LABEL")), !is2012);
         EXPECT_EQ(selectOf("frmPrintPackingAdvice2").contains(QStringLiteral("trace_code")), !is2012);

@@ -11,6 +11,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace vesk;
 using namespace vesk::db;
@@ -191,6 +194,45 @@ TEST(Database, APreparedStatementRunsAgainWithNewValues)
     add.exec({"X"});
     add.exec({"Y"});
     EXPECT_EQ(sent, QStringList({"INSERT INTO tITEM (CODE) VALUES (?) X", "INSERT INTO tITEM (CODE) VALUES (?) Y"}));
+}
+
+// A watcher is shown every statement with its values, whichever way it is
+// sent, and the statement still runs.
+TEST(Database, AWatcherSeesEveryStatementThatRuns)
+{
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    createMissingTables(*db, {items()}, QString());
+    QStringList seen;
+    db->watchStatements([&](const QString& sql, const Params& params) {
+        QStringList values;
+        for (const QVariant& v : params)
+            values << v.toString();
+        seen << sql + " [" + values.join(',') + "]";
+    });
+    db->insert("INSERT INTO tITEM (CODE, QTY) VALUES (?, ?)", {"A", 1});
+    PreparedStatement add(*db, "INSERT INTO tITEM (CODE, QTY) VALUES (?, 2)");
+    add.exec({"B"});
+    db->exec("UPDATE tITEM SET QTY = QTY + ? WHERE CODE = ?", {10, "A"});
+    const QVariant total = db->scalar("SELECT SUM(QTY) FROM tITEM WHERE CODE <> ?", {"Z"});
+    const RowSet rows = db->query("SELECT CODE FROM tITEM WHERE QTY > ? ORDER BY CODE", {0});
+    int streamed = 0;
+    db->streamRows("SELECT ID FROM tITEM WHERE ID > ?", {0}, [](const QStringList&) {}, [&](const RowView&) { ++streamed; });
+    db->watchStatements(nullptr);
+    db->exec("DELETE FROM tITEM WHERE CODE = 'B'");
+
+    EXPECT_EQ(total.toInt(), 13);
+    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(streamed, 2);
+    const QStringList expected = {"INSERT INTO tITEM (CODE, QTY) VALUES (?, ?) [A,1]", "INSERT INTO tITEM (CODE, QTY) VALUES (?, 2) [B]",
+                                  "UPDATE tITEM SET QTY = QTY + ? WHERE CODE = ? [10,A]",
+                                  "SELECT SUM(QTY) FROM tITEM WHERE CODE <> ? [Z]",
+                                  "SELECT CODE FROM tITEM WHERE QTY > ? ORDER BY CODE [0]", "SELECT ID FROM tITEM WHERE ID > ? [0]"};
+    // The engine's own way of returning the new identity may follow an
+    // insert; every statement sent is there, in order.
+    QStringList sent = seen;
+    sent.removeIf([&](const QString& s) { return !expected.contains(s); });
+    EXPECT_EQ(sent.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 // A registered function is deterministic: its results are kept by their
@@ -387,6 +429,61 @@ TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
         sqlite3_close(holder);
         EXPECT_EQ(second.scalar("SELECT QTY FROM t").toInt(), 7);
     }
+}
+
+// A write that finds its disk full is refused whole; the message names the
+// file and says what to do, not in the engine's words. The disk fills under
+// the file itself (it may hold no more pages) or under its journal (a
+// device that takes no byte, where the process may make one), through
+// either kind of statement.
+TEST(Database, AFullDiskIsToldWithItsFileAndWhatToDo)
+{
+    QTemporaryDir probe;
+    const bool devices = mknod(QFile::encodeName(probe.filePath("full")).constData(), S_IFCHR | 0644, makedev(1, 7)) == 0;
+    if (!devices)
+        std::cerr << "No device files here: a full journal is not tried.\n";
+    for (const char* full : {"main.sqlite", "ZQ.sqlite"})
+        for (const bool journal : {false, true})
+            for (const bool prepared : {false, true}) {
+                if (journal && !devices)
+                    continue;
+                SCOPED_TRACE(std::string(full) + (journal ? " journal" : " file") + (prepared ? " prepared" : ""));
+                QTemporaryDir dir;
+                auto db = embedded(dir);
+                db->exec("CREATE TABLE t (DATA BLOB)");
+                db->exec("CREATE TABLE ZQ.z (DATA BLOB)");
+                db->exec("INSERT INTO t (DATA) VALUES (x'01')");
+                db->exec("INSERT INTO ZQ.z (DATA) VALUES (x'01')");
+                const bool mainFull = QLatin1String(full) == QLatin1String("main.sqlite");
+                const QString path = dir.filePath(full);
+                if (journal)
+                    ASSERT_EQ(mknod(QFile::encodeName(path + "-journal").constData(), S_IFCHR | 0644, makedev(1, 7)), 0);
+                else
+                    db->exec(mainFull ? "PRAGMA main.max_page_count = 1" : "PRAGMA ZQ.max_page_count = 1");
+                try {
+                    Transaction tx(*db);
+                    // The other file takes its row; then the full one grows.
+                    db->exec(mainFull ? "INSERT INTO ZQ.z (DATA) VALUES (x'02')" : "INSERT INTO t (DATA) VALUES (x'02')");
+                    const QString growing = mainFull ? "INSERT INTO t (DATA) VALUES (zeroblob(100000))"
+                                                     : "INSERT INTO ZQ.z (DATA) VALUES (zeroblob(100000))";
+                    if (prepared)
+                        PreparedStatement(*db, growing).exec({});
+                    else
+                        db->exec(growing);
+                    tx.commit();
+                    ADD_FAILURE() << "grew on a full disk";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(e.text().startsWith("The database file " + QDir::toNativeSeparators(path) +
+                                                    " cannot grow: its disk is full"))
+                        << e.text().toStdString();
+                    EXPECT_TRUE(e.text().contains("Make room on that disk")) << e.text().toStdString();
+                    EXPECT_FALSE(e.text().contains("database or disk is full")) << e.text().toStdString();
+                }
+                QFile::remove(path + "-journal");
+                // Nothing of it stayed, in either file.
+                EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt(), 1);
+                EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 1);
+            }
 }
 
 TEST(Database, ErrorsNeverCarryThePassword)

@@ -1,8 +1,10 @@
 #include "platform/widgets/accessible_names.h"
+#include "platform/reporting/output.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/twips.h"
 #include "support/recording_messages.h"
+#include "support/screen_reader.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -10,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -79,4 +83,43 @@ TEST(AccessibleNames, GridsListsAndCalendarButtonsAreNamedByTheirCaptions)
     EXPECT_TRUE(exportType->view()->isVisible());
     EXPECT_TRUE(list->state().expanded);
     exportType->hidePopup();
+}
+
+// The preview's tool bar has no captions beside its boxes: what a screen
+// reader reads when its zoom list (the edit inside it) or its page box
+// takes the focus is still a name, never the number it shows.
+TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
+{
+    reporting::Document doc;
+    doc.title = QStringLiteral("Sample");
+    doc.pages << reporting::Page{} << reporting::Page{};
+    QStringList read;
+    QStringList faults;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }));
+        const auto close = qScopeGuard([dialog] { dialog->close(); });
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        for (QWidget* box : dialog->findChildren<QWidget*>()) {
+            const bool field = qobject_cast<QComboBox*>(box)
+                               || (qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box->parentWidget()));
+            if (!field || !box->isVisible())
+                continue;
+            box->setFocus(Qt::TabFocusReason);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus == box || box->isAncestorOf(focus)) << box->metaObject()->className();
+            QAccessibleInterface* held = test::focusedAccessible();
+            ASSERT_NE(held, nullptr);
+            const QString name = held->text(QAccessible::Name);
+            auto* edit = qobject_cast<QLineEdit*>(held->object());
+            ASSERT_NE(edit, nullptr) << "the box's edit holds its focus";
+            if (name.isEmpty() || name == edit->text())
+                faults << QStringLiteral("%1 read \"%2\"").arg(QLatin1String(box->metaObject()->className()), name);
+            read << name;
+        }
+    });
+    reporting::QtReportOutput().preview(doc, nullptr);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(read.size(), 2) << read.join(", ").toStdString(); // the zoom list and the page box
 }

@@ -86,7 +86,7 @@ TEST(FgiQa2Statement, ReturnsTheRowsOfTheLookupPerRow)
 
     const PrintDialogDescriptor grouped = printFGIQA2Dialog();
     PrintDialogDescriptor perRow = grouped;
-    perRow.select = lookupPerRowSelect;
+    perRow.select = fixedSelect(lookupPerRowSelect);
     const QDate nov1(2015, 11, 1);
     const QDate nov2(2015, 11, 2);
     struct Case {
@@ -112,8 +112,11 @@ TEST(FgiQa2Statement, ReturnsTheRowsOfTheLookupPerRow)
         {"the range the wrong way round", {{QString()}, true, nov3, nov1}, 0},
     };
     for (const Case& c : cases) {
-        const QStringList expected = rowsOf(db, composeQuery(perRow, c.criteria, db.dialect()));
-        const QStringList rows = rowsOf(db, composeQuery(grouped, c.criteria, db.dialect()));
+        const db::BoundStatement reference = composeQuery(perRow, c.criteria, db.dialect());
+        const db::BoundStatement statement = composeQuery(grouped, c.criteria, db.dialect());
+        ASSERT_NE(statement.sql, reference.sql) << c.what;
+        const QStringList expected = rowsOf(db, reference);
+        const QStringList rows = rowsOf(db, statement);
         EXPECT_EQ(rows.join(u'\n').toStdString(), expected.join(u'\n').toStdString()) << c.what;
         EXPECT_EQ(rows.size() - 1, c.rows) << c.what;
     }

@@ -95,7 +95,7 @@ TEST_F(PickingListStatement, ReturnsTheRowsOfTheStatementOverTheWholeView)
     for (const bool lotIdOnLabel : {true, false}) {
         PrintDialogDescriptor keyed = lotIdOnLabel ? printPickingListDialog() : printPickingListDialog2012();
         PrintDialogDescriptor wholeView = keyed;
-        wholeView.select = [lotIdOnLabel](const db::Dialect& dialect) { return wholeViewStatement(dialect, lotIdOnLabel); };
+        wholeView.select = fixedSelect([lotIdOnLabel](const db::Dialect& dialect) { return wholeViewStatement(dialect, lotIdOnLabel); });
         for (const Case& c : cases) {
             const db::BoundStatement q = composeQuery(keyed, c.criteria, d);
             const db::BoundStatement expected = composeQuery(wholeView, c.criteria, d);

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -44,23 +46,32 @@ PrintDialogDescriptor qa2Dialog()
     d.toPickerLeft = 4320;
     d.checkLeft = 6240;
     d.exportBase = QStringLiteral("QA2");
-    d.select = [](const db::Dialect& dialect) { return test::qa2Select(dialect); };
+    d.select = fixedSelect([](const db::Dialect& dialect) { return test::qa2Select(dialect); });
     d.orderBy = test::qa2Order();
     d.report = [](const AppContext&) { return std::make_unique<QA2>(); };
     return d;
 }
 
-// Messages that also note, for each one, whether the export file exists.
+bool busyCursorShows()
+{
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+// Messages that also note, for each one, whether the export file exists and
+// whether the busy cursor showed until then.
 class CheckingMessages : public test::RecordingMessages {
 public:
     QString watched;
     QList<bool> fileExisted;
+    QList<bool> busy;
 
 protected:
     widgets::Answer display(const QString& text, widgets::Icon icon, widgets::Buttons buttons, const QString& title,
                             widgets::Answer defaultButton) override
     {
         fileExisted << (!watched.isEmpty() && QFile::exists(watched));
+        busy << busyCursorShows();
         return RecordingMessages::display(text, icon, buttons, title, defaultButton);
     }
 };
@@ -338,6 +349,42 @@ TEST_F(PrintDialogTest, AnExportToAFullDiskKeepsTheEarlierFileAndClaimsNothing)
         EXPECT_EQ(f.readAll(), earlier) << type;
     }
     EXPECT_EQ(QDir(exportPath(QString())).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST_F(PrintDialogTest, TheBusyCursorShowsFromTheClickUntilThePrintOrExportIsDone)
+{
+    // The printer notes the cursor as it receives the pages.
+    struct NotingOutput : test::RecordingOutput {
+        QList<bool> busy;
+        void print(const reporting::Document& d) override
+        {
+            busy << busyCursorShows();
+            RecordingOutput::print(d);
+        }
+    } printer;
+    reporting::setReportOutput(&printer);
+    test::addFixtureShipment(t.db());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(busyCursorShows());
+
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdPrint(1)")), Qt::LeftButton);
+    EXPECT_EQ(printer.busy, QList<bool>{true});
+    // It goes once the program waits for the user again.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(busyCursorShows());
+
+    // An export says it is done only after writing its file, with the
+    // cursor shown since the click (the message box's own loop ends it).
+    auto* types = child<QComboBox>(QStringLiteral("cboExportType"));
+    for (const char* type : {"PDF", "Excel", "Tiff", "HTML"}) {
+        types->setCurrentText(QString::fromLatin1(type));
+        messages.clear();
+        messages.busy.clear();
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdPrint(2)")), Qt::LeftButton);
+        EXPECT_EQ(messages.busy, QList<bool>{true}) << type;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(busyCursorShows()) << type;
+    }
 }
 
 TEST_F(PrintDialogTest, ExitClosesTheDialog)

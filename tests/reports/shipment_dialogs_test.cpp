@@ -94,6 +94,8 @@ TEST_F(ShipmentDialogs, EachDialogComposesItsStatementWithBoundCriteria)
     const PrintDialogDescriptor qa2 = printQA2Dialog();
     const PrintDialogDescriptor packScan = printPackScanDialog();
     const PrintDialogDescriptor pa = printPackingAdviceDialog();
+    // Their selects are fixed text.
+    const auto selectOf = [&](const PrintDialogDescriptor& d) { return d.select(d, {}, dialect).sql; };
     const Case cases[] = {
         {qa2, {{"", ""}, false, from, to}, "", {}},
         {qa2, {{ship, ""}, false, from, to}, "AND A.SHIP_NO = ? ", {ship}},
@@ -117,14 +119,14 @@ TEST_F(ShipmentDialogs, EachDialogComposesItsStatementWithBoundCriteria)
     for (const Case& c : cases) {
         const db::BoundStatement q = composeQuery(c.dialog, c.criteria, dialect);
         const int family = c.dialog.window == QStringLiteral("frmPrintQA2") ? 0 : c.dialog.window == QStringLiteral("frmPrintPackScan") ? 1 : 2;
-        EXPECT_EQ(q.sql, c.dialog.select(dialect) + c.where + orders[family]) << c.dialog.window.toStdString();
+        EXPECT_EQ(q.sql, selectOf(c.dialog) + c.where + orders[family]) << c.dialog.window.toStdString();
         EXPECT_EQ(q.params, c.params) << c.dialog.window.toStdString() << " " << c.where.toStdString();
         // No typed value reaches the statement's text.
         EXPECT_FALSE(q.sql.contains(ship));
     }
-    EXPECT_TRUE(qa2.select(dialect).endsWith(QStringLiteral("WHERE 1=1  ")));
-    EXPECT_TRUE(packScan.select(dialect).endsWith(QStringLiteral("where 1 = 1 ")));
-    EXPECT_TRUE(pa.select(dialect).endsWith(QStringLiteral("WHERE 1=1 ")));
+    EXPECT_TRUE(selectOf(qa2).endsWith(QStringLiteral("WHERE 1=1  ")));
+    EXPECT_TRUE(selectOf(packScan).endsWith(QStringLiteral("where 1 = 1 ")));
+    EXPECT_TRUE(selectOf(pa).endsWith(QStringLiteral("WHERE 1=1 ")));
 }
 
 TEST_F(ShipmentDialogs, CriteriaSelectTheShipmentsThePartsSay)

@@ -3,9 +3,11 @@
 // of the values printed under it, also where the layout starts a heading
 // and its values a few twips apart; every caption of a picking list's
 // header has its value on its row, also where the layout sets the value a
-// little lower than its caption.
+// little lower than its caption; every number's cell is wide enough to
+// show it rather than "###".
 #include "pl_documents_fixture.h"
 #include "platform/reporting/export.h"
+#include "platform/reporting/formats.h"
 #include "platform/reporting/report.h"
 #include "reports/packing_advice2_report.h"
 #include "reports/packing_advice_report.h"
@@ -141,6 +143,37 @@ std::pair<int, int> cellPlace(const QString& ref)
     return {col - 1, ref.mid(i).toInt()};
 }
 
+// Every workbook of the Reports menu, reference and 2012 sets, for the
+// logins whose layouts differ, and the subreport its layout holds.
+enum class Subreport { None, ErrorLog, Cartons };
+struct WorkbookExport {
+    PrintDialogDescriptor dialog;
+    const char* login;
+    Subreport subreport = Subreport::None;
+};
+
+QList<WorkbookExport> everyWorkbookExport()
+{
+    return {
+        {printPackingAdviceDialog(), "clerk"},
+        {printQA2Dialog(), "clerk", Subreport::ErrorLog},
+        {printPackScanDialog(), "clerk", Subreport::ErrorLog},
+        {printFGIPackingAdviceSummaryDialog(), "clerk"},
+        {printFGIQA2Dialog(), "clerk"},
+        {printPLSummaryDialog(), "clerk"},
+        {printPASummaryDialog(), "clerk"},
+        {printPickingListDialog(), "chief"},
+        {printPickingListDialog(), "clerk"},
+        {printPackingAdvice2Dialog(), "clerk", Subreport::Cartons},
+        {printQA2Dialog2012(), "clerk", Subreport::ErrorLog},
+        {printPackScanDialog2012(), "clerk", Subreport::ErrorLog},
+        {printPLSummaryDialog2012(), "clerk"},
+        {printPackingAdvice2Dialog2012(), "clerk", Subreport::Cartons},
+        {printPickingListDialog2012(), "chief"},
+        {printPickingListDialog2012(), "clerk"},
+    };
+}
+
 class SpreadsheetColumns : public test::PlDocuments {
 protected:
     void SetUp() override
@@ -160,16 +193,19 @@ protected:
     struct Exported {
         std::unique_ptr<Report> report;
         QMap<QString, test::SheetCell> cells;
+        test::SheetColumns columns;
     };
     Exported exportWorkbook(const PrintDialogDescriptor& d, const QString& login)
     {
         t.signInAs(login);
-        Exported out{d.report(t.ctx()), {}};
+        Exported out{d.report(t.ctx()), {}, {}};
         const db::BoundStatement q = composeQuery(d, Criteria(), db().dialect());
         out.report->setRecordSource(q.sql, q.params);
         EXPECT_TRUE(out.report->run(db(), t.ctx().messages));
         QTemporaryDir dir;
-        out.cells = test::sheetCells(exportDocument(out.report->document(), ExportType::Excel, dir.path(), QStringLiteral("Report")));
+        const QString path = exportDocument(out.report->document(), ExportType::Excel, dir.path(), QStringLiteral("Report"));
+        out.cells = test::sheetCells(path);
+        out.columns = test::sheetColumns(path);
         EXPECT_FALSE(out.cells.isEmpty());
         return out;
     }
@@ -298,31 +334,49 @@ TEST_F(SpreadsheetColumns, EveryHeadingStandsOverItsValues)
 {
     const auto errorLog = std::make_pair(QStringLiteral("SubReport1"), [] { return std::unique_ptr<Report>(new ErrorLog()); });
     const auto cartons = std::make_pair(QStringLiteral("SubReport1"), [] { return std::unique_ptr<Report>(new CartonUsedInPA()); });
-    const struct {
-        PrintDialogDescriptor dialog;
-        const char* login;
+    for (const WorkbookExport& e : everyWorkbookExport()) {
         QList<std::pair<QString, std::function<std::unique_ptr<Report>()>>> subreports;
-    } exports[] = {
-        {printPackingAdviceDialog(), "clerk", {}},
-        {printQA2Dialog(), "clerk", {errorLog}},
-        {printPackScanDialog(), "clerk", {errorLog}},
-        {printFGIPackingAdviceSummaryDialog(), "clerk", {}},
-        {printFGIQA2Dialog(), "clerk", {}},
-        {printPLSummaryDialog(), "clerk", {}},
-        {printPASummaryDialog(), "clerk", {}},
-        {printPickingListDialog(), "chief", {}},
-        {printPickingListDialog(), "clerk", {}},
-        {printPackingAdvice2Dialog(), "clerk", {cartons}},
-        {printQA2Dialog2012(), "clerk", {errorLog}},
-        {printPackScanDialog2012(), "clerk", {errorLog}},
-        {printPLSummaryDialog2012(), "clerk", {}},
-        {printPackingAdvice2Dialog2012(), "clerk", {cartons}},
-        {printPickingListDialog2012(), "chief", {}},
-        {printPickingListDialog2012(), "clerk", {}},
-    };
-    for (const auto& e : exports)
-        EXPECT_GT(expectHeadingsOverValues(e.dialog, QString::fromLatin1(e.login), e.subreports), 0)
+        if (e.subreport == Subreport::ErrorLog)
+            subreports << errorLog;
+        else if (e.subreport == Subreport::Cartons)
+            subreports << cartons;
+        EXPECT_GT(expectHeadingsOverValues(e.dialog, QString::fromLatin1(e.login), subreports), 0)
             << e.dialog.window.toStdString() << " " << e.login;
+    }
+}
+
+TEST_F(SpreadsheetColumns, EveryNumberHasTheWidthOfItsText)
+{
+    // A spreadsheet shows "###" for a number whose text its cell cannot
+    // hold (a text would run on into the empty cells beside it).
+    for (const WorkbookExport& e : everyWorkbookExport()) {
+        SCOPED_TRACE((e.dialog.window + u' ' + QString::fromLatin1(e.login)).toStdString());
+        const Exported exported = exportWorkbook(e.dialog, QString::fromLatin1(e.login));
+        const test::SheetColumns& sheet = exported.columns;
+        int numbers = 0;
+        for (auto c = exported.cells.cbegin(); c != exported.cells.cend(); ++c) {
+            if (!c.value().number || c.value().value.isEmpty())
+                continue;
+            ++numbers;
+            // The number as the cell's format shows it, one character of the
+            // default font at least for each of its characters.
+            const QString format = c.value().numberFormat == u"General" ? QString() : c.value().numberFormat;
+            const QString shown = formatValue(c.value().value.toDouble(), format);
+            // Its room: its column, or the columns of the merged range it opens.
+            const int first = cellPlace(c.key()).first;
+            int last = first;
+            for (const auto& [from, to] : sheet.merges)
+                if (from == c.key())
+                    last = cellPlace(to).first;
+            int pixels = 0;
+            for (int col = first; col <= last; ++col)
+                pixels += sheet.pixels(col);
+            // A cell keeps 5 pixels of margin; a character is 7.
+            EXPECT_GE((pixels - 5) / 7.0, shown.size())
+                << c.key().toStdString() << " shows " << shown.toStdString() << " in " << pixels << " pixels";
+        }
+        EXPECT_GT(numbers, 0);
+    }
 }
 
 } // namespace

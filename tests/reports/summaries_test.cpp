@@ -229,7 +229,7 @@ TEST_F(Summaries, EachDialogComposesItsStatementWithBoundCriteria)
         const Criteria criteria{c.boxes, c.range, from, to};
         const db::BoundStatement q = composeQuery(d, criteria, dialect);
         // A select with a grouped part holds the criteria there too.
-        const db::BoundStatement select = d.selectFor ? d.selectFor(d, criteria, dialect) : db::BoundStatement{d.select(dialect), {}};
+        const db::BoundStatement select = d.select(d, criteria, dialect);
         EXPECT_EQ(q.sql, select.sql + c.where + d.orderBy) << c.window;
         EXPECT_EQ(q.params, select.params + c.params) << c.window << " " << c.where.toStdString();
         EXPECT_FALSE(q.sql.contains(quoted)) << c.window;

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -255,6 +257,40 @@ inline QMap<QString, SheetCell> sheetCells(const QString& path)
         }
     }
     return cells;
+}
+
+// The columns of the first worksheet of an .xlsx file as a spreadsheet
+// shows them: each column's width and the merged ranges of cells.
+struct SheetColumns {
+    QMap<int, double> width;    // by column (the first 0), as stored: characters of the default font
+    double defaultWidth = 8.43; // of a column without a width of its own
+    QList<std::pair<QString, QString>> merges; // first and last cell ("B7", "D7")
+
+    // The width a column shows in pixels of 96 to the inch: a character of
+    // the default font (Calibri 11) is 7 pixels.
+    int pixels(int column) const { return static_cast<int>(width.value(column, defaultWidth) * 7 + 0.5); }
+};
+
+inline SheetColumns sheetColumns(const QString& path)
+{
+    SheetColumns out;
+    QXmlStreamReader x(zipEntries(path).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = x.attributes();
+        if (x.name() == u"sheetFormatPr" && a.hasAttribute(QLatin1StringView("defaultColWidth"))) {
+            out.defaultWidth = a.value(QLatin1StringView("defaultColWidth")).toDouble();
+        } else if (x.name() == u"col") {
+            for (int c = a.value(QLatin1StringView("min")).toInt(); c <= a.value(QLatin1StringView("max")).toInt(); ++c)
+                out.width.insert(c - 1, a.value(QLatin1StringView("width")).toDouble());
+        } else if (x.name() == u"mergeCell") {
+            const QStringList ends = a.value(QLatin1StringView("ref")).toString().split(u':');
+            out.merges.append({ends.value(0), ends.value(1, ends.value(0))});
+        }
+    }
+    return out;
 }
 
 } // namespace vesk::test

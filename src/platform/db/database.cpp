@@ -144,6 +144,44 @@ bool isLockedByOther(const QSqlError& e)
     return ok && isLockedCode(code);
 }
 
+// The embedded engine's answer when a file cannot grow.
+bool isFullCode(int code)
+{
+    return (code & 0xff) == SQLITE_FULL;
+}
+
+bool isFull(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok && isFullCode(code);
+}
+
+// The file of the engine's connection that holds as many pages as it may.
+QString fileAtItsLimit(sqlite3* handle)
+{
+    auto pragma = [handle](const QByteArray& sql) {
+        sqlite3_stmt* st = nullptr;
+        qint64 value = -1;
+        if (sqlite3_prepare_v2(handle, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    };
+    QList<QByteArray> schemas;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
+        while (sqlite3_step(list) == SQLITE_ROW)
+            schemas << reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+    sqlite3_finalize(list);
+    for (const QByteArray& schema : schemas) {
+        const qint64 limit = pragma("PRAGMA \"" + schema + "\".max_page_count");
+        if (limit > 0 && pragma("PRAGMA \"" + schema + "\".page_count") >= limit)
+            return QString::fromUtf8(sqlite3_db_filename(handle, schema.constData()));
+    }
+    return QString();
+}
+
 // The current row of a Qt query.
 class QueryRowView final : public RowView {
 public:
@@ -337,6 +375,8 @@ void Database::fail(const QString& what, const QSqlError& error)
 {
     if (config_.driver == Driver::Sqlite && !timedOut_ && isLockedByOther(error))
         failLockedByOther();
+    if (config_.driver == Driver::Sqlite && !timedOut_ && isFull(error))
+        failFull();
     fail(what, error.text());
 }
 
@@ -352,6 +392,23 @@ void Database::failLockedByOther()
     throw DbError(QStringLiteral("The database is locked by another program, so this could not be done.\n"
                                  "Wait a moment and try again. If it stays locked, close the other program "
                                  "that has the database open."));
+}
+
+void Database::failFull()
+{
+    // The file whose write (or its journal's) found its disk full; else one
+    // that holds the most pages it may.
+    QString file = fullWrites() != fullBefore_ ? lastFullFile() : QString();
+    if (file.isEmpty())
+        file = fileAtItsLimit(sqliteHandle());
+    if (!file.isEmpty())
+        throw DbError(QStringLiteral("The database file %1 cannot grow: its disk is full, so this could not be done.\n"
+                                     "Make room on that disk (or ask support to), then try again.")
+                          .arg(QDir::toNativeSeparators(file)));
+    throw DbError(QStringLiteral("A disk of the database is full, so this could not be done.\n"
+                                 "Make room on the disk of the database files and of the temporary folder %1 "
+                                 "(or ask support to), then try again.")
+                      .arg(QDir::toNativeSeparators(QDir::tempPath())));
 }
 
 void Database::waitWhenBusy()
@@ -491,8 +548,9 @@ void Database::boundOdbcStatement(const QSqlQuery& q) const
 
 bool Database::execute(QSqlQuery& q, bool prepare, const QString& sql, const Params& params)
 {
-    ++statements_;
+    sending(sql, params);
     refusedBefore_ = refusedLocks();
+    fullBefore_ = fullWrites();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
     timedOut_ = false;
     bool ok = !prepare || q.prepare(sql);
@@ -588,10 +646,18 @@ void Database::streamRows(const QString& sql, const Params& params, const std::f
     }
 }
 
-void Database::startEmbedded()
+void Database::sending(const QString& sql, const Params& params)
 {
     ++statements_;
+    if (watcher_)
+        watcher_(sql, params);
+}
+
+void Database::startEmbedded(const QString& sql, const Params& params)
+{
+    sending(sql, params);
     refusedBefore_ = refusedLocks();
+    fullBefore_ = fullWrites();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
     timedOut_ = false;
 }
@@ -603,6 +669,8 @@ void Database::failEmbedded(const char* step)
     sqlite3* handle = sqliteHandle();
     if (!timedOut_ && isLockedCode(sqlite3_extended_errcode(handle)))
         failLockedByOther();
+    if (!timedOut_ && isFullCode(sqlite3_extended_errcode(handle)))
+        failFull();
     fail(QStringLiteral("The database refused a statement."),
          QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
 }
@@ -612,7 +680,7 @@ void Database::streamEmbeddedRows(const QString& sql, const Params& params,
                                   const std::function<void(const RowView&)>& row)
 {
     open();
-    startEmbedded();
+    startEmbedded(sql, params);
     EmbeddedStatement st(*this);
     if (!st.prepare(sql))
         failEmbedded("Unable to execute statement");
@@ -677,10 +745,10 @@ ProcedureResult Database::callStatement(const QString& sql, const QString& what,
                                         bool returnsValue)
 {
     ProcedureResult result;
+    Params values;
+    for (const ProcedureParam& p : params)
+        values << p.value;
     if (recorder_) {
-        Params values;
-        for (const ProcedureParam& p : params)
-            values << p.value;
         run(sql, values, true);
         return result;
     }
@@ -688,7 +756,7 @@ ProcedureResult Database::callStatement(const QString& sql, const QString& what,
         open();
         QSqlQuery q(QSqlDatabase::database(name_, false));
         q.setForwardOnly(true);
-        ++statements_;
+        sending(sql, values);
         bool ok = q.prepare(sql);
         if (ok) {
             int i = 0;
@@ -850,7 +918,7 @@ PreparedStatement::~PreparedStatement() = default;
 int PreparedStatement::execEmbedded(const Params& params)
 {
     db_.open();
-    db_.startEmbedded();
+    db_.startEmbedded(sql_, params);
     // Parsed on the first run and again after the connection was made anew.
     if (!embedded_ || connection_ != db_.connection_) {
         embedded_.reset();

@@ -106,6 +106,15 @@ public:
     // the user sees the program is busy (a busy cursor).
     void onBusyWait(std::function<void()> started) { busyWait_ = std::move(started); }
     void setBusyTimeout(int ms) { config_.busyTimeoutMs = ms; }
+    // Called before work that keeps the user waiting with nothing of the
+    // program's own on screen (indexes built at start-up over the rows of
+    // years), so that the user sees what the program is doing.
+    void onLongWork(std::function<void()> started) { longWork_ = std::move(started); }
+    void noteLongWork() const
+    {
+        if (longWork_)
+            longWork_();
+    }
     // Runs right after the outermost transaction's commit has reached the
     // database, before the code that committed goes on: where a test lets
     // another workstation act between a save and what follows it.
@@ -145,6 +154,9 @@ public:
     // what the stores send to an engine that is not here.
     using Recorder = std::function<void(const QString& sql, const Params& params)>;
     void recordInsteadOfRunning(Recorder recorder) { recorder_ = std::move(recorder); }
+    // Statements are shown to `watcher` as they are sent, and run as ever:
+    // for a check of everything a piece of work sends, its writes included.
+    void watchStatements(Recorder watcher) { watcher_ = std::move(watcher); }
 
     // Transactions nest: only the outermost begin and commit reach the
     // database; a rollback anywhere rolls the whole transaction back.
@@ -185,13 +197,17 @@ private:
     // a user understands.
     [[noreturn]] void fail(const QString& what, const QSqlError& error);
     [[noreturn]] void failLockedByOther();
+    // A write found no room: told with the file and what to do.
+    [[noreturn]] void failFull();
     void waitWhenBusy();
     void boundEmbeddedStatements();
     void boundOdbcStatement(const QSqlQuery& q) const;
     // Notes whether a failure is the bound's cancellation.
     void noteTimeout(const QSqlError& error);
-    // A statement of the embedded engine begins: counted and bounded.
-    void startEmbedded();
+    // A statement is sent: counted and shown to the watcher.
+    void sending(const QString& sql, const Params& params);
+    // A statement of the embedded engine begins: sent and bounded.
+    void startEmbedded(const QString& sql, const Params& params);
     // The embedded engine refused the statement at `step` (its words).
     [[noreturn]] void failEmbedded(const char* step);
 
@@ -200,9 +216,11 @@ private:
     QString name_;
     std::vector<ConnectHook> hooks_;
     std::function<void()> busyWait_;
+    std::function<void()> longWork_;
     std::function<void()> committed_;
     QElapsedTimer busySince_;
     Recorder recorder_;
+    Recorder watcher_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
     int timeout_ = 0;
@@ -210,8 +228,10 @@ private:
     QDeadlineTimer deadline_;
     bool timedOut_ = false;
     qint64 statements_ = 0;
-    // The locks refused in this thread before the running statement began.
+    // The locks refused, and the writes that found their disk full, in this
+    // thread before the running statement began.
     quint64 refusedBefore_ = 0;
+    quint64 fullBefore_ = 0;
     // Counts the opens, so that a statement prepared on an earlier connection
     // is prepared again.
     quint64 connection_ = 0;

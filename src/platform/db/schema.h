@@ -76,10 +76,28 @@ private:
 // when they are missing; `schema` names an attached database or is empty.
 QStringList sqliteDdl(const Table& table, const QString& schema = QString());
 
-// The T-SQL script of one group, for a DBA to run on SQL Server.
+// What start-up has to do to bring the tables of one file to their
+// definitions: tables created, indexes created or, defined otherwise than
+// now, replaced.
+struct SchemaWork {
+    QStringList statements;
+    // The indexes built over rows already there: the part that takes time.
+    QStringList indexesOverRows;
+};
+SchemaWork schemaWork(Database& db, const QList<Table>& tables, const QString& schema);
+
+// Whether SQL Server takes `condition` as the filter of an index of `table`.
+bool sqlServerTakesFilter(const Table& table, const QString& condition);
+
+// The T-SQL script of one group, for a DBA to run on SQL Server. A partial
+// index whose condition SQL Server does not take in a filtered index is
+// written over every row; a unique one is refused (VeskError).
 QString sqlServerScript(const QString& group, const QList<Table>& tables);
 
-// Creates the missing tables of the registry on the embedded engine.
+// Creates the missing tables and indexes of the registry on the embedded
+// engine, and replaces an index defined otherwise than now. Before indexes
+// are built over rows already there, the database's long-work notice is
+// given.
 void createMissingTables(Database& db, const SchemaRegistry& registry);
 void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema);
 

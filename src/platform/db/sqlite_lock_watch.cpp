@@ -16,11 +16,14 @@ sqlite3_vfs watchingVfs;
 struct Refusals {
     quint64 count = 0;
     QString file;
+    quint64 fullCount = 0;
+    QString fullFile;
 };
 thread_local Refusals refusals;
 
-// A database file: the engine's file, and its name for the message. The
-// engine keeps the name unchanged until the file is closed.
+// A database file or its journal: the engine's file, and the name of the
+// database file for the message. The engine keeps the name unchanged until
+// the file is closed.
 struct WatchedFile {
     sqlite3_file base;
     sqlite3_file* engineFile;
@@ -49,7 +52,12 @@ int watchedRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 int watchedWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
     sqlite3_file* e = engineFileOf(f);
-    return e->pMethods->xWrite(e, buffer, amount, offset);
+    const int rc = e->pMethods->xWrite(e, buffer, amount, offset);
+    if ((rc & 0xff) == SQLITE_FULL) {
+        ++refusals.fullCount;
+        refusals.fullFile = QString::fromUtf8(reinterpret_cast<WatchedFile*>(f)->name);
+    }
+    return rc;
 }
 
 int watchedTruncate(sqlite3_file* f, sqlite3_int64 size)
@@ -175,13 +183,13 @@ const sqlite3_io_methods watchedMethods = {
 
 int watchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
-    // Journals and temporary files are the engine's own, taking the room as
-    // they are; only a database file is watched.
-    if (!(flags & SQLITE_OPEN_MAIN_DB) || !name)
+    // Temporary files are the engine's own, taking the room as they are; a
+    // database file and its journal, which stands beside it, are watched.
+    if (!(flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) || !name)
         return engineVfs->xOpen(engineVfs, name, file, flags, outFlags);
     auto* watched = reinterpret_cast<WatchedFile*>(file);
     watched->engineFile = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kHeaderSize);
-    watched->name = name;
+    watched->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : sqlite3_filename_database(name);
     watched->engineFile->pMethods = nullptr;
     const int rc = engineVfs->xOpen(engineVfs, name, watched->engineFile, flags, outFlags);
     watched->base.pMethods = watched->engineFile->pMethods ? &watchedMethods : nullptr;
@@ -216,6 +224,16 @@ quint64 refusedLocks()
 QString lastRefusedFile()
 {
     return refusals.file;
+}
+
+quint64 fullWrites()
+{
+    return refusals.fullCount;
+}
+
+QString lastFullFile()
+{
+    return refusals.fullFile;
 }
 
 } // namespace vesk::db

@@ -5,10 +5,11 @@
 namespace vesk::db {
 
 // The embedded engine's database files note which of them another program
-// held locked when a lock was refused, so that the message can name that
-// file (four files are attached at once). Installed once, before the first
-// embedded connection opens; the files themselves are read and written as
-// before.
+// held locked when a lock was refused, and which of them (or of their
+// journals) found no room on its disk for a write, so that the message can
+// name that file (four files are attached at once). Installed once, before
+// the first embedded connection opens; the files themselves are read and
+// written as before.
 void watchFileLocks();
 
 // Counts the locks refused to this thread's connections, so that a caller can
@@ -17,5 +18,13 @@ quint64 refusedLocks();
 
 // The file (as the engine opened it) of this thread's last refused lock.
 QString lastRefusedFile();
+
+// Counts the writes that found their disk full, in this thread's
+// connections, so that a caller can tell whether its statement met one.
+quint64 fullWrites();
+
+// The database file (as the engine opened it) of this thread's last write
+// that found its disk full: the file itself or its journal.
+QString lastFullFile();
 
 } // namespace vesk::db

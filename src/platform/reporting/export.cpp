@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/reporting/render.h"
+#include "platform/widgets/busy_cursor.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -234,6 +235,7 @@ QString exportFileName(const QString& base, ExportType type)
 
 QString exportDocument(const Document& document, ExportType type, const QString& folder, const QString& base)
 {
+    widgets::showBusyCursorUntilIdle();
     QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir())
         throw FileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)));
@@ -520,10 +522,22 @@ void writeXlsx(const Document& document, const QString& path)
     // of the texts, snapped (spreadsheetColumns).
     const SpreadsheetRows rows = spreadsheetRows(document);
     const SpreadsheetColumns columns = spreadsheetColumns(document, rows);
-    for (int i = 0; i < static_cast<int>(columns.starts.size()); ++i) {
-        const double chars = std::max(1.0, (columns.widths[i] / 15.0 - 5.0) / 7.0);
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars, nullptr);
-    }
+    // A column is as wide as the pages have room for it, in characters of
+    // the sheet's font (7 pixels of 96 to the inch, and 5 of margin), and
+    // at least as wide as every number in it: a spreadsheet shows a number
+    // that its cell cannot hold as "###", where a text runs on.
+    std::vector<double> chars(columns.starts.size(), 1.0);
+    for (size_t i = 0; i < chars.size(); ++i)
+        chars[i] = std::max(1.0, (columns.widths[i] / 15.0 - 5.0) / 7.0);
+    for (const Page& page : document.pages)
+        for (const PageItem& it : page.items)
+            if (it.isNumber() && it.kind == PageItem::Kind::Text) {
+                const double pixels = textWidth(it.text, it.font) / 15.0;
+                double& width = chars[static_cast<size_t>(columns.of(it.x))];
+                width = std::max(width, std::max(double(it.text.size()), pixels / 7.0) + 1.0);
+            }
+    for (size_t i = 0; i < chars.size(); ++i)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars[i], nullptr);
 
     QHash<QString, lxw_format*> formats;
     auto formatFor = [&](const Font& f, Align a, const QString& numberFormat) {

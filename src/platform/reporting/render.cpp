@@ -359,6 +359,11 @@ void printDocument(const Document& document, QPrinter& printer)
     painter.end();
 }
 
+double textWidth(const QString& text, const Font& font)
+{
+    return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+}
+
 QImage renderPage(const Document& document, int page, int dotsPerInch)
 {
     const int w = static_cast<int>(std::lround(double(document.setup.pageWidth()) * dotsPerInch / kTwipsPerInch));

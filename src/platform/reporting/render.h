@@ -45,6 +45,9 @@ void useTwips(QPainter& painter, double dotsPerInch);
 // one sheet per page, on the document's paper.
 void printDocument(const Document& document, QPrinter& printer);
 
+// The width of a one-line text in the font, in twips.
+double textWidth(const QString& text, const Font& font);
+
 // The page as a grey image (one byte a pixel) of `dotsPerInch`, white paper.
 QImage renderPage(const Document& document, int page, int dotsPerInch);
 

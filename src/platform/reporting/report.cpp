@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/reporting/barcode.h"
 #include "platform/reporting/formats.h"
+#include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/messages.h"
 
 #include <cmath>
@@ -695,6 +696,9 @@ void Report::read(db::Database& db)
 
 bool Report::run(db::Database& db, widgets::Messages& messages)
 {
+    // A long report takes seconds to read and lay out, and its print or
+    // export more: the busy cursor shows until the program is idle again.
+    widgets::showBusyCursorUntilIdle();
     document_ = Document();
     reportStart();
     read(db);

@@ -71,6 +71,15 @@ public:
         return -1;
     }
 
+    // A list one may type into is its edit's focus proxy: the edit is what
+    // holds the focus for it, and what a screen reader reads.
+    QAccessibleInterface* focusChild() const override
+    {
+        if (combo()->isEditable() && combo()->lineEdit() && combo()->hasFocus())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return QAccessibleWidget::focusChild();
+    }
+
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString& action) override
     {
@@ -132,6 +141,26 @@ int overlap(int a1, int a2, int b1, int b2)
     return qMin(a2, b2) - qMax(a1, b1);
 }
 
+// Where a caption's text stands in its container: a label's box may reach
+// under the field beside it, its text does not.
+QRect textArea(const QLabel* l)
+{
+    const QRect box = l->geometry();
+    QString shown = l->text().simplified();
+    shown.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
+    const int advance = l->fontMetrics().horizontalAdvance(shown) + 2 * l->margin() + qMax(0, l->indent());
+    if (advance >= box.width())
+        return box;
+    QRect text = box;
+    if (l->alignment() & Qt::AlignRight)
+        text.setLeft(box.right() - advance + 1);
+    else if (l->alignment() & Qt::AlignHCenter)
+        text = QRect(box.center().x() - advance / 2, box.top(), advance, box.height());
+    else
+        text.setWidth(advance);
+    return text;
+}
+
 // The caption on the left of `w` in its row, else the nearest one above it
 // over its columns (right above a grid: a caption further up belongs to the
 // fields there).
@@ -148,14 +177,14 @@ const QLabel* captionOf(const QWidget* w)
         auto* l = qobject_cast<const QLabel*>(o);
         if (!l || !isCaption(l) || (l->isHidden() && !w->isHidden()))
             continue;
-        const QRect c = l->geometry();
+        const QRect c = textArea(l);
         const int rows = overlap(c.top(), c.bottom(), r.top(), r.bottom());
         if (c.left() < r.left() && c.right() <= r.left() + 2 && rows >= qMin(c.height(), r.height()) / 2) {
-            if (!left || c.right() > left->geometry().right())
+            if (!left || c.right() > textArea(left).right())
                 left = l;
         } else if (c.bottom() <= r.top() + 2 && r.top() - c.bottom() <= (grid ? 5 : 2 * r.height())
                    && overlap(c.left(), c.right(), r.left(), r.right()) > 0) {
-            if (!above || c.bottom() > above->geometry().bottom())
+            if (!above || c.bottom() > textArea(above).bottom())
                 above = l;
         }
     }
@@ -210,6 +239,13 @@ void nameControls(QWidget* form)
         const QString name = nameFor(w, labels);
         if (!name.isEmpty())
             w->setAccessibleName(name);
+    }
+    // The edit inside a list one may type into takes the focus for it, so
+    // it is what a screen reader reads: it carries the list's name.
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+        QLineEdit* edit = combo->lineEdit();
+        if (edit && edit->accessibleName().isEmpty() && !combo->accessibleName().isEmpty())
+            edit->setAccessibleName(combo->accessibleName());
     }
     // A date box's calendar button after its date box: "Ship Date calendar".
     for (DatePicker* date : form->findChildren<DatePicker*>()) {

@@ -17,9 +17,10 @@ class Messages;
 // keeps the focus. Nothing typed is ever taken as another date.
 //
 // Up and Down step the day, month or year under the cursor (the day when
-// the whole date is selected), each within its own range as the plant's
-// date picker did: the day after the month's last is the 1st of the same
-// month, the month after December is January of the same year. A month or
+// the whole date is selected), each within its own range, so a step never
+// changes a part the clerk did not point at: the day after the month's last
+// is the 1st of the same month, the month after December is January of the
+// same year. A month or
 // year step that would make a day the month does not have (31/01 and one
 // month on) lands on the month's last day (28/02 or 29/02).
 class DatePicker : public QLineEdit {

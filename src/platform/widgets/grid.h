@@ -40,8 +40,8 @@ class GridModel;
 // AddItem(); a Null value shows as an empty cell.
 //
 // Keys: Tab and Shift+Tab leave the grid for the next or previous control of
-// the window, as the plant's grids pass Tab on; the arrow keys, Page Up and
-// Down, Home and End move between cells. A window that gives its grid a key
+// the window, so a clerk gets past a grid to the buttons by keyboard alone;
+// the arrow keys, Page Up and Down, Home and End move between cells. A window that gives its grid a key
 // of its own filters it before the grid.
 //
 // Later needs build on cellBackColor/cellForeColor, check-box columns and

@@ -45,9 +45,33 @@ private:
         if (!window && !mdiForm)
             return;
         nameControls(w);
+        focusOnAShowingControl(w, mdiForm);
         if (window) {
             fitToScreen(w);
             dialogShown(w);
+        }
+    }
+
+    // A window opens with the focus on a control the clerk sees and can use:
+    // where the window put it, unless that control is on a page that does
+    // not show or is disabled; then on the first such control in Tab order.
+    // A window without a focus of its own gets its first control when it is
+    // activated (a dialog its default button), but a work window in the MDI
+    // area gets its first Tab stop whether it shows or not: it is given one
+    // here.
+    static void focusOnAShowingControl(QWidget* window, bool mdiForm)
+    {
+        auto usable = [window](const QWidget* c) {
+            return c != window && window->isAncestorOf(c) && c->isVisibleTo(window) && c->isEnabled();
+        };
+        QWidget* focus = window->focusWidget();
+        if (focus ? usable(focus) : !mdiForm)
+            return;
+        for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
+            if (usable(c) && (c->focusPolicy() & Qt::TabFocus)) {
+                c->setFocus(Qt::OtherFocusReason);
+                return;
+            }
         }
     }
 };
@@ -61,6 +85,11 @@ void installProgramRules()
         return;
     rules = new ProgramRules(qApp);
     qApp->installEventFilter(rules);
+    // The control that takes the focus comes into view, by key or not.
+    QObject::connect(qApp, &QApplication::focusChanged, rules, [](QWidget*, QWidget* now) {
+        if (now)
+            scrollIntoView(now);
+    });
 }
 
 } // namespace vesk::widgets

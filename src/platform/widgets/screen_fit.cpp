@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -249,6 +250,31 @@ void fitToScreen(QWidget* window)
 bool scrollsItsContents(const QWidget* window)
 {
     return window->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void scrollIntoView(QWidget* control)
+{
+    // Moves `bar` so that [low, high] comes into [viewLow, viewHigh], its
+    // start first when it does not fit.
+    auto bring = [](QScrollBar* bar, int low, int high, int viewLow, int viewHigh) {
+        if (high > viewHigh)
+            bar->setValue(bar->value() + qMin(high - viewHigh, low - viewLow));
+        else if (low < viewLow)
+            bar->setValue(bar->value() - (viewLow - low));
+    };
+    for (QWidget* w = control->parentWidget(); w && !control->isWindow(); w = w->parentWidget()) {
+        QAbstractScrollArea* area = qobject_cast<QScrollArea*>(w);
+        if (!area)
+            area = qobject_cast<QMdiArea*>(w);
+        if (area && area->viewport()->isAncestorOf(control)) {
+            const QRect r(control->mapTo(area->viewport(), QPoint()), control->size());
+            const QRect view = area->viewport()->rect();
+            bring(area->horizontalScrollBar(), r.left(), r.right(), view.left(), view.right());
+            bring(area->verticalScrollBar(), r.top(), r.bottom(), view.top(), view.bottom());
+        }
+        if (w->isWindow())
+            break;
+    }
 }
 
 } // namespace vesk::widgets

@@ -34,4 +34,10 @@ void fitToScreen(QWidget* window);
 // Whether fitting put the window's contents into a scroll area.
 bool scrollsItsContents(const QWidget* window);
 
+// Scrolls every area that holds `control` up to its window (the window's own
+// scroll area, the MDI area that holds the window) so that the control comes
+// into view, the innermost area first; a control larger than an area shows
+// its top left there.
+void scrollIntoView(QWidget* control);
+
 } // namespace vesk::widgets
