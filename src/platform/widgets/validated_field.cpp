@@ -81,10 +81,12 @@ ValidatedField::ValidatedField(QWidget* field, RoutedCheck check)
     field_->installEventFilter(this);
     // Once the text is another, the one checked before is checked again
     // when it comes back.
-    if (auto* edit = qobject_cast<QLineEdit*>(field_))
+    if (auto* edit = qobject_cast<QLineEdit*>(field_)) {
         connect(edit, &QLineEdit::textChanged, this, &ValidatedField::textChanged);
-    else if (auto* combo = qobject_cast<QComboBox*>(field_))
+    } else if (auto* combo = qobject_cast<QComboBox*>(field_)) {
         connect(combo, &QComboBox::currentTextChanged, this, &ValidatedField::textChanged);
+        connect(combo, &QComboBox::editTextChanged, this, &ValidatedField::textChanged);
+    }
 }
 
 ValidatedField* ValidatedField::attach(QWidget* field, Check check)
@@ -157,8 +159,9 @@ bool ValidatedField::takenInPlace() const
     return inPlace_ && textOf(field_) == inPlaceText_;
 }
 
-void ValidatedField::textChanged(const QString& text)
+void ValidatedField::textChanged()
 {
+    const QString text = textOf(field_);
     if (text != checkedText_)
         checked_ = false;
     if (text != inPlaceText_)

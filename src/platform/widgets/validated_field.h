@@ -89,7 +89,7 @@ private:
     bool departureAllowed();
     void markPassed();
     bool takenInPlace() const;
-    void textChanged(const QString& text);
+    void textChanged();
 
     QWidget* field_;
     RoutedCheck check_;
