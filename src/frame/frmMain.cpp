@@ -206,6 +206,10 @@ void frmMain::afterSignIn()
     if (!lastUser_.isEmpty() && lastUser_.compare(user, Qt::CaseInsensitive) != 0)
         closeForbiddenWindows();
     lastUser_ = user;
+    // Placed as a normal window, whatever state it was left in: a window
+    // maximised through the window manager would keep the frame of that
+    // state around the place asked for.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
     show();
     // Over the work area by its frame: the title bar stays on the screen.
     widgets::placeFrame(this, QRect(widgets::twipsToPixels(ctx_.state.workAreaLeft),

@@ -89,6 +89,9 @@ void Shell::onSignedIn()
         connect(main_, &frmMain::logoutRequested, this, &Shell::logout);
         connect(main_, &frmMain::exitRequested, this, &Shell::quit);
     }
+    // The work area as it is now: the screen's reserved edges may have
+    // changed since start-up or the last sign-in.
+    GetWorkArea(ctx_.state);
     main_->afterSignIn();
 }
 

@@ -254,6 +254,83 @@ VirtualDesktop::Placement VirtualDesktop::placementOf(unsigned long window) cons
             QRect(at->dst_x, at->dst_y, g->width, g->height)};
 }
 
+quint32 VirtualDesktop::activeWindow() const
+{
+    const QList<quint32> active = rootValues(connection_, "_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active[0];
+}
+
+quint32 VirtualDesktop::inputFocus() const
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr), &free);
+    return focus ? focus->focus : 0;
+}
+
+bool VirtualDesktop::exists(quint32 window) const
+{
+    const xcb_get_window_attributes_cookie_t cookie = xcb_get_window_attributes(connection_, window);
+    xcb_generic_error_t* error = nullptr;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+        xcb_get_window_attributes_reply(connection_, cookie, &error), &free);
+    free(error);
+    return attributes != nullptr;
+}
+
+void VirtualDesktop::maximize(unsigned long window) const
+{
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window);
+    request.type = atom(connection_, "_NET_WM_STATE");
+    request.data.data32[0] = 1; // add
+    request.data.data32[1] = atom(connection_, "_NET_WM_STATE_MAXIMIZED_VERT");
+    request.data.data32[2] = atom(connection_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    request.data.data32[3] = 2; // from a pager or a user's action
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_send_event(connection_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
+}
+
+bool VirtualDesktop::reserveEdges(const QMargins& margins)
+{
+    QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    if (!system.open(QIODevice::ReadOnly))
+        return false;
+    QString rc = QString::fromUtf8(system.readAll());
+    const qsizetype from = rc.indexOf(QLatin1String("<margins>"));
+    const qsizetype to = rc.indexOf(QLatin1String("</margins>"));
+    if (from < 0 || to < from)
+        return false;
+    rc.replace(from, to - from,
+               QStringLiteral("<margins><top>%1</top><bottom>%2</bottom><left>%3</left><right>%4</right>")
+                   .arg(margins.top())
+                   .arg(margins.bottom())
+                   .arg(margins.left())
+                   .arg(margins.right()));
+    const QDir home(home_.path());
+    home.mkpath(QStringLiteral("config/openbox"));
+    QFile own(home.filePath(QStringLiteral("config/openbox/rc.xml")));
+    if (!own.open(QIODevice::WriteOnly | QIODevice::Truncate) || own.write(rc.toUtf8()) < 0)
+        return false;
+    own.close();
+    const QRect wanted = QRect(QPoint(), screen_) - margins;
+    const QByteArray h = QFile::encodeName(home_.path());
+    pid_t tool = start({"openbox", "--reconfigure"}, home.filePath(QStringLiteral("reconfigure.log")), -1,
+                       {{"HOME", h}, {"XDG_CONFIG_HOME", h + "/config"}, {"DISPLAY", display_.toLatin1()}});
+    int status = 0;
+    waitpid(tool, &status, 0);
+    const QDeadlineTimer deadline(kStartSeconds * 1000);
+    while (workArea() != wanted) {
+        if (deadline.hasExpired())
+            return false;
+        usleep(20000);
+    }
+    return true;
+}
+
 bool VirtualDesktop::catchUp(int timeoutMs) const
 {
     // The application's requests reach the server, the redirected ones the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -43,6 +44,24 @@ public:
     // application has sent so far; false when it does not answer within
     // `timeoutMs`.
     bool catchUp(int timeoutMs = 2000) const;
+
+    // The active window the window manager announces (_NET_ACTIVE_WINDOW);
+    // 0 when none.
+    quint32 activeWindow() const;
+    // The window that has the X server's keyboard focus.
+    quint32 inputFocus() const;
+    // Whether the X server holds that window.
+    bool exists(quint32 window) const;
+
+    // Asks the window manager to maximise a top-level window, as its window
+    // menu does.
+    void maximize(unsigned long window) const;
+
+    // Reserves the screen's edges by the window manager's margins, as a
+    // changed configuration and `openbox --reconfigure` do while programs
+    // run; returns once the window manager announces the new work area
+    // (false when it does not in time).
+    bool reserveEdges(const QMargins& margins);
 
 private:
     QSize screen_;

@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -307,6 +308,41 @@ TEST(DesktopPlacement, EverySignInPlacesTheMainWindowOverTheWorkArea)
         EXPECT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
             << "the main window is still shown after Logout";
     }
+}
+
+// Sign-in places the main window by the work area as it is at that moment,
+// whatever the window was left in: maximised through the window manager, or
+// on a screen whose reserved edges changed while the program ran.
+TEST(DesktopPlacement, SignInPlacesByTheCurrentWorkAreaFromAnyState)
+{
+    RunningProgram p(editions::quarn_new);
+    p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+    if (!p.main())
+        return;
+    expectMainWindowOverTheWorkArea(p.main(), "first sign-in");
+    const auto logoutAndSignIn = [&p](const char* when) {
+        p.main()->runCommand(QStringLiteral("mnuFileLogout"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
+            << when << ": the main window is still shown after Logout";
+        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+        expectMainWindowOverTheWorkArea(p.main(), when);
+    };
+
+    desktop().maximize(p.main()->winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.main()->isMaximized(); }, kWaitMs)) << "the window manager did not maximise";
+    logoutAndSignIn("after Maximize, Logout and sign-in");
+
+    // The reserved edges change while the program runs; the user signs in
+    // once the program has taken in the work area the window manager
+    // announces (so do the tests after this one).
+    const auto reserve = [](const QMargins& edges) {
+        return desktop().reserveEdges(edges) && QTest::qWaitFor([] {
+                   return QGuiApplication::primaryScreen()->availableGeometry() == desktop().workArea();
+               }, kWaitMs);
+    };
+    const auto restore = qScopeGuard([&] { EXPECT_TRUE(reserve({})) << "the work area did not change back"; });
+    ASSERT_TRUE(reserve(QMargins(40, 25, 10, 30))) << "the work area did not change";
+    logoutAndSignIn("after the work area changed, Logout and sign-in");
 }
 
 // Every window of every edition's menus opens within reach: inside the MDI

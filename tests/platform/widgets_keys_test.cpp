@@ -122,6 +122,22 @@ TEST(SelectAll, EnteringABoxSelectsItsText)
     EXPECT_EQ(f.b->selectedText(), "12345");
 }
 
+// Keys typed before the program gets round to anything else (a reader's
+// label after the Enter that moved the focus) replace the old text and are
+// kept whole.
+TEST(SelectAll, KeysTypedRightAfterEnteringReplaceTheTextAndStay)
+{
+    Form f;
+    f.b->setText("OLD");
+    widgets::selectAllOnFocus(f.b);
+    f.a->setFocus();
+    QTest::keyClick(f.a, Qt::Key_Return); // Enter as Tab: on to b
+    QTest::keyClicks(f.b, "qa");
+    QApplication::processEvents();
+    QTest::keyClicks(f.b, "2");
+    EXPECT_EQ(f.b->text(), "qa2");
+}
+
 TEST(CloseButton, TheWindowSystemCannotCloseButTheProgramCan)
 {
     QDialog d;

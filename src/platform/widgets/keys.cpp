@@ -174,8 +174,18 @@ protected:
     {
         if (event->type() == QEvent::FocusIn) {
             auto* edit = static_cast<QLineEdit*>(watched);
-            // After the mouse press that gave the focus has placed the cursor.
-            QTimer::singleShot(0, edit, [edit] { SelectAllText(edit); });
+            // By the keyboard at once: the keys typed next (a reader's label)
+            // may already be waiting, and must replace the text, not be
+            // selected away. By the mouse after its press has placed the
+            // cursor, unless something was typed meanwhile.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                QTimer::singleShot(0, edit, [edit, text = edit->text()] {
+                    if (edit->text() == text)
+                        SelectAllText(edit);
+                });
+            } else {
+                SelectAllText(edit);
+            }
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/widgets/program_rules.h"
 
 #include "platform/widgets/accessible_names.h"
+#include "platform/widgets/dialog_return.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/screen_fit.h"
 
@@ -27,6 +28,10 @@ protected:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous())
                 opened(w);
             return false;
+        case QEvent::Hide:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous())
+                dialogHidden(w);
+            return false;
         default:
             return false;
         }
@@ -41,8 +46,10 @@ private:
             return;
         nameControls(w);
         focusOnAShowingControl(w, mdiForm);
-        if (window)
+        if (window) {
             fitToScreen(w);
+            dialogShown(w);
+        }
     }
 
     // A window opens with the focus on a control the clerk sees and can use:

@@ -9,7 +9,8 @@ namespace vesk::widgets {
 //   included, and designed contents larger than that scroll;
 // - every control has an accessible name, from its caption;
 // - the control that takes the focus is scrolled into view in every area
-//   that holds it.
+//   that holds it;
+// - a dialog that closes hands the keyboard back to the window it came from.
 void installProgramRules();
 
 } // namespace vesk::widgets
