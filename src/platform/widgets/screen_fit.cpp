@@ -1,5 +1,6 @@
 #include "platform/widgets/screen_fit.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -137,12 +139,21 @@ public:
         watch->goal_ = goal;
         watch->area_ = area;
         watch->rounds_ = 0;
+        watch->since_.start();
         watch->follow(window->windowHandle());
+        watch->poll_.start();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Maximised or minimised meanwhile (by the user, through the window
+        // manager): that state decides the frame now.
+        if (watched == window_ && event->type() == QEvent::WindowStateChange
+            && (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            end();
+            return false;
+        }
         const bool geometry = watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
         const bool shown = watched == handle_ && event->type() == QEvent::Expose;
         if ((geometry || shown) && !applying_)
@@ -153,6 +164,13 @@ protected:
 private:
     // Rounds of asking before the watch gives up.
     static constexpr int kRounds = 10;
+    // How long the window manager's answers are waited for. The frame it
+    // draws can arrive after the window already stands where it was asked
+    // to, and a new frame sends the window no event: the watch looks again
+    // every tick until then, rather than ending at the first look that
+    // finds nothing to change.
+    static constexpr int kWatchMs = 2000;
+    static constexpr int kTickMs = 50;
 
     explicit FrameWatch(QWidget* window)
         : QObject(window)
@@ -160,6 +178,8 @@ private:
     {
         setObjectName(QLatin1String(kWatchName));
         window->installEventFilter(this);
+        poll_.setInterval(kTickMs);
+        connect(&poll_, &QTimer::timeout, this, &FrameWatch::check);
     }
 
     void follow(QWindow* handle)
@@ -175,18 +195,28 @@ private:
 
     void check()
     {
+        if (ended_)
+            return;
         follow(window_->windowHandle());
+        if (since_.hasExpired(kWatchMs)) {
+            end();
+            return;
+        }
         if (!handle_ || !handle_->isExposed() || frameMargins(window_).isNull())
             return;
         applying_ = true;
         const bool changed = goal_ == Goal::Place ? place(window_, area_) : fit(window_, area_);
         applying_ = false;
-        if (!changed || ++rounds_ >= kRounds)
+        if (changed && ++rounds_ >= kRounds)
             end();
     }
 
     void end()
     {
+        if (ended_)
+            return;
+        ended_ = true;
+        poll_.stop();
         window_->removeEventFilter(this);
         if (handle_)
             handle_->removeEventFilter(this);
@@ -200,6 +230,9 @@ private:
     QRect area_;
     int rounds_ = 0;
     bool applying_ = false;
+    bool ended_ = false;
+    QElapsedTimer since_;
+    QTimer poll_;
 };
 
 } // namespace
