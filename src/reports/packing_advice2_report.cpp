@@ -161,7 +161,7 @@ void PackingAdvice2::format(BandContext& band)
         // run of a box's rows within a picking list.
         const Fields& f = band.fields();
         const QString plNo = f.text(QStringLiteral("PL_NO"));
-        if (plNo != lastPlNo_)
+        if (!sameGroupKey(plNo, lastPlNo_))
             lastOuterBox_.clear();
         const QString outerBox = f.text(QStringLiteral("OUTER_BOX_CARTON"));
         const bool first = outerBox != lastOuterBox_;

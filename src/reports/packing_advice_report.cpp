@@ -192,7 +192,7 @@ void PackingAdvice::format(BandContext& band)
         const QString shipNo = f.text(QStringLiteral("SHIP_NO"));
         const QString outerBox = f.text(QStringLiteral("OUTER_BOX"));
         const QString lotNo = f.text(QStringLiteral("LOT_NO"));
-        if (shipNo != lastShipNo_) {
+        if (!sameGroupKey(shipNo, lastShipNo_)) {
             lastOuterBox_.clear();
             lastLotNo_.clear();
         }

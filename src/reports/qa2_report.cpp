@@ -142,7 +142,7 @@ void QA2::format(BandContext& band)
         // within a shipment.
         const QString shipNo = band.fields().text(QStringLiteral("SHIP_NO"));
         const QString outerBox = band.fields().text(QStringLiteral("OUTER_BOX"));
-        if (shipNo != lastShipNo_)
+        if (!sameGroupKey(shipNo, lastShipNo_))
             lastOuterBox_.clear();
         band.control(QStringLiteral("txtOuterBox")).visible = lastOuterBox_ != outerBox;
         lastShipNo_ = shipNo;

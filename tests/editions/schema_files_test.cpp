@@ -2,6 +2,7 @@
 #include "platform/db/schema.h"
 
 #include "platform/errors.h"
+#include "support/plain_db.h"
 #include "support/test_db.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vesk;
 
@@ -171,4 +173,165 @@ TEST(SchemaFiles, EachScriptTellsTheDbaWhatBuildingAnIndexCostsAndWhatStopsAUniq
         }
     }
     EXPECT_GT(unique, 0);
+}
+
+namespace {
+
+// The comparison of SQL Server's default collation, for stand-in tables:
+// letter case and trailing blanks do not count; leading blanks do.
+int compareAsSqlServer(void*, int na, const void* a, int nb, const void* b)
+{
+    const auto text = [](const void* p, int n) {
+        QString s = QString::fromUtf8(static_cast<const char*>(p), n);
+        while (s.endsWith(u' '))
+            s.chop(1);
+        return s;
+    };
+    const int c = text(a, na).compare(text(b, nb), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// A unique index of a script in the folder and the query above it.
+struct UniqueKey {
+    QString table;
+    QStringList columns;
+    QString query;
+};
+
+QList<UniqueKey> uniqueKeysOfTheScripts()
+{
+    QList<UniqueKey> keys;
+    const QDir folder(QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("schema/sqlserver")));
+    for (const QString& name : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << name.toStdString();
+            continue;
+        }
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch create = kCreateIndex.match(lines[i]);
+            if (!create.hasMatch() || create.captured(1).isEmpty())
+                continue;
+            const QString above = lines.value(i - 2);
+            EXPECT_TRUE(above.startsWith(QStringLiteral("-- Rows with the same key: "))) << name.toStdString() << ": " << lines[i].toStdString();
+            keys << UniqueKey{create.captured(3), create.captured(4).split(QStringLiteral(", ")), above.section(QStringLiteral(": "), 1)};
+        }
+    }
+    return keys;
+}
+
+// The value of key column `c` of the rows of group `g`, written one of the
+// ways SQL Server takes for one key: 0 capitals, 1 small letters, 2 mixed
+// with trailing blanks; 3 is another key (a leading blank, the next number).
+QString keyValue(const db::Column& column, int g, int c, int way)
+{
+    if (column.type != db::ColumnType::Text)
+        return QString::number(g * 100 + c + (way == 3 ? 50 : 0));
+    const QString base = QStringLiteral("Key%1-%2").arg(g).arg(c);
+    switch (way) {
+    case 0: return u'\'' + base.toUpper() + u'\'';
+    case 1: return u'\'' + base.toLower() + u'\'';
+    case 2: return u'\'' + base + QStringLiteral("   '");
+    default: return QStringLiteral("' ") + base + u'\'';
+    }
+}
+
+// A result row of the query, its key texts as SQL Server compares them.
+QString foundKey(const db::RowSet& rs, int r)
+{
+    QStringList values;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        values << rs.text(r, c).toLower().trimmed();
+    return values.join(u'|');
+}
+
+} // namespace
+
+// The query above each unique index lists the rows that stop it: run as
+// written over its table holding rows of one key in the letters and trailing
+// blanks SQL Server takes as equal, it finds each such key once with its
+// number of rows, and nothing where every key differs (a leading blank or
+// one column of a longer key is enough).
+TEST(SchemaFiles, TheQueryAboveAUniqueIndexFindsExactlyTheRowsOfOneKey)
+{
+    db::SchemaRegistry registry;
+    registerAllSchemas(registry);
+    const QList<UniqueKey> keys = uniqueKeysOfTheScripts();
+    EXPECT_GE(keys.size(), 8);
+    for (const UniqueKey& key : keys) {
+        SCOPED_TRACE(key.query.toStdString());
+        const db::Table* table = registry.find(key.table);
+        ASSERT_NE(table, nullptr);
+        QList<db::Column> keyColumns;
+        for (const QString& name : key.columns) {
+            const auto it = std::find_if(table->columns.begin(), table->columns.end(),
+                                         [&](const db::Column& c) { return c.name == name; });
+            ASSERT_NE(it, table->columns.end()) << name.toStdString();
+            ASSERT_TRUE(it->type == db::ColumnType::Text || it->type == db::ColumnType::Int) << name.toStdString();
+            keyColumns << *it;
+        }
+
+        // The table in a schema of SQL Server's name, its texts compared as
+        // SQL Server compares them.
+        test::PlainDb plain;
+        db::Database& db = plain.db();
+        db.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS dbo"));
+        ASSERT_EQ(sqlite3_create_collation_v2(db.sqliteHandle(), "SQLSERVER", SQLITE_UTF8, nullptr, compareAsSqlServer, nullptr),
+                  SQLITE_OK);
+        QStringList columns;
+        for (const db::Column& c : table->columns) {
+            if (c.type != db::ColumnType::Computed)
+                columns << c.name + (c.type == db::ColumnType::Text ? QStringLiteral(" TEXT COLLATE SQLSERVER") : QString());
+        }
+        db.exec(QStringLiteral("CREATE TABLE dbo.%1 (%2)").arg(key.table, columns.join(QStringLiteral(", "))));
+        const auto insert = [&](int g, int way, int otherIn = -1) {
+            QStringList values;
+            for (int c = 0; c < keyColumns.size(); ++c)
+                values << keyValue(keyColumns[c], g, c, c == otherIn ? 3 : way);
+            db.exec(QStringLiteral("INSERT INTO dbo.%1 (%2) VALUES (%3)")
+                        .arg(key.table, key.columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+        };
+        const auto expectedKey = [&](int g, int count) {
+            QStringList values;
+            for (int c = 0; c < keyColumns.size(); ++c)
+                values << keyValue(keyColumns[c], g, c, 1).remove(u'\'');
+            return values.join(u'|') + u'|' + QString::number(count);
+        };
+        const auto found = [&]() -> std::string {
+            db::RowSet rs;
+            try {
+                rs = db.query(key.query);
+            } catch (const DbError& e) {
+                return "the query fails: " + e.text().toStdString();
+            }
+            EXPECT_EQ(rs.columnCount(), keyColumns.size() + 1);
+            QStringList out;
+            for (int r = 0; r < rs.size(); ++r)
+                out << foundKey(rs, r);
+            out.sort();
+            return out.join(u' ').toStdString();
+        };
+
+        // Key 1 three times, key 2 twice, key 3 once, and rows of key 1 but
+        // for one column each.
+        insert(1, 0);
+        insert(1, 1);
+        insert(1, 2);
+        insert(2, 1);
+        insert(2, 2);
+        insert(3, 2);
+        for (int c = 0; c < keyColumns.size(); ++c)
+            insert(1, 0, c);
+        EXPECT_EQ(found(), (expectedKey(1, 3) + u' ' + expectedKey(2, 2)).toStdString());
+
+        // Every key once.
+        db.exec(QStringLiteral("DELETE FROM dbo.%1").arg(key.table));
+        insert(1, 2);
+        insert(2, 0);
+        insert(3, 1);
+        for (int c = 0; c < keyColumns.size(); ++c)
+            insert(1, 2, c);
+        EXPECT_EQ(found(), "");
+    }
 }

@@ -369,6 +369,53 @@ TEST_F(Summaries, LinesShowTheirColumns)
               str("02/11/2015 10:00:00 " + kShipC + " INV151100044 25/11/2015 QX-2209 SOIC8 5000 2 500 OP4 Y"));
 }
 
+// The statement groups a shipment's rows as the database compares ship
+// numbers, without regard to letter case, and so does the summary: one line
+// for each shipment, with its quantity once.
+TEST_F(Summaries, FgiQa2PrintsOneLinePerShipmentWhateverTheLetterCaseOfItsRows)
+{
+    const QString ship3 = QStringLiteral("SR26120000000003");
+    const QString ship4 = QStringLiteral("SR26120000000004");
+    // 3: saved under capitals, small letters and capitals again, in turn.
+    // 4: its first scan under small letters; an error logged under those.
+    addPackingAdvice(t.db(), ship3, QStringLiteral("INV261200003"), at(1, 6, 0, 0, 12),
+                     {{1, QStringLiteral("IB31"), QStringLiteral("LOT3"), 200, QStringLiteral("OP1"), at(3, 7, 0, 0, 12)}});
+    addScans(t.db(), ship3.toLower(),
+             {{2, QStringLiteral("IB32"), QStringLiteral("LOT3"), 200, QStringLiteral("OP2"), at(3, 8, 0, 0, 12)}});
+    addScans(t.db(), ship3, {{3, QStringLiteral("IB33"), QStringLiteral("LOT3"), 200, QStringLiteral("OP1"), at(3, 9, 0, 0, 12)}});
+    addPackingAdvice(t.db(), ship4, QStringLiteral("INV261200004"), at(1, 6, 0, 0, 12),
+                     {{2, QStringLiteral("IB42"), QStringLiteral("LOT4"), 70, QStringLiteral("OP4"), at(3, 8, 30, 0, 12)}});
+    addScans(t.db(), ship4.toLower(),
+             {{1, QStringLiteral("IB41"), QStringLiteral("LOT4"), 50, QStringLiteral("OP3"), at(3, 8, 15, 0, 12)}});
+    test::addError(t.db(), ship4.toLower(), QStringLiteral("1"), QStringLiteral("Overpack!"), at(3, 8, 20, 0, 12));
+
+    const std::string line3 = "03/12/2015 07:00:00 SR26120000000003 INV261200003 25/11/2015 QX-2209 SOIC8 5000 3 600 OP1 N";
+    const std::string line4 = "03/12/2015 08:15:00 sr26120000000004 INV261200004 25/11/2015 QX-2209 SOIC8 5000 2 120 OP3 Y";
+    const struct {
+        QStringList boxes;
+        QDate from;
+        QDate to;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{}, {}, {}, {line3, line4}},
+        {{ship3.toLower()}, {}, {}, {line3}},
+        {{ship4}, {}, {}, {line4}},
+        {{}, QDate(2015, 12, 3), QDate(2015, 12, 3), {line3, line4}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<reporting::Document> doc = preview(QStringLiteral("frmPrintFGIQA2"), c.boxes, c.from, c.to);
+        ASSERT_TRUE(doc) << c.boxes.join(u'/').toStdString();
+        ASSERT_EQ(doc->pages.size(), 1);
+        const QStringList lines = doc->pages[0].lines();
+        // The title and the captions above, the footer below.
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(c.lines.size()) + 3) << str(lines);
+        std::vector<std::string> printed;
+        for (qsizetype i = 2; i + 1 < lines.size(); ++i)
+            printed.push_back(str(lines[i]));
+        EXPECT_EQ(printed, c.lines) << c.boxes.join(u'/').toStdString();
+    }
+}
+
 // Captions and values print whole: no word is wider than its box, the
 // 19-character picking list numbers included.
 TEST_F(Summaries, EveryWordFitsItsBox)

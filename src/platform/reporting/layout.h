@@ -89,7 +89,10 @@ enum class Repeat {
 };
 
 struct Group {
-    QString key; // the report field whose change starts a group; empty: one group
+    // The report field whose change starts a group (compared by
+    // sameGroupKey: letter case and trailing blanks do not count); empty:
+    // one group.
+    QString key;
     Section header;
     Section footer; // footer.newPageAfter starts each group on a new page
     Repeat repeat = Repeat::None;

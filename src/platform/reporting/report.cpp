@@ -1,5 +1,6 @@
 #include "platform/reporting/report.h"
 
+#include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
 #include "platform/reporting/barcode.h"
 #include "platform/reporting/formats.h"
@@ -10,6 +11,11 @@
 #include <utility>
 
 namespace vesk::reporting {
+
+bool sameGroupKey(const QString& a, const QString& b)
+{
+    return db::keyText(a).compare(db::keyText(b), Qt::CaseInsensitive) == 0;
+}
 
 // ---- Fields ----
 
@@ -204,7 +210,7 @@ private:
         QString current = rows_[0].text(key);
         for (int r = 1; r < n; ++r) {
             const QString k = rows_[r].text(key);
-            if (k != current) {
+            if (!sameGroupKey(k, current)) {
                 ranges_.push_back({start, r - 1});
                 start = r;
                 current = k;

@@ -22,6 +22,11 @@ namespace vesk::reporting {
 // The message of a main report whose statement selects no row.
 inline constexpr const char* kNoData = "No data is available to print. ";
 
+// Whether two values of a group's key are one group: equal as the database
+// compares key text, without regard to letter case and trailing blanks, so
+// that a report groups its rows as its statement grouped and ordered them.
+bool sameGroupKey(const QString& a, const QString& b);
+
 // The fields a report declares: their names (upper case) and the format
 // each prints in where a control gives none.
 struct FieldTable {

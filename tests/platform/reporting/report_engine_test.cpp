@@ -200,6 +200,27 @@ TEST_F(ReportEngine, GroupsWithoutBreakShareAPageAndKeepTheirOwnNumbers)
     EXPECT_TRUE(text.contains(QStringLiteral("GROUP B Page 1 of 1")));
 }
 
+// A group goes on while its key is equal as the database compares key text:
+// rows saved under one key in other letters, or with trailing blanks, are
+// one group; a key that differs otherwise starts the next.
+TEST_F(ReportEngine, AGroupKeyComparesWithoutLetterCaseAndTrailingBlanks)
+{
+    // Texts as stored, trailing blanks included.
+    for (const char* grp : {"ab-1", "AB-1", "Ab-1  ", "AB-1", " AB-1", "AB-10", "AB 1", "ab 1 "})
+        t.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES ('%1', 1, 'row')").arg(QLatin1String(grp)));
+    TestReport r(kFields, [](Layout& l) { grouped(l, Repeat::None, false); });
+    ASSERT_TRUE(run(r));
+    QStringList groups;
+    for (const Page& page : r.document().pages)
+        for (const QString& line : page.lines())
+            if (line.startsWith(QStringLiteral("GROUP ")) || line.startsWith(QStringLiteral("TOTAL ")))
+                groups << line.simplified();
+    EXPECT_EQ(groups.join(u'|').toStdString(), "GROUP ab-1 Page 1 of 1|TOTAL 4|GROUP AB-1 Page 1 of 1|TOTAL 1|"
+                                               "GROUP AB-10 Page 1 of 1|TOTAL 1|GROUP AB 1 Page 1 of 1|TOTAL 2");
+    EXPECT_TRUE(sameGroupKey(QStringLiteral("SR26120000000003"), QStringLiteral("sr26120000000003  ")));
+    EXPECT_FALSE(sameGroupKey(QStringLiteral("SR26120000000003"), QStringLiteral(" SR26120000000003")));
+}
+
 TEST_F(ReportEngine, HeaderRepeatsOnAFooterOnlyPageWhenAskedTo)
 {
     // 12 rows fill the first page; the footer lands alone on the second.
