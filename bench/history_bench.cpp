@@ -286,6 +286,28 @@ static void BM_HistoryFifoListingPicked(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryFifoListingPicked)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The invoice window's Device Type check of that device: its lots shipped
+// out over the years (30,000 and 600,000 picked in full) stay in the
+// inventory beside the 1,000 open ones, and the first lot answers.
+static void BM_HistoryInvoiceDeviceType(benchmark::State& state)
+{
+    bench::skipOnFailure(state, [&] {
+        HistoryPair pair(History::PickedLots, 30000, 600000);
+        bench::historyBenchmark(state, QStringLiteral("invoice_device_type"), 30000, 600000, 21, [&](int rows) {
+            picking_list::InvoiceSession session(*pair.at(rows).ctx);
+            session.fields.deviceType = bench::kPickedDevice;
+            QElapsedTimer t;
+            t.start();
+            const bool found = session.DeviceTypeLeft();
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (!found)
+                throw std::runtime_error("the device was not found in the inventory");
+            return ms;
+        });
+    });
+}
+BENCHMARK(BM_HistoryInvoiceDeviceType)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The invoice window's SOR/DN check: the customer's ship request line and
 // device looked up, and whether an invoice names them already.
 static void BM_HistoryInvoiceShipRequest(benchmark::State& state)

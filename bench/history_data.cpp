@@ -348,10 +348,18 @@ void makePickedLots(db::Database& db, int rows)
                 "INSERT INTO @INV (cust_id, SHIP_LOT_NO, QEL_LOT_NO, cust_lot_no, device_type, date_code, trace_code, shelf_no, "
                 "STORAGE_LOCATION, pkg_abbr, lead_count, pack_method, fgi_original_qty, fgi_pick_qty, fgi_transfer_qty, "
                 "fgi_onhold_flag, fgi_status, coo, ASSEMBLY_PLANT) "
-                "SELECT 'KW', 'KWP' || printf('%08d', k), 'QP' || printf('%08d', k), 'CP' || printf('%08d', k), 'QLD100-DIP8', "
+                "SELECT 'KW', 'KWP' || printf('%08d', k), 'QP' || printf('%08d', k), 'CP' || printf('%08d', k), ?, "
                 "printf('%02d%02d', 16 + (k / 53) % 6, 1 + k % 53), 'P' || printf('%08d', k), 'FG-' || printf('%02d', k % 60), "
                 "'FG-B', 'DIP', '8', 'TUBE', 120 + k % 7 * 10, 120 + k % 7 * 10, 0, 'N', NULL, 'MY', 'QM1' FROM n",
-                {{"@ROWS", QString::number(rows)}, {"@INV", db.dialect().zqObject(QStringLiteral("tZQ_FG_INVENTORY"))}}));
+                {{"@ROWS", QString::number(rows)}, {"@INV", db.dialect().zqObject(QStringLiteral("tZQ_FG_INVENTORY"))}}),
+            {kPickedDevice});
+    // Every lot of the device, open and picked, is the listing's.
+    const qint64 lots = db.scalar("SELECT COUNT(*) FROM " + db.dialect().zqObject(QStringLiteral("tZQ_FG_INVENTORY"))
+                                      + " WHERE device_type = ?",
+                                  {kPickedDevice})
+                            .toLongLong();
+    if (lots != rows + kListingLots)
+        throw std::runtime_error("the listing's device does not hold the picked lots");
 }
 
 // ---- The folders ----

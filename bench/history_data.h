@@ -24,7 +24,7 @@ enum class History {
     // Lots of the first listing's device picked in full (the table that
     // grows), as the program leaves a lot that a picking list shipped out:
     // every piece picked, no status. The work: the first listing's 1,000
-    // open lots.
+    // open lots, and the invoice window's Device Type check of their device.
     PickedLots,
     // Picking list lots (the table that grows), their picking lists,
     // invoices and packing advices. The work: the printed day's picking
@@ -51,6 +51,10 @@ inline const QString kInvoiceCustomer = QStringLiteral("KY");
 inline const QString kInvoiceShipNo = QStringLiteral("SR26120000000777");
 inline const QString kInvoiceLineItem = QStringLiteral("10");
 inline const QString kInvoiceDevice = QStringLiteral("QLT431-SOT23");
+
+// PickedLots: the device of the listing's open lots and of the lots picked
+// in full.
+inline const QString kPickedDevice = QStringLiteral("QLD100-DIP8");
 
 // PickingLists: the picking lists made on the work day, and how many of
 // them have a packing advice.

@@ -9,7 +9,7 @@ namespace vesk {
 
 bool UserStore::UserExists(const QString& loginId)
 {
-    return !db_.query(QStringLiteral("SELECT LOGIN_ID FROM tSYS_USER_LOGIN WHERE LOGIN_ID = ?"), {loginId}).isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tSYS_USER_LOGIN WHERE LOGIN_ID = ?"), {loginId});
 }
 
 void UserStore::SeedSystemUser(const QString& adminPassword)

@@ -39,7 +39,7 @@ std::optional<DimensionRecord> DimensionStore::GetDimension(const QString& code)
 
 bool DimensionStore::DimensionNameExists(const QString& name)
 {
-    return !db_.query(QStringLiteral("SELECT NAME FROM tQA2_DIMENSION_MASTER WHERE NAME = ?"), {name}).isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_DIMENSION_MASTER WHERE NAME = ?"), {name});
 }
 
 SaveDimensionResult DimensionStore::SaveDimension(const DimensionEntry& e)
@@ -54,8 +54,7 @@ SaveDimensionResult DimensionStore::SaveDimension(const DimensionEntry& e)
 
     db::Transaction tx(db_);
     // The name belongs to one carton; the code decides between add and update.
-    if (!db_.query(QStringLiteral("SELECT code FROM tQA2_DIMENSION_MASTER WHERE NAME = ? AND code <> ?"), {e.name, e.code})
-             .isEmpty())
+    if (db_.hasRow(QStringLiteral("FROM tQA2_DIMENSION_MASTER WHERE NAME = ? AND code <> ?"), {e.name, e.code}))
         return SaveDimensionResult::NameTaken;
     const int updated = db_.exec(QStringLiteral("UPDATE tQA2_DIMENSION_MASTER SET NAME = ?, cust_code = ?, LENGTH = ?, "
                                                 "WIDTH = ?, HEIGHT = ?, CONVERSION = ?, pack_method = ?, "

@@ -80,7 +80,7 @@ std::optional<UserRecord> UserMaintenanceStore::GetUser(const QString& loginId)
 
 bool UserMaintenanceStore::UserExists(const QString& loginId)
 {
-    return !db_.query(QStringLiteral("SELECT LOGIN_ID FROM tSYS_USER_LOGIN WHERE LOGIN_ID = ?"), {loginId}).isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tSYS_USER_LOGIN WHERE LOGIN_ID = ?"), {loginId});
 }
 
 SaveUserResult UserMaintenanceStore::SaveUser(const UserEntry& e)

@@ -123,12 +123,12 @@ db::RowSet PackingAdviceStore::LoadPackingAdviceMaster(const QString& shipNo)
 
 bool PackingAdviceStore::IsPackingAdviceSaved(const QString& shipNo)
 {
-    return !db_.query(QStringLiteral("SELECT SHIP_NO FROM tQA2_PACKING_ADVICE_MASTER WHERE SHIP_NO = ?"), {shipNo}).isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_MASTER WHERE SHIP_NO = ?"), {shipNo});
 }
 
 bool PackingAdviceStore::IsQA2Started(const QString& shipNo)
 {
-    return !db_.query(QStringLiteral("SELECT SHIP_NO FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"), {shipNo}).isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?"), {shipNo});
 }
 
 QStringList PackingAdviceStore::DimensionListItems(const std::optional<QString>& custCode)
@@ -159,7 +159,7 @@ db::BoundStatement PackingAdviceStore::findStatement()
 
 bool PackingAdviceStore::IsPickListInPackingAdvice2(const QString& plNo)
 {
-    return !db_.query(QStringLiteral("SELECT a.pl_no FROM tQA2_PACKING_ADVICE_MASTER2 a WHERE a.pl_no = ?"), {plNo}).isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_MASTER2 a WHERE a.pl_no = ?"), {plNo});
 }
 
 } // namespace vesk::packing_advice

@@ -101,10 +101,7 @@ std::optional<QVariant> ShipRequestStore::AssemblyPlant(const QString& lotNo)
 
 bool ShipRequestStore::IsEuCountry(const QString& countryCode)
 {
-    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COUNTRY_CODE = ?").arg(zq("tZQ_EU_COUNTRY_LIST")),
-                      {countryCode})
-               .toLongLong()
-        > 0;
+    return db_.hasRow(QStringLiteral("FROM %1 WHERE COUNTRY_CODE = ?").arg(zq("tZQ_EU_COUNTRY_LIST")), {countryCode});
 }
 
 std::optional<QString> ShipRequestStore::LotMooNum(const QString& shipLotNo)

@@ -78,7 +78,7 @@ SavedAdvice PackingAdvicePlStore::SavePackingAdvice(const AdviceToSave& a)
     db::Transaction tx(db_);
     // What the save relies on, checked again inside it: the picking list is
     // there, and neither it nor its packing advice changed since the load.
-    if (db_.query(QStringLiteral("SELECT id FROM tQA2_PL_MASTER%1 WHERE pl_no = ?").arg(lock), {a.plNo}).isEmpty())
+    if (!db_.hasRow(QStringLiteral("FROM tQA2_PL_MASTER%1 WHERE pl_no = ?").arg(lock), {a.plNo}))
         throw SaveRefused(texts::noPickingList.arg(a.plNo));
     if (SavedState(a.plNo) != a.loadedState)
         throw SaveRefused(texts::changedElsewhere.arg(a.plNo));

@@ -53,12 +53,9 @@ db::RowSet FgInventoryStore::GetStdQtyOptions(const QString& custId, const QStri
 bool FgInventoryStore::HasEngQualLot(const QString& custId, const QString& shipNo, const QString& deviceType)
 {
     // The request's lots in place of the view, grouped for this request only.
-    const db::Dialect& d = db_.dialect();
-    return !db_.query(QStringLiteral("SELECT %1a.ship_lot_no FROM (%2) a WHERE a.cust_id = ? AND a.device_type = ? "
-                                     "AND a.ship_no = ? AND a.ship_lot_no = ?%3")
-                          .arg(d.top(1), plant::oneShipRequestLots(d), d.limit(1)),
-                      {shipNo, custId, deviceType, shipNo, QStringLiteral("ENG/QUAL LOT")})
-                .isEmpty();
+    return db_.hasRow(QStringLiteral("FROM (%1) a WHERE a.cust_id = ? AND a.device_type = ? AND a.ship_no = ? AND a.ship_lot_no = ?")
+                          .arg(plant::oneShipRequestLots(db_.dialect())),
+                      {shipNo, custId, deviceType, shipNo, QStringLiteral("ENG/QUAL LOT")});
 }
 
 QList<LotRow> FgInventoryStore::GetShipRequestLots(const QString& custId, const QString& shipNo, const QString& deviceType,

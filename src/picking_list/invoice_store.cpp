@@ -19,18 +19,16 @@ std::optional<ShipRequestLine> InvoiceStore::GetShipRequestLine(const QString& c
 
 bool InvoiceStore::IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem, const QString& custId)
 {
-    return !db_.query(QStringLiteral("SELECT invoice_no FROM %1 WHERE ship_authorize = ? AND cust_line_no = ? AND cust_id = ?")
+    return db_.hasRow(QStringLiteral("FROM %1 WHERE ship_authorize = ? AND cust_line_no = ? AND cust_id = ?")
                           .arg(db_.dialect().zqObject(QStringLiteral("tZQ_FGI_MASTER"))),
-                      {boxText(shipNo), boxText(lineItem), boxText(custId)})
-                .isEmpty();
+                      {boxText(shipNo), boxText(lineItem), boxText(custId)});
 }
 
 bool InvoiceStore::IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem)
 {
-    return !db_.query(QStringLiteral("SELECT invoice_no FROM %1 WHERE ship_authorize = ? AND cust_line_no = ?")
+    return db_.hasRow(QStringLiteral("FROM %1 WHERE ship_authorize = ? AND cust_line_no = ?")
                           .arg(db_.dialect().zqObject(QStringLiteral("tZQ_FGI_MASTER"))),
-                      {boxText(shipNo), boxText(lineItem)})
-                .isEmpty();
+                      {boxText(shipNo), boxText(lineItem)});
 }
 
 std::optional<InvoiceHeaderRow> InvoiceStore::GetInvoiceHeader(const QString& invoiceNo)
@@ -59,8 +57,9 @@ std::optional<InvoiceHeaderRow> InvoiceStore::GetInvoiceHeader(const QString& in
 
 bool InvoiceStore::IsDeviceTypeInInventory(const QString& deviceType)
 {
-    return !db_.query(QStringLiteral("SELECT device_type FROM vqa2_zq_fgi_inventory WHERE device_type = ?"), {boxText(deviceType)})
-                .isEmpty();
+    // The inventory keeps every lot it ever shipped: the first lot of the
+    // device answers.
+    return db_.hasRow(QStringLiteral("FROM vqa2_zq_fgi_inventory WHERE device_type = ?"), {boxText(deviceType)});
 }
 
 } // namespace vesk::picking_list

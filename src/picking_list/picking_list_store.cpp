@@ -196,13 +196,11 @@ SavedPickingList PickingListStore::SavePickingList(const NewPickingList& list)
 
     // One picking list per invoice, whatever another workstation saved since
     // the invoice was chosen.
-    if (db_.scalar(QStringLiteral("SELECT COUNT(*) FROM tQA2_PL_MASTER%1 WHERE invoice_no = ?").arg(lock), {list.invoiceNo})
-            .toLongLong()
-        > 0)
+    if (db_.hasRow(QStringLiteral("FROM tQA2_PL_MASTER%1 WHERE invoice_no = ?").arg(lock), {list.invoiceNo}))
         throw SaveRefused(texts::invoiceTaken.arg(list.invoiceNo));
 
     auto taken = [&](const QString& plNo) {
-        return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM tQA2_PL_MASTER%1 WHERE pl_no = ?").arg(lock), {plNo}).toLongLong() > 0;
+        return db_.hasRow(QStringLiteral("FROM tQA2_PL_MASTER%1 WHERE pl_no = ?").arg(lock), {plNo});
     };
     QString plNo = list.plNo.trimmed().toUpper();
     if (plNo.isEmpty()) {

@@ -496,7 +496,7 @@ bool loadDemoData(db::Database& db)
         throw DbError(QStringLiteral("The demo data is for the embedded database only."));
     createEmbeddedObjects(db);
     const QString requests = db.dialect().zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST"));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(requests)).toLongLong() > 0)
+    if (db.hasRow(QStringLiteral("FROM %1").arg(requests)))
         return false;
     db::Transaction tx(db);
     loadZq(db);

@@ -16,11 +16,10 @@ QString shipRequests(db::Database& db)
 
 bool StockRotationStore::IsBoxIdReturnable(const QString& boxId, const QString& custId)
 {
-    const db::RowSet rs = db_.query(QStringLiteral("SELECT a.BOX_ID FROM tQA2_QA2_DETAILS a INNER JOIN %1 b ON a.SHIP_NO = b.SHIP_NO "
-                                                   "WHERE a.BOX_ID = ? AND b.CUST_ID = ? AND a.IS_RETURN = 0")
-                                        .arg(shipRequests(db_)),
-                                    {boxId, custId});
-    return !rs.isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_QA2_DETAILS a INNER JOIN %1 b ON a.SHIP_NO = b.SHIP_NO "
+                                     "WHERE a.BOX_ID = ? AND b.CUST_ID = ? AND a.IS_RETURN = 0")
+                          .arg(shipRequests(db_)),
+                      {boxId, custId});
 }
 
 QString StockRotationStore::GetLotNoFromBoxId(const QString& custId, const QString& boxId)
@@ -176,9 +175,7 @@ db::RowSet StockRotationStore::searchNotes(const NoteCriteria& c)
 
 bool StockRotationStore::IsBoxIdScanned(const QString& shipId, const QString& boxId)
 {
-    return !db_.query(QStringLiteral("SELECT BOX_ID FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND BOX_ID = ? AND IS_RETURN = 1"),
-                      {shipId, boxId})
-                .isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND BOX_ID = ? AND IS_RETURN = 1"), {shipId, boxId});
 }
 
 QString StockRotationStore::rmaNumbersOf(const QString& boxId)

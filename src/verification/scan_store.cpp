@@ -71,9 +71,7 @@ qint64 ScanStore::sum(const QString& sql, const QList<QVariant>& params)
 
 bool ScanStore::IsOuterBoxScanned(const QString& key, int outerBox)
 {
-    return !db_.query(QStringLiteral("SELECT SHIP_NO, OUTER_BOX FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ?"),
-                      {key, outerBox})
-                .isEmpty();
+    return db_.hasRow(QStringLiteral("FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ? AND OUTER_BOX = ?"), {key, outerBox});
 }
 
 qint64 ScanStore::GetTotalQtyByShipId(const QString& shipId)
@@ -113,11 +111,11 @@ bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int ou
                              const QString& lot)
 {
     const auto& d = db_.dialect();
-    const QString sql = QStringLiteral("SELECT A.BOX_ID FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS B "
+    const QString sql = QStringLiteral("FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS B "
                                        "ON (B.LOT_NO = %2) "
                                        "WHERE A.BOX_ID = ? AND A.SHIP_REQ_ID = ? AND B.OUTER_BOX = ? AND B.LOT_NO = ?")
                             .arg(d.mesView(), d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
-    return !db_.query(sql, {boxId, shipId, outerBox, lot}).isEmpty();
+    return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
 }
 
 namespace {
@@ -177,20 +175,20 @@ bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& ship
                                        const QString& lot)
 {
     const auto& d = db_.dialect();
-    const QString sql = QStringLiteral("SELECT A.BOX_ID FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS2 B "
+    const QString sql = QStringLiteral("FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS2 B "
                                        "ON (B.SHIP_LOT_NO = %2) "
                                        "WHERE A.BOX_ID = ? AND A.SHIP_REQ_ID = ? AND B.OUTER_BOX_CARTON = ? AND B.SHIP_LOT_NO = ?")
                             .arg(d.mesView(), d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
-    return !db_.query(sql, {boxId, shipId, outerBox, lot}).isEmpty();
+    return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
 }
 
 bool ScanStore::IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QString& invoiceNo, int outerBox, const QString& lot)
 {
-    const QString sql = QStringLiteral("SELECT A.BOX_ID FROM %1 A, tQA2_PACKING_ADVICE_DETAILS2 B, tQA2_PACKING_ADVICE_MASTER2 C "
+    const QString sql = QStringLiteral("FROM %1 A, tQA2_PACKING_ADVICE_DETAILS2 B, tQA2_PACKING_ADVICE_MASTER2 C "
                                        "WHERE B.SHIP_LOT_NO = ? AND C.PL_NO = A.SHIP_REQ_ID AND B.PA_ID = C.ID "
                                        "AND A.BOX_ID = ? AND A.INVOICE_NO = ? AND B.OUTER_BOX_CARTON = ?")
                             .arg(db_.dialect().mesView());
-    return !db_.query(sql, {lot, outerBoxLabel, invoiceNo, outerBox}).isEmpty();
+    return db_.hasRow(sql, {lot, outerBoxLabel, invoiceNo, outerBox});
 }
 
 ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo,

@@ -735,6 +735,12 @@ QVariant Database::scalar(const QString& sql, const Params& params)
     return QVariant();
 }
 
+bool Database::hasRow(const QString& fromWhere, const Params& params)
+{
+    return !query(QStringLiteral("SELECT ") + dialect_->top(1) + QStringLiteral("1 ") + fromWhere + dialect_->limit(1), params)
+                .isEmpty();
+}
+
 ProcedureResult Database::callProcedure(const QString& procedure, const QList<ProcedureParam>& params, bool returnsValue)
 {
     return callStatement(dialect_->procedureCall(procedure, static_cast<int>(params.size()), returnsValue), procedure, params,

@@ -137,6 +137,11 @@ public:
     qint64 insert(const QString& sql, const Params& params = {});
     // The first column of the first row, or a Null value.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // Whether `fromWhere` ("FROM ... WHERE ...") holds a row. The statement
+    // asks for one row (TOP 1 / LIMIT 1), so the engine stops at the first
+    // it finds however many match: a question of this kind costs the same
+    // whatever the history behind it.
+    bool hasRow(const QString& fromWhere, const Params& params = {});
     // Calls a stored procedure (named as the dialect names it) with output
     // parameters and, when asked, a return value, through the ODBC call
     // escape `{? = call name(?, ...)}`.

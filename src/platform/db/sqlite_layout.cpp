@@ -41,8 +41,7 @@ void convertTable(Database& db, const QString& schema, const QString& table, con
     const RowSet indexes = db.query(
         QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL").arg(s),
         {table});
-    const bool hasSequence
-        = !db.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE name = 'sqlite_sequence'").arg(s)).isEmpty();
+    const bool hasSequence = db.hasRow(QStringLiteral("FROM %1.sqlite_master WHERE name = 'sqlite_sequence'").arg(s));
     const QVariant seq = hasSequence
         ? db.scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ?").arg(s), {table})
         : QVariant();
