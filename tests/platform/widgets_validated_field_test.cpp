@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -296,6 +297,15 @@ TEST(ValidatedField, ATextTypedOverWithItsOwnValueIsNotCheckedAgain)
              QTest::keyClicks(e, "good");
          },
          2},
+        {"emptied by the window with its signals blocked and typed again",
+         [](QLineEdit* e) {
+             {
+                 const QSignalBlocker quiet(e);
+                 e->clear();
+             }
+             QTest::keyClicks(e, "good");
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -310,6 +320,62 @@ TEST(ValidatedField, ATextTypedOverWithItsOwnValueIsNotCheckedAgain)
             EXPECT_EQ(f.checks, c.checks);
             EXPECT_EQ(QApplication::focusWidget(), f.next);
         }
+    }
+}
+
+// The same holds for a list that takes typing, whose completion of what is
+// typed and whose arrow keys are the field's own doing; the window's own
+// choice lets the checked text go.
+TEST(ValidatedField, AListTypedOverWithItsOwnEntryIsNotCheckedAgain)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QComboBox*)> retype;
+        int checks;
+    };
+    const Case cases[] = {
+        {"typed again",
+         [](QComboBox* c) {
+             c->lineEdit()->selectAll();
+             QTest::keyClicks(c, "KZ");
+         },
+         1},
+        {"the next entry and back by the arrow keys",
+         [](QComboBox* c) {
+             QTest::keyClick(c, Qt::Key_Up);
+             QTest::keyClick(c, Qt::Key_Down);
+         },
+         1},
+        {"another entry by an arrow key", [](QComboBox* c) { QTest::keyClick(c, Qt::Key_Up); }, 2},
+        {"chosen away and back by the window",
+         [](QComboBox* c) {
+             c->setCurrentIndex(0);
+             c->setCurrentIndex(1);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Form f;
+        auto* customer = new QComboBox(&f.window);
+        customer->setEditable(true);
+        customer->addItems({"KW", "KZ"});
+        customer->setCurrentIndex(-1);
+        customer->show();
+        int checks = 0;
+        ValidatedField::attach(customer, [&] {
+            ++checks;
+            return true;
+        });
+        customer->setFocus();
+        QTest::keyClicks(customer, "KZ");
+        QTest::keyClick(customer, Qt::Key_Tab);
+        ASSERT_EQ(checks, 1);
+        ASSERT_EQ(customer->currentText(), "KZ");
+        customer->setFocus();
+        c.retype(customer);
+        QTest::keyClick(customer, Qt::Key_Tab);
+        EXPECT_EQ(checks, c.checks) << customer->currentText().toStdString();
     }
 }
 

@@ -124,6 +124,7 @@ private:
     QString inPlaceText_;
     bool ranToEnd_ = true; // the last run of the check met no failure
     std::optional<QString> typed_; // the text the user's last edit left
+    bool keyUnderWay_ = false;     // a key of the user's is being handled by the field
     QString seenText_;             // the text of the last change told
 };
 
