@@ -283,6 +283,33 @@ TEST(PackingAdvicePlWindow, EnterInTheOuterBoxDialogNeitherMovesOnNorAddsARow)
     EXPECT_EQ(f.said(), QStringList{});
 }
 
+// The lot is read with the carton chosen: passing through the lot says
+// nothing, but once the carton code was emptied leaving the lot says that a
+// carton comes first.
+TEST(PackingAdvicePlWindow, TheLotIsCheckedAgainOnceTheCartonCodeChanged)
+{
+    WindowFixture f;
+    WindowFixture::typeEnter(f.w->txtPLNo, "PL-1");
+    f.withModal<frmPackingAdviceDetails4>(f.w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+        f.typeTab(d->txtCartonCode, "K8");
+        QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
+        f.typeTab(d->cboShipLot, "L1");
+        EXPECT_NE(d->lblInnerBoxQty->text(), "");
+        d->cboShipLot->setFocus();
+        QTest::keyClick(d->cboShipLot, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), QStringList{});
+
+        d->txtCartonCode->setFocus();
+        d->txtCartonCode->selectAll();
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Delete);
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Tab);
+        d->cboShipLot->setFocus();
+        QTest::keyClick(d->cboShipLot, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), QStringList{texts::selectCartonFirst});
+        d->close();
+    });
+}
+
 // Tab and Shift+Tab through an unchanged PickList No load nothing again: the
 // boxes added since stand. A changed number is looked up.
 TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded)

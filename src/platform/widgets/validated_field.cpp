@@ -188,8 +188,10 @@ void ValidatedField::textChanged()
 {
     const QString text = textOf(field_);
     seenText_ = text;
-    // Typed (a combo box tells the same change twice): compared when left.
-    if (typed_ && *typed_ == text)
+    // Typed, or made by the field itself while it handles a key (a list's
+    // completion of what is typed, an arrow key's next entry); a combo box
+    // tells the same change twice: compared when the field is left.
+    if (keyUnderWay_ || (typed_ && *typed_ == text))
         return;
     typed_.reset();
     // The check's own changes and putText count when they are done.
@@ -296,9 +298,14 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
+        noteUnseenChange();
+        keyUnderWay_ = true;
+        break;
+    case QEvent::KeyRelease:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         noteUnseenChange();
+        keyUnderWay_ = false;
         break;
     default:
         break;
