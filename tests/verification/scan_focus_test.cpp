@@ -300,3 +300,38 @@ TEST(ScanWindowFocus, TheShipFieldIsCheckedAgainOnceTheCustomerOrTheTickItReadCh
         }
     }
 }
+
+// The pack scans' box check cuts the lot by the customer's setting: a box
+// that waits for its quantity is not checked again when the operator passes
+// through it, but once the customer was emptied it is: refused where the box
+// is looked up, its lot cut again (empty) where it is not (2012 non-B2B).
+TEST(ScanWindowFocus, ABoxWaitingForItsQuantityIsCheckedAgainOnceTheCustomerChanged)
+{
+    for (const Case& c : kCases) {
+        if (c.window == Window::Qa2)
+            continue;
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+        d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
+        ASSERT_EQ(d.focus(), d.w->txtQty);
+        d.w->txtBoxId->setFocus();
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.focus(), d.w->txtQty);
+        EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+
+        d.w->cboCustomer->setFocus();
+        d.w->cboCustomer->lineEdit()->selectAll();
+        QTest::keyClick(d.w->cboCustomer, Qt::Key_Delete);
+        d.w->txtBoxId->setFocus();
+        d.key(Qt::Key_Tab);
+        if (c.window == Window::NonB2b && c.rules == Rules::Rules2012) {
+            EXPECT_TRUE(d.t.messages().shown.isEmpty());
+            EXPECT_EQ(d.w->txtLotNo->text(), "");
+        } else {
+            EXPECT_EQ(d.t.messages().shown.size(), 1);
+            EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        }
+    }
+}
