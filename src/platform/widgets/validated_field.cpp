@@ -193,12 +193,7 @@ void ValidatedField::textChanged()
     // tells the same change twice: compared when the field is left.
     if (keyUnderWay_ || (typed_ && *typed_ == text))
         return;
-    typed_.reset();
-    // The check's own changes and putText count when they are done.
-    if (running_ || putting_)
-        return;
-    letGo();
-    inPlace_ = false;
+    windowChangedText();
 }
 
 void ValidatedField::noteUnseenChange()
@@ -210,7 +205,13 @@ void ValidatedField::noteUnseenChange()
     if (text == seenText_)
         return;
     seenText_ = text;
+    windowChangedText();
+}
+
+void ValidatedField::windowChangedText()
+{
     typed_.reset();
+    // The check's own changes and putText count when they are done.
     if (running_ || putting_)
         return;
     letGo();

@@ -46,7 +46,8 @@ public:
         // Whether the text as the check leaves it counts as checked; by
         // default when the check passed. A check that lets the focus go
         // without taking the text says false, one that keeps the focus on a
-        // text it took says true.
+        // text it took says true. A check during which a failure was caught
+        // took nothing, whatever it says.
         std::optional<bool> taken;
     };
     using RoutedCheck = std::function<Outcome()>;
@@ -105,6 +106,7 @@ private:
     bool takenInPlace() const;
     void textChanged();
     void noteUnseenChange();
+    void windowChangedText();
     void markChecked();
     void letGo();
     bool inputsAsChecked() const;
