@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/errors.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/validated_field.h"
 
 namespace vesk {
 
@@ -19,6 +20,8 @@ bool guarded(AppContext& ctx, const std::function<void()>& action)
         text = QString::fromLocal8Bit(e.what());
     }
     ctx.db.rollbackAll();
+    // A field whose check this was is not checked by it.
+    widgets::ValidatedField::noteFailure();
     ctx.messages.show(text, widgets::Icon::Critical);
     return false;
 }

@@ -140,7 +140,7 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
             break;
         }
         return widgets::ValidatedField::Outcome{};
-    });
+    })->alsoReads({txtCartonCode});
     // A lot picked from the list shows its share at once.
     packing_advice::onListChoice(cboShipLot, [this](int) { lotChosen(); });
     widgets::ValidatedField::onClick(OKButton, [this] { OKButton_Click(); });

@@ -116,8 +116,10 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
         setTabOrder(order[i], order[i + 1]);
 
     widgets::EnterAsTab::install(this);
-    widgets::ValidatedField::attach(cboCustomer, [this] { return cboCustomer_Validate(); });
-    widgets::ValidatedField::attach(txtSORDN, [this] { return txtSORDN_Validate(); });
+    // The ship request line is looked up by the customer and the SOR/DN
+    // together, after either of them.
+    widgets::ValidatedField::attach(cboCustomer, [this] { return cboCustomer_Validate(); })->alsoReads({txtSORDN});
+    widgets::ValidatedField::attach(txtSORDN, [this] { return txtSORDN_Validate(); })->alsoReads({cboCustomer});
     widgets::ValidatedField::attach(txtDeviceType, [this] { return txtDeviceType_Validate(); });
     connect(cboCustomer, &QComboBox::activated, this, [this] { cboCustomer_Click(); });
     connect(txtLineItem, &QLineEdit::textChanged, this, [this](const QString& text) { txtLineItem_Change(text); });

@@ -246,10 +246,15 @@ frmPickingList::frmPickingList(AppContext& ctx, PrintPickingList print, std::uni
     // Enter is no Tab here: a typed or scanned invoice number is taken where
     // it stands, and the focus never reaches a button by Enter.
     widgets::ValidatedField::attachRouted(txtInvoiceNo, [this] {
-        // A blank number is said again each time the box is left.
-        const bool blank = txtInvoiceNo->text().trimmed().isEmpty();
         txtInvoiceNo_Validate();
-        return widgets::ValidatedField::Outcome{true, nullptr, false, !blank};
+        // Taken once the header shows the invoice it names: its lots were
+        // listed from what the look-up put there. A blank number is said
+        // again each time the box is left, and a number that found no
+        // invoice (the listing ran on the header as it stood) is looked up
+        // again.
+        const QString number = txtInvoiceNo->text().trimmed();
+        const bool shown = !number.isEmpty() && number.compare(session_->filledFrom(), Qt::CaseInsensitive) == 0;
+        return widgets::ValidatedField::Outcome{true, nullptr, false, shown};
     });
     widgets::enterTakesInPlace(txtInvoiceNo);
     widgets::ValidatedField::onClick(Command1, [this] { Command1_Click(); });

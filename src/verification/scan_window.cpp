@@ -236,19 +236,20 @@ void ScanWindow::pushFields()
 void ScanWindow::pullFields()
 {
     const ScanSession& s = *session_;
-    // The key that the ship field's check cut from a label, or the field
-    // emptied for the next shipment: not read again when the field is left.
-    widgets::ValidatedField::putText(txtShipId, s.fields.ship);
-    txtShipId->setEnabled(s.shipFieldEnabled);
-    txtBoxId->setText(s.fields.box);
-    txtLotNo->setText(s.fields.lot);
-    txtQty->setText(s.fields.qty);
     if (cboCustomer && cboCustomer->currentText() != s.fields.customer)
         cboCustomer->setEditText(s.fields.customer);
     if (chkHasPL)
         chkHasPL->setChecked(s.fields.hasPickList);
     if (ChkCombine)
         ChkCombine->setChecked(s.fields.combineLot);
+    // The key that the ship field's check cut from a label, or the field
+    // emptied for the next shipment: not read again when the field is left
+    // while the customer and the ticks stay as they are now.
+    widgets::ValidatedField::putText(txtShipId, s.fields.ship);
+    txtShipId->setEnabled(s.shipFieldEnabled);
+    txtBoxId->setText(s.fields.box);
+    txtLotNo->setText(s.fields.lot);
+    txtQty->setText(s.fields.qty);
     lblBox->setText(s.lblBox);
     lblOuterBox->setText(s.lblOuterBox);
     lblTotalBox->setText(s.lblTotalBox);
@@ -469,6 +470,10 @@ frmPackScan::frmPackScan(AppContext& ctx, const PolicyFactory& makePolicy, QWidg
     addCaption(QStringLiteral("DEVICE TYPE:"), 4440, 480, 1335, 255);
     lblDeviceType = addValueLabel(QStringLiteral("lblDeviceType"), QStringLiteral("DEVICE_TYPE"), 5880, 480, 2895, 255);
     finishSetup({cboCustomer}, {chkHasPL});
+    // Both checks cut the labels by the customer's setting and read the
+    // packing advice that the tick names.
+    widgets::ValidatedField::of(txtShipId)->alsoReads({cboCustomer, chkHasPL});
+    widgets::ValidatedField::of(txtBoxId)->alsoReads({cboCustomer, chkHasPL});
 }
 
 std::unique_ptr<frmQA2Verification> frmPackScan::makeApproval()
@@ -498,6 +503,10 @@ frmPackScan2::frmPackScan2(AppContext& ctx, const PolicyFactory& makePolicy, QWi
     if (ChkCombine)
         after << ChkCombine;
     finishSetup({cboCustomer}, after);
+    // Both checks cut the labels by the customer's setting; the box check's
+    // duplicate test reads COMBINE LOT.
+    widgets::ValidatedField::of(txtShipId)->alsoReads({cboCustomer});
+    widgets::ValidatedField::of(txtBoxId)->alsoReads({cboCustomer, ChkCombine});
 }
 
 std::unique_ptr<frmQA2Verification> frmPackScan2::makeApproval()

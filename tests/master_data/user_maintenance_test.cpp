@@ -6,6 +6,7 @@
 #include "master_data/user_maintenance.h"
 #include "frame/user_store.h"
 #include "platform/widgets/grid.h"
+#include "support/held_lock.h"
 #include "support/test_db.h"
 
 #include <QAction>
@@ -334,6 +335,35 @@ TEST_F(UserWindow, MovingThroughTheLoginIdOfTheUserOnShowKeepsWhatIsTyped)
     QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
     EXPECT_EQ(w->txtLoginId->text(), "bob");
     EXPECT_EQ(w->txtName->text(), "Robert Tan");
+}
+
+// Leaving the login id while the database file is held by another program
+// reloads nothing and checks nothing: once it can be read again, Tab through
+// the same text reloads the listed user.
+TEST_F(UserWindow, AfterAFailedReloadTabThroughTheSameLoginIdReloadsTheUser)
+{
+    search();
+    editRowOf("bob");
+    t.db().setBusyTimeout(50);
+    w->txtLoginId->setFocus();
+    w->txtLoginId->selectAll();
+    QTest::keyClicks(w->txtLoginId, "robert");
+    test::HeldLock other(t.folder(), "vesk.sqlite");
+    ASSERT_TRUE(other.held());
+    QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(w->txtLoginId->text(), "robert");
+    EXPECT_EQ(QApplication::focusWidget(), w->txtName);
+    t.messages().clear();
+
+    other.release();
+    QTest::keyClick(w->txtName, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtLoginId);
+    QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
+    EXPECT_EQ(w->txtLoginId->text(), "bob");
+    EXPECT_EQ(w->txtName->text(), "Bob Tan");
+    EXPECT_TRUE(t.messages().shown.isEmpty());
 }
 
 TEST_F(UserWindow, DeleteAsksThenSearchesAgain)

@@ -1,6 +1,7 @@
 // The packing advice by picking list window and its outer box dialog as a
 // clerk uses them: keys, clicks, the find dialog and what the grid shows.
 #include "pa2_fixture.h"
+#include "support/held_lock.h"
 
 #include "frame/frmFind.h"
 #include "packing_advice_pl/frmPackingAdvice3.h"
@@ -282,6 +283,33 @@ TEST(PackingAdvicePlWindow, EnterInTheOuterBoxDialogNeitherMovesOnNorAddsARow)
     EXPECT_EQ(f.said(), QStringList{});
 }
 
+// The lot is read with the carton chosen: passing through the lot says
+// nothing, but once the carton code was emptied leaving the lot says that a
+// carton comes first.
+TEST(PackingAdvicePlWindow, TheLotIsCheckedAgainOnceTheCartonCodeChanged)
+{
+    WindowFixture f;
+    WindowFixture::typeEnter(f.w->txtPLNo, "PL-1");
+    f.withModal<frmPackingAdviceDetails4>(f.w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+        f.typeTab(d->txtCartonCode, "K8");
+        QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
+        f.typeTab(d->cboShipLot, "L1");
+        EXPECT_NE(d->lblInnerBoxQty->text(), "");
+        d->cboShipLot->setFocus();
+        QTest::keyClick(d->cboShipLot, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), QStringList{});
+
+        d->txtCartonCode->setFocus();
+        d->txtCartonCode->selectAll();
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Delete);
+        QTest::keyClick(d->txtCartonCode, Qt::Key_Tab);
+        d->cboShipLot->setFocus();
+        QTest::keyClick(d->cboShipLot, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), QStringList{texts::selectCartonFirst});
+        d->close();
+    });
+}
+
 // Tab and Shift+Tab through an unchanged PickList No load nothing again: the
 // boxes added since stand. A changed number is looked up.
 TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded)
@@ -322,6 +350,9 @@ TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded
         w->txtPLNo->setFocus();
         for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Return})
             QTest::keyClick(QApplication::focusWidget(), k);
+        // The number typed over with itself, taken by Enter and by Tab.
+        f.typeEnter(w->txtPLNo, "PL-1");
+        f.typeTab(w->txtPLNo, "PL-1");
         EXPECT_EQ(f.gridRows(w->fg), added);
         EXPECT_EQ(w->lblBalToComplete->text(), balance);
         EXPECT_EQ(f.said(), QStringList{});
@@ -330,4 +361,48 @@ TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded
     f.typeTab(w->txtPLNo, "PL-2");
     EXPECT_EQ(w->lblInvoiceNo->text(), "INV-PL-2");
     EXPECT_EQ(w->fg->Rows(), 1);
+}
+
+// A look-up that fails (the database file held by another program for a
+// moment) checks nothing, in both windows by picking list: once the file can
+// be read again, Tab through the same number, or Enter on it, loads the
+// picking list.
+TEST(PackingAdvicePlWindow, AfterAFailedLookUpTheSameNumberIsLookedUpAgain)
+{
+    for (const bool split : {false, true}) {
+        for (const Qt::Key take : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(testing::Message() << (split ? "frmPackingAdvice3 " : "frmPackingAdvice4 ") << take);
+            Pa2Fixture f;
+            f.pickingList("PL-1", {{"L1", 250, 3}});
+            f.carton("K8", 8);
+            std::unique_ptr<PickListAdviceWindow> w;
+            if (split)
+                w.reset(new frmPackingAdvice3(f.ctx()));
+            else
+                w.reset(new frmPackingAdvice4(f.ctx()));
+            w->show();
+            WindowFixture::activate(w.get());
+            f.db().setBusyTimeout(50);
+
+            test::HeldLock other(f.t.folder(), "vesk.sqlite");
+            ASSERT_TRUE(other.held());
+            WindowFixture::typeEnter(w->txtPLNo, "PL-1", take);
+            ASSERT_EQ(f.messages().shown.size(), 1);
+            EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+            EXPECT_EQ(w->lblInvoiceNo->text(), "");
+            f.said();
+
+            other.release();
+            if (take == Qt::Key_Tab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                ASSERT_EQ(QApplication::focusWidget(), w->txtPLNo);
+            }
+            QTest::keyClick(w->txtPLNo, take);
+            EXPECT_EQ(w->lblInvoiceNo->text(), "INV-PL-1");
+            EXPECT_EQ(w->lblTotalShipQty->text(), "250");
+            // The split window shows the split of the picking list at once.
+            EXPECT_EQ(w->fg->Rows(), split ? 3 : 1);
+            EXPECT_EQ(f.said(), QStringList{});
+        }
+    }
 }

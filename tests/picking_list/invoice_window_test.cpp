@@ -160,6 +160,35 @@ TEST(InvoiceWindow, TheChecksSpeakAndTheDeviceTypeKeepsTheFocus)
     EXPECT_TRUE(w->cmdOK->isEnabled());
 }
 
+// The ship request line is looked up by the customer and the SOR/DN
+// together: once the customer is another, leaving the SOR/DN looks it up
+// again; passing through both unchanged says nothing.
+TEST(InvoiceWindow, TheSorDnIsLookedUpAgainOnceTheCustomerChanged)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    w->cboCustomer->setFocus();
+    f.type("KW");
+    w->txtSORDN->setFocus();
+    f.type("SR-2");
+    EXPECT_EQ(w->txtLineItem->text(), "10");
+    w->cboCustomer->setFocus();
+    f.type("KW");
+    w->txtSORDN->setFocus();
+    QTest::keyClick(w->txtSORDN, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList{});
+
+    w->cboCustomer->setFocus();
+    f.type("KZ");
+    EXPECT_EQ(f.said(), QStringList{texts::notB2bOrder});
+    w->txtSORDN->setFocus();
+    QTest::keyClick(w->txtSORDN, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList{texts::notB2bOrder});
+    w->txtSORDN->setFocus();
+    QTest::keyClick(w->txtSORDN, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList{});
+}
+
 TEST(InvoiceWindow, TheFindShowsTheInvoiceWithEveryField)
 {
     InvoiceWindowFixture f;

@@ -2,6 +2,7 @@
 // dialogs and what the grid shows.
 #include "find_driver.h"
 #include "pl_fixture.h"
+#include "support/held_lock.h"
 
 #include "frame/frmFind.h"
 #include "picking_list/frmPickingList.h"
@@ -287,7 +288,8 @@ TEST(PickingListWindow, MovingThroughAnUnchangedInvoiceNoKeepsTheTicks)
                 t << w->fg1->TextMatrix(row, 1) + (w->fg1->cellChecked(row, 12) ? "+" : "-");
             return t;
         };
-        // Out of the box and back in both directions.
+        // Out of the box and back in both directions, and the number typed
+        // over with itself, taken by Enter and by Tab.
         const auto walkThrough = [&] {
             QApplication::setActiveWindow(w.get());
             w->txtInvoiceNo->setFocus();
@@ -299,6 +301,14 @@ TEST(PickingListWindow, MovingThroughAnUnchangedInvoiceNoKeepsTheTicks)
             EXPECT_EQ(QApplication::focusWidget(), w->Command3);
             key(Qt::Key_Tab);
             key(Qt::Key_Tab);
+            const QString number = w->txtInvoiceNo->text();
+            for (Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+                w->txtInvoiceNo->setFocus();
+                w->txtInvoiceNo->selectAll();
+                QTest::keyClicks(w->txtInvoiceNo, number);
+                key(leave);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), w->txtDeviceType);
         };
 
         w->txtInvoiceNo->setFocus();
@@ -347,5 +357,58 @@ TEST(PickingListWindow, MovingThroughAnUnchangedInvoiceNoKeepsTheTicks)
         key(Qt::Key_Tab);
         EXPECT_EQ(w->lblDNSORNo->text(), "SR-2");
         EXPECT_EQ(w->txtTotalShipQty->text(), "50");
+    }
+}
+
+// A look-up that did not find the invoice checks nothing: when the plant's
+// file was held by another program for a moment (the failure is told), or
+// the plant did not have the invoice yet. Once it can be found, Tab through
+// the same number, or Enter on it, looks it up and lists its lots.
+TEST(PickingListWindow, AfterALookUpThatFoundNothingTheSameNumberIsLookedUpAgain)
+{
+    for (const bool held : {true, false}) {
+        for (const bool rules2012 : {false, true}) {
+            // An Enter that found nothing holds for the next Enters until the
+            // box is entered again, as for a blank number.
+            for (const Qt::Key take : held ? QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Return} : QList<Qt::Key>{Qt::Key_Tab}) {
+                SCOPED_TRACE(testing::Message() << (held ? "file held, " : "invoice not there yet, ")
+                                                << (rules2012 ? "2012, " : "reference, ") << take);
+                PlFixture f;
+                f.threeLots();
+                const QString number = held ? "INV-1" : "INV-9";
+                std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
+                w->show();
+                QApplication::setActiveWindow(w.get());
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+                f.db().setBusyTimeout(50);
+
+                test::HeldLock plant(f.t.folder(), "ZQ.sqlite");
+                if (!held)
+                    plant.release();
+                ASSERT_EQ(plant.held(), held);
+                w->txtInvoiceNo->setFocus();
+                QTest::keyClicks(w->txtInvoiceNo, number);
+                QTest::keyClick(w->txtInvoiceNo, take);
+                if (held) {
+                    ASSERT_EQ(f.messages().shown.size(), 1);
+                    EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+                }
+                EXPECT_EQ(w->fg1->Rows(), 1);
+                EXPECT_EQ(w->lblDNSORNo->text(), "");
+                f.said();
+
+                plant.release();
+                if (!held)
+                    f.invoice("INV-9", "SR-1");
+                if (take == Qt::Key_Tab) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                    ASSERT_EQ(QApplication::focusWidget(), w->txtInvoiceNo);
+                }
+                QTest::keyClick(w->txtInvoiceNo, take);
+                EXPECT_EQ(w->lblDNSORNo->text(), "SR-1");
+                EXPECT_GT(w->fg1->Rows(), 2);
+                EXPECT_EQ(f.said(), QStringList{});
+            }
+        }
     }
 }

@@ -3,13 +3,17 @@
 #include "support/recording_messages.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -259,4 +263,228 @@ TEST(ValidatedField, WorksInsideAnMdiChild)
     scan->setFocus();
     tabs->setCurrentIndex(0);
     EXPECT_EQ(checks, 2);
+}
+
+// However the same text comes back while the field holds the focus, leaving
+// it checks nothing again; a text the window sets itself is checked again.
+TEST(ValidatedField, ATextTypedOverWithItsOwnValueIsNotCheckedAgain)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QLineEdit*)> retype;
+        int checks;
+    };
+    const Case cases[] = {
+        {"selected and typed again", [](QLineEdit* e) { e->selectAll(); QTest::keyClicks(e, "good"); }, 1},
+        {"a letter typed and taken off",
+         [](QLineEdit* e) {
+             e->end(false);
+             QTest::keyClicks(e, "s");
+             QTest::keyClick(e, Qt::Key_Backspace);
+         },
+         1},
+        {"emptied by keys and typed again",
+         [](QLineEdit* e) {
+             e->selectAll();
+             QTest::keyClick(e, Qt::Key_Delete);
+             QTest::keyClicks(e, "good");
+         },
+         1},
+        {"typed over with another text", [](QLineEdit* e) { e->selectAll(); QTest::keyClicks(e, "fine"); }, 2},
+        {"emptied by the window and typed again",
+         [](QLineEdit* e) {
+             e->clear();
+             QTest::keyClicks(e, "good");
+         },
+         2},
+        {"emptied by the window with its signals blocked and typed again",
+         [](QLineEdit* e) {
+             {
+                 const QSignalBlocker quiet(e);
+                 e->clear();
+             }
+             QTest::keyClicks(e, "good");
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+            Form f;
+            QTest::keyClicks(f.scan, "good");
+            QTest::keyClick(f.scan, Qt::Key_Tab);
+            ASSERT_EQ(f.checks, 1);
+            f.scan->setFocus();
+            c.retype(f.scan);
+            QTest::keyClick(f.scan, leave);
+            EXPECT_EQ(f.checks, c.checks);
+            EXPECT_EQ(QApplication::focusWidget(), f.next);
+        }
+    }
+}
+
+// The same holds for a list that takes typing, whose completion of what is
+// typed and whose arrow keys are the field's own doing; the window's own
+// choice lets the checked text go.
+TEST(ValidatedField, AListTypedOverWithItsOwnEntryIsNotCheckedAgain)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QComboBox*)> retype;
+        int checks;
+    };
+    const Case cases[] = {
+        {"typed again",
+         [](QComboBox* c) {
+             c->lineEdit()->selectAll();
+             QTest::keyClicks(c, "KZ");
+         },
+         1},
+        {"the next entry and back by the arrow keys",
+         [](QComboBox* c) {
+             QTest::keyClick(c, Qt::Key_Up);
+             QTest::keyClick(c, Qt::Key_Down);
+         },
+         1},
+        {"another entry by an arrow key", [](QComboBox* c) { QTest::keyClick(c, Qt::Key_Up); }, 2},
+        {"chosen away and back by the window",
+         [](QComboBox* c) {
+             c->setCurrentIndex(0);
+             c->setCurrentIndex(1);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Form f;
+        auto* customer = new QComboBox(&f.window);
+        customer->setEditable(true);
+        customer->addItems({"KW", "KZ"});
+        customer->setCurrentIndex(-1);
+        customer->show();
+        int checks = 0;
+        ValidatedField::attach(customer, [&] {
+            ++checks;
+            return true;
+        });
+        customer->setFocus();
+        QTest::keyClicks(customer, "KZ");
+        QTest::keyClick(customer, Qt::Key_Tab);
+        ASSERT_EQ(checks, 1);
+        ASSERT_EQ(customer->currentText(), "KZ");
+        customer->setFocus();
+        c.retype(customer);
+        QTest::keyClick(customer, Qt::Key_Tab);
+        EXPECT_EQ(checks, c.checks) << customer->currentText().toStdString();
+    }
+}
+
+// A check that met a failure (the guard caught it and told it) did not check
+// its text, whatever it answered: the same text is checked again, by a
+// departure and by an Enter that takes the text in place.
+TEST(ValidatedField, ACheckThatMetAFailureLeavesItsTextUnchecked)
+{
+    for (const ValidatedField::Outcome& outcome :
+         {ValidatedField::Outcome{true}, ValidatedField::Outcome{true, nullptr, false, true}, ValidatedField::Outcome{false}}) {
+        SCOPED_TRACE(outcome.pass);
+        Form f;
+        bool fail = true;
+        ValidatedField::attachRouted(f.scan, [&] {
+            ++f.checks;
+            if (fail)
+                ValidatedField::noteFailure();
+            return outcome;
+        });
+        QTest::keyClicks(f.scan, "INV-1");
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        ASSERT_EQ(f.checks, 1);
+        EXPECT_FALSE(ValidatedField::of(f.scan)->isChecked());
+        fail = false;
+        f.scan->setFocus();
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        EXPECT_EQ(f.checks, 2);
+        // Once it ran to its end, the text is checked.
+        f.scan->setFocus();
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        EXPECT_EQ(f.checks, outcome.pass ? 2 : 3);
+    }
+
+    // Taken in place by Enter (no Tab there): a failed run is run again by
+    // the next Enter, one that ran to its end is not.
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    new QLineEdit(&window);
+    int checks = 0;
+    bool fail = true;
+    ValidatedField::attach(field, [&] {
+        ++checks;
+        if (fail)
+            ValidatedField::noteFailure();
+        return true;
+    });
+    widgets::enterTakesInPlace(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClicks(field, "INV-1");
+    QTest::keyClick(field, Qt::Key_Return);
+    fail = false;
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(checks, 2);
+    EXPECT_NE(QApplication::focusWidget(), field);
+}
+
+// Once an input that the check reads holds something else than at the check,
+// leaving the field checks it again; back as it was, it does not.
+TEST(ValidatedField, AnotherInputTheCheckReadsChangedChecksTheFieldAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QComboBox*, QCheckBox*)> change;
+        int checks;
+    };
+    const Case cases[] = {
+        {"customer emptied", [](QComboBox* c, QCheckBox*) { c->setEditText(QString()); }, 2},
+        {"another customer chosen", [](QComboBox* c, QCheckBox*) { c->setCurrentIndex(1); }, 2},
+        {"customer typed over with itself",
+         [](QComboBox* c, QCheckBox*) {
+             c->lineEdit()->selectAll();
+             QTest::keyClicks(c->lineEdit(), "KX");
+         },
+         1},
+        {"tick set", [](QComboBox*, QCheckBox* t) { t->setChecked(true); }, 2},
+        {"tick set and taken off again",
+         [](QComboBox*, QCheckBox* t) {
+             t->setChecked(true);
+             t->setChecked(false);
+         },
+         1},
+        {"an input the check does not read", [](QComboBox*, QCheckBox*) {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f;
+        auto* customer = new QComboBox(&f.window);
+        customer->setEditable(true);
+        customer->addItems({"KX", "KY"});
+        auto* tick = new QCheckBox(&f.window);
+        customer->show();
+        tick->show();
+        ValidatedField::of(f.scan)->alsoReads({customer, tick});
+        QTest::keyClicks(f.scan, "good");
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        ASSERT_EQ(f.checks, 1);
+        c.change(customer, tick);
+        f.next->setText("changed"); // read by no check
+        f.scan->setFocus();
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        EXPECT_EQ(f.checks, c.checks);
+        // Checked again, it holds until the next change.
+        f.scan->setFocus();
+        QTest::keyClick(f.scan, Qt::Key_Tab);
+        EXPECT_EQ(f.checks, c.checks);
+    }
 }

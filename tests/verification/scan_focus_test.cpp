@@ -8,6 +8,7 @@
 #include "verification/scan_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,19 @@ TEST(ScanWindowFocus, MovingThroughTheShipFieldOfAScannedShipmentChecksNothingAg
         EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
         EXPECT_EQ(d.shown(), before);
 
+        // The key typed over with itself, taken by Tab and by Enter.
+        const QString key = d.w->txtShipId->text();
+        for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+            d.key(Qt::Key_Backtab);
+            ASSERT_EQ(d.focus(), d.w->txtShipId);
+            d.w->txtShipId->selectAll();
+            QTest::keyClicks(d.focus(), key);
+            d.key(leave);
+            EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        }
+        EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(d.shown(), before);
+
         // A changed text is checked.
         d.key(Qt::Key_Backtab);
         QTest::keyClicks(d.focus(), "XX");
@@ -212,5 +226,112 @@ TEST(ScanWindowFocus, WhileTheOrderIsOpenAnEmptyBoxFieldKeepsTheOperator)
         }
         EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
         EXPECT_EQ(d.w->grid->dataRowCount(), 1);
+    }
+}
+
+// The pack scans' ship check reads the customer, and the B2B one also the
+// tick: once the key is taken, the ship field is checked again when it is
+// left after either changed; the customer typed over with itself changes
+// nothing.
+TEST(ScanWindowFocus, TheShipFieldIsCheckedAgainOnceTheCustomerOrTheTickItReadChanged)
+{
+    enum class Change { Emptied, TypedOverWithItself, Another, Tick };
+    struct Step {
+        const char* what;
+        Change change;
+        QStringList said;
+    };
+    const Step steps[] = {
+        {"customer emptied", Change::Emptied, {"Please select customer."}},
+        {"customer typed over with itself", Change::TypedOverWithItself, {}},
+        // The field holds the key cut from the label, not a label.
+        {"another customer", Change::Another, {"Invalid Ship ID."}},
+        {"Has Pick List ticked", Change::Tick, {"Invalid Ship ID."}},
+    };
+    for (const Case& c : kCases) {
+        if (c.window == Window::Qa2)
+            continue;
+        for (const Step& step : steps) {
+            if (step.change == Change::Tick && c.window != Window::B2b)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ": " + step.what);
+            ScanDesk d(c);
+            const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
+            d.scan(customer);
+            d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+            ASSERT_EQ(d.focus(), d.w->txtBoxId);
+            ASSERT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+            const QStringList before = d.shown();
+
+            QComboBox* box = d.w->cboCustomer;
+            switch (step.change) {
+            case Change::Emptied:
+                box->setFocus();
+                box->lineEdit()->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                break;
+            case Change::TypedOverWithItself:
+                box->setFocus();
+                box->lineEdit()->selectAll();
+                QTest::keyClicks(box, customer);
+                break;
+            case Change::Another:
+                box->setFocus();
+                box->lineEdit()->selectAll();
+                QTest::keyClicks(box, customer == "KX" ? "KY" : "KX");
+                break;
+            case Change::Tick:
+                QTest::mouseClick(d.w->chkHasPL, Qt::LeftButton);
+                ASSERT_TRUE(d.w->chkHasPL->isChecked());
+                break;
+            }
+            d.w->txtShipId->setFocus();
+            d.key(Qt::Key_Tab);
+            EXPECT_EQ(d.t.messages().texts(), step.said);
+            if (step.said.isEmpty()) {
+                EXPECT_EQ(d.shown(), before);
+                EXPECT_EQ(d.focus(), d.w->txtBoxId);
+            }
+            if (step.change == Change::Emptied) {
+                // The key stays, and the focus moves on.
+                EXPECT_EQ(d.w->txtShipId->text(), before[0]);
+                EXPECT_EQ(d.focus(), d.w->txtBoxId);
+            }
+        }
+    }
+}
+
+// The pack scans' box check cuts the lot by the customer's setting: a box
+// that waits for its quantity is not checked again when the operator passes
+// through it, but once the customer was emptied it is: refused where the box
+// is looked up, its lot cut again (empty) where it is not (2012 non-B2B).
+TEST(ScanWindowFocus, ABoxWaitingForItsQuantityIsCheckedAgainOnceTheCustomerChanged)
+{
+    for (const Case& c : kCases) {
+        if (c.window == Window::Qa2)
+            continue;
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+        d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
+        ASSERT_EQ(d.focus(), d.w->txtQty);
+        d.w->txtBoxId->setFocus();
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.focus(), d.w->txtQty);
+        EXPECT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
+
+        d.w->cboCustomer->setFocus();
+        d.w->cboCustomer->lineEdit()->selectAll();
+        QTest::keyClick(d.w->cboCustomer, Qt::Key_Delete);
+        d.w->txtBoxId->setFocus();
+        d.key(Qt::Key_Tab);
+        if (c.window == Window::NonB2b && c.rules == Rules::Rules2012) {
+            EXPECT_TRUE(d.t.messages().shown.isEmpty());
+            EXPECT_EQ(d.w->txtLotNo->text(), "");
+        } else {
+            EXPECT_EQ(d.t.messages().shown.size(), 1);
+            EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        }
     }
 }

@@ -70,6 +70,26 @@ private:
     bool pressed_ = false;
 };
 
+// Failures caught by the program's guard so far.
+quint64 failuresCaught = 0;
+
+QString textOf(const QWidget* field)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    return QString();
+}
+
+// What an input of a check holds, as far as the check can read it.
+QVariant valueOf(const QWidget* input)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(input))
+        return button->isChecked();
+    return textOf(input);
+}
+
 } // namespace
 
 ValidatedField::ValidatedField(QWidget* field, RoutedCheck check)
@@ -79,11 +99,18 @@ ValidatedField::ValidatedField(QWidget* field, RoutedCheck check)
 {
     setObjectName(QStringLiteral("ValidatedField"));
     field_->installEventFilter(this);
-    // Once the text is another, the one checked before is checked again
-    // when it comes back.
+    seenText_ = textOf(field_);
+    // What the user types is compared with the checked text when the field
+    // is left; any other change (the window's own, a list entry chosen) lets
+    // the checked text go, so that it is checked again if it comes back.
+    // An edit tells it was typed before the change itself is told.
+    const auto typed = [this](const QString& text) { typed_ = text; };
     if (auto* edit = qobject_cast<QLineEdit*>(field_)) {
+        connect(edit, &QLineEdit::textEdited, this, typed);
         connect(edit, &QLineEdit::textChanged, this, &ValidatedField::textChanged);
     } else if (auto* combo = qobject_cast<QComboBox*>(field_)) {
+        if (QLineEdit* edit = combo->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, typed);
         connect(combo, &QComboBox::currentTextChanged, this, &ValidatedField::textChanged);
         connect(combo, &QComboBox::editTextChanged, this, &ValidatedField::textChanged);
     }
@@ -108,34 +135,31 @@ ValidatedField* ValidatedField::of(const QWidget* field)
     return field ? field->findChild<ValidatedField*>(QStringLiteral("ValidatedField"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-namespace {
-
-QString textOf(const QWidget* field)
+void ValidatedField::noteFailure()
 {
-    if (auto* edit = qobject_cast<const QLineEdit*>(field))
-        return edit->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(field))
-        return combo->currentText();
-    return QString();
+    ++failuresCaught;
 }
-
-} // namespace
 
 bool ValidatedField::validate()
 {
     if (running_)
         return false;
     running_ = true;
+    const quint64 failuresBefore = failuresCaught;
     QPointer<ValidatedField> self(this);
     const Outcome outcome = check_ ? check_() : Outcome{};
     if (self) {
         running_ = false;
         route_ = outcome.pass ? outcome.focusTo : nullptr;
         routeAlways_ = outcome.pass && outcome.always;
-        // The text as the check left it: a key it cut from a label is the
-        // text the window put there after the check.
-        checked_ = outcome.taken.value_or(outcome.pass);
-        checkedText_ = checked_ ? textOf(field_) : QString();
+        // Only a check that ran to its end and took the text checked it (a
+        // look-up that failed did not): the text as the check left it, a key
+        // it cut from a label included.
+        ranToEnd_ = failuresCaught == failuresBefore;
+        if (ranToEnd_ && outcome.taken.value_or(outcome.pass))
+            markChecked();
+        else
+            letGo();
     }
     return outcome.pass;
 }
@@ -149,7 +173,8 @@ bool ValidatedField::takeInPlace()
     if (!validate())
         return false;
     route_ = nullptr;
-    inPlace_ = true;
+    // A run that failed is run again by the next Enter or departure.
+    inPlace_ = ranToEnd_;
     inPlaceText_ = textOf(field_);
     return true;
 }
@@ -162,25 +187,88 @@ bool ValidatedField::takenInPlace() const
 void ValidatedField::textChanged()
 {
     const QString text = textOf(field_);
-    if (text != checkedText_)
-        checked_ = false;
-    if (text != inPlaceText_)
-        inPlace_ = false;
+    seenText_ = text;
+    // Typed, or made by the field itself while it handles a key (a list's
+    // completion of what is typed, an arrow key's next entry); a combo box
+    // tells the same change twice: compared when the field is left.
+    if (keyUnderWay_ || (typed_ && *typed_ == text))
+        return;
+    windowChangedText();
+}
+
+void ValidatedField::noteUnseenChange()
+{
+    // A text set while the field's signals were blocked (a window that
+    // refills a list quietly) is the window's own change too; it shows before
+    // the next key, focus or departure.
+    const QString text = textOf(field_);
+    if (text == seenText_)
+        return;
+    seenText_ = text;
+    windowChangedText();
+}
+
+void ValidatedField::windowChangedText()
+{
+    typed_.reset();
+    // The check's own changes and putText count when they are done.
+    if (running_ || putting_)
+        return;
+    letGo();
+    inPlace_ = false;
+}
+
+void ValidatedField::markChecked()
+{
+    checked_ = true;
+    checkedText_ = textOf(field_);
+    checkedInputs_.clear();
+    for (const QPointer<QWidget>& input : inputs_)
+        checkedInputs_ << valueOf(input);
+}
+
+void ValidatedField::letGo()
+{
+    checked_ = false;
+    checkedText_.clear();
+    checkedInputs_.clear();
+}
+
+bool ValidatedField::inputsAsChecked() const
+{
+    for (int i = 0; i < inputs_.size(); ++i) {
+        if (inputs_[i] && valueOf(inputs_[i]) != checkedInputs_.value(i))
+            return false;
+    }
+    return true;
 }
 
 bool ValidatedField::isChecked() const
 {
-    return checked_ && textOf(field_) == checkedText_;
+    return checked_ && textOf(field_) == checkedText_ && inputsAsChecked();
+}
+
+void ValidatedField::alsoReads(const QList<QWidget*>& inputs)
+{
+    for (QWidget* input : inputs) {
+        if (input)
+            inputs_ << input;
+    }
+    if (checked_)
+        markChecked();
 }
 
 void ValidatedField::putText(QLineEdit* field, const QString& text)
 {
     if (field->text() == text)
         return;
+    ValidatedField* vf = of(field);
+    if (vf)
+        vf->putting_ = true;
     field->setText(text);
-    if (ValidatedField* vf = of(field)) {
-        vf->checked_ = true;
-        vf->checkedText_ = text;
+    if (vf) {
+        vf->putting_ = false;
+        vf->markChecked();
     }
 }
 
@@ -196,6 +284,7 @@ bool ValidatedField::departureAllowed()
 {
     if (running_)
         return false;
+    noteUnseenChange();
     if (passed_ || isChecked() || takenInPlace())
         return true;
     if (!validate())
@@ -208,6 +297,20 @@ bool ValidatedField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != field_)
         return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        noteUnseenChange();
+        keyUnderWay_ = true;
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        noteUnseenChange();
+        keyUnderWay_ = false;
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Tab (also the Tab that Enter becomes) is checked before the focus

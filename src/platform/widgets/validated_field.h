@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -44,7 +46,8 @@ public:
         // Whether the text as the check leaves it counts as checked; by
         // default when the check passed. A check that lets the focus go
         // without taking the text says false, one that keeps the focus on a
-        // text it took says true.
+        // text it took says true. A check during which a failure was caught
+        // took nothing, whatever it says.
         std::optional<bool> taken;
     };
     using RoutedCheck = std::function<Outcome()>;
@@ -57,6 +60,10 @@ public:
     // loaded record): a changed text counts as checked, as if its check had
     // passed on it.
     static void putText(QLineEdit* field, const QString& text);
+    // The program's guard tells of each failure it caught (a database, file
+    // or settings error): a check during which one was caught did not run to
+    // its end, so whatever it says its text does not count as checked.
+    static void noteFailure();
 
     // Settles a pending check in the window of `anyWidget`: when the focus is
     // in a field with a check that has not run for this departure, runs it.
@@ -76,8 +83,16 @@ public:
     // the field gets the focus again).
     bool takeInPlace();
     // The field holds the text of its last passed check (or one the window
-    // put there): leaving it runs no check.
+    // put there), and the other inputs that the check reads hold what they
+    // held then: leaving it runs no check. The field's text is compared when
+    // it is left, however it got there (typed over with the same text
+    // included); a text the window sets itself otherwise than by putText (a
+    // box field emptied after its quantity) lets the checked text go.
     bool isChecked() const;
+    // Other controls of the window that the check reads (a customer choice,
+    // a tick): once one holds something other than it did at the last passed
+    // check, the field is checked again when it is left.
+    void alsoReads(const QList<QWidget*>& inputs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +105,11 @@ private:
     void markPassed();
     bool takenInPlace() const;
     void textChanged();
+    void noteUnseenChange();
+    void windowChangedText();
+    void markChecked();
+    void letGo();
+    bool inputsAsChecked() const;
 
     QWidget* field_;
     RoutedCheck check_;
@@ -97,10 +117,17 @@ private:
     bool routeAlways_ = false; // also when the field is left by a click
     bool running_ = false;
     bool passed_ = false;  // this departure has already been checked
+    bool putting_ = false; // putText is setting the text
     bool checked_ = false; // the text below passed the check or was put by the window
     QString checkedText_;
+    QList<QPointer<QWidget>> inputs_;
+    QList<QVariant> checkedInputs_; // what inputs_ held when the text was checked
     bool inPlace_ = false; // the text below passed an Enter since the field got the focus
     QString inPlaceText_;
+    bool ranToEnd_ = true; // the last run of the check met no failure
+    std::optional<QString> typed_; // the text the user's last edit left
+    bool keyUnderWay_ = false;     // a key of the user's is being handled by the field
+    QString seenText_;             // the text of the last change told
 };
 
 } // namespace vesk::widgets
