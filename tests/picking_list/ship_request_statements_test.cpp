@@ -55,7 +55,7 @@ Sent requestLine(const QString& custId, const QString& shipNo)
 
 Sent engQualLot(const QString& custId, const QString& shipNo, const QString& device)
 {
-    return {kShipRequestLots + QStringLiteral("SELECT a.ship_lot_no FROM ship_req a WHERE a.cust_id = ? AND a.device_type = ? "
+    return {kShipRequestLots + QStringLiteral("SELECT 1 FROM ship_req a WHERE a.cust_id = ? AND a.device_type = ? "
                                               "AND a.ship_no = ? AND a.ship_lot_no = 'ENG/QUAL LOT' LIMIT 1"),
             {custId, device, shipNo}};
 }
