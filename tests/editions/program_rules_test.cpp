@@ -329,8 +329,9 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         EXPECT_GE(edits, 5);
         EXPECT_GE(captioned, 40);
-        if (edition.stockRotation)
+        if (edition.stockRotation) {
             EXPECT_EQ(statements, 1); // Debug's
+        }
     });
 }
 
