@@ -1,5 +1,6 @@
 #include "platform/widgets/screen_fit.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
@@ -34,6 +35,18 @@ bool decorated(const QWidget* window)
            && window->windowType() != Qt::ToolTip;
 }
 
+// The scroll area of a window's contents. The program's own rule brings the
+// control that takes the focus into view (scrollIntoView, on every focus
+// change): the area does not scroll on Tab by a rule of its own, which would
+// centre a control wider than the view and cut off its first columns.
+class WindowContents : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // Puts a window's controls, laid out at their designed places, into a scroll
 // area that fills the window. Windows with a layout of their own shrink by it.
 void scrollContents(QWidget* window)
@@ -47,7 +60,7 @@ void scrollContents(QWidget* window)
         if (w && !w->isWindow())
             controls << w;
     }
-    auto* area = new QScrollArea(window);
+    auto* area = new WindowContents(window);
     area->setObjectName(QLatin1String(kScrollName));
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control
@@ -285,6 +298,22 @@ bool scrollsItsContents(const QWidget* window)
     return window->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+namespace {
+
+// Where the clerk works in `control`, in its own coordinates: a grid's
+// current cell as far as the grid shows it, else its top left corner.
+QRect workingPart(const QWidget* control)
+{
+    if (auto* grid = qobject_cast<const QAbstractItemView*>(control); grid && grid->currentIndex().isValid()) {
+        const QRect cell = grid->visualRect(grid->currentIndex()).intersected(grid->viewport()->rect());
+        if (!cell.isEmpty())
+            return {grid->viewport()->mapTo(grid, cell.topLeft()), cell.size()};
+    }
+    return {0, 0, 1, 1};
+}
+
+} // namespace
+
 void scrollIntoView(QWidget* control)
 {
     // Moves `bar` so that [low, high] comes into [viewLow, viewHigh], its
@@ -295,15 +324,28 @@ void scrollIntoView(QWidget* control)
         else if (low < viewLow)
             bar->setValue(bar->value() - (viewLow - low));
     };
+    // Along one direction: the control whole when it fits; else as much of
+    // it from its start as the view holds, when that takes in its working
+    // part; else the working part, its start first.
+    auto show = [&](QScrollBar* bar, int low, int high, int partLow, int partHigh, int viewLow, int viewHigh) {
+        const int room = viewHigh - viewLow;
+        if (high - low <= room || partHigh - low <= room)
+            bring(bar, low, qMin(high, low + room), viewLow, viewHigh);
+        else
+            bring(bar, partLow, partHigh, viewLow, viewHigh);
+    };
+    const QRect part = workingPart(control);
     for (QWidget* w = control->parentWidget(); w && !control->isWindow(); w = w->parentWidget()) {
         QAbstractScrollArea* area = qobject_cast<QScrollArea*>(w);
         if (!area)
             area = qobject_cast<QMdiArea*>(w);
         if (area && area->viewport()->isAncestorOf(control)) {
-            const QRect r(control->mapTo(area->viewport(), QPoint()), control->size());
+            const QPoint at = control->mapTo(area->viewport(), QPoint());
+            const QRect r(at, control->size());
+            const QRect p = part.translated(at);
             const QRect view = area->viewport()->rect();
-            bring(area->horizontalScrollBar(), r.left(), r.right(), view.left(), view.right());
-            bring(area->verticalScrollBar(), r.top(), r.bottom(), view.top(), view.bottom());
+            show(area->horizontalScrollBar(), r.left(), r.right(), p.left(), p.right(), view.left(), view.right());
+            show(area->verticalScrollBar(), r.top(), r.bottom(), p.top(), p.bottom(), view.top(), view.bottom());
         }
         if (w->isWindow())
             break;
