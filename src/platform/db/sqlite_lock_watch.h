@@ -7,7 +7,9 @@ namespace vesk::db {
 // The embedded engine's database files note which of them another program
 // held locked when a lock was refused, and which of them (or of their
 // journals) found no room on its disk for a write, so that the message can
-// name that file (four files are attached at once). Installed once, before
+// name that file (four files are attached at once). The journal that a save
+// over several files writes beside the program's file counts as the
+// program's file's. Installed once, before
 // the first embedded connection opens; the files themselves are read and
 // written as before.
 void watchFileLocks();
@@ -24,7 +26,7 @@ QString lastRefusedFile();
 quint64 fullWrites();
 
 // The database file (as the engine opened it) of this thread's last write
-// that found its disk full: the file itself or its journal.
+// that found its disk full: the file itself or one of its journals.
 QString lastFullFile();
 
 } // namespace vesk::db
