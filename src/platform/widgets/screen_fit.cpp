@@ -138,7 +138,8 @@ bool fit(QWidget* window, const QRect& available)
 // Fits or places a window again until the window system shows it framed
 // as wanted. Until it has shown the window, its frame is unknown or a guess,
 // and the window manager may answer a request with a geometry the window
-// had before: only what is asked after that stands.
+// had before: only what is asked after that stands. The watch ends when the
+// user maximises, minimises, moves or resizes the window meanwhile.
 class FrameWatch : public QObject {
 public:
     enum class Goal { Fit, Place };
@@ -152,6 +153,7 @@ public:
         watch->goal_ = goal;
         watch->area_ = area;
         watch->rounds_ = 0;
+        watch->settled_ = false;
         watch->since_.start();
         watch->follow(window->windowHandle());
         watch->poll_.start();
@@ -170,7 +172,7 @@ protected:
         const bool geometry = watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
         const bool shown = watched == handle_ && event->type() == QEvent::Expose;
         if ((geometry || shown) && !applying_)
-            check();
+            check(geometry && event->spontaneous());
         return false;
     }
 
@@ -192,7 +194,7 @@ private:
         setObjectName(QLatin1String(kWatchName));
         window->installEventFilter(this);
         poll_.setInterval(kTickMs);
-        connect(&poll_, &QTimer::timeout, this, &FrameWatch::check);
+        connect(&poll_, &QTimer::timeout, this, [this] { check(); });
     }
 
     void follow(QWindow* handle)
@@ -206,7 +208,9 @@ private:
             handle_->installEventFilter(this);
     }
 
-    void check()
+    // Looks at the window; `moved` when the window system has just moved or
+    // resized it.
+    void check(bool moved = false)
     {
         if (ended_)
             return;
@@ -215,11 +219,26 @@ private:
             end();
             return;
         }
-        if (!handle_ || !handle_->isExposed() || frameMargins(window_).isNull())
+        const QMargins margins = frameMargins(window_);
+        if (!handle_ || !handle_->isExposed() || margins.isNull())
             return;
+        // Moved or resized by the user through the window manager, after the
+        // window stood framed where the watch wants it: the window manager
+        // moved it with the same frame (a frame that arrives or changes is
+        // the window manager's own, answered as before). Where the user put
+        // the window stands.
+        if (moved && settled_ && margins == settledMargins_ && window_->geometry() != settledAt_) {
+            end();
+            return;
+        }
         applying_ = true;
         const bool changed = goal_ == Goal::Place ? place(window_, area_) : fit(window_, area_);
         applying_ = false;
+        settled_ = !changed;
+        if (settled_) {
+            settledAt_ = window_->geometry();
+            settledMargins_ = margins;
+        }
         if (changed && ++rounds_ >= kRounds)
             end();
     }
@@ -242,6 +261,11 @@ private:
     Goal goal_ = Goal::Fit;
     QRect area_;
     int rounds_ = 0;
+    // Whether the last look found the window where the watch wants it, and
+    // where and in which frame it stood then.
+    bool settled_ = false;
+    QRect settledAt_;
+    QMargins settledMargins_;
     bool applying_ = false;
     bool ended_ = false;
     QElapsedTimer since_;

@@ -14,7 +14,8 @@ QMargins frameMargins(const QWidget* window);
 
 // Places a window so that its frame, title bar included, covers `area`; and
 // again, until the window system shows it so: before it has framed and shown
-// the window, the frame's size is unknown.
+// the window, the frame's size is unknown. A window the user maximises,
+// minimises, moves or resizes meanwhile stays as the user made it.
 void placeFrame(QWidget* window, const QRect& area);
 
 // Places a work window at the top left of its MDI area with the area's size,
