@@ -96,13 +96,34 @@ QString unseen(QWidget* control)
 
 } // namespace
 
-// Every window and dialog, shown on its own, opens with the focus on a
-// control that shows and is enabled.
+// Every window and dialog, shown as the program shows it (a work window
+// the menu opens inside the main window in an MDI area, where activating it
+// does not move its focus; every other window on its own), opens with the
+// focus on a control that shows and is enabled.
 TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
 {
     test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
+        const QList<MenuItem> menus = editionSetup(edition).menuBar();
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
         QStringList faults;
+        int inTheArea = 0;
         test::forEveryWindow(edition, t, [&](QWidget* window) {
+            const MenuItem* item = findMenuItemByWindow(menus, window->objectName());
+            if (item && item->mode == OpenMode::MdiChild) {
+                QMdiSubWindow* sub = area.addSubWindow(window);
+                sub->show();
+                window->show();
+                area.setActiveSubWindow(sub);
+                QApplication::setActiveWindow(&area);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&area)) << window->objectName().toStdString();
+                faults << focusFault(window);
+                area.removeSubWindow(window);
+                delete sub;
+                ++inTheArea;
+                return;
+            }
             window->show();
             QApplication::setActiveWindow(window);
             EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
@@ -111,6 +132,7 @@ TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
         });
         faults.removeAll(QString());
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_GE(inTheArea, 8);
     });
 }
 
