@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vesk;
 
 namespace {
@@ -92,6 +94,34 @@ QString unseen(QWidget* control)
             return cut(QStringLiteral("its left or top part"), upToPart);
     }
     return {};
+}
+
+// Presses Tab, then Shift+Tab, up to `presses` times each through `window`,
+// calling `reached` with each control the focus lands on, whether by Tab
+// (`forward`), and the control it came from; each way ends where a field's
+// check keeps the focus or a message takes it. Returns the keys pressed.
+int walkByTab(QWidget* window, int presses,
+              const std::function<void(QWidget* now, bool forward, QWidget* from)>& reached)
+{
+    int pressed = 0;
+    for (const bool forward : {true, false}) {
+        for (int i = 0; i < presses; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at || !window->isAncestorOf(at))
+                break;
+            if (forward)
+                QTest::keyClick(at, Qt::Key_Tab);
+            else
+                QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+            ++pressed;
+            QApplication::processEvents();
+            QWidget* now = QApplication::focusWidget();
+            if (now == at || !now || !window->isAncestorOf(now))
+                break;
+            reached(now, forward, at);
+        }
+    }
+    return pressed;
 }
 
 } // namespace
@@ -187,28 +217,13 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
                     while (first != window && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)));
                     first->setFocus(Qt::TabFocusReason);
                 }
-                for (const bool forward : {true, false}) {
-                    for (int i = 0; i < 40; ++i) {
-                        QWidget* at = QApplication::focusWidget();
-                        if (!at || !window->isAncestorOf(at))
-                            break;
-                        if (forward)
-                            QTest::keyClick(at, Qt::Key_Tab);
-                        else
-                            QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
-                        ++presses;
-                        QApplication::processEvents();
-                        QWidget* now = QApplication::focusWidget();
-                        if (now == at || !now || !window->isAncestorOf(now))
-                            break; // a field's check keeps it, or a message took it
-                        const QString why = unseen(now);
-                        if (!why.isEmpty())
-                            faults << QStringLiteral("%1 page %2: %3 after %4 %5")
-                                          .arg(item.window)
-                                          .arg(page + 1)
-                                          .arg(describe(now), forward ? "Tab" : "Shift+Tab", why);
-                    }
-                }
+                presses += walkByTab(window, 40, [&](QWidget* now, bool forward, QWidget*) {
+                    if (const QString why = unseen(now); !why.isEmpty())
+                        faults << QStringLiteral("%1 page %2: %3 after %4 %5")
+                                      .arg(item.window)
+                                      .arg(page + 1)
+                                      .arg(describe(now), forward ? "Tab" : "Shift+Tab", why);
+                });
             }
             sub->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -262,27 +277,14 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInAnOwnWindowIsInView)
             // the control Tab came from.
             const auto walk = [&](const QString& when) {
                 QList<std::pair<QWidget*, QAbstractItemView*>> reached;
-                for (const bool forward : {true, false}) {
-                    for (int i = 0; i < 60; ++i) {
-                        QWidget* at = QApplication::focusWidget();
-                        if (!at || !window->isAncestorOf(at))
-                            break;
-                        if (forward)
-                            QTest::keyClick(at, Qt::Key_Tab);
-                        else
-                            QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
-                        QApplication::processEvents();
-                        QWidget* now = QApplication::focusWidget();
-                        if (now == at || !now || !window->isAncestorOf(now))
-                            break; // a field's check keeps it, or a message took it
-                        auto* grid = qobject_cast<QAbstractItemView*>(now);
-                        if (forward && grid && grid->model()->rowCount() > 0 && grid->width() > screen.width())
-                            reached.append({at, grid});
-                        if (const QString why = unseen(now); !why.isEmpty())
-                            faults << QStringLiteral("%1 %2: %3 after %4 %5")
-                                          .arg(item.window, when, describe(now), forward ? "Tab" : "Shift+Tab", why);
-                    }
-                }
+                walkByTab(window, 60, [&](QWidget* now, bool forward, QWidget* from) {
+                    auto* grid = qobject_cast<QAbstractItemView*>(now);
+                    if (forward && grid && grid->model()->rowCount() > 0 && grid->width() > screen.width())
+                        reached.append({from, grid});
+                    if (const QString why = unseen(now); !why.isEmpty())
+                        faults << QStringLiteral("%1 %2: %3 after %4 %5")
+                                      .arg(item.window, when, describe(now), forward ? "Tab" : "Shift+Tab", why);
+                });
                 return reached;
             };
             walk(QStringLiteral("as it opens"));
