@@ -86,8 +86,11 @@ QString unseen(QWidget* control)
         if (r.width() <= view.width() && r.height() <= view.height())
             return cut(QStringLiteral("the control"), r);
         const QRect part = workingPart(control).translated(at);
-        if (!view.contains(part))
-            return cut(QStringLiteral("its current cell"), part);
+        if (!view.contains(part)) {
+            auto* grid = qobject_cast<QAbstractItemView*>(control);
+            return cut(grid && grid->currentIndex().isValid() ? QStringLiteral("its current cell") : QStringLiteral("its top left"),
+                       part);
+        }
         const QRect upToPart(r.topLeft(), part.bottomRight());
         if ((upToPart.width() <= view.width() && r.left() < view.left())
             || (upToPart.height() <= view.height() && r.top() < view.top()))
