@@ -26,7 +26,8 @@ void fillMdiArea(QMdiSubWindow* sub);
 // Keeps a window's frame inside `available`: a window larger than that takes
 // the available size (designed contents that then do not fit scroll), and a
 // window that stands partly outside moves in. Fits again until the window
-// system shows the window framed inside.
+// system shows the window framed inside, unless the user moves, resizes,
+// maximises or minimises it meanwhile.
 void fitInto(QWidget* window, const QRect& available);
 
 // fitInto the available area of the window's screen.
@@ -37,8 +38,10 @@ bool scrollsItsContents(const QWidget* window);
 
 // Scrolls every area that holds `control` up to its window (the window's own
 // scroll area, the MDI area that holds the window) so that the control comes
-// into view, the innermost area first; a control larger than an area shows
-// its top left there.
+// into view, the innermost area first. A control larger than an area shows
+// where the clerk works in it (a grid's current cell, else its top left),
+// with as much of the control from its left and top as the area holds
+// beside that.
 void scrollIntoView(QWidget* control);
 
 } // namespace vesk::widgets
