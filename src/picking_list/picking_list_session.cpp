@@ -13,6 +13,19 @@ namespace vesk::picking_list {
 
 using widgets::Icon;
 
+namespace {
+
+// A save or cancel that the state of the database does not allow is told
+// as the window tells its other refusals; a failure (a full disk, a file
+// locked, a statement refused) as every save of the program tells one, with
+// the error icon.
+Icon iconFor(const VeskError& e)
+{
+    return dynamic_cast<const SaveRefused*>(&e) ? Icon::Information : Icon::Critical;
+}
+
+} // namespace
+
 PickingListSession::PickingListSession(AppContext& ctx)
     : ctx_(ctx)
 {
@@ -268,7 +281,7 @@ bool PickingListSession::SavePickingList()
         saved = PickingListStore(ctx_.db, ctx_.edition).SavePickingList(l);
     } catch (const VeskError& e) {
         ctx_.db.rollbackAll();
-        ctx_.messages.show(e.text(), Icon::Information);
+        ctx_.messages.show(e.text(), iconFor(e));
         return false;
     }
     header.plNo = saved.plNo;
@@ -282,7 +295,7 @@ bool PickingListSession::SavePickingList()
         LoadPickingList();
     } catch (const VeskError& e) {
         ctx_.db.rollbackAll();
-        ctx_.messages.show(e.text(), Icon::Information);
+        ctx_.messages.show(e.text(), iconFor(e));
     }
     return true;
 }
@@ -377,7 +390,7 @@ void PickingListSession::Cancel()
         outcome = PickingListStore(ctx_.db, ctx_.edition).CancelPickingList(*toWholeNumber(header.id));
     } catch (const VeskError& e) {
         ctx_.db.rollbackAll();
-        ctx_.messages.show(e.text(), Icon::Information);
+        ctx_.messages.show(e.text(), iconFor(e));
         return;
     }
     switch (outcome) {

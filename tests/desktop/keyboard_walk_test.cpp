@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
@@ -185,6 +186,19 @@ public:
                  return modal && modal->objectName() == name && modal->isActiveWindow();
              }),
              QStringLiteral("no dialog %1 with the keyboard").arg(name));
+    }
+
+    // Presses `key` in a dialog while the window manager is busy (held
+    // still, as on a loaded machine), until the program has closed the
+    // dialogs it closes on that key: the window manager then finds them all
+    // gone at once and must still hand the keyboard back to the program.
+    void closeWhileTheWindowManagerIsBusy(quint32 key)
+    {
+        desktop().holdWindowManager(true);
+        const auto release = qScopeGuard([] { desktop().holdWindowManager(false); });
+        keys_.press(key);
+        waitFor([] { return QApplication::activeModalWidget() == nullptr; });
+        QThread::msleep(200);
     }
 
     // Once every dialog has closed: the window that holds `field` is the
@@ -448,8 +462,10 @@ TEST(KeyboardWalk, ScanWalksEndInASavedShipmentWithTheKeyboardInTheShipField)
 }
 
 // Every other kind of dialog hands the keyboard back as well: a refusal's
-// message box, Change Password with its message, and a find list closed
-// with Escape.
+// message box, Change Password with its message (the two close one after
+// the other), and a find list closed by a pick; each closed while the window
+// manager is busy, so that the window manager alone would not bring the
+// keyboard back after the two that close together.
 TEST(KeyboardWalk, AfterEveryDialogTheKeyboardIsBackWhereItWas)
 {
     DemoProgram p(editions::quarn_new);
@@ -462,7 +478,7 @@ TEST(KeyboardWalk, AfterEveryDialogTheKeyboardIsBackWhereItWas)
         op.keys().type(QStringLiteral("1SRNOSUCHSHIPMENT-KY/1OF1X"));
         op.keys().press(Keyboard::Return);
         op.waitForMessage(QStringLiteral("Invalid Ship ID."));
-        op.keys().press(Keyboard::Return);
+        op.closeWhileTheWindowManagerIsBusy(Keyboard::Return);
         op.expectKeyboardBackIn(ship, QStringLiteral("after \"Invalid Ship ID.\""));
 
         op.choose(QStringLiteral("mnuFileChangePassword"));
@@ -475,7 +491,7 @@ TEST(KeyboardWalk, AfterEveryDialogTheKeyboardIsBackWhereItWas)
         }
         op.keys().press(Keyboard::Return);
         op.waitForMessage(QStringLiteral("Password changed successfully."));
-        op.keys().press(Keyboard::Return);
+        op.closeWhileTheWindowManagerIsBusy(Keyboard::Return);
         op.expectKeyboardBackIn(ship, QStringLiteral("after \"Password changed successfully.\""));
 
         op.choose(QStringLiteral("mnuPickingList"));
@@ -489,7 +505,7 @@ TEST(KeyboardWalk, AfterEveryDialogTheKeyboardIsBackWhereItWas)
         op.keys().type(QStringLiteral("INV261200P"));
         op.keys().press(Keyboard::Return);
         op.waitForFocus(QStringLiteral("grid"), QStringLiteral("Enter in the search text"));
-        op.keys().press(Keyboard::Return);
+        op.closeWhileTheWindowManagerIsBusy(Keyboard::Return);
         op.expectKeyboardBackIn(pickList, QStringLiteral("after the find list closed"));
     });
 }

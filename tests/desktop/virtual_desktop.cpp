@@ -294,6 +294,12 @@ void VirtualDesktop::maximize(unsigned long window) const
     xcb_flush(connection_);
 }
 
+void VirtualDesktop::holdWindowManager(bool held) const
+{
+    if (windowManager_ > 0)
+        ::kill(windowManager_, held ? SIGSTOP : SIGCONT);
+}
+
 bool VirtualDesktop::reserveEdges(const QMargins& margins)
 {
     QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));

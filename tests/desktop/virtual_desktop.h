@@ -57,6 +57,11 @@ public:
     // menu does.
     void maximize(unsigned long window) const;
 
+    // Holds the window manager still, as a busy machine does, or lets it go
+    // on: what happens meanwhile waits for it, and it then handles it all at
+    // once.
+    void holdWindowManager(bool held) const;
+
     // Reserves the screen's edges by the window manager's margins, as a
     // changed configuration and `openbox --reconfigure` do while programs
     // run; returns once the window manager announces the new work area

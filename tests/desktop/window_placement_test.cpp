@@ -18,6 +18,7 @@
 #include "packing_advice_pl/frmPackingAdviceDetails4.h"
 #include "platform/widgets/screen_fit.h"
 #include "stock_rotation/frmStockRotation.h"
+#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_policy.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,7 +41,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -307,6 +313,74 @@ TEST(DesktopPlacement, EverySignInPlacesTheMainWindowOverTheWorkArea)
         p.main()->runCommand(QStringLiteral("mnuFileLogout"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs))
             << "the main window is still shown after Logout";
+    }
+}
+
+namespace {
+
+// A person's drag with the left mouse button, through the X server's XTest
+// extension: pressed at `from`, moved in small steps (the program takes in
+// what the window manager does meanwhile), released at `to`; in root
+// coordinates.
+void dragWithTheMouse(const QPoint& from, const QPoint& to)
+{
+    xcb_connection_t* c = xcb_connect(desktop().display().toLatin1().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const auto done = qScopeGuard([c] { xcb_disconnect(c); });
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto send = [c](quint8 type, quint8 detail, xcb_window_t window, const QPoint& at) {
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, window, qint16(at.x()), qint16(at.y()), 0);
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // the X server has it
+        QTest::qWait(10);
+    };
+    send(XCB_MOTION_NOTIFY, 0, root, from);
+    send(XCB_BUTTON_PRESS, 1, XCB_NONE, {});
+    constexpr int kSteps = 5;
+    for (int i = 1; i <= kSteps; ++i)
+        send(XCB_MOTION_NOTIFY, 0, root, from + (to - from) * i / kSteps);
+    send(XCB_BUTTON_RELEASE, 1, XCB_NONE, {});
+}
+
+} // namespace
+
+// The user's own move or resize of the main window right after sign-in, by
+// its title bar or its corner, stands: the program does not put the window
+// back over the work area while it waits for the window manager's frame.
+TEST(DesktopPlacement, AMoveOrResizeByTheUserRightAfterSignInStands)
+{
+    RunningProgram p(editions::quarn_new);
+    const struct {
+        const char* what;
+        std::function<QPoint(const QRect& frame)> grip; // where the drag starts
+        QPoint by;                                       // how far it goes
+        std::function<QRect(const QRect& frame, const QPoint& by)> expected;
+    } cases[] = {
+        {"moved by its title bar", [](const QRect& f) { return QPoint(f.center().x(), f.top() + 8); }, {60, 40},
+         [](const QRect& f, const QPoint& by) { return f.translated(by); }},
+        {"resized by its bottom right corner", [](const QRect& f) { return f.bottomRight() - QPoint(1, 1); }, {-120, -90},
+         [](const QRect& f, const QPoint& by) { return f.adjusted(0, 0, by.x(), by.y()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer sinceSignIn;
+        sinceSignIn.start();
+        p.signIn(QStringLiteral("chief"), QStringLiteral("chief"));
+        if (!p.main())
+            return;
+        QString seen;
+        const QRect placed = settledFrame(p.main(), &seen);
+        ASSERT_EQ(text(placed), text(desktop().workArea())) << seen.toStdString();
+        dragWithTheMouse(c.grip(placed), c.grip(placed) + c.by);
+        const qint64 dragged = sinceSignIn.elapsed();
+        // Past the time the program waits for the window manager's frame.
+        QTest::qWait(int(qMax<qint64>(0, 2500 - dragged)));
+        const QRect now = settledFrame(p.main(), &seen);
+        std::printf("%s %lld ms after sign-in: frame %s\n", c.what, dragged, qPrintable(text(now)));
+        if (dragged >= 1800)
+            GTEST_SKIP() << "the drag ended " << dragged << " ms after sign-in, too late to show anything";
+        EXPECT_EQ(text(now), text(c.expected(placed, c.by))) << seen.toStdString();
+        p.main()->runCommand(QStringLiteral("mnuFileLogout"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs));
     }
 }
 

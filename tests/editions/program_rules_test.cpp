@@ -280,12 +280,47 @@ QString captionBeside(QWidget* w, QWidget* window, Side side)
     return caption;
 }
 
+// The caption right above `w` (no further up than the field is tall) over
+// its columns, with every line of it: a caption written as several labels,
+// one line each, stacked at one left edge with less than a line between
+// them, is one caption read from its first line. Empty when there is none.
+QString captionRightAbove(QWidget* w, QWidget* window)
+{
+    const QRect r = onScreen(w, window);
+    const QList<std::pair<QRect, QString>> captions = captionsOnScreen(window);
+    const std::pair<QRect, QString>* line = nullptr;
+    for (const auto& c : captions) {
+        const int columns = qMin(c.first.right(), r.right()) - qMax(c.first.left(), r.left());
+        const int gap = r.top() - c.first.bottom();
+        if (columns > 0 && gap >= -2 && gap <= r.height() && (!line || c.first.bottom() > line->first.bottom()))
+            line = &c;
+    }
+    if (!line)
+        return {};
+    QStringList lines{line->second};
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& c : captions) {
+            const int gap = line->first.top() - c.first.bottom();
+            if (&c != line && qAbs(c.first.left() - line->first.left()) <= 2 && gap >= -2 && gap < c.first.height()) {
+                lines.prepend(c.second);
+                line = &c;
+                more = true;
+                break;
+            }
+        }
+    }
+    return lines.join(u' ');
+}
+
 } // namespace
 
 // What a screen reader reads when a control takes the focus (by Tab, or
 // the edit inside a list for the list) is its caption on screen: every
 // control that takes the focus is read by a name, never by its value, and a
-// field with a caption on its left is read by a name that holds it.
+// field with a caption on its left, else right above it, is read by a name
+// that holds it (all its lines: the approval's password box is read by the
+// request to enter the approval code, not by its second line).
 TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
 {
     test::forEveryEdition([&](const Edition& edition, test::TestDb& t) {
@@ -293,6 +328,7 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
         int edits = 0;     // edits inside lists that took the focus
         int captioned = 0; // fields checked against a caption
         int statements = 0; // text boxes of many lines
+        QStringList approvals; // the approvals' password boxes read by their caption
         test::forEveryWindow(edition, t, [&](QWidget* window) {
             showActive(window);
             QList<QWidget*> fields = controlsOf(window);
@@ -309,9 +345,12 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
                 if (focus && (focus == c || c->isAncestorOf(focus))) {
                     QAccessibleInterface* read = test::focusedAccessible();
                     const QString name = read ? read->text(QAccessible::Name).trimmed() : QString();
-                    const QString caption = qobject_cast<QAbstractButton*>(c) && !qobject_cast<QToolButton*>(c)
-                                                ? QString() // a button is read by its own text
-                                                : captionBeside(c, window, Side::Left);
+                    QString caption;
+                    if (!qobject_cast<QAbstractButton*>(c) || qobject_cast<QToolButton*>(c)) { // a button is read by its own text
+                        caption = captionBeside(c, window, Side::Left);
+                        if (caption.isEmpty())
+                            caption = captionRightAbove(c, window);
+                    }
                     if (name.isEmpty())
                         faults << describe(window, focus) + " is read without a name";
                     else if (valueTextsOf(c).contains(name))
@@ -320,6 +359,9 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
                         faults << describe(window, focus) + " is read \"" + name + "\" beside the caption \"" + caption + "\"";
                     edits += read && read->object() != c && qobject_cast<QComboBox*>(c) ? 1 : 0;
                     captioned += caption.isEmpty() ? 0 : 1;
+                    if (c->objectName() == QLatin1String("txtPassword") && window->objectName().contains(QLatin1String("Verification"))
+                        && caption.startsWith(QLatin1String("Please Enter Approval Code")) && name.contains(caption))
+                        approvals << window->objectName();
                     statements += qobject_cast<QPlainTextEdit*>(c) ? 1 : 0;
                 }
                 c->setEnabled(enabled);
@@ -329,8 +371,10 @@ TEST(ProgramRules, TheControlThatTakesTheFocusIsReadByTheCaptionBesideIt)
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         EXPECT_GE(edits, 5);
         EXPECT_GE(captioned, 40);
-        if (edition.stockRotation)
+        EXPECT_EQ(approvals.size(), 3) << approvals.join(u' ').toStdString();
+        if (edition.stockRotation) {
             EXPECT_EQ(statements, 1); // Debug's
+        }
     });
 }
 

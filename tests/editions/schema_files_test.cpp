@@ -121,9 +121,10 @@ TEST(SchemaFiles, EveryFilteredIndexHasAConditionSqlServerTakes)
     QStringList written;
     for (auto m = kCreateIndex.globalMatch(scripts); m.hasNext();) {
         const QRegularExpressionMatch create = m.next();
-        if (create.captured(3) == u"tLOT")
+        if (create.captured(3) == u"tLOT") {
             EXPECT_TRUE(create.captured(5).isEmpty() || verdicts[create.captured(2).section('_', 2).toInt()].isEmpty())
                 << create.captured(0).toStdString();
+        }
         if (!create.captured(5).isEmpty())
             written << create.captured(5);
     }

@@ -2,16 +2,22 @@
 // with it on a control the clerk sees and can use, and in the main window at
 // 800 x 600 every control that Tab or Shift+Tab reaches is in view.
 #include "plant/plant.h"
+#include "platform/widgets/screen_fit.h"
 #include "window_walk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vesk;
 
@@ -45,33 +51,112 @@ QString focusFault(QWidget* window)
     return {};
 }
 
-// Why `control` is not seen whole: the view of a scroll area that holds it
-// (the window's own, the MDI area's) that cuts it; empty when it is seen.
+// The part of `control` where the clerk works: a grid's current cell,
+// else its top left corner; in the control's own coordinates.
+QRect workingPart(QWidget* control)
+{
+    if (auto* grid = qobject_cast<QAbstractItemView*>(control); grid && grid->currentIndex().isValid()) {
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        return {grid->viewport()->mapTo(grid, cell.topLeft()), cell.size()};
+    }
+    return {0, 0, 1, 1};
+}
+
+// Why `control` is not seen: the view of a scroll area that holds it (the
+// window's own, the MDI area's) that cuts it; empty when it is seen. A
+// control larger than the view is seen when its working part shows, and so
+// does its top left when there is room for it beside that part.
 QString unseen(QWidget* control)
 {
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(w);
         if (!area || !(qobject_cast<QScrollArea*>(w) || qobject_cast<QMdiArea*>(w)))
             continue;
-        const QRect r(control->mapTo(area->viewport(), QPoint()), control->size());
-        if (!area->viewport()->rect().contains(r))
-            return QStringLiteral("cut by the view of %1 (%2 in %3x%4)")
-                .arg(describe(area), text(r))
-                .arg(area->viewport()->width())
-                .arg(area->viewport()->height());
+        const QPoint at = control->mapTo(area->viewport(), QPoint());
+        const QRect r(at, control->size());
+        const QRect view = area->viewport()->rect();
+        if (view.contains(r))
+            continue;
+        const auto cut = [&](const QString& what, const QRect& part) {
+            return QStringLiteral("%1 cut by the view of %2 (%3 in %4x%5)")
+                .arg(what, describe(area), text(part))
+                .arg(view.width())
+                .arg(view.height());
+        };
+        if (r.width() <= view.width() && r.height() <= view.height())
+            return cut(QStringLiteral("the control"), r);
+        const QRect part = workingPart(control).translated(at);
+        if (!view.contains(part)) {
+            auto* grid = qobject_cast<QAbstractItemView*>(control);
+            return cut(grid && grid->currentIndex().isValid() ? QStringLiteral("its current cell") : QStringLiteral("its top left"),
+                       part);
+        }
+        const QRect upToPart(r.topLeft(), part.bottomRight());
+        if ((upToPart.width() <= view.width() && r.left() < view.left())
+            || (upToPart.height() <= view.height() && r.top() < view.top()))
+            return cut(QStringLiteral("its left or top part"), upToPart);
     }
     return {};
 }
 
+// Presses Tab, then Shift+Tab, up to `presses` times each through `window`,
+// calling `reached` with each control the focus lands on, whether by Tab
+// (`forward`), and the control it came from; each way ends where a field's
+// check keeps the focus or a message takes it. Returns the keys pressed.
+int walkByTab(QWidget* window, int presses,
+              const std::function<void(QWidget* now, bool forward, QWidget* from)>& reached)
+{
+    int pressed = 0;
+    for (const bool forward : {true, false}) {
+        for (int i = 0; i < presses; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at || !window->isAncestorOf(at))
+                break;
+            if (forward)
+                QTest::keyClick(at, Qt::Key_Tab);
+            else
+                QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+            ++pressed;
+            QApplication::processEvents();
+            QWidget* now = QApplication::focusWidget();
+            if (now == at || !now || !window->isAncestorOf(now))
+                break;
+            reached(now, forward, at);
+        }
+    }
+    return pressed;
+}
+
 } // namespace
 
-// Every window and dialog, shown on its own, opens with the focus on a
-// control that shows and is enabled.
+// Every window and dialog, shown as the program shows it (a work window
+// the menu opens inside the main window in an MDI area, where activating it
+// does not move its focus; every other window on its own), opens with the
+// focus on a control that shows and is enabled.
 TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
 {
     test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
+        const QList<MenuItem> menus = editionSetup(edition).menuBar();
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
         QStringList faults;
+        int inTheArea = 0;
         test::forEveryWindow(edition, t, [&](QWidget* window) {
+            const MenuItem* item = findMenuItemByWindow(menus, window->objectName());
+            if (item && item->mode == OpenMode::MdiChild) {
+                QMdiSubWindow* sub = area.addSubWindow(window);
+                sub->show();
+                window->show();
+                area.setActiveSubWindow(sub);
+                QApplication::setActiveWindow(&area);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&area)) << window->objectName().toStdString();
+                faults << focusFault(window);
+                area.removeSubWindow(window);
+                delete sub;
+                ++inTheArea;
+                return;
+            }
             window->show();
             QApplication::setActiveWindow(window);
             EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
@@ -80,6 +165,7 @@ TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
         });
         faults.removeAll(QString());
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_GE(inTheArea, 8);
     });
 }
 
@@ -134,28 +220,13 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
                     while (first != window && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)));
                     first->setFocus(Qt::TabFocusReason);
                 }
-                for (const bool forward : {true, false}) {
-                    for (int i = 0; i < 40; ++i) {
-                        QWidget* at = QApplication::focusWidget();
-                        if (!at || !window->isAncestorOf(at))
-                            break;
-                        if (forward)
-                            QTest::keyClick(at, Qt::Key_Tab);
-                        else
-                            QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
-                        ++presses;
-                        QApplication::processEvents();
-                        QWidget* now = QApplication::focusWidget();
-                        if (now == at || !now || !window->isAncestorOf(now))
-                            break; // a field's check keeps it, or a message took it
-                        const QString why = unseen(now);
-                        if (!why.isEmpty())
-                            faults << QStringLiteral("%1 page %2: %3 after %4 %5")
-                                          .arg(item.window)
-                                          .arg(page + 1)
-                                          .arg(describe(now), forward ? "Tab" : "Shift+Tab", why);
-                    }
-                }
+                presses += walkByTab(window, 40, [&](QWidget* now, bool forward, QWidget*) {
+                    if (const QString why = unseen(now); !why.isEmpty())
+                        faults << QStringLiteral("%1 page %2: %3 after %4 %5")
+                                      .arg(item.window)
+                                      .arg(page + 1)
+                                      .arg(describe(now), forward ? "Tab" : "Shift+Tab", why);
+                });
             }
             sub->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -167,5 +238,111 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
         EXPECT_GE(presses, 200);
         EXPECT_GE(scrolled, 4);
         main.hide();
+    });
+}
+
+// The windows that open on their own at 800 x 600, fitted to the screen
+// with their contents scrolled (the picking list is wider than that): Tab
+// and Shift+Tab through each find every focused control in view. The
+// picking list's lot grid, wider than the screen, takes the focus with its
+// current cell in view, and its first columns with it when there is room.
+TEST(WindowFocus, At800By600EveryControlTabReachesInAnOwnWindowIsInView)
+{
+    test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
+        ASSERT_TRUE(plant::loadDemoData(t.db()));
+        WindowRegistry registry;
+        const AppSetup setup = editionSetup(edition);
+        for (const Module& m : setup.modules) {
+            if (m.demoData)
+                m.demoData(t.db()); // the standard quantities the listing needs
+        }
+        setup.registerWindows(registry);
+        frmMain main(t.ctx(), registry, setup.menuBar());
+        const QRect screen(0, 0, 800, 600);
+        QStringList faults;
+        int walked = 0;
+        int grids = 0; // lot grids with rows that took the focus
+        for (const MenuItem& item : main.menuItems()) {
+            if (item.mode != OpenMode::OwnWindow || item.neverVisible)
+                continue;
+            SCOPED_TRACE(item.window.toStdString());
+            main.runCommand(item.name);
+            QWidget* window = main.openInstance(item.window);
+            ASSERT_NE(window, nullptr);
+            widgets::fitInto(window, screen);
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            ASSERT_LE(window->frameGeometry().width(), screen.width());
+            faults << focusFault(window);
+            ++walked;
+            // Tab and Shift+Tab through the window; returns the grids wider
+            // than the screen that Tab reached with rows in them, each with
+            // the control Tab came from.
+            const auto walk = [&](const QString& when) {
+                QList<std::pair<QWidget*, QAbstractItemView*>> reached;
+                walkByTab(window, 60, [&](QWidget* now, bool forward, QWidget* from) {
+                    auto* grid = qobject_cast<QAbstractItemView*>(now);
+                    if (forward && grid && grid->model()->rowCount() > 0 && grid->width() > screen.width())
+                        reached.append({from, grid});
+                    if (const QString why = unseen(now); !why.isEmpty())
+                        faults << QStringLiteral("%1 %2: %3 after %4 %5")
+                                      .arg(item.window, when, describe(now), forward ? "Tab" : "Shift+Tab", why);
+                });
+                return reached;
+            };
+            walk(QStringLiteral("as it opens"));
+            // The README's invoice lists its lots into the grid.
+            auto* invoice = window->findChild<QLineEdit*>(QStringLiteral("txtInvoiceNo"));
+            if (!invoice || item.window != QLatin1String("frmPickingList")) {
+                window->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                continue;
+            }
+            invoice->setFocus(Qt::TabFocusReason);
+            invoice->selectAll();
+            QTest::keyClicks(invoice, QStringLiteral("INV261200005"));
+            QTest::keyClick(invoice, Qt::Key_Tab);
+            QApplication::processEvents();
+            const auto gridsReached = walk(QStringLiteral("with its lots listed"));
+            // The same grid reached by Tab with the window scrolled away from
+            // its current cell: its first column current with the window
+            // scrolled to its right end (the grid's first columns show
+            // again), its last column current with the window scrolled to
+            // its left end (that cell shows; the first columns cannot show
+            // with it).
+            auto* contents = window->findChild<QScrollArea*>();
+            ASSERT_NE(contents, nullptr);
+            QScrollBar* across = contents->horizontalScrollBar();
+            for (const auto& [from, grid] : gridsReached) {
+                ++grids;
+                auto* table = qobject_cast<QTableView*>(grid);
+                ASSERT_NE(table, nullptr);
+                int first = 0;
+                while (table->isColumnHidden(first))
+                    ++first;
+                int last = grid->model()->columnCount() - 1;
+                while (table->isColumnHidden(last))
+                    --last;
+                for (const auto& [column, scrolledTo, what] : {std::tuple{first, across->maximum(), "first column current, scrolled right"},
+                                                               std::tuple{last, across->minimum(), "last column current, scrolled left"}}) {
+                    grid->setCurrentIndex(grid->model()->index(0, column));
+                    from->setFocus(Qt::TabFocusReason);
+                    across->setValue(scrolledTo);
+                    QTest::keyClick(from, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    if (QApplication::focusWidget() != grid)
+                        faults << item.window + ": Tab does not reach " + describe(grid) + " again";
+                    else if (const QString why = unseen(grid); !why.isEmpty())
+                        faults << QStringLiteral("%1: %2 with its %3: %4").arg(item.window, describe(grid), QLatin1String(what), why);
+                }
+            }
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        faults.removeAll(QString());
+        faults.removeDuplicates();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_GE(walked, 3);
+        EXPECT_GE(grids, 1);
     });
 }

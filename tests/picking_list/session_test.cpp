@@ -278,6 +278,9 @@ TEST(PickingListSave, RefusalsLeaveNothingWritten)
         const QString plNo = s->header.plNo;
         f.said();
         s->Ok();
+        // A refusal is told as the window's checks are, a failure with the error icon.
+        ASSERT_EQ(f.messages().shown.size(), 2);
+        EXPECT_EQ(f.messages().shown[1].icon, c.message.isEmpty() ? widgets::Icon::Critical : widgets::Icon::Information);
         const QStringList said = f.said();
         ASSERT_EQ(said.size(), 2);
         EXPECT_EQ(said[0], texts::saveQuestion);

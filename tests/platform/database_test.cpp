@@ -20,6 +20,43 @@ using namespace vesk::db;
 
 namespace {
 
+// Below the program's file watch, in the place of the engine's own file
+// layer (installed before any connection opens, so the watch stands on it):
+// while `superJournalFull` is set, the journal that a save over several files
+// writes beside the program's file, naming the journals of them all, finds
+// its disk full. Every other file works as before.
+bool superJournalFull = false;
+sqlite3_vfs* engineLayer = nullptr;
+sqlite3_vfs fillingLayer;
+sqlite3_io_methods fullSuperJournal;
+
+int noRoom(sqlite3_file*, const void*, int, sqlite3_int64)
+{
+    return SQLITE_FULL;
+}
+
+int fillingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int rc = engineLayer->xOpen(engineLayer, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && superJournalFull && (flags & SQLITE_OPEN_SUPER_JOURNAL) && file->pMethods) {
+        fullSuperJournal = *file->pMethods;
+        fullSuperJournal.xWrite = noRoom;
+        file->pMethods = &fullSuperJournal;
+    }
+    return rc;
+}
+
+const bool fillingLayerInstalled = [] {
+    engineLayer = sqlite3_vfs_find(nullptr);
+    if (!engineLayer)
+        return false;
+    fillingLayer = *engineLayer;
+    fillingLayer.pNext = nullptr;
+    fillingLayer.zName = "vesk-test-filling";
+    fillingLayer.xOpen = fillingOpen;
+    return sqlite3_vfs_register(&fillingLayer, 1) == SQLITE_OK;
+}();
+
 std::unique_ptr<Database> embedded(const QTemporaryDir& dir)
 {
     ConnectionConfig c;
@@ -484,6 +521,42 @@ TEST(Database, AFullDiskIsToldWithItsFileAndWhatToDo)
                 EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt(), 1);
                 EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 1);
             }
+}
+
+// A save that changes both files has the engine write one more journal
+// beside the program's file, naming the journals of both; a disk too full
+// for it is told with the program's file, in whose folder it stands, and
+// nothing of the save stays.
+TEST(Database, AFullDiskUnderTheJournalOfASaveOverBothFilesNamesTheProgramsFile)
+{
+    ASSERT_TRUE(fillingLayerInstalled);
+    QTemporaryDir dir;
+    auto db = embedded(dir);
+    db->exec("CREATE TABLE t (DATA BLOB)");
+    db->exec("CREATE TABLE ZQ.z (DATA BLOB)");
+    try {
+        Transaction tx(*db);
+        db->exec("INSERT INTO t (DATA) VALUES (x'01')");
+        db->exec("INSERT INTO ZQ.z (DATA) VALUES (x'01')");
+        superJournalFull = true;
+        tx.commit();
+        ADD_FAILURE() << "committed on a full disk";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith("The database file " + QDir::toNativeSeparators(dir.filePath("main.sqlite")) +
+                                        " cannot grow: its disk is full"))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("Make room on that disk")) << e.text().toStdString();
+    }
+    superJournalFull = false;
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*-mj*"}, QDir::Files), QStringList());
+    // With room again, the same save goes through.
+    Transaction tx(*db);
+    db->exec("INSERT INTO t (DATA) VALUES (x'01')");
+    db->exec("INSERT INTO ZQ.z (DATA) VALUES (x'01')");
+    tx.commit();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt() + db->scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 2);
 }
 
 TEST(Database, ErrorsNeverCarryThePassword)

@@ -90,7 +90,8 @@ TEST(SchemaWork, StartUpMakesWhatIsMissingReplacesWhatChangedAndTellsOfSlowWorkF
         EXPECT_EQ(current.size(), 3);
         EXPECT_TRUE(current.value("ix_tLOT_open").endsWith("WHERE QTY - PICK > 0")) << current.value("ix_tLOT_open").toStdString();
         EXPECT_TRUE(schemaWork(db, {lotsNow()}, "ZQ").statements.isEmpty());
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZQ.tLOT INDEXED BY ix_tLOT_open WHERE CODE > '' AND QTY - PICK > 0").toInt(), 2);
+        }
     }
 }

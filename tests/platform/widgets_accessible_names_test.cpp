@@ -3,6 +3,7 @@
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/twips.h"
+#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "support/screen_reader.h"
 
@@ -83,6 +84,36 @@ TEST(AccessibleNames, GridsListsAndCalendarButtonsAreNamedByTheirCaptions)
     EXPECT_TRUE(exportType->view()->isVisible());
     EXPECT_TRUE(list->state().expanded);
     exportType->hidePopup();
+}
+
+// A caption above a field written as several labels, one line each, is read
+// whole from its first line; a caption of the field above it, or a caption
+// on the left that has another line above it, is not taken in.
+TEST(AccessibleNames, ACaptionOfSeveralLinesAboveAFieldIsReadWhole)
+{
+    QWidget form;
+    form.resize(widgets::twipsSize(6000, 6000));
+    caption(&form, "Please Enter Approval Code ", 120, 120, 4800);
+    caption(&form, "For This Sales Order !! ", 120, 480, 4800);
+    auto* password = new QLineEdit(&form);
+    widgets::placeTwips(password, 120, 840, 4800, 285);
+    caption(&form, "Ship To:", 120, 1500);
+    auto* shipTo = new QLineEdit(&form);
+    widgets::placeTwips(shipTo, 120, 1800, 3000, 285);
+    caption(&form, "Sales Order:", 120, 2160);
+    auto* salesOrder = new QLineEdit(&form);
+    widgets::placeTwips(salesOrder, 120, 2460, 3000, 285);
+    caption(&form, "Packing", 120, 3000);
+    caption(&form, "Remark:", 120, 3300);
+    auto* remark = new QLineEdit(&form);
+    widgets::placeTwips(remark, 1440, 3300, 3000, 285);
+    form.show();
+    widgets::nameControls(&form);
+
+    EXPECT_EQ(nameOf(password), "Please Enter Approval Code For This Sales Order !!");
+    EXPECT_EQ(nameOf(shipTo), "Ship To");
+    EXPECT_EQ(nameOf(salesOrder), "Sales Order");
+    EXPECT_EQ(nameOf(remark), "Remark");
 }
 
 // The preview's tool bar has no captions beside its boxes: what a screen

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 
 namespace vesk::db {
@@ -21,14 +22,34 @@ struct Refusals {
 };
 thread_local Refusals refusals;
 
-// A database file or its journal: the engine's file, and the name of the
-// database file for the message. The engine keeps the name unchanged until
-// the file is closed.
+// A database file or one of its journals: the engine's file, and the name
+// of the database file for the message (its first `nameLength` bytes). The
+// engine keeps the name unchanged until the file is closed.
 struct WatchedFile {
     sqlite3_file base;
     sqlite3_file* engineFile;
     const char* name;
+    qsizetype nameLength;
 };
+
+QString nameOf(sqlite3_file* f)
+{
+    const auto* watched = reinterpret_cast<WatchedFile*>(f);
+    return QString::fromUtf8(watched->name, watched->nameLength);
+}
+
+// How much of a journal's name is that of its database file. A save that
+// changes several files has the engine write one more journal, naming the
+// journals of them all, beside the program's file: its name is that file's
+// with "-mj" and nine characters after it.
+qsizetype databaseNameLength(const char* journal)
+{
+    constexpr qsizetype kSuffix = 12;
+    const auto length = static_cast<qsizetype>(std::strlen(journal));
+    if (length > kSuffix && std::strncmp(journal + length - kSuffix, "-mj", 3) == 0)
+        return length - kSuffix;
+    return length;
+}
 
 constexpr std::size_t kHeaderSize = (sizeof(WatchedFile) + 7) / 8 * 8;
 
@@ -55,7 +76,7 @@ int watchedWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 
     const int rc = e->pMethods->xWrite(e, buffer, amount, offset);
     if ((rc & 0xff) == SQLITE_FULL) {
         ++refusals.fullCount;
-        refusals.fullFile = QString::fromUtf8(reinterpret_cast<WatchedFile*>(f)->name);
+        refusals.fullFile = nameOf(f);
     }
     return rc;
 }
@@ -84,7 +105,7 @@ int watchedLock(sqlite3_file* f, int level)
     const int rc = e->pMethods->xLock(e, level);
     if ((rc & 0xff) == SQLITE_BUSY) {
         ++refusals.count;
-        refusals.file = QString::fromUtf8(reinterpret_cast<WatchedFile*>(f)->name);
+        refusals.file = nameOf(f);
     }
     return rc;
 }
@@ -184,12 +205,21 @@ const sqlite3_io_methods watchedMethods = {
 int watchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     // Temporary files are the engine's own, taking the room as they are; a
-    // database file and its journal, which stands beside it, are watched.
-    if (!(flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) || !name)
+    // database file and its journals, which stand beside it, are watched.
+    if (!(flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL)) || !name)
         return engineVfs->xOpen(engineVfs, name, file, flags, outFlags);
     auto* watched = reinterpret_cast<WatchedFile*>(file);
     watched->engineFile = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kHeaderSize);
-    watched->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : sqlite3_filename_database(name);
+    if (flags & SQLITE_OPEN_MAIN_DB) {
+        watched->name = name;
+        watched->nameLength = static_cast<qsizetype>(std::strlen(name));
+    } else if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
+        watched->name = sqlite3_filename_database(name);
+        watched->nameLength = static_cast<qsizetype>(std::strlen(watched->name));
+    } else {
+        watched->name = name;
+        watched->nameLength = databaseNameLength(name);
+    }
     watched->engineFile->pMethods = nullptr;
     const int rc = engineVfs->xOpen(engineVfs, name, watched->engineFile, flags, outFlags);
     watched->base.pMethods = watched->engineFile->pMethods ? &watchedMethods : nullptr;

@@ -164,7 +164,7 @@ QRect textArea(const QLabel* l)
 // The caption on the left of `w` in its row, else the nearest one above it
 // over its columns (right above a grid: a caption further up belongs to the
 // fields there).
-const QLabel* captionOf(const QWidget* w)
+const QLabel* captionLabelOf(const QWidget* w, bool* isAbove)
 {
     const QWidget* container = w->parentWidget();
     if (!container)
@@ -188,7 +188,40 @@ const QLabel* captionOf(const QWidget* w)
                 above = l;
         }
     }
+    *isAbove = !left && above;
     return left ? left : above;
+}
+
+// The caption of `w` as a clerk reads it. A caption above a field may run
+// over several lines, each its own label, stacked at one left edge with less
+// than a line between them: it is read whole, from its first line (the
+// approval's password box is read by the request for the approval code,
+// not by the line right above it).
+QString captionOf(const QWidget* w)
+{
+    bool isAbove = false;
+    const QLabel* line = captionLabelOf(w, &isAbove);
+    if (!line)
+        return {};
+    QStringList lines{captionAsName(line->text())};
+    while (isAbove) {
+        const QRect at = textArea(line);
+        const QLabel* up = nullptr;
+        for (QObject* o : w->parentWidget()->children()) {
+            auto* l = qobject_cast<const QLabel*>(o);
+            if (!l || l == line || !isCaption(l) || (l->isHidden() && !line->isHidden()))
+                continue;
+            const QRect c = textArea(l);
+            const int gap = at.top() - c.bottom();
+            if (qAbs(c.left() - at.left()) <= 2 && gap >= -2 && gap < c.height() && (!up || c.bottom() > textArea(up).bottom()))
+                up = l;
+        }
+        if (!up || lines.size() >= 8)
+            break;
+        lines.prepend(captionAsName(up->text()));
+        line = up;
+    }
+    return lines.join(u' ');
 }
 
 QString nameFor(QWidget* w, const QList<QLabel*>& labels)
@@ -200,8 +233,7 @@ QString nameFor(QWidget* w, const QList<QLabel*>& labels)
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (button && !button->text().isEmpty())
         return captionAsName(button->text());
-    const QLabel* caption = captionOf(w);
-    const QString captionText = caption ? captionAsName(caption->text()) : QString();
+    const QString captionText = captionOf(w);
     if (button && !button->toolTip().isEmpty())
         return captionText.isEmpty() ? button->toolTip() : button->toolTip() + u' ' + captionText;
     return captionText;

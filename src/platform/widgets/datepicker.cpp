@@ -118,7 +118,8 @@ void DatePicker::focusInEvent(QFocusEvent* event)
 
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
-    // The calendar drops down as it did from the date box.
+    // F4 and Alt+Down drop the calendar down, as they drop a list: the
+    // keyboard's way to pick a date.
     if (event->key() == Qt::Key_F4 || ((event->modifiers() & Qt::AltModifier) && event->key() == Qt::Key_Down)) {
         showCalendar();
         return;

@@ -86,8 +86,9 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
         return true; // the Enter action closed the window
     delivering_ = false;
 
-    // A message box shown by the action took the Tab, as it did in the
-    // original windows: the focus stays where the action left it.
+    // An action that told the clerk something in a message box has put the
+    // focus where the clerk goes on (a refused entry keeps its field for the
+    // next try): no Tab follows, so the focus stays where the action left it.
     if (Messages::shownCount() != boxesBefore)
         return true;
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/screen_fit.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
@@ -34,6 +35,18 @@ bool decorated(const QWidget* window)
            && window->windowType() != Qt::ToolTip;
 }
 
+// The scroll area of a window's contents. The program's own rule brings the
+// control that takes the focus into view (scrollIntoView, on every focus
+// change): the area does not scroll on Tab by a rule of its own, which would
+// centre a control wider than the view and cut off its first columns.
+class WindowContents : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // Puts a window's controls, laid out at their designed places, into a scroll
 // area that fills the window. Windows with a layout of their own shrink by it.
 void scrollContents(QWidget* window)
@@ -47,7 +60,7 @@ void scrollContents(QWidget* window)
         if (w && !w->isWindow())
             controls << w;
     }
-    auto* area = new QScrollArea(window);
+    auto* area = new WindowContents(window);
     area->setObjectName(QLatin1String(kScrollName));
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control
@@ -125,7 +138,8 @@ bool fit(QWidget* window, const QRect& available)
 // Fits or places a window again until the window system shows it framed
 // as wanted. Until it has shown the window, its frame is unknown or a guess,
 // and the window manager may answer a request with a geometry the window
-// had before: only what is asked after that stands.
+// had before: only what is asked after that stands. The watch ends when the
+// user maximises, minimises, moves or resizes the window meanwhile.
 class FrameWatch : public QObject {
 public:
     enum class Goal { Fit, Place };
@@ -139,6 +153,7 @@ public:
         watch->goal_ = goal;
         watch->area_ = area;
         watch->rounds_ = 0;
+        watch->settled_ = false;
         watch->since_.start();
         watch->follow(window->windowHandle());
         watch->poll_.start();
@@ -157,7 +172,7 @@ protected:
         const bool geometry = watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
         const bool shown = watched == handle_ && event->type() == QEvent::Expose;
         if ((geometry || shown) && !applying_)
-            check();
+            check(geometry && event->spontaneous());
         return false;
     }
 
@@ -179,7 +194,7 @@ private:
         setObjectName(QLatin1String(kWatchName));
         window->installEventFilter(this);
         poll_.setInterval(kTickMs);
-        connect(&poll_, &QTimer::timeout, this, &FrameWatch::check);
+        connect(&poll_, &QTimer::timeout, this, [this] { check(); });
     }
 
     void follow(QWindow* handle)
@@ -193,7 +208,9 @@ private:
             handle_->installEventFilter(this);
     }
 
-    void check()
+    // Looks at the window; `moved` when the window system has just moved or
+    // resized it.
+    void check(bool moved = false)
     {
         if (ended_)
             return;
@@ -202,11 +219,26 @@ private:
             end();
             return;
         }
-        if (!handle_ || !handle_->isExposed() || frameMargins(window_).isNull())
+        const QMargins margins = frameMargins(window_);
+        if (!handle_ || !handle_->isExposed() || margins.isNull())
             return;
+        // Moved or resized by the user through the window manager, after the
+        // window stood framed where the watch wants it: the window manager
+        // moved it with the same frame (a frame that arrives or changes is
+        // the window manager's own, answered as before). Where the user put
+        // the window stands.
+        if (moved && settled_ && margins == settledMargins_ && window_->geometry() != settledAt_) {
+            end();
+            return;
+        }
         applying_ = true;
         const bool changed = goal_ == Goal::Place ? place(window_, area_) : fit(window_, area_);
         applying_ = false;
+        settled_ = !changed;
+        if (settled_) {
+            settledAt_ = window_->geometry();
+            settledMargins_ = margins;
+        }
         if (changed && ++rounds_ >= kRounds)
             end();
     }
@@ -229,6 +261,11 @@ private:
     Goal goal_ = Goal::Fit;
     QRect area_;
     int rounds_ = 0;
+    // Whether the last look found the window where the watch wants it, and
+    // where and in which frame it stood then.
+    bool settled_ = false;
+    QRect settledAt_;
+    QMargins settledMargins_;
     bool applying_ = false;
     bool ended_ = false;
     QElapsedTimer since_;
@@ -285,6 +322,22 @@ bool scrollsItsContents(const QWidget* window)
     return window->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+namespace {
+
+// Where the clerk works in `control`, in its own coordinates: a grid's
+// current cell as far as the grid shows it, else its top left corner.
+QRect workingPart(const QWidget* control)
+{
+    if (auto* grid = qobject_cast<const QAbstractItemView*>(control); grid && grid->currentIndex().isValid()) {
+        const QRect cell = grid->visualRect(grid->currentIndex()).intersected(grid->viewport()->rect());
+        if (!cell.isEmpty())
+            return {grid->viewport()->mapTo(grid, cell.topLeft()), cell.size()};
+    }
+    return {0, 0, 1, 1};
+}
+
+} // namespace
+
 void scrollIntoView(QWidget* control)
 {
     // Moves `bar` so that [low, high] comes into [viewLow, viewHigh], its
@@ -295,15 +348,28 @@ void scrollIntoView(QWidget* control)
         else if (low < viewLow)
             bar->setValue(bar->value() - (viewLow - low));
     };
+    // Along one direction: the control whole when it fits; else as much of
+    // it from its start as the view holds, when that takes in its working
+    // part; else the working part, its start first.
+    auto show = [&](QScrollBar* bar, int low, int high, int partLow, int partHigh, int viewLow, int viewHigh) {
+        const int room = viewHigh - viewLow;
+        if (high - low <= room || partHigh - low <= room)
+            bring(bar, low, qMin(high, low + room), viewLow, viewHigh);
+        else
+            bring(bar, partLow, partHigh, viewLow, viewHigh);
+    };
+    const QRect part = workingPart(control);
     for (QWidget* w = control->parentWidget(); w && !control->isWindow(); w = w->parentWidget()) {
         QAbstractScrollArea* area = qobject_cast<QScrollArea*>(w);
         if (!area)
             area = qobject_cast<QMdiArea*>(w);
         if (area && area->viewport()->isAncestorOf(control)) {
-            const QRect r(control->mapTo(area->viewport(), QPoint()), control->size());
+            const QPoint at = control->mapTo(area->viewport(), QPoint());
+            const QRect r(at, control->size());
+            const QRect p = part.translated(at);
             const QRect view = area->viewport()->rect();
-            bring(area->horizontalScrollBar(), r.left(), r.right(), view.left(), view.right());
-            bring(area->verticalScrollBar(), r.top(), r.bottom(), view.top(), view.bottom());
+            show(area->horizontalScrollBar(), r.left(), r.right(), p.left(), p.right(), view.left(), view.right());
+            show(area->verticalScrollBar(), r.top(), r.bottom(), p.top(), p.bottom(), view.top(), view.bottom());
         }
         if (w->isWindow())
             break;

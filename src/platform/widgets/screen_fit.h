@@ -14,7 +14,8 @@ QMargins frameMargins(const QWidget* window);
 
 // Places a window so that its frame, title bar included, covers `area`; and
 // again, until the window system shows it so: before it has framed and shown
-// the window, the frame's size is unknown.
+// the window, the frame's size is unknown. A window the user maximises,
+// minimises, moves or resizes meanwhile stays as the user made it.
 void placeFrame(QWidget* window, const QRect& area);
 
 // Places a work window at the top left of its MDI area with the area's size,
@@ -25,7 +26,8 @@ void fillMdiArea(QMdiSubWindow* sub);
 // Keeps a window's frame inside `available`: a window larger than that takes
 // the available size (designed contents that then do not fit scroll), and a
 // window that stands partly outside moves in. Fits again until the window
-// system shows the window framed inside.
+// system shows the window framed inside, unless the user moves, resizes,
+// maximises or minimises it meanwhile.
 void fitInto(QWidget* window, const QRect& available);
 
 // fitInto the available area of the window's screen.
@@ -36,8 +38,10 @@ bool scrollsItsContents(const QWidget* window);
 
 // Scrolls every area that holds `control` up to its window (the window's own
 // scroll area, the MDI area that holds the window) so that the control comes
-// into view, the innermost area first; a control larger than an area shows
-// its top left there.
+// into view, the innermost area first. A control larger than an area shows
+// where the clerk works in it (a grid's current cell, else its top left),
+// with as much of the control from its left and top as the area holds
+// beside that.
 void scrollIntoView(QWidget* control);
 
 } // namespace vesk::widgets
