@@ -31,6 +31,17 @@ Table lotsBefore()
     return t;
 }
 
+// The program's file and the plant's ZQ file in `dir`.
+ConnectionConfig filesIn(const QTemporaryDir& dir)
+{
+    ConnectionConfig config;
+    config.driver = Driver::Sqlite;
+    config.sqliteFile = dir.filePath("main.sqlite");
+    config.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
+    config.createMissingFiles = true;
+    return config;
+}
+
 // Each index of the file's lots by name, as the file defines it.
 QMap<QString, QString> indexesOf(Database& db)
 {
@@ -65,12 +76,7 @@ TEST(SchemaWork, StartUpMakesWhatIsMissingReplacesWhatChangedAndTellsOfSlowWorkF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         QTemporaryDir dir;
-        ConnectionConfig config;
-        config.driver = Driver::Sqlite;
-        config.sqliteFile = dir.filePath("main.sqlite");
-        config.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
-        config.createMissingFiles = true;
-        Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        Database db(filesIn(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
         if (c.table) {
             for (const QString& stmt : sqliteDdl(*c.table, "ZQ"))
                 db.exec(stmt);
@@ -108,11 +114,7 @@ TEST(SchemaWork, StartUpMakesWhatIsMissingReplacesWhatChangedAndTellsOfSlowWorkF
 TEST(SchemaWork, OfWorkstationsStartingTogetherTheFirstDoesTheWorkAndTheOthersWaitForIt)
 {
     QTemporaryDir dir;
-    ConnectionConfig config;
-    config.driver = Driver::Sqlite;
-    config.sqliteFile = dir.filePath("main.sqlite");
-    config.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
-    config.createMissingFiles = true;
+    ConnectionConfig config = filesIn(dir);
     config.busyTimeoutMs = 200;
     const PlantNames plant{"ZQ", "MES", "dbo.", "F1", "F2"};
     {
