@@ -109,7 +109,7 @@ public:
     // Called before work that keeps the user waiting with nothing of the
     // program's own on screen (indexes built at start-up over the rows of
     // years), and when a statement starts waiting for another workstation's
-    // such work, so that the user sees what the program is doing. It may be
+    // such work, so that the user sees what the program is doing. It is
     // called on the thread that uses the connection.
     void onLongWork(std::function<void()> started) { longWork_ = std::move(started); }
     // While set (the program is starting), a lock held by a workstation that
