@@ -16,7 +16,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QSemaphore>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace vesk {
 
@@ -122,6 +127,57 @@ void Shell::quit()
     QCoreApplication::quit();
 }
 
+namespace {
+
+// Brings the embedded files to this version's tables and indexes: on a
+// connection of its own, on another thread, while this one turns the event
+// loop, so that the notice of long work (this workstation's, or another's
+// that this one waits for) stays drawn as long as it shows. Throws what the
+// work threw.
+void prepareEmbeddedFiles(const StartupSettings& settings, const QString& programFolder, const AppSetup& setup,
+                          widgets::WorkNotice& notice)
+{
+    QObject here; // the worker's calls run on this thread, while it waits
+    QEventLoop loop;
+    // Shared with the notice, which may be drawn after the wait for it
+    // gave up.
+    const auto drawn = std::make_shared<QSemaphore>();
+    std::atomic<bool> told{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            std::unique_ptr<db::Database> db = createDatabase(settings, programFolder);
+            if (setup.busyTimeoutMs > 0)
+                db->setBusyTimeout(setup.busyTimeoutMs);
+            db->waitOutPreparation(true);
+            db->onBusyWait([&] { QMetaObject::invokeMethod(&here, [&notice] { notice.showBusyCursor(); }, Qt::QueuedConnection); });
+            db->onLongWork([&] {
+                if (told.exchange(true))
+                    return;
+                QMetaObject::invokeMethod(&here, [&notice, drawn] { notice.show([drawn] { drawn->release(); }); },
+                                          Qt::QueuedConnection);
+                // The work starts once the notice is on screen.
+                drawn->tryAcquire(1, 5000);
+            });
+            if (setup.prepareEmbeddedPlant)
+                setup.prepareEmbeddedPlant(*db);
+            db->open();
+            db::SchemaRegistry schema;
+            setup.registerTables(schema);
+            db::createMissingTables(*db, schema);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
 std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& programFolder,
                                        widgets::Messages& messages, const AppSetup& setup)
 {
@@ -133,16 +189,17 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
     if (setup.busyTimeoutMs > 0)
         p->db_->setBusyTimeout(setup.busyTimeoutMs);
     p->db_->onBusyWait(widgets::showBusyCursorUntilIdle);
-    // The first start of a new version may build indexes over years of rows
-    // before the sign-in window can show.
-    p->db_->onLongWork([title = QString::fromLatin1(edition.applicationTitle)] {
-        widgets::showWorkNoticeUntilIdle(title, QStringLiteral("Preparing the database for this version of the program. "
-                                                               "Please wait: on a large database this takes a while."));
-    });
     p->ctx_.reset(new AppContext{*p->db_, messages, edition, programFolder, {}});
     applySettings(settings, p->ctx_->state);
 
+    // The first start of a new version may build indexes over years of rows
+    // before the sign-in window can show; the notice goes when it shows.
+    widgets::WorkNotice notice(QString::fromLatin1(edition.applicationTitle),
+                               QStringLiteral("Preparing the database for this version of the program. "
+                                              "Please wait: on a large database this takes a while."));
     if (usesEmbeddedEngine(settings)) {
+        prepareEmbeddedFiles(settings, programFolder, setup, notice);
+        // The program's own connection finds the files as they now are.
         if (setup.prepareEmbeddedPlant)
             setup.prepareEmbeddedPlant(*p->db_);
         db::SchemaRegistry schema;

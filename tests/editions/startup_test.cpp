@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QPushButton>
 #include <sqlite3.h>
 #include <QTemporaryDir>
@@ -242,22 +243,28 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
         test::RecordingMessages messages;
         AppSetup setup = editionSetup(editions::quarn_new);
         setup.busyTimeoutMs = 200;
+        // The event loop turns while start-up waits: what the cursor shows.
+        bool busyCursor = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            busyCursor = busyCursor || (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        });
+        probe.start(10);
         QString text;
         try {
             Program::Main(editions::quarn_new, dir.path(), messages, setup);
         } catch (const VeskError& e) {
             text = e.text();
         }
+        probe.stop();
         for (const QString& part : c.expected)
             EXPECT_TRUE(text.contains(part)) << text.toStdString();
         EXPECT_FALSE(text.contains("Unable to fetch row")) << text.toStdString();
         EXPECT_EQ(filesIn(dir.path()), before);
-        if (c.locked) {
-            // The wait showed the busy cursor, which goes once the program is idle.
-            EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        }
+        // A wait for a locked file shows the busy cursor, which goes with
+        // the start-up.
+        EXPECT_EQ(busyCursor, c.locked != nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }
 
@@ -418,12 +425,14 @@ TEST(Startup, TheSetUpToolRefusesAnOptionInTheFoldersPlaceAndWritesNothing)
 
 namespace {
 
-// The windows shown, in order, each with its title and texts.
+// The windows shown, in order, each with its title and texts, and whether
+// the busy cursor showed with it.
 class ShownWindows : public QObject {
 public:
     ShownWindows() { qApp->installEventFilter(this); }
     ~ShownWindows() override { qApp->removeEventFilter(this); }
     QStringList shown;
+    QList<bool> busy;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -434,6 +443,7 @@ protected:
             for (const QLabel* l : w->findChildren<QLabel*>())
                 texts << l->text();
             shown << texts.join(u'|');
+            busy << (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
         }
         return false;
     }
@@ -463,7 +473,7 @@ TEST(Startup, AnUpgradeThatBuildsIndexesOverRowsSaysSoUntilTheSignInShows)
             EXPECT_EQ(sqlite3_exec(zq, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(zq);
     }
-    const QString notice = "QEL VESK|Preparing the database for this version of the program. "
+    const QString notice = "QEL VESK|QEL VESK|Preparing the database for this version of the program. "
                            "Please wait: on a large database this takes a while.";
     const QString signIn = "QEL VESK - LOGIN";
     for (const bool upgrade : {true, false}) {
@@ -475,19 +485,17 @@ TEST(Startup, AnUpgradeThatBuildsIndexesOverRowsSaysSoUntilTheSignInShows)
         EXPECT_TRUE(windows.shown.back().startsWith(signIn)) << windows.shown.join('\n').toStdString();
         if (upgrade) {
             EXPECT_EQ(windows.shown, (QStringList{notice, windows.shown.back()}));
-            ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            EXPECT_EQ(windows.busy, (QList<bool>{true, true}));
         } else {
             EXPECT_EQ(windows.shown.size(), 1) << windows.shown.join('\n').toStdString();
-            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(windows.busy, QList<bool>{false});
         }
         EXPECT_TRUE(program->context()
                         .db.scalar("SELECT sql FROM ZQ.sqlite_master WHERE name = 'ix_tZQ_FG_INVENTORY_open'")
                         .toString()
                         .contains("fgi_original_qty - fgi_pick_qty"));
-        // Idle: the notice and the busy cursor are gone, the sign-in stays.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The notice and the busy cursor went with the start-up; the sign-in
+        // stays.
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible() && w->windowTitle() == "QEL VESK") << "the notice stays";

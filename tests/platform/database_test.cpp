@@ -1,14 +1,19 @@
 #include "platform/db/database.h"
+#include "platform/db/preparation_mark.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <iostream>
@@ -465,6 +470,88 @@ TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         EXPECT_EQ(second.scalar("SELECT QTY FROM t").toInt(), 7);
+    }
+}
+
+// A workstation that prepares the database for a new version marks its
+// work: a statement of another workstation that meets its lock is told so
+// (not that another program holds the file), and while a workstation starts
+// it waits for that work however long it takes. A mark file left behind by a
+// preparation that ended without removing it holds nobody up.
+TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAtStartUp)
+{
+    QTemporaryDir dir;
+    {
+        auto created = embedded(dir);
+        created->exec("CREATE TABLE ZQ.z (QTY INTEGER)");
+        created->exec("INSERT INTO ZQ.z (QTY) VALUES (7)");
+    }
+    const QString preparing = "Another workstation is preparing the database for this version of the program, "
+                              "so this could not be done.\n"
+                              "Wait until it has finished (on a large database this takes a while), then try again.";
+    enum class Mark { Held, LeftBehind, None };
+    struct Case {
+        const char* what;
+        Mark mark;
+        bool startingUp;
+        bool answered; // else the text
+        QString text;
+    };
+    const Case cases[] = {
+        {"signed in, a preparation under way", Mark::Held, false, false, preparing},
+        {"starting, a preparation under way", Mark::Held, true, true, {}},
+        {"starting, a mark left behind", Mark::LeftBehind, true, false, "ZQ.sqlite is locked by another program"},
+        {"starting, another program", Mark::None, true, false, "ZQ.sqlite is locked by another program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The other workstation (or program) holds the plant file in the
+        // middle of its work, longer than the busy limit.
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("ZQ.sqlite")).constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::optional<PreparationMark> mark;
+        if (c.mark == Mark::Held) {
+            mark.emplace(dir.filePath("main.sqlite"));
+            ASSERT_TRUE(mark->held());
+        }
+        if (c.mark == Mark::LeftBehind) {
+            QFile left(preparationMarkFile(dir.filePath("main.sqlite")));
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        }
+        std::thread done([&] {
+            QThread::msleep(500);
+            mark.reset();
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        });
+
+        ConnectionConfig config = embedded(dir)->config();
+        config.busyTimeoutMs = 200;
+        Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        db.waitOutPreparation(c.startingUp);
+        int notices = 0;
+        db.onLongWork([&] { ++notices; });
+        QElapsedTimer waited;
+        waited.start();
+        QString text;
+        try {
+            EXPECT_EQ(db.scalar("SELECT QTY FROM ZQ.z").toInt(), 7);
+        } catch (const DbError& e) {
+            text = e.text();
+        }
+        const qint64 ms = waited.elapsed();
+        done.join();
+        QFile::remove(preparationMarkFile(dir.filePath("main.sqlite")));
+        if (c.answered) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            EXPECT_GE(ms, 400);
+            EXPECT_EQ(notices, 1);
+        } else {
+            EXPECT_TRUE(text.contains(c.text)) << text.toStdString();
+            EXPECT_LT(ms, 400);
+            EXPECT_EQ(notices, 0);
+        }
     }
 }
 

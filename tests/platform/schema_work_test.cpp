@@ -1,8 +1,12 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/preparation_mark.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -25,6 +29,17 @@ Table lotsBefore()
     Table t = lotsNow();
     t.indexes = {Index{"ux_tLOT", {"CODE"}, true}, Index{"ix_tLOT_open", {"CODE"}, false, "QTY > 0"}};
     return t;
+}
+
+// The program's file and the plant's ZQ file in `dir`.
+ConnectionConfig filesIn(const QTemporaryDir& dir)
+{
+    ConnectionConfig config;
+    config.driver = Driver::Sqlite;
+    config.sqliteFile = dir.filePath("main.sqlite");
+    config.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
+    config.createMissingFiles = true;
+    return config;
 }
 
 // Each index of the file's lots by name, as the file defines it.
@@ -61,12 +76,7 @@ TEST(SchemaWork, StartUpMakesWhatIsMissingReplacesWhatChangedAndTellsOfSlowWorkF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         QTemporaryDir dir;
-        ConnectionConfig config;
-        config.driver = Driver::Sqlite;
-        config.sqliteFile = dir.filePath("main.sqlite");
-        config.attachments << Attachment{"ZQ", dir.filePath("ZQ.sqlite")};
-        config.createMissingFiles = true;
-        Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        Database db(filesIn(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
         if (c.table) {
             for (const QString& stmt : sqliteDdl(*c.table, "ZQ"))
                 db.exec(stmt);
@@ -94,4 +104,67 @@ TEST(SchemaWork, StartUpMakesWhatIsMissingReplacesWhatChangedAndTellsOfSlowWorkF
             EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZQ.tLOT INDEXED BY ix_tLOT_open WHERE CODE > '' AND QTY - PICK > 0").toInt(), 2);
         }
     }
+}
+
+// Workstations starting together on a file of the older version: the first
+// to take the write lock reads the definitions under it and does the work,
+// marked for the others; one that starts meanwhile shows the notice, waits
+// for that work past its busy limit, then reads the definitions again under
+// the lock and finds nothing left to do. Each index is built once.
+TEST(SchemaWork, OfWorkstationsStartingTogetherTheFirstDoesTheWorkAndTheOthersWaitForIt)
+{
+    QTemporaryDir dir;
+    ConnectionConfig config = filesIn(dir);
+    config.busyTimeoutMs = 200;
+    const PlantNames plant{"ZQ", "MES", "dbo.", "F1", "F2"};
+    {
+        Database older(config, makeSqliteDialect(plant));
+        for (const QString& stmt : sqliteDdl(lotsBefore(), "ZQ"))
+            older.exec(stmt);
+        for (int i = 0; i < 3; ++i)
+            older.exec("INSERT INTO ZQ.tLOT (CODE, QTY, PICK) VALUES (?, 10, ?)", {QString::number(i), i * 5});
+    }
+    // What each workstation sends that changes a definition.
+    const auto watch = [](Database& db, QStringList& sent) {
+        db.watchStatements([&sent](const QString& sql, const Params&) {
+            if (sql.startsWith("CREATE") || sql.startsWith("DROP"))
+                sent << sql.section(" ON ", 0, 0);
+        });
+    };
+    QStringList firstSent, secondSent;
+    QString secondFailure;
+    int secondNotices = 0;
+    bool markSeen = false;
+    std::thread second;
+    Database first(config, makeSqliteDialect(plant));
+    first.waitOutPreparation(true);
+    watch(first, firstSent);
+    first.onLongWork([&] {
+        markSeen = isBeingPrepared(config.sqliteFile);
+        // The other workstation starts while this one holds the lock, and
+        // the work takes longer than the busy limit.
+        second = std::thread([&] {
+            Database db(config, makeSqliteDialect(plant));
+            db.waitOutPreparation(true);
+            db.onLongWork([&] { ++secondNotices; });
+            watch(db, secondSent);
+            try {
+                createMissingTables(db, {lotsNow()}, "ZQ");
+            } catch (const std::exception& e) {
+                secondFailure = QString::fromLocal8Bit(e.what());
+            }
+        });
+        QThread::msleep(600);
+    });
+    createMissingTables(first, {lotsNow()}, "ZQ");
+    second.join();
+
+    EXPECT_TRUE(markSeen);
+    EXPECT_TRUE(secondFailure.isEmpty()) << secondFailure.toStdString();
+    EXPECT_EQ(secondNotices, 1);
+    EXPECT_EQ(firstSent.size(), 3) << firstSent.join('\n').toStdString();
+    EXPECT_TRUE(secondSent.isEmpty()) << secondSent.join('\n').toStdString();
+    EXPECT_TRUE(indexesOf(first).value("ix_tLOT_open").endsWith("WHERE QTY - PICK > 0"));
+    EXPECT_FALSE(isBeingPrepared(config.sqliteFile));
+    EXPECT_FALSE(QFileInfo::exists(preparationMarkFile(config.sqliteFile)));
 }

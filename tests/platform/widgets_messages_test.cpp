@@ -46,3 +46,23 @@ TEST(Messages, TheRecorderRefusesADeletingQuestionThatDefaultsToYes)
     EXPECT_FALSE(messages.askBeforeDeleting("Are you sure you want to delete this user?"));
     EXPECT_EQ(messages.shown.back().defaultButton, widgets::Answer::No);
 }
+
+// A message belongs to the active window. When that window is deleted while
+// the message is up (a notice that goes once the program is idle, which its
+// event loop makes it), the message goes with it and nothing else does.
+TEST(Messages, AMessageWhoseWindowIsDeletedMeanwhileGoesWithIt)
+{
+    auto* window = new QWidget;
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+    QTimer::singleShot(0, window, &QObject::deleteLater);
+    // Had the message stayed, this answers it.
+    QTimer::singleShot(2000, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    widgets::QtMessages messages("QEL VESK");
+    EXPECT_EQ(messages.show("The database file is locked by another program.", widgets::Icon::Critical), widgets::Answer::Ok);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

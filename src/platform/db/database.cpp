@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/identifiers.h"
+#include "platform/db/preparation_mark.h"
 #include "platform/db/sqlite_layout.h"
 #include "platform/db/sqlite_lock_watch.h"
 #include "platform/errors.h"
@@ -382,6 +383,10 @@ void Database::fail(const QString& what, const QSqlError& error)
 
 void Database::failLockedByOther()
 {
+    if (config_.driver == Driver::Sqlite && isBeingPrepared(config_.sqliteFile))
+        throw DbError(QStringLiteral("Another workstation is preparing the database for this version of the program, "
+                                     "so this could not be done.\n"
+                                     "Wait until it has finished (on a large database this takes a while), then try again."));
     // The file whose lock this statement was refused: one of the program's
     // database and the plant's attached ones.
     if (refusedLocks() != refusedBefore_ && !lastRefusedFile().isEmpty())
@@ -414,15 +419,27 @@ void Database::failFull()
 void Database::waitWhenBusy()
 {
     // Replaces the driver's busy timeout: the same bounded wait, and the
-    // user is told at its start that the program is busy.
+    // user is told at its start that the program is busy. At start-up a
+    // workstation preparing the database is waited for to the end.
     sqlite3_busy_handler(
         sqliteHandle(),
         [](void* self, int count) -> int {
             auto* d = static_cast<Database*>(self);
             if (count == 0) {
                 d->busySince_.start();
+                d->toldPreparing_ = false;
                 if (d->busyWait_)
                     d->busyWait_();
+            }
+            if (d->waitOutPreparation_ && (count == 0 || d->markLooked_.hasExpired(100))) {
+                d->markLooked_.start();
+                if (isBeingPrepared(d->config_.sqliteFile)) {
+                    d->busySince_.start();
+                    if (!d->toldPreparing_) {
+                        d->toldPreparing_ = true;
+                        d->noteLongWork();
+                    }
+                }
             }
             if (d->busySince_.elapsed() >= d->config_.busyTimeoutMs)
                 return 0;

@@ -108,8 +108,16 @@ public:
     void setBusyTimeout(int ms) { config_.busyTimeoutMs = ms; }
     // Called before work that keeps the user waiting with nothing of the
     // program's own on screen (indexes built at start-up over the rows of
-    // years), so that the user sees what the program is doing.
+    // years), and when a statement starts waiting for another workstation's
+    // such work, so that the user sees what the program is doing. It is
+    // called on the thread that uses the connection.
     void onLongWork(std::function<void()> started) { longWork_ = std::move(started); }
+    // While set (the program is starting), a lock held by a workstation that
+    // prepares the database for this version is waited for however long its
+    // work takes, and the long-work notice is given; the busy limit counts
+    // from the end of that work. Otherwise a statement meets such a lock as
+    // any other, and its message says what holds the database.
+    void waitOutPreparation(bool on) { waitOutPreparation_ = on; }
     void noteLongWork() const
     {
         if (longWork_)
@@ -224,6 +232,11 @@ private:
     std::function<void()> longWork_;
     std::function<void()> committed_;
     QElapsedTimer busySince_;
+    bool waitOutPreparation_ = false;
+    // During a wait: when the preparation mark was last looked at, and
+    // whether the user was told.
+    QElapsedTimer markLooked_;
+    bool toldPreparing_ = false;
     Recorder recorder_;
     Recorder watcher_;
     int depth_ = 0;

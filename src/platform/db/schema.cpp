@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dialect.h"
+#include "platform/db/preparation_mark.h"
 #include "platform/errors.h"
 
 #include <QHash>
@@ -285,13 +286,21 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
 
 void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema)
 {
-    const SchemaWork work = schemaWork(db, tables, schema);
-    if (work.statements.isEmpty())
+    // A file that is current costs this one read of its definitions.
+    if (schemaWork(db, tables, schema).statements.isEmpty())
         return;
-    if (!work.indexesOverRows.isEmpty())
-        db.noteLongWork();
-    // An index is replaced whole or not at all.
+    // Other workstations may be starting too: the definitions are read again
+    // under the write lock, so that only the first to take it does what is
+    // still missing, and the others find it done.
     Transaction tx(db);
+    const SchemaWork work = schemaWork(db, tables, schema);
+    std::optional<PreparationMark> mark;
+    if (!work.indexesOverRows.isEmpty()) {
+        if (db.engine() == Engine::SQLite)
+            mark.emplace(db.config().sqliteFile);
+        db.noteLongWork();
+    }
+    // An index is replaced whole or not at all.
     for (const QString& stmt : work.statements)
         db.exec(stmt);
     tx.commit();

@@ -95,9 +95,12 @@ bool sqlServerTakesFilter(const Table& table, const QString& condition);
 QString sqlServerScript(const QString& group, const QList<Table>& tables);
 
 // Creates the missing tables and indexes of the registry on the embedded
-// engine, and replaces an index defined otherwise than now. Before indexes
-// are built over rows already there, the database's long-work notice is
-// given.
+// engine, and replaces an index defined otherwise than now. What is to be
+// done is decided on the definitions as they stand under the write lock, so
+// that of several workstations starting together only the first does it.
+// Before indexes are built over rows already there, the database's
+// long-work notice is given, and the preparation is marked for the other
+// workstations.
 void createMissingTables(Database& db, const SchemaRegistry& registry);
 void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema);
 

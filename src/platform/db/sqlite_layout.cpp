@@ -1,6 +1,7 @@
 #include "platform/db/sqlite_layout.h"
 
 #include "platform/db/database.h"
+#include "platform/db/preparation_mark.h"
 #include "platform/db/sqlite_support.h"
 
 #include <QRegularExpression>
@@ -77,15 +78,26 @@ bool convertLegacyKeyText(Database& db, const QStringList& schemas)
 {
     bool converted = false;
     for (const QString& schema : schemas) {
-        const RowSet tables = db.query(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND sql LIKE ?")
-                                           .arg(quoted(schema)),
-                                       {QStringLiteral("%") + QString::fromLatin1(kLegacyKeyTextCollation) + u'%'});
-        if (tables.isEmpty())
+        const auto olderTables = [&] {
+            return db.query(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND sql LIKE ?")
+                                .arg(quoted(schema)),
+                            {QStringLiteral("%") + QString::fromLatin1(kLegacyKeyTextCollation) + u'%'});
+        };
+        if (olderTables().isEmpty())
             continue;
+        // Read again under the write lock: another workstation starting at
+        // the same time may have converted the file meanwhile.
+        Transaction tx(db);
+        const RowSet tables = olderTables();
+        if (tables.isEmpty()) {
+            tx.commit();
+            continue;
+        }
         if (!converted)
             registerLegacyKeyTextCollation(db.sqliteHandle());
         converted = true;
-        Transaction tx(db);
+        const PreparationMark mark(db.config().sqliteFile);
+        db.noteLongWork();
         for (int i = 0; i < tables.size(); ++i)
             convertTable(db, schema, tables.text(i, QStringLiteral("name")), tables.text(i, QStringLiteral("sql")));
         tx.commit();

@@ -246,6 +246,11 @@ void watchFileLocks()
     });
 }
 
+const char* engineVfsName()
+{
+    return engineVfs ? engineVfs->zName : nullptr;
+}
+
 quint64 refusedLocks()
 {
     return refusals.count;

@@ -13,6 +13,11 @@ namespace vesk::db {
 // themselves are read and written as before.
 void watchFileLocks();
 
+// The name of the engine's own file layer, which the watch stands in front
+// of: for a file whose lock is not a database's (nullptr before the watch is
+// installed: the default layer).
+const char* engineVfsName();
+
 // Counts the locks refused to this thread's connections, so that a caller can
 // tell whether its statement met one.
 quint64 refusedLocks();

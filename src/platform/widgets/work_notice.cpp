@@ -1,10 +1,10 @@
 #include "platform/widgets/work_notice.h"
 
-#include "platform/widgets/busy_cursor.h"
-
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,38 +12,106 @@
 namespace vesk::widgets {
 
 namespace {
-QPointer<QWidget> shown;
+
+class NoticeWindow : public QFrame {
+public:
+    NoticeWindow(const QString& title, const QString& text, std::function<void()> drawn)
+        // A dialog without the window manager's frame: no title bar, so no
+        // close button whatever the window manager's rules for dialogs.
+        : QFrame(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+        , drawn_(std::move(drawn))
+    {
+        setWindowTitle(title);
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(2);
+        auto* heading = new QLabel(title, this);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        heading->setAlignment(Qt::AlignCenter);
+        auto* label = new QLabel(text, this);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 16, 24, 20);
+        layout->setSpacing(12);
+        layout->addWidget(heading);
+        layout->addWidget(label);
+        setFixedWidth(420);
+        adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+
+    void letClose() { closing_ = true; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        // Told once the painting has been flushed to the screen, which
+        // follows this paint.
+        if (drawn_)
+            QTimer::singleShot(0, this, [drawn = std::exchange(drawn_, {})] { drawn(); });
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!closing_)
+            e->ignore();
+    }
+
+private:
+    std::function<void()> drawn_;
+    bool closing_ = false;
+};
+
+bool hasGui()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void showWorkNoticeUntilIdle(const QString& title, const QString& text)
+} // namespace
+
+WorkNotice::WorkNotice(QString title, QString text)
+    : title_(std::move(title))
+    , text_(std::move(text))
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (shown || !app)
+}
+
+WorkNotice::~WorkNotice()
+{
+    if (auto* w = static_cast<NoticeWindow*>(window_.data())) {
+        w->letClose();
+        w->close();
+        delete w;
+    }
+    if (cursor_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void WorkNotice::show(std::function<void()> drawn)
+{
+    if (shown_)
         return;
-    // No close button: closing it would not stop the work.
-    auto* w = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(title);
-    auto* label = new QLabel(text, w);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(w);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->addWidget(label);
-    w->setFixedWidth(420);
-    w->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    shown_ = true;
+    if (!hasGui()) {
+        if (drawn)
+            drawn();
+        return;
+    }
+    showBusyCursor();
+    auto* w = new NoticeWindow(title_, text_, std::move(drawn));
+    window_ = w;
     w->show();
-    // Drawn now: the work that follows keeps the event loop away.
-    w->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    shown = w;
-    showBusyCursorUntilIdle();
-    QTimer::singleShot(0, app, [] {
-        if (shown)
-            shown->close();
-    });
+}
+
+void WorkNotice::showBusyCursor()
+{
+    if (cursor_ || !hasGui())
+        return;
+    cursor_ = true;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 } // namespace vesk::widgets

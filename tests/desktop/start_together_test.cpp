@@ -1,0 +1,393 @@
+// Workstations started together after an update, on a real window manager:
+// five programs of an edition start at once on a plant file whose indexes an
+// older version left; one builds them, the others wait for it with the
+// notice on screen, and every one reaches its sign-in window. The programs
+// run as the plant runs them (processes of their own, an executable that
+// VESK_TEST_EDITION_PROGRAM may name, for example a sanitizer build's);
+// their windows are looked at from outside, through the X server.
+
+#include "desktop/virtual_desktop.h"
+#include "desktop/x_clients.h"
+#include "editions/demo.h"
+#include "editions/descriptors.h"
+#include "editions/program.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "frame/guard.h"
+#include "frame/program.h"
+#include "picking_list/picking_list_session.h"
+#include "platform/db/sqlite_lock_watch.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+using namespace vesk;
+
+namespace {
+
+// Lots in the plant file: enough that building its indexes takes seconds.
+constexpr int kLots = 1000000;
+constexpr int kWorkstations = 5;
+
+QString editionProgram()
+{
+    const QByteArray named = qgetenv("VESK_TEST_EDITION_PROGRAM");
+    return named.isEmpty() ? QStringLiteral(VESK_EDITION_PROGRAM) : QString::fromLocal8Bit(named);
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
+}
+
+// The plant file as an older version left it: the lots of years, the index
+// of open lots on its older condition, and two indexes that version did not
+// have. Written as that version's tables stood, not from this one's.
+void makeOlderPlantFile(const QString& file)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    exec(db, "DROP INDEX ix_tZQ_FG_INVENTORY_open");
+    exec(db, "DROP INDEX ix_tZQ_FG_INVENTORY_fifo");
+    exec(db, "DROP INDEX ix_tZQ_FG_INVENTORY_kind");
+    // Customer C1's device DEV-1 has every thousandth lot; six lots in seven
+    // are partly picked, one in seven not at all; every third lot shipped.
+    const QByteArray insert = QByteArray(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") + QByteArray::number(kLots) + ") "
+        "INSERT INTO tZQ_FG_INVENTORY (cust_id, SHIP_LOT_NO, cust_lot_no, device_type, date_code, trace_code, "
+        "pack_method, pkg_abbr, lead_count, fgi_original_qty, fgi_pick_qty, fgi_status) "
+        "SELECT 'C' || (i % 40), printf('L%07d', i), 'CL' || i, 'DEV-' || (i % 500), 2000 + i % 1000, 'T' || (i % 9973), "
+        "'TR', 'SOT', '3', 1000, (i % 7) * 100, CASE WHEN i % 3 = 0 THEN 'C' END FROM n";
+    exec(db, "BEGIN");
+    exec(db, insert.constData());
+    exec(db, "CREATE INDEX ix_tZQ_FG_INVENTORY_open ON tZQ_FG_INVENTORY (cust_id, device_type, date_code, trace_code) "
+             "WHERE COALESCE(fgi_status, '') <> 'C'");
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// Counts the write transactions that reached a database file (its header's
+// change counter).
+quint32 writesOf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(28);
+    if (header.size() < 28)
+        return 0;
+    const auto* b = reinterpret_cast<const uchar*>(header.constData()) + 24;
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+// Whether a reader may read the file now (no writer holds it whole).
+bool readable(const QString& file)
+{
+    sqlite3* db = nullptr;
+    bool read = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        read = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return read;
+}
+
+QStringList indexDefinitions(const QString& file)
+{
+    sqlite3* db = nullptr;
+    QStringList out;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tZQ_FG_INVENTORY' "
+                               "AND sql IS NOT NULL ORDER BY name", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).simplified();
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// How much of a window's inside (its edges left out) is light background
+// and how much dark ink, and on how many pixel rows ink stands.
+struct Ink {
+    double light = 0;
+    double dark = 0;
+    int inkedRows = 0;
+};
+
+Ink inkOf(const QImage& image)
+{
+    Ink ink;
+    const int edge = 8;
+    qint64 pixels = 0, light = 0, dark = 0;
+    for (int y = edge; y < image.height() - edge; ++y) {
+        bool inked = false;
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = edge; x < image.width() - edge; ++x) {
+            const int gray = qGray(line[x]);
+            ++pixels;
+            light += gray >= 180;
+            if (gray < 90) {
+                ++dark;
+                inked = true;
+            }
+        }
+        ink.inkedRows += inked;
+    }
+    if (pixels > 0) {
+        ink.light = double(light) / double(pixels);
+        ink.dark = double(dark) / double(pixels);
+    }
+    return ink;
+}
+
+// One workstation started as a clerk starts it.
+struct Workstation {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QString log;
+};
+
+const QString kTitle = QStringLiteral("QEL VESK");
+const QString kSignIn = QStringLiteral("QEL VESK - LOGIN");
+
+} // namespace
+
+TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNoticeAndSignIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prepareEmptyFolder(dir.path());
+    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
+
+    // A workstation signed in before the others start: it lists lots while
+    // they start.
+    test::RecordingMessages signedInMessages;
+    std::unique_ptr<Program> signedIn
+        = Program::Main(editions::quarn_new, dir.path(), signedInMessages, editionSetup(editions::quarn_new));
+    {
+        frmLogin* login = signedIn->shell().login();
+        login->txtLoginId->setText(QStringLiteral("chief"));
+        login->txtPassword->setText(QStringLiteral("chief"));
+        login->cmdOK->click();
+        ASSERT_NE(signedIn->shell().mainWindow(), nullptr) << signedInMessages.texts().join('\n').toStdString();
+        // Out of the way of the others' windows, which are looked at.
+        signedIn->shell().mainWindow()->hide();
+    }
+    AppContext& ctx = signedIn->context();
+    ctx.db.exec(QStringLiteral("INSERT INTO tQA2_STDQTY_MASTER (cust_id, pack_method, pkg_group, lead_count, std_qty) "
+                               "VALUES ('C1', 'TR', 'SOT', '3', 100)"));
+
+    QElapsedTimer made;
+    made.start();
+    makeOlderPlantFile(zq);
+    if (HasFatalFailure())
+        return;
+    std::printf("plant file of %d lots made in %lld ms\n", kLots, made.elapsed());
+    const quint32 writesBefore = writesOf(zq);
+
+    // Five workstations started together.
+    const QString program = editionProgram();
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    std::vector<Workstation> stations(kWorkstations);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VESK_HOME"), dir.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kWorkstations; ++i) {
+        stations[i].log = dir.filePath(QStringLiteral("workstation%1.log").arg(i + 1));
+        stations[i].process->setProcessEnvironment(environment);
+        stations[i].process->setProcessChannelMode(QProcess::MergedChannels);
+        stations[i].process->setStandardOutputFile(stations[i].log);
+        stations[i].process->start(program, {});
+    }
+    auto cleanup = qScopeGuard([&] {
+        for (Workstation& s : stations) {
+            s.process->terminate();
+            if (!s.process->waitForFinished(10000))
+                s.process->kill();
+        }
+    });
+    for (Workstation& s : stations)
+        ASSERT_TRUE(s.process->waitForStarted(10000)) << program.toStdString();
+
+    const auto logs = [&] {
+        QString out;
+        for (Workstation& s : stations) {
+            QFile f(s.log);
+            if (f.open(QIODevice::ReadOnly))
+                out += QStringLiteral("--- %1 (pid %2)\n%3\n").arg(s.log).arg(s.process->processId()).arg(QString::fromLocal8Bit(f.readAll()));
+        }
+        return out.toStdString();
+    };
+    QSet<qint64> pids;
+    for (Workstation& s : stations)
+        pids.insert(s.process->processId());
+
+    test::XClients x;
+    // The workstations' windows now: notices (the application's title, no
+    // frame of the window manager's, so no close button), sign-in windows,
+    // and anything else, which would be a message.
+    struct Seen {
+        QList<test::XClients::Client> notices;
+        QSet<qint64> signedIn;
+        QStringList others;
+        QStringList ended;
+    };
+    const auto look = [&] {
+        Seen seen;
+        for (const test::XClients::Client& c : x.clients()) {
+            if (!pids.contains(c.pid) || !c.viewable)
+                continue;
+            if (c.title == kSignIn)
+                seen.signedIn.insert(c.pid);
+            else if (c.title == kTitle && c.frame.top() == 0 && c.frame.left() == 0)
+                seen.notices << c;
+            else
+                seen.others << QStringLiteral("\"%1\" (pid %2) in the window manager's frame, %3 px of title bar: "
+                                              "a message, or a notice with a close button")
+                                   .arg(c.title)
+                                   .arg(c.pid)
+                                   .arg(c.frame.top());
+        }
+        for (Workstation& s : stations) {
+            if (s.process->state() != QProcess::Running)
+                seen.ended << QStringLiteral("pid %1: exit %2").arg(s.process->processId()).arg(s.process->exitCode());
+        }
+        return seen;
+    };
+    const auto wait = [](int ms) { QTest::qWait(ms); };
+
+    // The notices, once as many as will show are up.
+    Seen seen;
+    QDeadlineTimer noticesDeadline(30000);
+    qsizetype most = 0;
+    QElapsedTimer steady;
+    steady.start();
+    for (;;) {
+        seen = look();
+        ASSERT_TRUE(seen.others.isEmpty()) << seen.others.join('\n').toStdString() << logs();
+        ASSERT_TRUE(seen.ended.isEmpty()) << seen.ended.join('\n').toStdString() << logs();
+        if (seen.notices.size() > most) {
+            most = seen.notices.size();
+            steady.restart();
+        }
+        if (seen.notices.size() == kWorkstations || (most > 0 && steady.elapsed() > 1000))
+            break;
+        ASSERT_TRUE(most > 0 || seen.signedIn.isEmpty())
+            << "a workstation signed in before any notice showed: the build was over too soon for this test" << logs();
+        ASSERT_FALSE(noticesDeadline.hasExpired()) << "no notice showed" << logs();
+        wait(50);
+    }
+    std::printf("%lld notices after %lld ms\n", qint64(seen.notices.size()), clock.elapsed());
+    ASSERT_GE(seen.notices.size(), 2) << "the build was over before the others waited for it" << logs();
+
+    // Moved apart, as a clerk might, so that each shows alone: every notice
+    // shows its text on its light background, now and again later while the
+    // build goes on. Their pixels are saved when they do not.
+    const QPoint places[] = {{16, 16}, {528, 16}, {16, 272}, {528, 272}, {16, 528}};
+    for (int i = 0; i < seen.notices.size(); ++i)
+        x.move(seen.notices[i].window, places[i]);
+    const auto lookAtNotices = [&](int round) {
+        int looked = 0;
+        const Seen now = look();
+        EXPECT_TRUE(now.others.isEmpty()) << now.others.join('\n').toStdString() << logs();
+        for (const test::XClients::Client& notice : now.notices) {
+            const QImage image = x.grab(notice.window);
+            if (image.isNull())
+                continue; // gone meanwhile
+            const Ink ink = inkOf(image);
+            const QString saved = QDir(QDir::tempPath()).filePath(QStringLiteral("vesk-notice-%1-%2.png").arg(notice.pid).arg(round));
+            EXPECT_GT(ink.light, 0.6) << "not a light inside; saved as " << (image.save(saved), saved.toStdString());
+            EXPECT_GT(ink.dark, 0.003) << "no text; saved as " << (image.save(saved), saved.toStdString());
+            EXPECT_LT(ink.dark, 0.3) << "saved as " << (image.save(saved), saved.toStdString());
+            EXPECT_GE(ink.inkedRows, 15) << "saved as " << (image.save(saved), saved.toStdString());
+            ++looked;
+        }
+        return looked;
+    };
+    wait(600);
+    EXPECT_GE(lookAtNotices(0), 2);
+
+    // Meanwhile the workstation signed in before lists lots in the picking
+    // list, once the build holds the plant file against readers: it lists
+    // them once the work is done, or it is told that the database is being
+    // prepared.
+    QDeadlineTimer writing(8000);
+    while (readable(zq) && !writing.hasExpired() && !look().notices.isEmpty())
+        wait(20);
+    const bool buildGoesOn = !look().notices.isEmpty();
+    const quint64 refusedBefore = db::refusedLocks();
+    picking_list::PickingListSession session(ctx);
+    session.header.custId = QStringLiteral("C1");
+    session.header.deviceType = QStringLiteral("DEV-1");
+    session.header.custPlNo = QStringLiteral("SR-NONE");
+    session.header.totalShipQty = QStringLiteral("1000");
+    signedInMessages.shown.clear();
+    const bool listed = guarded(ctx, [&] { session.ListLotsAndAllocate(); });
+    std::printf("the signed-in workstation %s at %lld ms, build %s, its lock %s\n", listed ? "listed lots" : "was told",
+                clock.elapsed(), buildGoesOn ? "going on" : "over", db::refusedLocks() != refusedBefore ? "waited" : "was free");
+    EXPECT_TRUE(buildGoesOn) << "the build was over before the signed-in workstation listed lots";
+    if (listed) {
+        EXPECT_FALSE(session.lines.isEmpty());
+        EXPECT_TRUE(signedInMessages.shown.isEmpty()) << signedInMessages.texts().join('\n').toStdString();
+    } else {
+        ASSERT_EQ(signedInMessages.texts().size(), 1);
+        EXPECT_TRUE(signedInMessages.texts()[0].startsWith("Another workstation is preparing the database"))
+            << signedInMessages.texts()[0].toStdString();
+    }
+    std::printf("%d notices still drawn after that\n", lookAtNotices(1));
+
+    // Every workstation reaches its sign-in window, with no message, and
+    // none ends by itself.
+    QDeadlineTimer signInDeadline(60000);
+    for (;;) {
+        seen = look();
+        ASSERT_TRUE(seen.others.isEmpty()) << seen.others.join('\n').toStdString() << logs();
+        ASSERT_TRUE(seen.ended.isEmpty()) << seen.ended.join('\n').toStdString() << logs();
+        if (seen.signedIn.size() == kWorkstations && seen.notices.isEmpty())
+            break;
+        ASSERT_FALSE(signInDeadline.hasExpired()) << seen.signedIn.size() << " of " << kWorkstations << " signed in" << logs();
+        wait(100);
+    }
+    std::printf("all at their sign-in after %lld ms\n", clock.elapsed());
+    wait(500);
+    seen = look();
+    EXPECT_TRUE(seen.ended.isEmpty()) << seen.ended.join('\n').toStdString() << logs();
+    EXPECT_TRUE(seen.others.isEmpty()) << seen.others.join('\n').toStdString();
+
+    // The work was done once: one write reached the plant file, and its
+    // indexes are this version's.
+    EXPECT_EQ(writesOf(zq) - writesBefore, 1u);
+    const QStringList indexes = indexDefinitions(zq);
+    EXPECT_EQ(indexes.size(), 5) << indexes.join('\n').toStdString();
+    EXPECT_TRUE(indexes.contains(
+        "CREATE INDEX ix_tZQ_FG_INVENTORY_open ON tZQ_FG_INVENTORY (cust_id, device_type, date_code, trace_code) "
+        "WHERE fgi_original_qty <> 0 AND (fgi_original_qty - fgi_pick_qty) > 0 AND COALESCE(fgi_status, '') <> 'C'"))
+        << indexes.join('\n').toStdString();
+    EXPECT_TRUE(indexes.contains("CREATE INDEX ix_tZQ_FG_INVENTORY_fifo ON tZQ_FG_INVENTORY (cust_id, device_type, "
+                                 "date_code, trace_code)"))
+        << indexes.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("vesk.sqlite-preparing"))));
+
+    signedIn.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
