@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGraphicsView>
+#include <QHash>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -94,6 +97,31 @@ void printByKeys(QPrintPreviewDialog& preview, QPrinter& printer, const Document
     }
 }
 
+// The preview's tool bar loads its icons anew for every preview, and an
+// icon drawn leaves its pixmaps in the program's pixmap cache under that
+// icon: the first preview's icons serve every later one, so that the cache
+// holds one set.
+void shareIcons(QPrintPreviewDialog& preview)
+{
+    struct Icons : QObject {
+        QHash<QString, QIcon> byAction;
+    };
+    static QPointer<Icons> icons;
+    if (!icons) {
+        icons = new Icons;
+        icons->setParent(QCoreApplication::instance()); // they go with the program's pixmaps
+    }
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->icon().isNull())
+            continue;
+        const auto shared = icons->byAction.constFind(action->text());
+        if (shared == icons->byAction.constEnd())
+            icons->byAction.insert(action->text(), action->icon());
+        else
+            action->setIcon(shared.value());
+    }
+}
+
 } // namespace
 
 void QtReportOutput::preview(const Document& document, QWidget* parent)
@@ -107,6 +135,7 @@ void QtReportOutput::preview(const Document& document, QWidget* parent)
                      [&document](QPrinter* p) { printDocument(document, *p); });
     nameBoxesAndPages(dialog);
     printByKeys(dialog, printer, document, *messages_);
+    shareIcons(dialog);
     dialog.exec();
 }
 

@@ -1,5 +1,5 @@
-// The report output: which pages a print takes, and a print on a printer
-// that makes no copies of its own.
+// The report output: which pages a print takes, a print on a printer that
+// makes no copies of its own, and the preview window's cost.
 #include "platform/errors.h"
 #include "platform/reporting/output.h"
 #include "platform/reporting/render.h"
@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 using namespace vesk;
 using namespace vesk::reporting;
@@ -116,6 +118,33 @@ TEST(ReportOutput, AFilePrinterGetsThePagesAndCopiesAskedFor)
 
     printer.setFromTo(7, 8);
     EXPECT_THROW(printOn(printer, numberedPages(4), PrintChoice::of(printer, 1)), FileError);
+}
+
+// Each preview lets go of what it drew when it closes: twenty previews in a
+// row leave the program's memory where the first few left it (the preview
+// kept some 47 kB a preview in the program's pixmap cache: each page drawn,
+// and the icons of its tool bar).
+TEST(ReportOutput, PreviewsInARowKeepNoMemory)
+{
+    test::RecordingMessages messages;
+    const Document doc = numberedPages(2);
+    auto previewOnce = [&] {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())); }));
+            QTest::qWait(20); // shown and drawn
+            dialog->close();
+        });
+        QtReportOutput(messages).preview(doc, nullptr);
+    };
+    for (int i = 0; i < 3; ++i)
+        previewOnce();
+    const size_t before = mallinfo2().uordblks;
+    constexpr int kPreviews = 20;
+    for (int i = 0; i < kPreviews; ++i)
+        previewOnce();
+    const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
+    EXPECT_LT(grown / kPreviews, 8 * 1024) << grown << " bytes after " << kPreviews << " previews";
 }
 
 } // namespace
