@@ -10,6 +10,7 @@
 #include "reports/shipment_dialogs.h"
 #include "reports/shipment_fixture.h"
 #include "reports/summary_dialogs.h"
+#include "support/print_qstring.h"
 #include "support/report_files.h"
 
 #include <QApplication>
@@ -265,22 +266,22 @@ TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
     EXPECT_TRUE(newJobs().isEmpty());
 }
 
-// A printer that accepts jobs, but not from this user: the spooler refuses
-// the job when it is handed over, and the print dialog's Print says so.
+// A printer that is there and accepts jobs, but cannot print what the
+// program sends (it takes raster pictures only): the spooler refuses the
+// job as it is handed over, and the print dialog's Print says so.
 TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 {
-    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-u"),
-                                                  QStringLiteral("allow:vesk-nobody")});
-    const auto allow = qScopeGuard([] {
-        privateCups().run(QStringLiteral("lpadmin"),
-                          {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-u"), QStringLiteral("allow:all")});
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, false);
+    const auto back = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
+        privateCups().removePrinter(QStringLiteral("vesk-raster"));
     });
     reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
     dialog.cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1);
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text,
-              QStringLiteral("The printer vesk-a4 did not take the print: Not allowed to print.\nNothing was printed."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The printer vesk-raster did not take the print: Unsupported "
+                                                         "document-format \"application/pdf\".\nNothing was printed."));
     QTest::qWait(300);
     EXPECT_TRUE(newJobs().isEmpty());
 }

@@ -52,8 +52,9 @@ mv "$out/job-$1.tmp" "$out/job-$1.txt"
 )";
 
 // A printer description whose default paper is `paper`: it takes PDF as it
-// is, on A4, Letter or Legal, with no margins of its own.
-QString ppd(const QString& paper)
+// is (or only raster pictures), on A4, Letter or Legal, with no margins of
+// its own.
+QString ppd(const QString& paper, bool takesPdf)
 {
     struct Size {
         const char* name;
@@ -66,7 +67,9 @@ QString ppd(const QString& paper)
         "*LanguageEncoding: ISOLatin1\n*PCFileName: \"VESKPDF.PPD\"\n*Manufacturer: \"VESK\"\n*Product: \"(VESK PDF)\"\n"
         "*ModelName: \"VESK PDF\"\n*ShortNickName: \"VESK PDF\"\n*NickName: \"VESK PDF\"\n*PSVersion: \"(3010.000) 0\"\n"
         "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
-        "*TTRasterizer: Type42\n*cupsVersion: 2.4\n*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 -\"\n");
+        "*TTRasterizer: Type42\n*cupsVersion: 2.4\n");
+    out += takesPdf ? QStringLiteral("*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 -\"\n")
+                    : QStringLiteral("*cupsFilter2: \"image/pwg-raster image/pwg-raster 0 -\"\n");
     for (const char* keyword : {"PageSize", "PageRegion"}) {
         out += QStringLiteral("*OpenUI *%1: PickOne\n*OrderDependency: 10 AnySetup *%1\n*Default%1: %2\n").arg(keyword, paper);
         for (const Size& s : sizes)
@@ -160,10 +163,10 @@ void PrivateCups::run(const QString& tool, const QStringList& args)
         throw std::runtime_error(QStringLiteral("%1 %2 failed: %3").arg(tool, args.join(u' '), QString::fromLocal8Bit(p.readAll())).toStdString());
 }
 
-void PrivateCups::addPrinter(const QString& name, const QString& paper, bool asDefault)
+void PrivateCups::addPrinter(const QString& name, const QString& paper, bool asDefault, bool takesPdf)
 {
     const QString description = dir_.path() + QStringLiteral("/ppd-src/") + name + QStringLiteral(".ppd");
-    write(description, ppd(paper));
+    write(description, ppd(paper, takesPdf));
     run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                                     QStringLiteral("vesk-pdf:") + dir_.path() + QStringLiteral("/out"), QStringLiteral("-P"),
                                     description});

@@ -27,8 +27,10 @@ public:
     PrivateCups& operator=(const PrivateCups&) = delete;
 
     // A printer whose default paper is `paper` ("A4", "Letter"), the default
-    // printer when `asDefault`.
-    void addPrinter(const QString& name, const QString& paper, bool asDefault = false);
+    // printer when `asDefault`. It takes PDF, or with `takesPdf` off only
+    // raster pictures, which this print system cannot make: the spooler then
+    // refuses every job the program sends it.
+    void addPrinter(const QString& name, const QString& paper, bool asDefault = false, bool takesPdf = true);
     void removePrinter(const QString& name);
     // The print system's own tools on the private daemon (cupsreject,
     // lpadmin ...); throws std::runtime_error when one fails.
