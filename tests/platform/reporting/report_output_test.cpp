@@ -121,9 +121,9 @@ TEST(ReportOutput, AFilePrinterGetsThePagesAndCopiesAskedFor)
 }
 
 // Each preview lets go of what it drew when it closes: twenty previews in a
-// row leave the program's memory where the first few left it (the preview
-// kept some 47 kB a preview in the program's pixmap cache: each page drawn,
-// and the icons of its tool bar).
+// row leave the program's memory where the first ten left it (each preview
+// kept some 50 kB in the program's pixmap cache: the icons of its tool bar,
+// loaded and drawn anew).
 TEST(ReportOutput, PreviewsInARowKeepNoMemory)
 {
     test::RecordingMessages messages;
@@ -137,7 +137,8 @@ TEST(ReportOutput, PreviewsInARowKeepNoMemory)
         });
         QtReportOutput(messages).preview(doc, nullptr);
     };
-    for (int i = 0; i < 3; ++i)
+    // The first previews fill the caches that any window fills (fonts, styles).
+    for (int i = 0; i < 10; ++i)
         previewOnce();
     const size_t before = mallinfo2().uordblks;
     constexpr int kPreviews = 20;
