@@ -47,7 +47,9 @@ PackingAdvice2::PackingAdvice2()
 
     Layout& l = layout();
     l.title = QStringLiteral("Packing Advice");
+    // Portrait on the printer's paper; drawn on Letter.
     l.page = PageSetup::letterPortrait(720, 720, 10470);
+    l.page.printersPaper = true;
 
     Section& ph = l.pageHeader;
     ph.height = 570;

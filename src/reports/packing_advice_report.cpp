@@ -54,8 +54,10 @@ PackingAdvice::PackingAdvice()
 
     Layout& l = layout();
     l.title = QStringLiteral("Packing Advice");
-    // Drawn on Letter: 10800 twips between margins of 720.
+    // The printer's paper and orientation; drawn on Letter: 10800 twips
+    // between margins of 720.
     l.page = PageSetup::letterPortrait(720, 720, 10800);
+    l.page.printersPaper = l.page.printersOrientation = true;
 
     Section& ph = l.pageHeader;
     ph.height = 1020;

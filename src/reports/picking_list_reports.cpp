@@ -12,11 +12,13 @@ using namespace reporting;
 
 namespace {
 
-// Landscape Letter: 14970 twips between margins of 360.
+// Landscape on the printer's paper, drawn on Letter: 14970 twips between
+// margins of 360.
 PageSetup landscapeLetter()
 {
     PageSetup p = PageSetup::letterPortrait(360, 360, 14970);
     p.orientation = QPageLayout::Landscape;
+    p.printersPaper = true;
     return p;
 }
 

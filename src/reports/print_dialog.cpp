@@ -89,9 +89,11 @@ ExportNaming exportNaming(const PrintDialogDescriptor& d, reporting::ExportType 
 
 bool previewReport(AppContext& ctx, reporting::Report& report, QWidget* parent)
 {
+    reporting::ReportOutput& output = reporting::reportOutput(ctx.messages);
+    report.setPrinterPaper(output.printerPaper());
     if (!report.run(ctx.db, ctx.messages))
         return false;
-    reporting::reportOutput().preview(report.document(), parent);
+    output.preview(report.document(), parent);
     return true;
 }
 
@@ -190,12 +192,17 @@ void PrintDialog::cmdPrint_Click(int index)
         const db::BoundStatement q = composeQuery(d_, criteria(), ctx_.db.dialect());
         std::unique_ptr<reporting::Report> report = d_.report(ctx_);
         report->setRecordSource(q.sql, q.params);
+        reporting::ReportOutput& output = reporting::reportOutput(ctx_.messages);
+        // The preview and the print are laid out for the printer; a file
+        // keeps the paper its layout is drawn on.
+        if (index != 2)
+            report->setPrinterPaper(output.printerPaper());
         // After the report's own no-data message nothing is shown or written.
         if (!report->run(ctx_.db, ctx_.messages))
             return;
         switch (index) {
-        case 0: reporting::reportOutput().preview(report->document(), this); break;
-        case 1: reporting::reportOutput().print(report->document()); break;
+        case 0: output.preview(report->document(), this); break;
+        case 1: output.print(report->document()); break;
         case 2: exportDocument(report->document()); break;
         default: break;
         }

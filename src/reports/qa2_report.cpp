@@ -49,8 +49,10 @@ QA2::QA2(PaDate paDate)
 
     Layout& l = layout();
     l.title = QStringLiteral("QA2 Buy Off");
-    // Drawn on Letter: 10815 twips between margins of 360.
+    // The printer's paper and orientation; drawn on Letter: 10815 twips
+    // between margins of 360.
     l.page = PageSetup::letterPortrait(360, 720, 10815);
+    l.page.printersPaper = l.page.printersOrientation = true;
 
     Section& ph = l.pageHeader;
     ph.height = 1170;

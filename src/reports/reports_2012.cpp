@@ -51,6 +51,7 @@ PLSummary2012::PLSummary2012()
     Layout& l = layout();
     l.title = QStringLiteral("Picking List Summary");
     l.page = landscape(QPageSize::Legal, 360, 360, 360, 360, 17175);
+    l.page.printersPaper = true; // where it is as wide
     l.pageHeader.height = 1425;
     l.pageHeader.add(label(QStringLiteral("QELM - FGI PICKLIST REPORT"), 90, 90, 3600, 360).size(12).bold());
     l.detail.height = 285;

@@ -98,8 +98,10 @@ PLSummary::PLSummary()
 
     Layout& l = layout();
     l.title = QStringLiteral("Picking List Summary");
-    // 19425 twips between margins of 360 need Legal paper across.
+    // 19425 twips between margins of 360 need Legal paper across, or the
+    // printer's where it is as wide.
     l.page = landscape(QPageSize::Legal, 360, 360, 360, 360, 19425);
+    l.page.printersPaper = true;
     l.pageHeader.height = 1485;
     l.pageHeader.add(label(QStringLiteral("QELM - FGI PICKLIST REPORT"), 90, 90, 3600, 360).size(12).bold());
     l.detail.height = 555;
@@ -137,8 +139,10 @@ PASummary::PASummary()
 
     Layout& l = layout();
     l.title = QStringLiteral("Packing Advice Summary");
-    // Up to 17197 twips between margins of 360: Legal paper across.
+    // Up to 17197 twips between margins of 360: the printer's paper across
+    // where it is that wide, else Legal.
     l.page = landscape(QPageSize::Legal, 360, 360, 360, 360, 17197);
+    l.page.printersPaper = true;
     l.pageHeader.height = 1425;
     l.pageHeader.add(label(QStringLiteral("QELM - PACKIGN ADVICE SUMMARY REPORT"), 71, 71, 5598, 360).size(12).bold());
     l.detail.height = 300;

@@ -43,6 +43,7 @@ StockRotationNote::StockRotationNote()
     Layout& l = layout();
     l.title = QStringLiteral("Stock Rotation Note");
     l.page = PageSetup::letterPortrait(1080, 1440, 10080);
+    l.page.printersPaper = l.page.printersOrientation = true;
 
     l.pageHeader.height = 1065;
     pageHeader(l.pageHeader, QStringLiteral("STOCK ROTATION NOTE"));
@@ -101,6 +102,7 @@ StockRotationList::StockRotationList()
     l.title = QStringLiteral("Stock Rotation List");
     l.page = PageSetup::letterPortrait(720, 720, 14400);
     l.page.orientation = QPageLayout::Landscape;
+    l.page.printersPaper = l.page.printersOrientation = true; // where they are wide enough
 
     Section& ph = l.pageHeader;
     ph.height = 1725;

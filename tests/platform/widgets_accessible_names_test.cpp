@@ -118,7 +118,9 @@ TEST(AccessibleNames, ACaptionOfSeveralLinesAboveAFieldIsReadWhole)
 
 // The preview's tool bar has no captions beside its boxes: what a screen
 // reader reads when its zoom list (the edit inside it) or its page box
-// takes the focus is still a name, never the number it shows.
+// takes the focus is still a name, never the number it shows. The area that
+// shows the pages, which holds the focus when the preview opens, has a name
+// too, and Tab walks from it to the print button, each stop read by name.
 TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
 {
     reporting::Document doc;
@@ -126,12 +128,22 @@ TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
     doc.pages << reporting::Page{} << reporting::Page{};
     QStringList read;
     QStringList faults;
+    QString opened;
+    QStringList walk;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }));
         const auto close = qScopeGuard([dialog] { dialog->close(); });
         QApplication::setActiveWindow(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_NE(test::focusedAccessible(), nullptr);
+        opened = test::focusedAccessible()->text(QAccessible::Name);
+        for (int tab = 0; tab < 12 && !walk.contains(QStringLiteral("Print")); ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QAccessibleInterface* held = test::focusedAccessible();
+            ASSERT_NE(held, nullptr);
+            walk << held->text(QAccessible::Name);
+        }
         for (QWidget* box : dialog->findChildren<QWidget*>()) {
             const bool field = qobject_cast<QComboBox*>(box)
                                || (qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box->parentWidget()));
@@ -150,7 +162,11 @@ TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
             read << name;
         }
     });
-    reporting::QtReportOutput().preview(doc, nullptr);
+    test::RecordingMessages messages;
+    reporting::QtReportOutput(messages).preview(doc, nullptr);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_EQ(read.size(), 2) << read.join(", ").toStdString(); // the zoom list and the page box
+    EXPECT_EQ(opened, QStringLiteral("Pages"));
+    EXPECT_TRUE(walk.contains(QStringLiteral("Print"))) << walk.join(", ").toStdString();
+    EXPECT_FALSE(walk.contains(QString())) << walk.join(", ").toStdString();
 }

@@ -33,6 +33,17 @@ PageSetup PageSetup::letterPortrait(int marginLeftRight, int marginTopBottom, in
     return p;
 }
 
+PageSetup PageSetup::onPrinter(const PrinterPaper& printer) const
+{
+    PageSetup on = *this;
+    if (printersPaper)
+        on.paper = printer.paper;
+    if (printersOrientation)
+        on.orientation = printer.orientation;
+    // The right margin may give way; the designed width may not.
+    return on.marginLeft + on.printWidth <= on.pageWidth() ? on : *this;
+}
+
 int PageSetup::pageWidth() const
 {
     return static_cast<int>(std::lround(paperTwips(*this).width()));

@@ -47,11 +47,20 @@ struct Font {
     friend size_t qHash(const Font& f, size_t seed = 0) { return qHashMulti(seed, f.family, f.bold, f.points); }
 };
 
-// Paper, orientation and margins, in twips. The paper is chosen per report
-// so that the designed width fits between the margins.
+// The paper and orientation a printer takes for a job that names none.
+struct PrinterPaper {
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// Paper, orientation and margins, in twips. A layout names its paper and
+// orientation, or leaves either to the printer: it is then drawn on `paper`
+// and `orientation`, and laid out on the printer's when it prints.
 struct PageSetup {
     QPageSize::PageSizeId paper = QPageSize::Letter;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool printersPaper = false;       // the printer's paper in place of `paper`
+    bool printersOrientation = false; // the printer's orientation in place of `orientation`
     int marginLeft = 1440;
     int marginTop = 1440;
     int marginRight = 1440;
@@ -60,6 +69,11 @@ struct PageSetup {
 
     // Letter, portrait, with these margins and designed width.
     static PageSetup letterPortrait(int marginLeftRight, int marginTopBottom, int printWidth);
+
+    // The setup on a printer: its paper and orientation where the layout
+    // leaves them to it, as long as the designed width still fits across
+    // the paper from the left margin; otherwise the layout's own paper.
+    PageSetup onPrinter(const PrinterPaper& printer) const;
 
     // The paper's size in its orientation.
     int pageWidth() const;

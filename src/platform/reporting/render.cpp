@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -344,17 +345,29 @@ void paintPage(QPainter& p, const Page& page)
 
 void printDocument(const Document& document, QPrinter& printer)
 {
+    QList<int> all(document.pages.size());
+    std::iota(all.begin(), all.end(), 0);
+    printPages(document, printer, all);
+}
+
+void printPages(const Document& document, QPrinter& printer, const QList<int>& pages)
+{
+    // Size and orientation one by one: a printer takes any paper so, where
+    // a whole layout is refused when its margins are inside the printer's.
     printer.setFullPage(true);
-    printer.setPageLayout(document.setup.pageLayout());
+    printer.setPageSize(QPageSize(document.setup.paper));
+    printer.setPageOrientation(document.setup.orientation);
     QPainter painter;
     if (!painter.begin(&printer))
         throw FileError(QStringLiteral("Cannot print on the printer %1.").arg(printer.printerName()));
-    PagePainter pages(painter);
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (i > 0)
+    PagePainter painted(painter);
+    bool first = true;
+    for (int i : pages) {
+        if (!first)
             printer.newPage();
+        first = false;
         useTwips(painter, printer.resolution());
-        pages.paint(document.pages[i]);
+        painted.paint(document.pages.at(i));
     }
     painter.end();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/reporting/page.h"
 
+#include <QList>
+
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,9 @@ void useTwips(QPainter& painter, double dotsPerInch);
 // Draws every page of the document on a printer (or the preview's printer),
 // one sheet per page, on the document's paper.
 void printDocument(const Document& document, QPrinter& printer);
+// Draws the pages of the document at `pages` (indexes from 0, in the order
+// given, a page as often as it stands there), one sheet each.
+void printPages(const Document& document, QPrinter& printer, const QList<int>& pages);
 
 // The width of a one-line text in the font, in twips.
 double textWidth(const QString& text, const Font& font);

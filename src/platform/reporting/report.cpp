@@ -419,7 +419,7 @@ private:
 // and only the group header that repeats is kept aside as a copy.
 Document Engine::paginate()
 {
-    const PageSetup& ps = layout_.page;
+    const PageSetup ps = report_.pageSetup();
     const int pageHeight = ps.pageHeight();
     const int headerHeight = layout_.pageHeader.visible ? layout_.pageHeader.height : 0;
     const int footerHeight = layout_.pageFooter.visible ? layout_.pageFooter.height : 0;

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vesk::widgets {
@@ -119,6 +120,13 @@ public:
 
     const Layout& layout() const { return layout_; }
 
+    // The paper of the printer the next runs are for: a layout that leaves
+    // its paper or orientation to the printer is laid out on the printer's
+    // (PageSetup::onPrinter). None: on the layout's own (an export).
+    void setPrinterPaper(const std::optional<PrinterPaper>& paper) { printerPaper_ = paper; }
+    // The page the next run is laid out on.
+    PageSetup pageSetup() const { return printerPaper_ ? layout_.page.onPrinter(*printerPaper_) : layout_.page; }
+
     // Runs the report and lays out its pages. A statement that lacks a
     // declared column throws DbError; one that selects no row shows
     // "No data is available to print. " once and returns false, leaving no
@@ -166,6 +174,7 @@ private:
     QString sql_;
     db::Params params_;
     Layout layout_;
+    std::optional<PrinterPaper> printerPaper_;
     std::vector<FieldDef> fields_;
     std::shared_ptr<FieldTable> table_;
     std::vector<Fields> rows_;

@@ -408,4 +408,83 @@ TEST_F(ReportEngine, TextsAndRulesStandAtTheirTwipsOnThePaper)
     EXPECT_EQ(page.items[1].width, 4900);
 }
 
+// A layout lays out on the printer's paper and orientation where it leaves
+// them to the printer, as long as its designed width fits across from its
+// left margin (the right margin gives way); otherwise on its own paper.
+TEST(PageSetup, OnThePrintersPaperWhereTheLayoutLeavesItAndItFits)
+{
+    auto setup = [](QPageSize::PageSizeId paper, QPageLayout::Orientation o, int left, int width, bool printersPaper,
+                    bool printersOrientation) {
+        PageSetup s;
+        s.paper = paper;
+        s.orientation = o;
+        s.marginLeft = s.marginRight = left;
+        s.printWidth = width;
+        s.printersPaper = printersPaper;
+        s.printersOrientation = printersOrientation;
+        return s;
+    };
+    constexpr auto portrait = QPageLayout::Portrait;
+    constexpr auto across = QPageLayout::Landscape;
+    struct Case {
+        const char* name;
+        PageSetup layout;
+        PrinterPaper printer;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const QList<Case> cases{
+        {"both left, A4 printer", setup(QPageSize::Letter, portrait, 360, 10815, true, true), {QPageSize::A4, portrait}, QPageSize::A4, portrait},
+        {"both left, printer across", setup(QPageSize::Letter, portrait, 360, 10815, true, true), {QPageSize::A4, across}, QPageSize::A4, across},
+        // 720 + 10800 = 11520 of A4's 11906: only the right margin narrows.
+        {"right margin gives way", setup(QPageSize::Letter, portrait, 720, 10800, true, true), {QPageSize::A4, portrait}, QPageSize::A4, portrait},
+        {"paper left, across named", setup(QPageSize::Letter, across, 360, 14970, true, false), {QPageSize::A4, portrait}, QPageSize::A4, across},
+        // 360 + 19425 is wider than A4 across (16838): Legal across.
+        {"too wide for the printer's", setup(QPageSize::Legal, across, 360, 19425, true, false), {QPageSize::A4, portrait}, QPageSize::Legal, across},
+        {"wide enough on the printer's", setup(QPageSize::Legal, across, 360, 19425, true, false), {QPageSize::A3, portrait}, QPageSize::A3, across},
+        {"both named", setup(QPageSize::A4, across, 200, 16138, false, false), {QPageSize::Letter, portrait}, QPageSize::A4, across},
+    };
+    for (const Case& c : cases) {
+        const PageSetup on = c.layout.onPrinter(c.printer);
+        EXPECT_EQ(on.paper, c.paper) << c.name;
+        EXPECT_EQ(on.orientation, c.orientation) << c.name;
+        EXPECT_EQ(on.marginLeft, c.layout.marginLeft) << c.name;
+    }
+}
+
+// A run for a printer pages by that printer's paper: 14 rows of 1000 twips
+// take two Letter pages (13 rows between the bands), one A4 page (14).
+TEST_F(ReportEngine, ARunForAPrinterPagesByItsPaper)
+{
+    addRows(QStringLiteral("A"), 14);
+    struct Case {
+        const char* name;
+        bool printersPaper;
+        std::optional<PrinterPaper> printer;
+        QPageSize::PageSizeId paper;
+        int pages;
+        int footerTop;
+    };
+    const QList<Case> cases{
+        // Qt takes A4 as 595 x 842 points.
+        {"left to an A4 printer", true, PrinterPaper{QPageSize::A4, QPageLayout::Portrait}, QPageSize::A4, 1, 842 * 20 - 720 - 400},
+        {"left, no printer", true, std::nullopt, QPageSize::Letter, 2, 15840 - 720 - 400},
+        {"named Letter, A4 printer", false, PrinterPaper{QPageSize::A4, QPageLayout::Portrait}, QPageSize::Letter, 2, 15840 - 720 - 400},
+    };
+    for (const Case& c : cases) {
+        TestReport r(kFields, [&](Layout& l) {
+            l.page.printersPaper = c.printersPaper;
+            l.page.printWidth = 9000;
+            l.pageFooter.add(label(QStringLiteral("FOOT"), 0, 0, 900, 270));
+        });
+        r.setPrinterPaper(c.printer);
+        ASSERT_TRUE(run(r)) << c.name;
+        EXPECT_EQ(r.document().setup.paper, c.paper) << c.name;
+        ASSERT_EQ(r.document().pages.size(), c.pages) << c.name;
+        const PageItem& foot = r.document().pages[0].items.last();
+        EXPECT_EQ(foot.text, QStringLiteral("FOOT")) << c.name;
+        EXPECT_EQ(foot.y, c.footerTop) << c.name;
+    }
+}
+
 } // namespace

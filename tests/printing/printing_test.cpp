@@ -1,0 +1,289 @@
+// Printing through a real print system: the private CUPS daemon of this test
+// program, whose default printer vesk-a4 takes A4 and keeps every job it
+// receives. The reports print from the print dialogs (no printer dialog)
+// and from the preview (Ctrl+P and the print dialog).
+#include "platform/widgets/messages.h"
+#include "printing/private_cups.h"
+#include "reports/print_dialog.h"
+#include "reports/qa2_fixture.h"
+#include "reports/qa2_report.h"
+#include "reports/shipment_dialogs.h"
+#include "reports/shipment_fixture.h"
+#include "reports/summary_dialogs.h"
+#include "support/print_qstring.h"
+#include "support/report_files.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace vesk;
+using vesk::test::privateCups;
+
+namespace {
+
+const QSizeF kA4(595.28, 841.89);
+const QSizeF kA4Across(841.89, 595.28);
+const QString kShip2 = QStringLiteral("SR15110099999999");
+
+bool sameSize(const QSizeF& a, const QSizeF& b)
+{
+    return qAbs(a.width() - b.width()) < 1 && qAbs(a.height() - b.height()) < 1;
+}
+
+std::string sizes(const QList<QSizeF>& list)
+{
+    QStringList out;
+    for (const QSizeF& s : list)
+        out << QStringLiteral("%1 x %2").arg(s.width()).arg(s.height());
+    return out.join(QStringLiteral(", ")).toStdString();
+}
+
+// The values the barcodes of the first page read as (zbar at 300 dots per inch).
+QStringList barcodesOnFirstPage(const QString& pdf, const QString& folder)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf,
+                                              folder + QStringLiteral("/page")});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return {};
+    const QStringList images = QDir(folder).entryList({QStringLiteral("page*.png")});
+    if (images.isEmpty())
+        return {};
+    QProcess read;
+    read.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QDir(folder).filePath(images.first())});
+    read.waitForFinished(60000);
+    return QString::fromUtf8(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::addFixtureShipment(t.db());
+        test::addPackingAdviceLines(t.db(), test::kShip(), {{1, "1", "4", "", "LOTA000001", 1000, "FG-A01"}});
+        before_ = static_cast<int>(privateCups().jobs().size());
+    }
+
+    // The jobs the printers received since the test began.
+    QList<test::PrivateCups::Job> newJobs() const { return privateCups().jobs().mid(before_); }
+
+    // The job the test's action sent (waits for it).
+    test::PrivateCups::Job oneJob()
+    {
+        if (!privateCups().waitForJobs(before_ + 1))
+            throw std::runtime_error(("no job reached the printer:\n" + privateCups().log()).toStdString());
+        const auto jobs = newJobs();
+        EXPECT_EQ(jobs.size(), 1);
+        return jobs.last();
+    }
+
+    // Shows the QA2 report of every shipment in the preview; `atPreview` runs
+    // once it shows, `atPrintDialog` once Ctrl+P has opened the print dialog
+    // over it (the dialog then takes Enter). Returns whether the preview was
+    // still open after the print dialog closed, then closes it.
+    bool previewAndPrint(const std::function<void(QPrintDialog&)>& atPrintDialog)
+    {
+        reports::QA2 report;
+        report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* preview = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())); }));
+            QApplication::setActiveWindow(preview);
+            QTimer::singleShot(0, [&] {
+                QPrintDialog* ask = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return (ask = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())); }));
+                QApplication::setActiveWindow(ask);
+                atPrintDialog(*ask);
+                QTest::keyClick(ask, Qt::Key_Return);
+            });
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : preview, Qt::Key_P, Qt::ControlModifier);
+            stillOpen = QApplication::activeModalWidget() == preview;
+            if (stillOpen)
+                preview->close();
+        });
+        EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+        return stillOpen;
+    }
+
+    test::TestDb t;
+    int before_ = 0;
+};
+
+// QA2 and the packing instruction leave paper and orientation to the
+// printer: on an A4 printer they print on A4 (the layouts are drawn on
+// Letter). The FGI QA2 summary names A4 across and keeps it. Each job is
+// named by its report in the queue, and the print shows the busy cursor.
+TEST_F(Printing, ReportsPrintOnThePrintersPaperUnlessTheirLayoutNamesOne)
+{
+    struct Case {
+        const char* name;
+        reports::PrintDialogDescriptor dialog;
+        QSizeF paper;
+        const char* title;
+        const char* text;
+    };
+    const QList<Case> cases{
+        {"QA2", reports::printQA2Dialog(), kA4, "QA2 Buy Off", "QA2 Buy Off Report"},
+        {"packing advice", reports::printPackingAdviceDialog(), kA4, "Packing Advice", "LOTA000001"},
+        {"FGI QA2 summary", reports::printFGIQA2Dialog(), kA4Across, "FGI QA2 Summary", "SR15110012345678"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports::PrintDialog dialog(t.ctx(), c.dialog);
+        dialog.cmdPrint_Click(1);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCoreApplication::processEvents(); // idle again: the cursor goes
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+
+        const test::PrivateCups::Job job = oneJob();
+        EXPECT_EQ(job.printer, QStringLiteral("vesk-a4"));
+        EXPECT_EQ(job.title, QString::fromLatin1(c.title));
+        const QList<QSizeF> pages = test::pdfPageSizes(job.document);
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QSizeF& page : pages)
+            EXPECT_TRUE(sameSize(page, c.paper)) << sizes(pages);
+        EXPECT_TRUE(test::pdfText(job.document).contains(QString::fromLatin1(c.text)));
+        before_ += 1;
+    }
+}
+
+// A printer set to print across by default: QA2, which leaves the
+// orientation to the printer, prints across on it.
+TEST_F(Printing, APrinterThatPrintsAcrossByDefaultGetsQa2Across)
+{
+    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-o"),
+                                                  QStringLiteral("orientation-requested-default=4")});
+    const auto upright = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
+                                                      QStringLiteral("orientation-requested-default")});
+    });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    const QList<QSizeF> pages = test::pdfPageSizes(oneJob().document);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QSizeF& page : pages)
+        EXPECT_TRUE(sameSize(page, kA4Across)) << sizes(pages);
+}
+
+// The barcodes of a report printed on the printer's paper read as their
+// values.
+TEST_F(Printing, TheQa2BarcodesReadOnThePrintedPage)
+{
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    const test::PrivateCups::Job job = oneJob();
+    QTemporaryDir images;
+    const QStringList read = barcodesOnFirstPage(job.document, images.path());
+    EXPECT_TRUE(read.contains(test::kShip())) << read.join(u',').toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("INV151100042"))) << read.join(u',').toStdString();
+}
+
+// After Yes to the print question the preview prints by keys: Ctrl+P opens
+// the print dialog, Enter prints. The pages and copies chosen there are
+// what the printer receives.
+TEST_F(Printing, ThePreviewPrintsByCtrlPThePagesAndCopiesOfThePrintDialog)
+{
+    test::addShipment(t.db(), kShip2, QStringLiteral("INV151100077"),
+                      {{1, QStringLiteral("IB7000000001A"), QStringLiteral("LOTZ000007"), 70, QStringLiteral("OP2"),
+                        QDateTime(QDate(2015, 11, 19), QTime(9, 0))}});
+    const bool stillOpen = previewAndPrint([](QPrintDialog& ask) {
+        ask.findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        ask.findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+        ask.findChild<QSpinBox*>(QStringLiteral("to"))->setValue(2);
+        ask.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+    });
+    EXPECT_FALSE(stillOpen) << "the preview closes once it has printed";
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job job = oneJob();
+    EXPECT_EQ(job.title, QStringLiteral("QA2 Buy Off"));
+    EXPECT_EQ(job.copies, 2);
+    const QList<QSizeF> pages = test::pdfPageSizes(job.document);
+    ASSERT_EQ(pages.size(), 1) << "pages 2 to 2 of 2";
+    EXPECT_TRUE(sameSize(pages.first(), kA4)) << sizes(pages);
+    const QString text = test::pdfText(job.document);
+    EXPECT_TRUE(text.contains(kShip2));
+    EXPECT_FALSE(text.contains(test::kShip()));
+}
+
+// A printer that takes no jobs: the print dialog's Print says so and prints
+// nothing; so does the preview, which stays open for another try.
+TEST_F(Printing, APrinterThatTakesNoJobsIsTold)
+{
+    privateCups().run(QStringLiteral("cupsreject"), {QStringLiteral("vesk-a4")});
+    const auto accept = qScopeGuard([] { privateCups().run(QStringLiteral("cupsaccept"), {QStringLiteral("vesk-a4")}); });
+
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_TRUE(t.messages().shown[0].title.isEmpty()) << "the application title";
+    EXPECT_EQ(t.messages().shown[0].text,
+              QStringLiteral("The printer vesk-a4 did not take the print: it does not accept jobs now.\nNothing was printed."));
+
+    EXPECT_TRUE(previewAndPrint([](QPrintDialog&) {}));
+    ASSERT_EQ(t.messages().shown.size(), 2);
+    EXPECT_EQ(t.messages().shown[1].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[1].text, t.messages().shown[0].text);
+    QTest::qWait(300);
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// The printer chosen in the print dialog is removed before the dialog
+// closes: the preview says so and stays open.
+TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-gone"), QStringLiteral("A4"));
+    EXPECT_TRUE(previewAndPrint([](QPrintDialog& ask) {
+        auto* printers = ask.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("vesk-gone")));
+        privateCups().removePrinter(QStringLiteral("vesk-gone"));
+    }));
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_TRUE(t.messages().shown[0].text.startsWith(QStringLiteral("The printer vesk-gone did not take the print: ")))
+        << t.messages().last().toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// A printer that is there and accepts jobs, but cannot print what the
+// program sends (it takes raster pictures only): the spooler refuses the
+// job as it is handed over, and the print dialog's Print says so.
+TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, false);
+    const auto back = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
+        privateCups().removePrinter(QStringLiteral("vesk-raster"));
+    });
+    reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The printer vesk-raster did not take the print: Unsupported "
+                                                         "document-format \"application/pdf\".\nNothing was printed."));
+    QTest::qWait(300);
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vesk::test {
+
+// A print system of the tests' own: a CUPS daemon run from a temporary
+// folder (its configuration, spool, log and socket), with virtual printers
+// that keep each job's document and what came with it, as a printer
+// receives them. Started before the application and reached through the
+// socket (CUPS_SERVER), so that neither Qt nor the program ever reaches the
+// machine's own print system.
+class PrivateCups {
+public:
+    // Starts the daemon and waits (bounded) until it answers. Throws
+    // std::runtime_error with the reason when it cannot.
+    PrivateCups();
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // A printer whose default paper is `paper` ("A4", "Letter"), the default
+    // printer when `asDefault`. It takes PDF, or with `takesPdf` off only
+    // raster pictures, which this print system cannot make: the spooler then
+    // refuses every job the program sends it.
+    void addPrinter(const QString& name, const QString& paper, bool asDefault = false, bool takesPdf = true);
+    void removePrinter(const QString& name);
+    // The print system's own tools on the private daemon (cupsreject,
+    // lpadmin ...); throws std::runtime_error when one fails.
+    void run(const QString& tool, const QStringList& args);
+
+    // What a printer received.
+    struct Job {
+        int id = 0;
+        QString printer;
+        QString title;
+        int copies = 0;
+        QString options;
+        QString document; // the PDF file
+    };
+    // Every job the printers have received so far, in the order they came.
+    QList<Job> jobs() const;
+    // Waits (bounded) until `count` jobs have come; false when they did not.
+    bool waitForJobs(int count, int timeoutMs = 15000) const;
+
+    QString log() const;
+
+private:
+    QTemporaryDir dir_;
+    QString socket_;
+    std::unique_ptr<QProcess> daemon_;
+};
+
+// The print system of this test program.
+PrivateCups& privateCups();
+
+// The size of each page of a PDF file, in points (pdfinfo).
+QList<QSizeF> pdfPageSizes(const QString& path);
+
+} // namespace vesk::test
