@@ -199,12 +199,10 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
                                               "Please wait: on a large database this takes a while."));
     if (usesEmbeddedEngine(settings)) {
         prepareEmbeddedFiles(settings, programFolder, setup, notice);
-        // The program's own connection finds the files as they now are.
+        // The files are prepared; the program's own connection needs only
+        // the plant's objects of a connection.
         if (setup.prepareEmbeddedPlant)
             setup.prepareEmbeddedPlant(*p->db_);
-        db::SchemaRegistry schema;
-        setup.registerTables(schema);
-        db::createMissingTables(*p->db_, schema);
     }
     UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);
     GetWorkArea(p->ctx_->state);
