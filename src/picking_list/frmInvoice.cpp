@@ -117,11 +117,15 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
 
     widgets::EnterAsTab::install(this);
     // The ship request line is looked up by the customer and the SOR/DN
-    // together, after either of them.
-    widgets::ValidatedField::attach(cboCustomer, [this] { return cboCustomer_Validate(); })->alsoReads({txtSORDN});
-    widgets::ValidatedField::attach(txtSORDN, [this] { return txtSORDN_Validate(); })->alsoReads({cboCustomer});
+    // together, after either of them: one check, so that passing through
+    // both unchanged looks nothing up and keeps a corrected line item.
+    widgets::ValidatedField::attach(cboCustomer, [this] { return cboCustomer_Validate(); });
+    widgets::ValidatedField::attach(txtSORDN, [this] { return txtSORDN_Validate(); });
+    widgets::ValidatedField::oneCheck({cboCustomer, txtSORDN});
     widgets::ValidatedField::attach(txtDeviceType, [this] { return txtDeviceType_Validate(); });
-    connect(cboCustomer, &QComboBox::activated, this, [this] { cboCustomer_Click(); });
+    // A customer chosen from the list is checked at once: leaving the box
+    // then does not fill and look up again.
+    connect(cboCustomer, &QComboBox::activated, this, [this] { widgets::ValidatedField::of(cboCustomer)->validate(); });
     connect(txtLineItem, &QLineEdit::textChanged, this, [this](const QString& text) { txtLineItem_Change(text); });
     connect(btnFind, &QToolButton::clicked, this, [this] { btnFind_Click(); });
     widgets::ValidatedField::onClick(cmdOK, [this] { cmdOK_Click(); });

@@ -4,6 +4,7 @@
 
 #include "picking_list/frmInvoice.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,6 +52,22 @@ struct InvoiceWindowFixture : PlFixture {
         QTest::keyClick(field, Qt::Key_Return);
     }
     QWidget* focus() { return QApplication::focusWidget(); }
+    // Picks an entry of a list by keys: the list opened, the entry, Enter.
+    void choose(QComboBox* box, const QString& entry)
+    {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        list->setCurrentIndex(list->model()->index(box->findText(entry), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible());
+        ASSERT_EQ(box->currentText(), entry);
+    }
+    void keys(const QList<Qt::Key>& ks)
+    {
+        for (Qt::Key k : ks)
+            QTest::keyClick(focus(), k);
+    }
 };
 
 } // namespace
@@ -115,13 +132,14 @@ TEST(InvoiceWindow, TheChecksSpeakAndTheDeviceTypeKeepsTheFocus)
     f.type("SR-X");
     EXPECT_EQ(f.said(), QStringList{}); // no customer yet
 
-    // A customer chosen from the list and then left: the fill runs twice.
+    // A customer chosen from the list is filled at once; leaving the box
+    // then fills nothing again.
     w->cboCustomer->setFocus();
-    w->cboCustomer->setCurrentIndex(0);
-    emit w->cboCustomer->activated(0);
-    QTest::keyClick(w->cboCustomer, Qt::Key_Tab);
-    EXPECT_EQ(f.said(), QStringList({texts::notB2bOrder, texts::notB2bOrder}));
+    f.choose(w->cboCustomer, "KW");
+    EXPECT_EQ(f.said(), QStringList{texts::notB2bOrder});
     EXPECT_EQ(w->txtCustName->text(), "KW LTD");
+    QTest::keyClick(w->cboCustomer, Qt::Key_Tab);
+    EXPECT_EQ(f.said(), QStringList{});
 
     w->cboCustomer->setFocus();
     f.type("XX");
@@ -161,32 +179,77 @@ TEST(InvoiceWindow, TheChecksSpeakAndTheDeviceTypeKeepsTheFocus)
 }
 
 // The ship request line is looked up by the customer and the SOR/DN
-// together: once the customer is another, leaving the SOR/DN looks it up
-// again; passing through both unchanged says nothing.
-TEST(InvoiceWindow, TheSorDnIsLookedUpAgainOnceTheCustomerChanged)
+// together, as one check: it runs when either changed, a pass through both
+// unchanged looks nothing up (a corrected line item stays), and choosing
+// another customer says its word once.
+TEST(InvoiceWindow, CustomerAndSorDnAreOneCheckThatAPassThroughBothDoesNotRepeat)
 {
     InvoiceWindowFixture f;
     frmInvoice* w = f.w;
     w->cboCustomer->setFocus();
     f.type("KW");
-    w->txtSORDN->setFocus();
-    f.type("SR-2");
-    EXPECT_EQ(w->txtLineItem->text(), "10");
+    f.type("");
+    ASSERT_EQ(f.focus(), w->txtSORDN);
+    f.type("SR-1");
+    EXPECT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
+    ASSERT_EQ(f.focus(), w->txtLineItem);
+    f.type("20");
+    EXPECT_EQ(f.said(), QStringList{});
+
+    // Back to the customer with Shift+Tab and on again with Tab and Enter.
+    w->txtLineItem->setFocus();
+    f.keys({Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab});
+    ASSERT_EQ(f.focus(), w->cboCustomer);
+    f.keys({Qt::Key_Tab, Qt::Key_Return, Qt::Key_Tab});
+    EXPECT_EQ(f.focus(), w->txtLineItem);
+    // The customer typed over with itself is no change either.
     w->cboCustomer->setFocus();
     f.type("KW");
     w->txtSORDN->setFocus();
-    QTest::keyClick(w->txtSORDN, Qt::Key_Tab);
+    f.type("SR-1");
     EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtLineItem->text(), "20");
+    EXPECT_EQ(w->txtDeviceType->text(), "DEV-W");
 
+    // Another customer chosen from the list once the SOR/DN is filled: one
+    // word, chosen and left; then a pass through the SOR/DN and back through
+    // the customer says nothing.
+    struct Choice {
+        const char* customer;
+        QString said;
+        QString lineItem;
+    };
+    for (const Choice& c : {Choice{"KZ", texts::notB2bOrder, "20"}, Choice{"KW", texts::shipNoAndLineItemExist, "10"}}) {
+        SCOPED_TRACE(c.customer);
+        w->txtLineItem->setFocus();
+        w->txtLineItem->setText("20");
+        f.said();
+        w->cboCustomer->setFocus();
+        f.choose(w->cboCustomer, c.customer);
+        QTest::keyClick(w->cboCustomer, Qt::Key_Return);
+        EXPECT_EQ(f.said(), QStringList{c.said});
+        EXPECT_EQ(w->txtLineItem->text(), c.lineItem);
+        EXPECT_EQ(w->txtCustName->text(), QString(c.customer) + " LTD");
+        w->txtLineItem->setText("30");
+        w->txtSORDN->setFocus();
+        f.keys({Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab});
+        EXPECT_EQ(f.said(), QStringList{});
+        EXPECT_EQ(w->txtLineItem->text(), "30");
+    }
+
+    // A changed SOR/DN is looked up, and so is a changed customer.
+    w->txtSORDN->setFocus();
+    f.type("SR-2");
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtLineItem->text(), "10");
+    w->txtLineItem->setText("30");
     w->cboCustomer->setFocus();
     f.type("KZ");
     EXPECT_EQ(f.said(), QStringList{texts::notB2bOrder});
-    w->txtSORDN->setFocus();
-    QTest::keyClick(w->txtSORDN, Qt::Key_Tab);
-    EXPECT_EQ(f.said(), QStringList{texts::notB2bOrder});
-    w->txtSORDN->setFocus();
-    QTest::keyClick(w->txtSORDN, Qt::Key_Tab);
+    w->cboCustomer->setFocus();
+    f.type("KW");
     EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtLineItem->text(), "10");
 }
 
 TEST(InvoiceWindow, TheFindShowsTheInvoiceWithEveryField)

@@ -488,3 +488,81 @@ TEST(ValidatedField, AnotherInputTheCheckReadsChangedChecksTheFieldAgain)
         EXPECT_EQ(f.checks, c.checks);
     }
 }
+
+// Two fields that each read the other are one check: it runs in the field
+// left changed, once; passing through both unchanged runs nothing; a run
+// that met a failure leaves both unchecked. (Each reading the other as an
+// input of its own, each counts the other's check as a change.)
+TEST(ValidatedField, TwoFieldsThatReadEachOtherAreOneCheck)
+{
+    for (const bool joint : {true, false}) {
+        SCOPED_TRACE(joint ? "one check" : "each reads the other");
+        QWidget window;
+        auto* customer = new QLineEdit(&window);
+        auto* ship = new QLineEdit(&window);
+        auto* line = new QLineEdit(&window);
+        auto* l = new QVBoxLayout(&window);
+        for (QWidget* w : {customer, ship, line})
+            l->addWidget(w);
+        QStringList ran;
+        bool fail = false;
+        auto check = [&](QLineEdit* field) {
+            return [&, field] {
+                ran << field->text();
+                if (fail)
+                    ValidatedField::noteFailure();
+                return true;
+            };
+        };
+        ValidatedField::attach(customer, check(customer));
+        ValidatedField::attach(ship, check(ship));
+        if (joint) {
+            ValidatedField::oneCheck({customer, ship});
+        } else {
+            ValidatedField::of(customer)->alsoReads({ship});
+            ValidatedField::of(ship)->alsoReads({customer});
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto type = [](QLineEdit* field, const QString& text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+        };
+        // From the third field back to the first and on again.
+        auto passThroughBoth = [&] {
+            line->setFocus();
+            for (Qt::Key k : {Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Tab})
+                QTest::keyClick(QApplication::focusWidget(), k);
+            ASSERT_EQ(QApplication::focusWidget(), line);
+        };
+
+        type(customer, "KZ");
+        type(ship, "SR1");
+        EXPECT_EQ(ran, QStringList({"KZ", "SR1"}));
+        ran.clear();
+        passThroughBoth();
+        EXPECT_EQ(ran, joint ? QStringList{} : QStringList{"KZ"});
+        ran.clear();
+
+        // Another customer: checked where it was left, and only there.
+        type(customer, "KW");
+        passThroughBoth();
+        EXPECT_EQ(ran, joint ? QStringList{"KW"} : QStringList({"KW", "SR1"}));
+        ran.clear();
+
+        // A run that met a failure checked neither: leaving the customer
+        // runs the check, which then holds for both.
+        fail = true;
+        type(ship, "SR2");
+        fail = false;
+        type(customer, "KW");
+        passThroughBoth();
+        EXPECT_EQ(ran, joint ? QStringList({"SR2", "KW"}) : QStringList({"SR2", "KW", "SR2"}));
+        ran.clear();
+        passThroughBoth();
+        EXPECT_EQ(ran, QStringList{});
+    }
+}

@@ -156,10 +156,19 @@ bool ValidatedField::validate()
         // look-up that failed did not): the text as the check left it, a key
         // it cut from a label included.
         ranToEnd_ = failuresCaught == failuresBefore;
-        if (ranToEnd_ && outcome.taken.value_or(outcome.pass))
-            markChecked();
-        else
-            letGo();
+        const bool taken = ranToEnd_ && outcome.taken.value_or(outcome.pass);
+        // One check of several fields holds for all of them, or for none.
+        QList<ValidatedField*> all{this};
+        for (const QPointer<ValidatedField>& partner : partners_) {
+            if (partner)
+                all << partner.data();
+        }
+        for (ValidatedField* vf : all) {
+            if (taken)
+                vf->markChecked();
+            else
+                vf->letGo();
+        }
     }
     return outcome.pass;
 }
@@ -256,6 +265,25 @@ void ValidatedField::alsoReads(const QList<QWidget*>& inputs)
     }
     if (checked_)
         markChecked();
+}
+
+void ValidatedField::oneCheck(const QList<QWidget*>& fields)
+{
+    QList<ValidatedField*> checks;
+    for (QWidget* field : fields) {
+        if (ValidatedField* vf = of(field))
+            checks << vf;
+    }
+    for (ValidatedField* vf : checks) {
+        QList<QWidget*> others;
+        for (ValidatedField* other : checks) {
+            if (other != vf) {
+                others << other->field_;
+                vf->partners_ << other;
+            }
+        }
+        vf->alsoReads(others);
+    }
 }
 
 void ValidatedField::putText(QLineEdit* field, const QString& text)

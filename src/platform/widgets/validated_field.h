@@ -93,6 +93,11 @@ public:
     // a tick): once one holds something other than it did at the last passed
     // check, the field is checked again when it is left.
     void alsoReads(const QList<QWidget*>& inputs);
+    // Fields whose checks each read the others (a customer and a ship request
+    // number looked up together) are one check: it runs when one of them is
+    // left changed, and once it passed in one of them, none of them is
+    // checked again until one holds something else.
+    static void oneCheck(const QList<QWidget*>& fields);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +126,7 @@ private:
     bool checked_ = false; // the text below passed the check or was put by the window
     QString checkedText_;
     QList<QPointer<QWidget>> inputs_;
+    QList<QPointer<ValidatedField>> partners_; // the other fields of one check
     QList<QVariant> checkedInputs_; // what inputs_ held when the text was checked
     bool inPlace_ = false; // the text below passed an Enter since the field got the focus
     QString inPlaceText_;
