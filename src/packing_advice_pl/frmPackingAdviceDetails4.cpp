@@ -228,9 +228,9 @@ void frmPackingAdviceDetails4::lotChosen()
     // Without a carton, leaving the list says so once.
     if (txtCartonCode->text().trimmed().isEmpty())
         return;
-    push();
-    guarded(ctx_, [this] { box_.ShipLotLeft(); });
-    pull();
+    // The lot's own check: a lot that passed it is not looked up again when
+    // the list is left.
+    widgets::ValidatedField::of(cboShipLot)->validate();
 }
 
 void frmPackingAdviceDetails4::imgFind_Click()

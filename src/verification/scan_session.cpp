@@ -96,6 +96,7 @@ void ScanSession::Clear()
     fields = kept;
     header.clear();
     lblBox.clear();
+    passedKey_.clear();
 }
 
 void ScanSession::resetAfterSave()
@@ -176,6 +177,10 @@ Focus ScanSession::validateShipField()
     const QString text = fields.ship;
     if (text.isEmpty())
         return Focus::MoveOn;
+    // The key of the outer box open now, checked again because the customer
+    // or the tick changed: it is no label, and it passed.
+    if (text == passedKey_)
+        return Focus::MoveOn;
 
     // An inner-box label in the ship field while the order is open.
     if (balOrdQty && text.startsWith(QLatin1String("3S")) && *balOrdQty != 0 && GetLastOuterBox() != 0) {
@@ -210,8 +215,10 @@ Focus ScanSession::validateShipField()
     }
     lblBox = label.boxPart;
 
+    // The key goes into the ship field once its look-up passed: until then
+    // the field holds the label as scanned, so that a look-up that could not
+    // finish (a lock) is run on the label again.
     const QString key = policy_.cutScanKey(text, fields);
-    fields.ship = key;
     if (key.isEmpty() || !isSafeFileKey(key)) {
         // No key, or one that cannot name its journal file: not a ship id.
         ctx_.messages.show(texts::invalidShipId, Icon::Information);
@@ -259,6 +266,8 @@ Focus ScanSession::validateShipField()
     balOrdQty = order->totalQty - GetTotalQty();
     totalBoxQty = policy_.totalBoxQty(key, n, fields);
     balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
+    fields.ship = key;
+    passedKey_ = key;
     tail();
     // The journal's scans may fill the box already: the next label is due.
     if (readsJournalNow && resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)

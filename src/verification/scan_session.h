@@ -121,6 +121,9 @@ private:
     // The rows came back from the journal and no label has passed since:
     // the box they left open may resume.
     bool resumable_ = false;
+    // The key that the last passed look-up of the ship field put there; none
+    // once Clear ran.
+    QString passedKey_;
     // The journal file as this session last wrote or read it, and the rows
     // it then held: while both stay, a scan adds one record to it.
     struct JournalState {

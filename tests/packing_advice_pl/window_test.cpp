@@ -11,6 +11,7 @@
 #include "frame/window_registry.h"
 #include "platform/widgets/grid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -308,6 +309,50 @@ TEST(PackingAdvicePlWindow, TheLotIsCheckedAgainOnceTheCartonCodeChanged)
         EXPECT_EQ(f.said(), QStringList{texts::selectCartonFirst});
         d->close();
     });
+}
+
+// A lot picked from the list (its drop-down, or an arrow key) is checked at
+// once and shows its share; leaving the list then looks nothing up, so a
+// database file held meanwhile by another program is not even noticed.
+TEST(PackingAdvicePlWindow, ALotChosenFromTheListIsNotLookedUpAgainWhenTheListIsLeft)
+{
+    for (const bool dropDown : {true, false}) {
+        SCOPED_TRACE(dropDown ? "drop-down" : "arrow key");
+        WindowFixture f;
+        WindowFixture::typeEnter(f.w->txtPLNo, "PL-1");
+        f.withModal<frmPackingAdviceDetails4>(f.w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+            f.typeTab(d->txtCartonCode, "K8");
+            QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
+            QComboBox* lots = d->cboShipLot;
+            ASSERT_TRUE(lots->hasFocus());
+            ASSERT_EQ(lots->count(), 2);
+            ASSERT_EQ(d->lblInnerBoxQty->text(), "");
+            if (dropDown) {
+                lots->showPopup();
+                QAbstractItemView* list = lots->view();
+                ASSERT_TRUE(list->isVisible());
+                list->setCurrentIndex(list->model()->index(1, 0));
+                QTest::keyClick(list, Qt::Key_Return);
+                ASSERT_FALSE(list->isVisible());
+            } else {
+                lots->setCurrentIndex(0);
+                QTest::keyClick(lots, Qt::Key_Down);
+            }
+            ASSERT_EQ(lots->currentText(), "L2");
+            EXPECT_NE(d->lblInnerBoxQty->text(), "");
+            EXPECT_EQ(f.said(), QStringList{});
+
+            f.db().setBusyTimeout(50);
+            {
+                test::HeldLock other(f.t.folder(), "vesk.sqlite");
+                ASSERT_TRUE(other.held());
+                QTest::keyClick(lots, Qt::Key_Tab);
+            }
+            EXPECT_EQ(f.said(), QStringList{});
+            EXPECT_TRUE(d->OKButton->hasFocus());
+            d->close();
+        });
+    }
 }
 
 // Tab and Shift+Tab through an unchanged PickList No load nothing again: the

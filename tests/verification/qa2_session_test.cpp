@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <latch>
 #include <thread>
@@ -194,6 +195,44 @@ TEST(Qa2Session, InnerBoxLabelInTheShipFieldIsAnOverpack)
     EXPECT_EQ(f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 2, 2)), Focus::MoveOn);
     EXPECT_EQ(f.session->rows.size(), 2);
     EXPECT_EQ(f.session->balOrdQty, 150);
+}
+
+// The key that the ship field holds after its look-up passed passes its own
+// check again and changes nothing; once the outer box is given up (a refused
+// label, a mismatch, a save) the key is no label and is refused.
+TEST(Qa2Session, TheKeyOfTheOpenOuterBoxPassesItsOwnCheckUntilTheBoxIsGivenUp)
+{
+    const QString S = Qa2Fixture::kShip;
+    struct Case {
+        const char* how;
+        std::function<void(Qa2Fixture&)> giveUp;
+    } cases[] = {
+        {"a label out of sequence", [S](Qa2Fixture& f) { f.ship(Qa2Fixture::label(S, 3, 2)); }},
+        {"a label that is no ship id", [](Qa2Fixture& f) { f.ship("XX"); }},
+        {"a mismatch", [](Qa2Fixture& f) { f.session->requestSave(); }},
+        {"the window emptied after a save", [](Qa2Fixture& f) { f.session->resetAfterSave(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Qa2Fixture f;
+        auto& s = *f.session;
+        ASSERT_EQ(f.ship(Qa2Fixture::label(S, 1, 2)), Focus::MoveOn);
+        f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
+        const auto header = s.header;
+        ASSERT_FALSE(header.isEmpty());
+        EXPECT_EQ(f.ship(S), Focus::MoveOn);
+        EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(s.fields.ship, S);
+        EXPECT_EQ(s.header, header);
+        EXPECT_EQ(s.lblBox, "1OF2");
+        EXPECT_EQ(s.balBoxQty, 100);
+        EXPECT_EQ(s.rows.size(), 1);
+
+        c.giveUp(f);
+        f.t.messages().clear();
+        EXPECT_EQ(f.ship(S), Focus::Stay);
+        EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid Ship ID."});
+    }
 }
 
 TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)

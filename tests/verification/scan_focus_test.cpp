@@ -3,6 +3,7 @@
 #include "platform/reporting/output.h"
 #include "platform/widgets/grid.h"
 #include "scan_policies.h"
+#include "support/held_lock.h"
 #include "support/mdi_desk.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_window.h"
@@ -231,9 +232,11 @@ TEST(ScanWindowFocus, WhileTheOrderIsOpenAnEmptyBoxFieldKeepsTheOperator)
 
 // The pack scans' ship check reads the customer, and the B2B one also the
 // tick: once the key is taken, the ship field is checked again when it is
-// left after either changed; the customer typed over with itself changes
-// nothing.
-TEST(ScanWindowFocus, TheShipFieldIsCheckedAgainOnceTheCustomerOrTheTickItReadChanged)
+// left after either changed. The key it holds passed its look-up and passes
+// its own check again: the open outer box and the header stay. Without a
+// customer the check says so, and once the customer is chosen again the key
+// passes.
+TEST(ScanWindowFocus, TheKeyInTheShipFieldPassesItsOwnCheckOnceTheCustomerOrTheTickChanged)
 {
     enum class Change { Emptied, TypedOverWithItself, Another, Tick };
     struct Step {
@@ -244,9 +247,8 @@ TEST(ScanWindowFocus, TheShipFieldIsCheckedAgainOnceTheCustomerOrTheTickItReadCh
     const Step steps[] = {
         {"customer emptied", Change::Emptied, {"Please select customer."}},
         {"customer typed over with itself", Change::TypedOverWithItself, {}},
-        // The field holds the key cut from the label, not a label.
-        {"another customer", Change::Another, {"Invalid Ship ID."}},
-        {"Has Pick List ticked", Change::Tick, {"Invalid Ship ID."}},
+        {"another customer", Change::Another, {}},
+        {"Has Pick List ticked", Change::Tick, {}},
     };
     for (const Case& c : kCases) {
         if (c.window == Window::Qa2)
@@ -264,21 +266,23 @@ TEST(ScanWindowFocus, TheShipFieldIsCheckedAgainOnceTheCustomerOrTheTickItReadCh
             const QStringList before = d.shown();
 
             QComboBox* box = d.w->cboCustomer;
+            auto typeCustomer = [&](const QString& text) {
+                box->setFocus();
+                box->lineEdit()->selectAll();
+                if (text.isEmpty())
+                    QTest::keyClick(box, Qt::Key_Delete);
+                else
+                    QTest::keyClicks(box, text);
+            };
             switch (step.change) {
             case Change::Emptied:
-                box->setFocus();
-                box->lineEdit()->selectAll();
-                QTest::keyClick(box, Qt::Key_Delete);
+                typeCustomer(QString());
                 break;
             case Change::TypedOverWithItself:
-                box->setFocus();
-                box->lineEdit()->selectAll();
-                QTest::keyClicks(box, customer);
+                typeCustomer(customer);
                 break;
             case Change::Another:
-                box->setFocus();
-                box->lineEdit()->selectAll();
-                QTest::keyClicks(box, customer == "KX" ? "KY" : "KX");
+                typeCustomer(customer == "KX" ? "KY" : "KX");
                 break;
             case Change::Tick:
                 QTest::mouseClick(d.w->chkHasPL, Qt::LeftButton);
@@ -288,15 +292,54 @@ TEST(ScanWindowFocus, TheShipFieldIsCheckedAgainOnceTheCustomerOrTheTickItReadCh
             d.w->txtShipId->setFocus();
             d.key(Qt::Key_Tab);
             EXPECT_EQ(d.t.messages().texts(), step.said);
-            if (step.said.isEmpty()) {
-                EXPECT_EQ(d.shown(), before);
-                EXPECT_EQ(d.focus(), d.w->txtBoxId);
-            }
+            // The key stays, and the focus moves on.
+            EXPECT_EQ(d.w->txtShipId->text(), before[0]);
+            EXPECT_EQ(d.focus(), d.w->txtBoxId);
             if (step.change == Change::Emptied) {
-                // The key stays, and the focus moves on.
-                EXPECT_EQ(d.w->txtShipId->text(), before[0]);
+                d.t.messages().clear();
+                typeCustomer(customer);
+                d.w->txtShipId->setFocus();
+                d.key(Qt::Key_Tab);
+                EXPECT_EQ(d.t.messages().texts(), QStringList{});
                 EXPECT_EQ(d.focus(), d.w->txtBoxId);
             }
+            EXPECT_EQ(d.shown(), before);
+            if (step.change == Change::Tick)
+                EXPECT_TRUE(d.w->chkHasPL->isChecked());
+        }
+    }
+}
+
+// A look-up of the ship field that could not finish (the database file held
+// by another program) leaves the label as it was scanned, and the focus in
+// the field: once the file is free, leaving the field loads the shipment.
+TEST(ScanWindowFocus, ALabelWhoseLookUpFailedOnAHeldFileLoadsTheShipmentWhenLeftAgain)
+{
+    for (const Case& c : kCases) {
+        for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(testing::Message() << c.name << (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+            ScanDesk d(c);
+            if (d.w->cboCustomer)
+                d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+            const QString label = PackScanFixture::label(d.shipKey(), 1, 2);
+            d.t.db().setBusyTimeout(50);
+            {
+                test::HeldLock other(d.t.folder(), "vesk.sqlite");
+                ASSERT_TRUE(other.held());
+                d.scan(label);
+                ASSERT_EQ(d.t.messages().shown.size(), 1) << d.t.messages().texts().join("|").toStdString();
+                EXPECT_EQ(d.t.messages().shown[0].icon, widgets::Icon::Critical);
+                EXPECT_TRUE(d.t.messages().last().contains("locked")) << d.t.messages().last().toStdString();
+                EXPECT_EQ(d.w->txtShipId->text(), label);
+                EXPECT_EQ(d.focus(), d.w->txtShipId);
+            }
+            d.t.messages().clear();
+            d.key(leave);
+            EXPECT_EQ(d.t.messages().texts(), QStringList{});
+            EXPECT_EQ(d.w->txtShipId->text(), d.shipKey());
+            EXPECT_EQ(d.w->lblBox->text(), "1OF2");
+            EXPECT_EQ(d.w->lblTotalBoxQty->text(), "200");
+            EXPECT_EQ(d.focus(), d.w->txtBoxId);
         }
     }
 }
