@@ -158,8 +158,10 @@ bool NonB2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
     const QString lot = lotOf(boxId, session.fields);
     if (lot.isEmpty())
         return false;
-    // The view knows the scanned outer-box label under the invoice's picking list.
-    return store_.IsValidBoxIdByInvoice(session.prevShipId, session.fields.ship, session.currentOuterBox(), lot);
+    // The view knows the scanned outer-box label under the invoice's picking
+    // list: the label of the open outer box, also after the operator passed
+    // through the ship field.
+    return store_.IsValidBoxIdByInvoice(session.openLabel(), session.fields.ship, session.currentOuterBox(), lot);
 }
 
 QString NonB2bPolicy::invalidBoxMessage() const

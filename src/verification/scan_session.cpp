@@ -97,6 +97,7 @@ void ScanSession::Clear()
     header.clear();
     lblBox.clear();
     passedKey_.clear();
+    openLabel_.clear();
 }
 
 void ScanSession::resetAfterSave()
@@ -268,6 +269,7 @@ Focus ScanSession::validateShipField()
     balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
     fields.ship = key;
     passedKey_ = key;
+    openLabel_ = text;
     tail();
     // The journal's scans may fill the box already: the next label is due.
     if (readsJournalNow && resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)

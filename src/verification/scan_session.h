@@ -63,6 +63,9 @@ public:
     bool saveEnabled = false;
     bool shipFieldEnabled = true;
     QString prevShipId; // the ship field's text when it last got the focus
+    // The label of the outer box open now, as scanned: entering the ship
+    // field that holds its key does not change it.
+    const QString& openLabel() const { return openLabel_; }
 
     // Runs the report of a saved shipment (the window's preview).
     std::function<void(const QString& sql, const db::Params& params)> printReport;
@@ -124,6 +127,7 @@ private:
     // The key that the last passed look-up of the ship field put there; none
     // once Clear ran.
     QString passedKey_;
+    QString openLabel_;
     // The journal file as this session last wrote or read it, and the rows
     // it then held: while both stay, a scan adds one record to it.
     struct JournalState {

@@ -378,3 +378,49 @@ TEST(ScanWindowFocus, ABoxWaitingForItsQuantityIsCheckedAgainOnceTheCustomerChan
         }
     }
 }
+
+// Passing through the ship field of an open outer box, and its key passing
+// its own check once the customer was typed over, leave the box open: the
+// next inner box is taken (the non-B2B scan compares the outer-box label as
+// scanned, not the key the field shows).
+TEST(ScanWindowFocus, AfterAPassThroughTheShipFieldTheNextInnerBoxIsTaken)
+{
+    for (const Case& c : kCases) {
+        for (const bool customerAgain : {false, true}) {
+            if (customerAgain && c.window == Window::Qa2)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.name << (customerAgain ? ", customer emptied and chosen again" : ""));
+            ScanDesk d(c);
+            const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
+            if (d.w->cboCustomer)
+                d.scan(customer);
+            d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+            ASSERT_EQ(d.focus(), d.w->txtBoxId);
+            if (customerAgain) {
+                for (const QString& text : {QString(), customer}) {
+                    d.w->cboCustomer->setFocus();
+                    d.w->cboCustomer->lineEdit()->selectAll();
+                    if (text.isEmpty())
+                        QTest::keyClick(d.w->cboCustomer, Qt::Key_Delete);
+                    else
+                        QTest::keyClicks(d.w->cboCustomer, text);
+                    d.key(Qt::Key_Tab);
+                    ASSERT_EQ(d.focus(), d.w->txtShipId);
+                    d.key(Qt::Key_Tab);
+                }
+                d.t.messages().clear();
+            } else {
+                d.key(Qt::Key_Backtab);
+                ASSERT_EQ(d.focus(), d.w->txtShipId);
+                d.key(Qt::Key_Tab);
+            }
+            ASSERT_EQ(d.focus(), d.w->txtBoxId);
+            d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
+            EXPECT_EQ(d.t.messages().texts(), QStringList{});
+            EXPECT_EQ(d.focus(), d.w->txtQty);
+            d.scan("Q100");
+            EXPECT_EQ(d.w->grid->dataRowCount(), 1);
+            EXPECT_EQ(d.errorLogRows(), 0);
+        }
+    }
+}
