@@ -297,12 +297,15 @@ void createMissingTables(Database& db, const QList<Table>& tables, const QString
     std::optional<PreparationMark> mark;
     if (!work.indexesOverRows.isEmpty()) {
         if (db.engine() == Engine::SQLite)
-            mark.emplace(db.config().sqliteFile);
+            mark.emplace(db);
         db.noteLongWork();
     }
     // An index is replaced whole or not at all.
     for (const QString& stmt : work.statements)
         db.exec(stmt);
+    // The mark goes while the write lock still keeps every other workstation
+    // from taking it.
+    mark.reset();
     tx.commit();
 }
 
