@@ -1,7 +1,7 @@
 // Workstations started together after an update, on a real window manager:
 // five programs of an edition start at once on a plant file whose indexes an
-// older version left; one builds them, the others wait for it with the
-// notice on screen, and every one reaches its sign-in window. The programs
+// older version left; one builds them, the others wait for it with a notice
+// that says so on screen, and every one reaches its sign-in window. The programs
 // run as the plant runs them (processes of their own, an executable that
 // VESK_TEST_EDITION_PROGRAM may name, for example a sanitizer build's);
 // their windows are looked at from outside, through the X server.
@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -166,6 +167,7 @@ struct Workstation {
 };
 
 const QString kTitle = QStringLiteral("QEL VESK");
+const QString kWaiting = QStringLiteral("QEL VESK - Waiting for another workstation");
 const QString kSignIn = QStringLiteral("QEL VESK - LOGIN");
 
 } // namespace
@@ -202,6 +204,11 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
         return;
     std::printf("plant file of %d lots made in %lld ms\n", kLots, made.elapsed());
     const quint32 writesBefore = writesOf(zq);
+    // A workstation of another user account ended during an earlier piece
+    // of work and left something of the mark's name that no workstation here
+    // can take (a folder, here): the work is marked under another name.
+    const QString leftMark = dir.filePath(QStringLiteral("vesk.sqlite-preparing"));
+    ASSERT_TRUE(QDir().mkdir(leftMark));
 
     // Five workstations started together.
     const QString program = editionProgram();
@@ -243,11 +250,15 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
         pids.insert(s.process->processId());
 
     test::XClients x;
-    // The workstations' windows now: notices (the application's title, no
-    // frame of the window manager's, so no close button), sign-in windows,
-    // and anything else, which would be a message.
+    // The workstations' windows now: notices (no frame of the window
+    // manager's, so no close button; the one that prepares has the
+    // application's title, the others say that they wait for another
+    // workstation), sign-in windows, and anything else, which would be a
+    // message.
     struct Seen {
         QList<test::XClients::Client> notices;
+        int preparing = 0;
+        int waiting = 0;
         QSet<qint64> signedIn;
         QStringList others;
         QStringList ended;
@@ -259,9 +270,10 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
                 continue;
             if (c.title == kSignIn)
                 seen.signedIn.insert(c.pid);
-            else if (c.title == kTitle && c.frame.top() == 0 && c.frame.left() == 0)
+            else if ((c.title == kTitle || c.title == kWaiting) && c.frame.top() == 0 && c.frame.left() == 0) {
                 seen.notices << c;
-            else
+                ++(c.title == kTitle ? seen.preparing : seen.waiting);
+            } else
                 seen.others << QStringLiteral("\"%1\" (pid %2) in the window manager's frame, %3 px of title bar: "
                                               "a message, or a notice with a close button")
                                    .arg(c.title)
@@ -276,16 +288,20 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
     };
     const auto wait = [](int ms) { QTest::qWait(ms); };
 
-    // The notices, once as many as will show are up.
+    // The notices, once as many as will show are up. One workstation
+    // prepares; the others say that they wait.
     Seen seen;
     QDeadlineTimer noticesDeadline(30000);
     qsizetype most = 0;
+    int mostWaiting = 0;
     QElapsedTimer steady;
     steady.start();
     for (;;) {
         seen = look();
         ASSERT_TRUE(seen.others.isEmpty()) << seen.others.join('\n').toStdString() << logs();
         ASSERT_TRUE(seen.ended.isEmpty()) << seen.ended.join('\n').toStdString() << logs();
+        ASSERT_LE(seen.preparing, 1) << "more than one workstation says that it prepares" << logs();
+        mostWaiting = std::max(mostWaiting, seen.waiting);
         if (seen.notices.size() > most) {
             most = seen.notices.size();
             steady.restart();
@@ -297,8 +313,28 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
         ASSERT_FALSE(noticesDeadline.hasExpired()) << "no notice showed" << logs();
         wait(50);
     }
-    std::printf("%lld notices after %lld ms\n", qint64(seen.notices.size()), clock.elapsed());
+    std::printf("%lld notices after %lld ms, %d waiting\n", qint64(seen.notices.size()), clock.elapsed(), seen.waiting);
     ASSERT_GE(seen.notices.size(), 2) << "the build was over before the others waited for it" << logs();
+    EXPECT_GE(mostWaiting, 1) << "no workstation said that it waits for another" << logs();
+
+    // A window raised over the notices (a clerk's other program) leaves them
+    // above it.
+    {
+        QWidget cover;
+        cover.setWindowTitle(QStringLiteral("another program"));
+        cover.setGeometry(0, 0, 1000, 700);
+        cover.show();
+        cover.raise();
+        cover.activateWindow();
+        QTest::qWait(300);
+        const QList<quint32> stack = x.stacking();
+        const qsizetype coverAt = stack.indexOf(quint32(cover.winId()));
+        ASSERT_GE(coverAt, 0);
+        for (const test::XClients::Client& notice : look().notices) {
+            const qsizetype at = stack.indexOf(notice.window);
+            EXPECT_TRUE(at < 0 || at > coverAt) << "a notice under a window raised over it (pid " << notice.pid << ")";
+        }
+    }
 
     // Moved apart, as a clerk might, so that each shows alone: every notice
     // shows its text on its light background, now and again later while the
@@ -386,7 +422,10 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
     EXPECT_TRUE(indexes.contains("CREATE INDEX ix_tZQ_FG_INVENTORY_fifo ON tZQ_FG_INVENTORY (cust_id, device_type, "
                                  "date_code, trace_code)"))
         << indexes.join('\n').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("vesk.sqlite-preparing"))));
+    // The mark that was taken went with the work; what was left stays.
+    EXPECT_TRUE(QFileInfo(leftMark).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*-preparing*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList{QStringLiteral("vesk.sqlite-preparing")});
 
     signedIn.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

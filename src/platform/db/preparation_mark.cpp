@@ -113,10 +113,14 @@ PreparationMark::~PreparationMark()
         db_->preparing_ = false;
     if (!handle_)
         return;
+    // Removed while it is held where the system lets an open file go, so
+    // that no other workstation can have taken it meanwhile.
+    QFile::remove(file_);
     run(handle_, "ROLLBACK");
     sqlite3_close(handle_);
-    // Another workstation that looks at the mark has it open for a moment,
-    // and where an open file cannot be removed it is tried again.
+    // Elsewhere it goes once closed. Another workstation that looks at the
+    // mark has it open for a moment, so it is tried again; one that holds it
+    // keeps it.
     for (int attempt = 0; attempt < 25 && QFileInfo::exists(file_) && !QFile::remove(file_); ++attempt)
         QThread::msleep(20);
 }

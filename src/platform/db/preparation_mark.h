@@ -28,9 +28,9 @@ public:
     // As above, for the work of `db`, which meanwhile waits for no other
     // workstation's mark: a lock that it meets then is another program's.
     explicit PreparationMark(Database& db);
-    // Lets the lock go, then removes the file (a file still open cannot be
-    // removed everywhere). Let go while the work still holds the database's
-    // write lock, so that no other workstation can take the mark meanwhile.
+    // Removes the file and lets the lock go. Where a file still open cannot
+    // be removed (Windows), it is removed once the lock is let go, unless
+    // another workstation has it open: the next one to prepare.
     ~PreparationMark();
     PreparationMark(const PreparationMark&) = delete;
     PreparationMark& operator=(const PreparationMark&) = delete;

@@ -303,9 +303,6 @@ void createMissingTables(Database& db, const QList<Table>& tables, const QString
     // An index is replaced whole or not at all.
     for (const QString& stmt : work.statements)
         db.exec(stmt);
-    // The mark goes while the write lock still keeps every other workstation
-    // from taking it.
-    mark.reset();
     tx.commit();
 }
 

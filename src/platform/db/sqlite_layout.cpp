@@ -96,14 +96,10 @@ bool convertLegacyKeyText(Database& db, const QStringList& schemas)
         if (!converted)
             registerLegacyKeyTextCollation(db.sqliteHandle());
         converted = true;
-        {
-            // Let go while the write lock still keeps every other workstation
-            // from taking it.
-            const PreparationMark mark(db);
-            db.noteLongWork();
-            for (int i = 0; i < tables.size(); ++i)
-                convertTable(db, schema, tables.text(i, QStringLiteral("name")), tables.text(i, QStringLiteral("sql")));
-        }
+        const PreparationMark mark(db);
+        db.noteLongWork();
+        for (int i = 0; i < tables.size(); ++i)
+            convertTable(db, schema, tables.text(i, QStringLiteral("name")), tables.text(i, QStringLiteral("sql")));
         tx.commit();
     }
     return converted;
