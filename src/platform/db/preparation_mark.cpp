@@ -71,9 +71,9 @@ bool PreparationMark::take(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
     const QByteArray workstation = thisWorkstation().toUtf8();
-    // The workstation that prepared the database before this one may have
-    // let its lock go and not yet removed its file: a lock won on a file that
-    // no longer stands is taken again on a new one.
+    // The workstation that prepared the database before this one removes its
+    // file as it lets the lock go: a lock won on a file that no longer
+    // stands is taken again on a new one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* h = nullptr;
         // A file this account may only read is opened read-only: not a mark
@@ -84,10 +84,9 @@ bool PreparationMark::take(const QString& file)
             return false;
         }
         sqlite3_busy_timeout(h, 2000);
-        // The name is written under the lock, then the lock is taken again
-        // at once and held: only a reader's shared lock, which it leaves to
-        // the workstations that read the name, and which tells them it is
-        // held.
+        // The name is written under the write lock and committed; then the
+        // write lock is taken again and held for the whole work: the other
+        // workstations may read the name meanwhile, and see that it is held.
         sqlite3_stmt* insert = nullptr;
         const bool named = run(h, "PRAGMA journal_mode = MEMORY") && run(h, "BEGIN IMMEDIATE") && QFileInfo::exists(file)
             && run(h, "CREATE TABLE IF NOT EXISTS preparer (workstation TEXT)") && run(h, "DELETE FROM preparer")
