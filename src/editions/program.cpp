@@ -27,6 +27,7 @@
 #include "verification/scan_policy_2012.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace vesk {
 
@@ -194,9 +195,12 @@ int runProgram(const Edition& edition, int argc, char** argv)
     try {
         program = Program::Main(edition, programFolder(), messages, editionSetup(edition));
     } catch (const VeskError& e) {
+        // Also in the program's output, for a log that support reads.
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         messages.show(e.text(), widgets::Icon::Critical);
         return 1;
     } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         messages.show(QString::fromLocal8Bit(e.what()), widgets::Icon::Critical);
         return 1;
     }

@@ -129,13 +129,31 @@ void Shell::quit()
 
 namespace {
 
+// What the notice says while this workstation prepares the database.
+QString preparingText()
+{
+    return QStringLiteral("Preparing the database for this version of the program. "
+                          "Please wait: on a large database this takes a while.");
+}
+
+// What the notice says while this workstation waits for another that
+// prepares the database, named as its mark names it (empty: unknown).
+QString waitingText(const QString& preparer)
+{
+    const QString other = preparer.isEmpty() ? QStringLiteral("another one") : QStringLiteral("another one (%1)").arg(preparer);
+    return QStringLiteral("This workstation waits for %1, which is preparing the database for this version of the program.\n"
+                          "It goes on once that work is done: on a large database this takes a while. If that "
+                          "workstation has stopped, end the program there; this one then goes on.")
+        .arg(other);
+}
+
 // Brings the embedded files to this version's tables and indexes: on a
 // connection of its own, on another thread, while this one turns the event
 // loop, so that the notice of long work (this workstation's, or another's
 // that this one waits for) stays drawn as long as it shows. Throws what the
 // work threw.
 void prepareEmbeddedFiles(const StartupSettings& settings, const QString& programFolder, const AppSetup& setup,
-                          widgets::WorkNotice& notice)
+                          const QString& title, widgets::WorkNotice& notice)
 {
     QObject here; // the worker's calls run on this thread, while it waits
     QEventLoop loop;
@@ -152,12 +170,26 @@ void prepareEmbeddedFiles(const StartupSettings& settings, const QString& progra
             db->waitOutPreparation(true);
             db->onBusyWait([&] { QMetaObject::invokeMethod(&here, [&notice] { notice.showBusyCursor(); }, Qt::QueuedConnection); });
             db->onLongWork([&] {
-                if (told.exchange(true))
-                    return;
-                QMetaObject::invokeMethod(&here, [&notice, drawn] { notice.show([drawn] { drawn->release(); }); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &here,
+                    [&notice, &title, drawn] {
+                        notice.say(title, preparingText());
+                        notice.show([drawn] { drawn->release(); });
+                    },
+                    Qt::QueuedConnection);
                 // The work starts once the notice is on screen.
-                drawn->tryAcquire(1, 5000);
+                if (!told.exchange(true))
+                    drawn->tryAcquire(1, 5000);
+            });
+            db->onPreparationWait([&](const QString& preparer) {
+                told = true;
+                QMetaObject::invokeMethod(
+                    &here,
+                    [&notice, &title, drawn, text = waitingText(preparer)] {
+                        notice.say(title + QStringLiteral(" - Waiting for another workstation"), text);
+                        notice.show([drawn] { drawn->release(); });
+                    },
+                    Qt::QueuedConnection);
             });
             if (setup.prepareEmbeddedPlant)
                 setup.prepareEmbeddedPlant(*db);
@@ -194,11 +226,10 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
 
     // The first start of a new version may build indexes over years of rows
     // before the sign-in window can show; the notice goes when it shows.
-    widgets::WorkNotice notice(QString::fromLatin1(edition.applicationTitle),
-                               QStringLiteral("Preparing the database for this version of the program. "
-                                              "Please wait: on a large database this takes a while."));
+    const QString title = QString::fromLatin1(edition.applicationTitle);
+    widgets::WorkNotice notice(title, preparingText());
     if (usesEmbeddedEngine(settings)) {
-        prepareEmbeddedFiles(settings, programFolder, setup, notice);
+        prepareEmbeddedFiles(settings, programFolder, setup, title, notice);
         // The files are prepared; the program's own connection needs only
         // the plant's objects of a connection.
         if (setup.prepareEmbeddedPlant)

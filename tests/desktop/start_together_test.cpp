@@ -1,11 +1,12 @@
 // Workstations started together after an update, on a real window manager:
 // five programs of an edition start at once on a plant file whose indexes an
-// older version left; one builds them, the others wait for it with the
-// notice on screen, and every one reaches its sign-in window. The programs
+// older version left; one builds them, the others wait for it with a notice
+// that says so on screen, and every one reaches its sign-in window. The programs
 // run as the plant runs them (processes of their own, an executable that
 // VESK_TEST_EDITION_PROGRAM may name, for example a sanitizer build's);
 // their windows are looked at from outside, through the X server.
 
+#include "desktop/keyboard.h"
 #include "desktop/virtual_desktop.h"
 #include "desktop/x_clients.h"
 #include "editions/demo.h"
@@ -31,9 +32,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -61,7 +64,7 @@ void exec(sqlite3* db, const char* sql)
 // The plant file as an older version left it: the lots of years, the index
 // of open lots on its older condition, and two indexes that version did not
 // have. Written as that version's tables stood, not from this one's.
-void makeOlderPlantFile(const QString& file)
+void makeOlderPlantFile(const QString& file, int lots = kLots)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
@@ -71,7 +74,7 @@ void makeOlderPlantFile(const QString& file)
     // Customer C1's device DEV-1 has every thousandth lot; six lots in seven
     // are partly picked, one in seven not at all; every third lot shipped.
     const QByteArray insert = QByteArray(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") + QByteArray::number(kLots) + ") "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") + QByteArray::number(lots) + ") "
         "INSERT INTO tZQ_FG_INVENTORY (cust_id, SHIP_LOT_NO, cust_lot_no, device_type, date_code, trace_code, "
         "pack_method, pkg_abbr, lead_count, fgi_original_qty, fgi_pick_qty, fgi_status) "
         "SELECT 'C' || (i % 40), printf('L%07d', i), 'CL' || i, 'DEV-' || (i % 500), 2000 + i % 1000, 'T' || (i % 9973), "
@@ -166,6 +169,7 @@ struct Workstation {
 };
 
 const QString kTitle = QStringLiteral("QEL VESK");
+const QString kWaiting = QStringLiteral("QEL VESK - Waiting for another workstation");
 const QString kSignIn = QStringLiteral("QEL VESK - LOGIN");
 
 } // namespace
@@ -202,6 +206,11 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
         return;
     std::printf("plant file of %d lots made in %lld ms\n", kLots, made.elapsed());
     const quint32 writesBefore = writesOf(zq);
+    // A workstation of another user account ended during an earlier piece
+    // of work and left something of the mark's name that no workstation here
+    // can take (a folder, here): the work is marked under another name.
+    const QString leftMark = dir.filePath(QStringLiteral("vesk.sqlite-preparing"));
+    ASSERT_TRUE(QDir().mkdir(leftMark));
 
     // Five workstations started together.
     const QString program = editionProgram();
@@ -243,11 +252,15 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
         pids.insert(s.process->processId());
 
     test::XClients x;
-    // The workstations' windows now: notices (the application's title, no
-    // frame of the window manager's, so no close button), sign-in windows,
-    // and anything else, which would be a message.
+    // The workstations' windows now: notices (no frame of the window
+    // manager's, so no close button; the one that prepares has the
+    // application's title, the others say that they wait for another
+    // workstation), sign-in windows, and anything else, which would be a
+    // message.
     struct Seen {
         QList<test::XClients::Client> notices;
+        int preparing = 0;
+        int waiting = 0;
         QSet<qint64> signedIn;
         QStringList others;
         QStringList ended;
@@ -259,9 +272,10 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
                 continue;
             if (c.title == kSignIn)
                 seen.signedIn.insert(c.pid);
-            else if (c.title == kTitle && c.frame.top() == 0 && c.frame.left() == 0)
+            else if ((c.title == kTitle || c.title == kWaiting) && c.frame.top() == 0 && c.frame.left() == 0) {
                 seen.notices << c;
-            else
+                ++(c.title == kTitle ? seen.preparing : seen.waiting);
+            } else
                 seen.others << QStringLiteral("\"%1\" (pid %2) in the window manager's frame, %3 px of title bar: "
                                               "a message, or a notice with a close button")
                                    .arg(c.title)
@@ -276,16 +290,20 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
     };
     const auto wait = [](int ms) { QTest::qWait(ms); };
 
-    // The notices, once as many as will show are up.
+    // The notices, once as many as will show are up. One workstation
+    // prepares; the others say that they wait.
     Seen seen;
     QDeadlineTimer noticesDeadline(30000);
     qsizetype most = 0;
+    int mostWaiting = 0;
     QElapsedTimer steady;
     steady.start();
     for (;;) {
         seen = look();
         ASSERT_TRUE(seen.others.isEmpty()) << seen.others.join('\n').toStdString() << logs();
         ASSERT_TRUE(seen.ended.isEmpty()) << seen.ended.join('\n').toStdString() << logs();
+        ASSERT_LE(seen.preparing, 1) << "more than one workstation says that it prepares" << logs();
+        mostWaiting = std::max(mostWaiting, seen.waiting);
         if (seen.notices.size() > most) {
             most = seen.notices.size();
             steady.restart();
@@ -297,8 +315,28 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
         ASSERT_FALSE(noticesDeadline.hasExpired()) << "no notice showed" << logs();
         wait(50);
     }
-    std::printf("%lld notices after %lld ms\n", qint64(seen.notices.size()), clock.elapsed());
+    std::printf("%lld notices after %lld ms, %d waiting\n", qint64(seen.notices.size()), clock.elapsed(), seen.waiting);
     ASSERT_GE(seen.notices.size(), 2) << "the build was over before the others waited for it" << logs();
+    EXPECT_GE(mostWaiting, 1) << "no workstation said that it waits for another" << logs();
+
+    // A window raised over the notices (a clerk's other program) leaves them
+    // above it.
+    {
+        QWidget cover;
+        cover.setWindowTitle(QStringLiteral("another program"));
+        cover.setGeometry(0, 0, 1000, 700);
+        cover.show();
+        cover.raise();
+        cover.activateWindow();
+        QTest::qWait(300);
+        const QList<quint32> stack = x.stacking();
+        const qsizetype coverAt = stack.indexOf(quint32(cover.winId()));
+        ASSERT_GE(coverAt, 0);
+        for (const test::XClients::Client& notice : look().notices) {
+            const qsizetype at = stack.indexOf(notice.window);
+            EXPECT_TRUE(at < 0 || at > coverAt) << "a notice under a window raised over it (pid " << notice.pid << ")";
+        }
+    }
 
     // Moved apart, as a clerk might, so that each shows alone: every notice
     // shows its text on its light background, now and again later while the
@@ -386,8 +424,163 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
     EXPECT_TRUE(indexes.contains("CREATE INDEX ix_tZQ_FG_INVENTORY_fifo ON tZQ_FG_INVENTORY (cust_id, device_type, "
                                  "date_code, trace_code)"))
         << indexes.join('\n').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("vesk.sqlite-preparing"))));
+    // The mark that was taken went with the work; what was left stays.
+    EXPECT_TRUE(QFileInfo(leftMark).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*-preparing*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList{QStringLiteral("vesk.sqlite-preparing")});
 
     signedIn.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// A workstation started alone on `folder`, through `wrapper` when given (as
+// another user account, say), its output kept in `log`.
+std::unique_ptr<QProcess> startWorkstation(const QString& folder, const QString& log, const QStringList& wrapper = {})
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VESK_HOME"), folder);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(log);
+    QStringList arguments = wrapper;
+    arguments << editionProgram();
+    process->start(arguments.takeFirst(), arguments);
+    return process;
+}
+
+QString logOf(const QString& log)
+{
+    QFile f(log);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+// The message that a workstation shows in its box as its start-up fails
+// (read in its output, which has it too); empty when no box shows within
+// `ms` or the workstation ends without one. The box is closed with Enter.
+QString startupMessage(const test::XClients& x, QProcess& process, const QString& log, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    quint32 box = 0;
+    while (!box && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        for (const test::XClients::Client& c : x.clients()) {
+            if (c.pid == process.processId() && c.viewable && c.title == kTitle && c.frame.top() > 0)
+                box = c.window;
+        }
+        if (!box)
+            QTest::qWait(50);
+    }
+    if (!box)
+        return {};
+    // It has the keyboard once the window manager made it the active window.
+    QDeadlineTimer active(5000);
+    while (test::desktop().activeWindow() != box && !active.hasExpired())
+        QTest::qWait(20);
+    const QString text = logOf(log);
+    test::Keyboard(test::desktop().display()).press(test::Keyboard::Return);
+    return text;
+}
+
+} // namespace
+
+// A report tool holds the plant file in a read transaction while a
+// workstation starts on it after an update: the workstation prepares it,
+// meets that lock, and after the lock wait (10 s) names the file, as it does
+// for any other program's lock; it does not wait for it without a limit.
+// Nothing is left half done.
+TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prepareEmptyFolder(dir.path());
+    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
+    makeOlderPlantFile(zq, 1000);
+    if (HasFatalFailure())
+        return;
+    const QStringList before = indexDefinitions(zq);
+
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(zq).constData(), &reader), SQLITE_OK);
+    auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
+    exec(reader, "BEGIN");
+    exec(reader, "SELECT COUNT(*) FROM tZQ_FG_INVENTORY");
+
+    test::XClients x;
+    const QString log = dir.filePath(QStringLiteral("workstation.log"));
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> station = startWorkstation(dir.path(), log);
+    auto end = qScopeGuard([&] {
+        station->kill();
+        station->waitForFinished(10000);
+    });
+    ASSERT_TRUE(station->waitForStarted(10000));
+    const QString text = startupMessage(x, *station, log, 30000);
+    const qint64 ms = clock.elapsed();
+    std::printf("told after %lld ms\n", ms);
+    EXPECT_TRUE(text.contains(QStringLiteral("The database file %1 is locked by another program")
+                                  .arg(QDir::toNativeSeparators(zq))))
+        << text.toStdString() << logOf(log).toStdString();
+    EXPECT_GE(ms, 10000) << "told before the lock wait was over";
+    EXPECT_TRUE(station->waitForFinished(10000));
+    EXPECT_EQ(station->exitCode(), 1);
+
+    exec(reader, "COMMIT");
+    EXPECT_EQ(indexDefinitions(zq), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*-preparing*"), QStringLiteral("*-journal")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+}
+
+// A workstation of a user account that may not write the database's folder
+// starts the new version first: the message names the file, says that this
+// user cannot write there, and that a user who can must start the new
+// version first. (Root writes anywhere: run as root, the test starts the
+// workstation as the account nobody.)
+TEST(StartTogether, AFolderThisUserCannotWriteIsNamedWithWhatToDo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prepareEmptyFolder(dir.path());
+    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
+    makeOlderPlantFile(zq, 1000);
+    if (HasFatalFailure())
+        return;
+    const QStringList before = indexDefinitions(zq);
+
+    QStringList wrapper;
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const bool root = ::geteuid() == 0;
+    if (root)
+        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                   QStringLiteral("--clear-groups")};
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    for (const QString& f : files)
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath(f), readOnly | (root ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly | enter | (root ? QFileDevice::WriteOwner : QFileDevice::Permissions())));
+    auto restore = qScopeGuard([&] { QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+
+    test::XClients x;
+    const QString log = QDir(QDir::tempPath()).filePath(QStringLiteral("vesk-read-only-workstation-%1.log").arg(QCoreApplication::applicationPid()));
+    std::unique_ptr<QProcess> station = startWorkstation(dir.path(), log, wrapper);
+    auto end = qScopeGuard([&] {
+        station->kill();
+        station->waitForFinished(10000);
+        QFile::remove(log);
+    });
+    ASSERT_TRUE(station->waitForStarted(10000));
+    const QString text = startupMessage(x, *station, log, 30000);
+    const QString file = QDir::toNativeSeparators(dir.filePath(QStringLiteral("vesk.sqlite")));
+    EXPECT_TRUE(text.contains(QStringLiteral("This user account cannot write the database file %1 or its folder").arg(file)))
+        << text.toStdString() << logOf(log).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The new version must first be started once by a user who can write in %1")
+                                  .arg(QDir::toNativeSeparators(dir.path()))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("readonly"))) << text.toStdString();
+    EXPECT_TRUE(station->waitForFinished(10000));
+    EXPECT_EQ(station->exitCode(), 1);
+    EXPECT_EQ(indexDefinitions(zq), before);
 }

@@ -98,6 +98,11 @@ QList<XClients::Client> XClients::clients() const
     return out;
 }
 
+QList<quint32> XClients::stacking() const
+{
+    return values(connection_, rootOf(connection_), "_NET_CLIENT_LIST_STACKING");
+}
+
 void XClients::move(quint32 window, QPoint topLeft) const
 {
     xcb_client_message_event_t request{};

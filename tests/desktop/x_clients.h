@@ -33,6 +33,10 @@ public:
     // The windows the window manager manages (_NET_CLIENT_LIST).
     QList<Client> clients() const;
 
+    // The windows the window manager manages, from the bottom of its stack to
+    // the top (_NET_CLIENT_LIST_STACKING).
+    QList<quint32> stacking() const;
+
     // Asks the window manager to move a window's frame to `topLeft`, as a
     // pager does.
     void move(quint32 window, QPoint topLeft) const;

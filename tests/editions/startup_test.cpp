@@ -7,6 +7,7 @@
 #include "frame/frmMain.h"
 #include "frame/program.h"
 #include "platform/db/database.h"
+#include "platform/db/preparation_mark.h"
 #include "platform/errors.h"
 #include "support/print_qstring.h"
 #include "support/recording_messages.h"
@@ -29,6 +30,10 @@
 #include <QPushButton>
 #include <sqlite3.h>
 #include <QTemporaryDir>
+#include <QSysInfo>
+#include <QThread>
+#include <optional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -502,4 +507,73 @@ TEST(Startup, AnUpgradeThatBuildsIndexesOverRowsSaysSoUntilTheSignInShows)
         EXPECT_TRUE(program->shell().login()->isVisible());
         program.reset();
     }
+}
+
+// A workstation that starts while another prepares the database for the new
+// version waits for it, and its notice says so, naming that workstation as
+// the other's mark does (its host, account and process), not the words of
+// the one that prepares; once the work is done it signs in with nothing left
+// to do.
+TEST(Startup, AWorkstationThatWaitsForAnotherSaysSoAndWhich)
+{
+    QTemporaryDir dir;
+    writeIni(dir.path(), kEmbeddedIni);
+    copyEmptyDatabase(dir.path());
+    const QString zq = dir.filePath("ZQ.sqlite");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(zq).constData(), &other), SQLITE_OK);
+    QByteArray current;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(other, "SELECT sql FROM sqlite_master WHERE name = 'ix_tZQ_FG_INVENTORY_open'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        current = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    for (const char* sql : {"DROP INDEX ix_tZQ_FG_INVENTORY_open",
+                            "CREATE INDEX ix_tZQ_FG_INVENTORY_open ON tZQ_FG_INVENTORY (cust_id, device_type, date_code, "
+                            "trace_code) WHERE COALESCE(fgi_status, '') <> 'C'",
+                            "INSERT INTO tZQ_FG_INVENTORY (cust_id, SHIP_LOT_NO, device_type, fgi_original_qty, fgi_pick_qty) "
+                            "VALUES ('KW', 'L1', 'DEV', 430, 0)",
+                            // The other workstation holds the file in the middle of its work.
+                            "BEGIN EXCLUSIVE", "DROP INDEX ix_tZQ_FG_INVENTORY_open"})
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    std::optional<db::PreparationMark> mark(std::in_place, dir.filePath("vesk.sqlite"));
+    ASSERT_TRUE(mark->held());
+    std::thread done([&] {
+        QThread::msleep(700);
+        sqlite3_exec(other, current.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        mark.reset();
+    });
+
+    ShownWindows windows;
+    test::RecordingMessages messages;
+    AppSetup setup = editionSetup(editions::quarn_new);
+    setup.busyTimeoutMs = 200;
+    std::unique_ptr<Program> program;
+    try {
+        program = Program::Main(editions::quarn_new, dir.path(), messages, setup);
+    } catch (const VeskError& e) {
+        ADD_FAILURE() << e.text().toStdString();
+    }
+    done.join();
+    ASSERT_TRUE(program);
+    ASSERT_EQ(windows.shown.size(), 2) << windows.shown.join('\n').toStdString();
+    const QStringList notice = windows.shown[0].split(u'|');
+    ASSERT_EQ(notice.size(), 3) << windows.shown[0].toStdString();
+    EXPECT_EQ(notice[0], "QEL VESK - Waiting for another workstation");
+    EXPECT_EQ(notice[1], notice[0]);
+    const QString host = QStringLiteral("%1, ").arg(QSysInfo::machineHostName());
+    const QString process = QStringLiteral("process %1)").arg(QCoreApplication::applicationPid());
+    EXPECT_TRUE(notice[2].startsWith("This workstation waits for another one (" + host)) << notice[2].toStdString();
+    EXPECT_TRUE(notice[2].contains(process + ", which is preparing the database for this version of the program.\n"))
+        << notice[2].toStdString();
+    EXPECT_FALSE(notice[2].contains("Preparing the database")) << notice[2].toStdString();
+    EXPECT_EQ(windows.busy[0], true);
+    EXPECT_TRUE(windows.shown[1].startsWith("QEL VESK - LOGIN"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(program->context().db.scalar("SELECT sql FROM ZQ.sqlite_master WHERE name = 'ix_tZQ_FG_INVENTORY_open'").toString(),
+              QString::fromUtf8(current));
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -476,8 +478,11 @@ TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
 // A workstation that prepares the database for a new version marks its
 // work: a statement of another workstation that meets its lock is told so
 // (not that another program holds the file), and while a workstation starts
-// it waits for that work however long it takes. A mark file left behind by a
-// preparation that ended without removing it holds nobody up.
+// it waits for that work however long it takes, also when the mark's first
+// name is taken by something it cannot use (a folder of that name). A mark
+// file left behind by a preparation that ended without removing it, or one
+// that cannot be opened, holds nobody up; nor does the connection's own mark
+// while it prepares: the lock it meets then is another program's.
 TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAtStartUp)
 {
     QTemporaryDir dir;
@@ -489,7 +494,7 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
     const QString preparing = "Another workstation is preparing the database for this version of the program, "
                               "so this could not be done.\n"
                               "Wait until it has finished (on a large database this takes a while), then try again.";
-    enum class Mark { Held, LeftBehind, None };
+    enum class Mark { Held, HeldPastAFolder, LeftBehind, AFolder, OwnWork, None };
     struct Case {
         const char* what;
         Mark mark;
@@ -500,7 +505,10 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
     const Case cases[] = {
         {"signed in, a preparation under way", Mark::Held, false, false, preparing},
         {"starting, a preparation under way", Mark::Held, true, true, {}},
+        {"starting, a preparation under way past a folder of the mark's name", Mark::HeldPastAFolder, true, true, {}},
         {"starting, a mark left behind", Mark::LeftBehind, true, false, "ZQ.sqlite is locked by another program"},
+        {"starting, a folder of the mark's name", Mark::AFolder, true, false, "ZQ.sqlite is locked by another program"},
+        {"preparing, another program", Mark::OwnWork, true, false, "ZQ.sqlite is locked by another program"},
         {"starting, another program", Mark::None, true, false, "ZQ.sqlite is locked by another program"},
     };
     for (const Case& c : cases) {
@@ -510,13 +518,16 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         sqlite3* holder = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("ZQ.sqlite")).constData(), &holder), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString markFile = preparationMarkFile(dir.filePath("main.sqlite"));
+        if (c.mark == Mark::HeldPastAFolder || c.mark == Mark::AFolder)
+            ASSERT_TRUE(QDir().mkdir(markFile));
         std::optional<PreparationMark> mark;
-        if (c.mark == Mark::Held) {
+        if (c.mark == Mark::Held || c.mark == Mark::HeldPastAFolder) {
             mark.emplace(dir.filePath("main.sqlite"));
             ASSERT_TRUE(mark->held());
         }
         if (c.mark == Mark::LeftBehind) {
-            QFile left(preparationMarkFile(dir.filePath("main.sqlite")));
+            QFile left(markFile);
             ASSERT_TRUE(left.open(QIODevice::WriteOnly));
         }
         std::thread done([&] {
@@ -530,8 +541,18 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         config.busyTimeoutMs = 200;
         Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
         db.waitOutPreparation(c.startingUp);
+        std::optional<PreparationMark> ownMark;
+        if (c.mark == Mark::OwnWork) {
+            ownMark.emplace(db);
+            ASSERT_TRUE(ownMark->held());
+        }
         int notices = 0;
-        db.onLongWork([&] { ++notices; });
+        QString preparer;
+        db.onLongWork([&] { ADD_FAILURE() << "told of work of its own"; });
+        db.onPreparationWait([&](const QString& who) {
+            ++notices;
+            preparer = who;
+        });
         QElapsedTimer waited;
         waited.start();
         QString text;
@@ -541,12 +562,18 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
             text = e.text();
         }
         const qint64 ms = waited.elapsed();
+        ownMark.reset();
         done.join();
-        QFile::remove(preparationMarkFile(dir.filePath("main.sqlite")));
+        QFile::remove(markFile);
+        QDir().rmdir(markFile);
         if (c.answered) {
             EXPECT_TRUE(text.isEmpty()) << text.toStdString();
             EXPECT_GE(ms, 400);
             EXPECT_EQ(notices, 1);
+            // The mark names the workstation that prepares.
+            EXPECT_TRUE(preparer.startsWith(QSysInfo::machineHostName() + ", ")) << preparer.toStdString();
+            EXPECT_TRUE(preparer.endsWith(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+                << preparer.toStdString();
         } else {
             EXPECT_TRUE(text.contains(c.text)) << text.toStdString();
             EXPECT_LT(ms, 400);

@@ -1,6 +1,8 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/preparation_mark.h"
+#include "platform/db/sqlite_layout.h"
+#include "platform/db/sqlite_support.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -146,7 +148,8 @@ TEST(SchemaWork, OfWorkstationsStartingTogetherTheFirstDoesTheWorkAndTheOthersWa
         second = std::thread([&] {
             Database db(config, makeSqliteDialect(plant));
             db.waitOutPreparation(true);
-            db.onLongWork([&] { ++secondNotices; });
+            db.onLongWork([&] { ADD_FAILURE() << "the second did work of its own"; });
+            db.onPreparationWait([&](const QString&) { ++secondNotices; });
             watch(db, secondSent);
             try {
                 createMissingTables(db, {lotsNow()}, "ZQ");
@@ -165,6 +168,73 @@ TEST(SchemaWork, OfWorkstationsStartingTogetherTheFirstDoesTheWorkAndTheOthersWa
     EXPECT_EQ(firstSent.size(), 3) << firstSent.join('\n').toStdString();
     EXPECT_TRUE(secondSent.isEmpty()) << secondSent.join('\n').toStdString();
     EXPECT_TRUE(indexesOf(first).value("ix_tLOT_open").endsWith("WHERE QTY - PICK > 0"));
+    EXPECT_FALSE(isBeingPrepared(config.sqliteFile));
+    EXPECT_FALSE(QFileInfo::exists(preparationMarkFile(config.sqliteFile)));
+}
+
+// Workstations starting together on files of the older layout: the first to
+// take the write lock reads the older tables under it and converts them,
+// marked for the others; one that starts meanwhile waits for it past its busy
+// limit, then reads the tables again under the lock and finds nothing left to
+// convert. Every row stays.
+TEST(SchemaWork, OfWorkstationsStartingTogetherOnTheOlderLayoutTheFirstConvertsAndTheOthersWaitForIt)
+{
+    QTemporaryDir dir;
+    ConnectionConfig config = filesIn(dir);
+    config.busyTimeoutMs = 200;
+    const PlantNames plant{"ZQ", "MES", "dbo.", "F1", "F2"};
+    {
+        Database older(config, makeSqliteDialect(plant));
+        older.open();
+        registerLegacyKeyTextCollation(older.sqliteHandle());
+        for (QString stmt : sqliteDdl(lotsNow(), "ZQ"))
+            older.exec(stmt.replace("COLLATE NOCASE", "COLLATE " + QString::fromLatin1(kLegacyKeyTextCollation)));
+        for (int i = 0; i < 3; ++i)
+            older.exec("INSERT INTO ZQ.tLOT (CODE, QTY, PICK) VALUES (?, 10, ?)", {QString::number(i) + "  ", i * 5});
+    }
+    const auto watch = [](Database& db, QStringList& sent) {
+        db.watchStatements([&sent](const QString& sql, const Params&) {
+            if (sql.startsWith("ALTER") || sql.startsWith("CREATE") || sql.startsWith("DROP") || sql.startsWith("INSERT"))
+                sent << sql.section(" (", 0, 0);
+        });
+    };
+    QStringList firstSent, secondSent;
+    QString secondFailure;
+    int secondWaits = 0;
+    bool markSeen = false;
+    std::thread second;
+    Database first(config, makeSqliteDialect(plant));
+    first.waitOutPreparation(true);
+    watch(first, firstSent);
+    first.onLongWork([&] {
+        markSeen = isBeingPrepared(config.sqliteFile);
+        second = std::thread([&] {
+            Database db(config, makeSqliteDialect(plant));
+            db.waitOutPreparation(true);
+            db.onLongWork([&] { ADD_FAILURE() << "the second converted too"; });
+            db.onPreparationWait([&](const QString&) { ++secondWaits; });
+            watch(db, secondSent);
+            try {
+                db.open();
+            } catch (const std::exception& e) {
+                secondFailure = QString::fromLocal8Bit(e.what());
+            }
+        });
+        QThread::msleep(600);
+    });
+    first.open();
+    second.join();
+
+    EXPECT_TRUE(markSeen);
+    EXPECT_TRUE(secondFailure.isEmpty()) << secondFailure.toStdString();
+    EXPECT_EQ(secondWaits, 1);
+    EXPECT_TRUE(firstSent.contains("ALTER TABLE \"ZQ\".\"tLOT\" RENAME TO \"tLOT__older_layout\"")) << firstSent.join('\n').toStdString();
+    EXPECT_TRUE(secondSent.isEmpty()) << secondSent.join('\n').toStdString();
+    EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM ZQ.sqlite_master WHERE sql LIKE ?",
+                           {"%" + QString::fromLatin1(kLegacyKeyTextCollation) + "%"})
+                  .toInt(),
+              0);
+    EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM ZQ.tLOT WHERE CODE IN ('0', '1', '2')").toInt(), 3);
     EXPECT_FALSE(isBeingPrepared(config.sqliteFile));
     EXPECT_FALSE(QFileInfo::exists(preparationMarkFile(config.sqliteFile)));
 }

@@ -158,6 +158,20 @@ bool isFull(const QSqlError& e)
     return ok && isFullCode(code);
 }
 
+// The embedded engine's answer when this user may not write a file, or
+// not make its journal beside it.
+bool isReadOnlyCode(int code)
+{
+    return (code & 0xff) == SQLITE_READONLY;
+}
+
+bool isReadOnly(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok && isReadOnlyCode(code);
+}
+
 // The file of the engine's connection that holds as many pages as it may.
 QString fileAtItsLimit(sqlite3* handle)
 {
@@ -378,12 +392,14 @@ void Database::fail(const QString& what, const QSqlError& error)
         failLockedByOther();
     if (config_.driver == Driver::Sqlite && !timedOut_ && isFull(error))
         failFull();
+    if (config_.driver == Driver::Sqlite && !timedOut_ && isReadOnly(error))
+        failReadOnly();
     fail(what, error.text());
 }
 
 void Database::failLockedByOther()
 {
-    if (config_.driver == Driver::Sqlite && isBeingPrepared(config_.sqliteFile))
+    if (config_.driver == Driver::Sqlite && !preparing_ && isBeingPrepared(config_.sqliteFile))
         throw DbError(QStringLiteral("Another workstation is preparing the database for this version of the program, "
                                      "so this could not be done.\n"
                                      "Wait until it has finished (on a large database this takes a while), then try again."));
@@ -416,6 +432,44 @@ void Database::failFull()
                       .arg(QDir::toNativeSeparators(QDir::tempPath())));
 }
 
+void Database::failReadOnly()
+{
+    // The first file the engine opened read-only; else the first in a
+    // folder where its journal cannot be made.
+    QString file;
+    QStringList files;
+    sqlite3* handle = sqliteHandle();
+    sqlite3_stmt* list = nullptr;
+    if (handle && sqlite3_prepare_v2(handle, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2)));
+            if (name.isEmpty())
+                continue;
+            files << name;
+            if (file.isEmpty() && sqlite3_db_readonly(handle, reinterpret_cast<const char*>(sqlite3_column_text(list, 1))) == 1)
+                file = name;
+        }
+    }
+    sqlite3_finalize(list);
+    for (const QString& f : std::as_const(files)) {
+        if (file.isEmpty() && !QFileInfo(QFileInfo(f).absolutePath()).isWritable())
+            file = f;
+    }
+    if (file.isEmpty())
+        file = config_.sqliteFile;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    if (waitOutPreparation_)
+        throw DbError(QStringLiteral("This user account cannot write the database file %1 or its folder, so the "
+                                     "database could not be prepared for this version of the program.\n"
+                                     "The new version must first be started once by a user who can write in %2; "
+                                     "then start it again here.")
+                          .arg(QDir::toNativeSeparators(file), folder));
+    throw DbError(QStringLiteral("This user account cannot write the database file %1 or its folder, so this could not "
+                                 "be done.\n"
+                                 "Ask support to let the program's users write in %2.")
+                      .arg(QDir::toNativeSeparators(file), folder));
+}
+
 void Database::waitWhenBusy()
 {
     // Replaces the driver's busy timeout: the same bounded wait, and the
@@ -431,13 +485,16 @@ void Database::waitWhenBusy()
                 if (d->busyWait_)
                     d->busyWait_();
             }
-            if (d->waitOutPreparation_ && (count == 0 || d->markLooked_.hasExpired(100))) {
+            if (d->waitOutPreparation_ && !d->preparing_ && (count == 0 || d->markLooked_.hasExpired(100))) {
                 d->markLooked_.start();
-                if (isBeingPrepared(d->config_.sqliteFile)) {
+                if (const std::optional<Preparer> preparer = preparerOf(d->config_.sqliteFile)) {
                     d->busySince_.start();
-                    if (!d->toldPreparing_) {
+                    const QString& who = preparer->workstation;
+                    if (!d->toldPreparing_ || (!who.isEmpty() && who != d->toldPreparer_)) {
                         d->toldPreparing_ = true;
-                        d->noteLongWork();
+                        d->toldPreparer_ = who;
+                        if (d->preparationWait_)
+                            d->preparationWait_(who);
                     }
                 }
             }
@@ -688,6 +745,8 @@ void Database::failEmbedded(const char* step)
         failLockedByOther();
     if (!timedOut_ && isFullCode(sqlite3_extended_errcode(handle)))
         failFull();
+    if (!timedOut_ && isReadOnlyCode(sqlite3_extended_errcode(handle)))
+        failReadOnly();
     fail(QStringLiteral("The database refused a statement."),
          QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
 }

@@ -108,15 +108,23 @@ public:
     void setBusyTimeout(int ms) { config_.busyTimeoutMs = ms; }
     // Called before work that keeps the user waiting with nothing of the
     // program's own on screen (indexes built at start-up over the rows of
-    // years), and when a statement starts waiting for another workstation's
-    // such work, so that the user sees what the program is doing. It is
-    // called on the thread that uses the connection.
+    // years), so that the user sees what the program is doing. It is called
+    // on the thread that uses the connection.
     void onLongWork(std::function<void()> started) { longWork_ = std::move(started); }
+    // Called, on that thread too, when a statement at start-up begins to wait
+    // for another workstation's such work, and again when the workstation
+    // that does it changes: `preparer` names it as its mark does (empty when
+    // the mark cannot tell).
+    void onPreparationWait(std::function<void(const QString& preparer)> waiting) { preparationWait_ = std::move(waiting); }
     // While set (the program is starting), a lock held by a workstation that
     // prepares the database for this version is waited for however long its
-    // work takes, and the long-work notice is given; the busy limit counts
-    // from the end of that work. Otherwise a statement meets such a lock as
-    // any other, and its message says what holds the database.
+    // work takes, and the user is told whose work it waits for; the busy
+    // limit counts from the end of that work. While this connection prepares
+    // the database itself (it holds the mark), every lock it meets is
+    // another program's. Otherwise a statement meets such a lock as any
+    // other, and its message says what holds the database. A file this user
+    // cannot write is then told as one that the new version must first be
+    // started on by a user who can.
     void waitOutPreparation(bool on) { waitOutPreparation_ = on; }
     void noteLongWork() const
     {
@@ -195,6 +203,7 @@ public:
 private:
     friend class PreparedStatement;
     friend class EmbeddedStatement;
+    friend class PreparationMark;
     QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
     // streamRows on the embedded engine, straight from its statement.
     void streamEmbeddedRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
@@ -212,6 +221,9 @@ private:
     [[noreturn]] void failLockedByOther();
     // A write found no room: told with the file and what to do.
     [[noreturn]] void failFull();
+    // A write to a file or folder this user account may only read: told with
+    // the file and what to do.
+    [[noreturn]] void failReadOnly();
     void waitWhenBusy();
     void boundEmbeddedStatements();
     void boundOdbcStatement(const QSqlQuery& q) const;
@@ -230,13 +242,17 @@ private:
     std::vector<ConnectHook> hooks_;
     std::function<void()> busyWait_;
     std::function<void()> longWork_;
+    std::function<void(const QString&)> preparationWait_;
     std::function<void()> committed_;
     QElapsedTimer busySince_;
     bool waitOutPreparation_ = false;
+    // While this connection holds the preparation mark.
+    bool preparing_ = false;
     // During a wait: when the preparation mark was last looked at, and
-    // whether the user was told.
+    // whether the user was told, of which workstation.
     QElapsedTimer markLooked_;
     bool toldPreparing_ = false;
+    QString toldPreparer_;
     Recorder recorder_;
     Recorder watcher_;
     int depth_ = 0;

@@ -297,7 +297,7 @@ void createMissingTables(Database& db, const QList<Table>& tables, const QString
     std::optional<PreparationMark> mark;
     if (!work.indexesOverRows.isEmpty()) {
         if (db.engine() == Engine::SQLite)
-            mark.emplace(db.config().sqliteFile);
+            mark.emplace(db);
         db.noteLongWork();
     }
     // An index is replaced whole or not at all.

@@ -96,7 +96,7 @@ bool convertLegacyKeyText(Database& db, const QStringList& schemas)
         if (!converted)
             registerLegacyKeyTextCollation(db.sqliteHandle());
         converted = true;
-        const PreparationMark mark(db.config().sqliteFile);
+        const PreparationMark mark(db);
         db.noteLongWork();
         for (int i = 0; i < tables.size(); ++i)
             convertTable(db, schema, tables.text(i, QStringLiteral("name")), tables.text(i, QStringLiteral("sql")));

@@ -17,29 +17,38 @@ class NoticeWindow : public QFrame {
 public:
     NoticeWindow(const QString& title, const QString& text, std::function<void()> drawn)
         // A dialog without the window manager's frame: no title bar, so no
-        // close button whatever the window manager's rules for dialogs.
-        : QFrame(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+        // close button whatever the window manager's rules for dialogs. Kept
+        // above the windows that show meanwhile: the sign-in shows before
+        // the notice goes.
+        : QFrame(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
         , drawn_(std::move(drawn))
     {
-        setWindowTitle(title);
         setFrameStyle(QFrame::Panel | QFrame::Raised);
         setLineWidth(2);
-        auto* heading = new QLabel(title, this);
-        QFont bold = heading->font();
+        heading_ = new QLabel(this);
+        QFont bold = heading_->font();
         bold.setBold(true);
-        heading->setFont(bold);
-        heading->setAlignment(Qt::AlignCenter);
-        auto* label = new QLabel(text, this);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
+        heading_->setFont(bold);
+        heading_->setAlignment(Qt::AlignCenter);
+        label_ = new QLabel(this);
+        label_->setWordWrap(true);
+        label_->setAlignment(Qt::AlignCenter);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 16, 24, 20);
         layout->setSpacing(12);
-        layout->addWidget(heading);
-        layout->addWidget(label);
+        layout->addWidget(heading_);
+        layout->addWidget(label_);
         setFixedWidth(420);
+        say(title, text);
+    }
+
+    void say(const QString& title, const QString& text)
+    {
+        setWindowTitle(title);
+        heading_->setText(title);
+        label_->setText(text);
         adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
+        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !isVisible())
             move(screen->availableGeometry().center() - rect().center());
     }
 
@@ -63,6 +72,8 @@ protected:
 
 private:
     std::function<void()> drawn_;
+    QLabel* heading_ = nullptr;
+    QLabel* label_ = nullptr;
     bool closing_ = false;
 };
 
@@ -88,6 +99,14 @@ WorkNotice::~WorkNotice()
     }
     if (cursor_)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void WorkNotice::say(QString title, QString text)
+{
+    title_ = std::move(title);
+    text_ = std::move(text);
+    if (auto* w = static_cast<NoticeWindow*>(window_.data()))
+        w->say(title_, text_);
 }
 
 void WorkNotice::show(std::function<void()> drawn)

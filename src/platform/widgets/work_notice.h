@@ -9,11 +9,13 @@ class QWidget;
 namespace vesk::widgets {
 
 // For work that keeps the user waiting before any window of the program is
-// on screen: a small window that says `text`, with the busy cursor, from
-// show() until the notice is destroyed. It has no frame of the window
-// manager's, so no close button (closing it would not stop the work), and
-// ignores a request to close. Its text stays drawn as long as the event loop
-// turns: the work runs elsewhere meanwhile. Without a GUI nothing shows.
+// on screen: a small window that says `text` under its title, with the busy
+// cursor, from show() until the notice is destroyed. It has no frame of the
+// window manager's, so no close button (closing it would not stop the work),
+// ignores a request to close, and stays above the program's other windows
+// (the sign-in shows before it goes). Its text stays drawn as long as the
+// event loop turns: the work runs elsewhere meanwhile. Without a GUI nothing
+// shows.
 class WorkNotice {
 public:
     WorkNotice(QString title, QString text);
@@ -21,6 +23,9 @@ public:
     WorkNotice(const WorkNotice&) = delete;
     WorkNotice& operator=(const WorkNotice&) = delete;
 
+    // What it says from now on, shown or not: the title (its window's too)
+    // and the text.
+    void say(QString title, QString text);
     // Shows the window and the busy cursor; `drawn` is called once the text
     // has been drawn (at once without a GUI). Later calls change nothing.
     void show(std::function<void()> drawn = {});
