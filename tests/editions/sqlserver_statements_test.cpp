@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/errors.h"
 #include "program_statements.h"
+#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -126,4 +128,47 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
     for (const auto& [sql, error] : unparsed(distinct))
         ADD_FAILURE() << sourceOf.value(sql).toStdString() << " sends what T-SQL does not parse (" << error.toStdString()
                       << "):\n" << sql.toStdString();
+}
+
+// A question whether a row exists, as the SQL Server dialect renders it,
+// asks for its first row only: the embedded engine's LIMIT does not reach
+// SQL Server, where a question without TOP 1 reads every row it finds.
+TEST(SqlServerStatements, EveryExistenceQuestionAsksForItsFirstRowOnly)
+{
+    db::ConnectionConfig config;
+    config.driver = db::Driver::Odbc;
+    const db::PlantNames plant = test::productionPlantNames();
+    db::Database db(config, db::makeSqlServerDialect(plant));
+    QList<Sent> sent;
+    QString source;
+    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
+
+    source = QStringLiteral("the database layer's question");
+    db.hasRow(QStringLiteral("FROM tQA2_PL_MASTER WHERE pl_no = ?"), {QStringLiteral("PL1")});
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].sql, "SELECT TOP 1 1 FROM tQA2_PL_MASTER WHERE pl_no = ?");
+
+    test::RecordingMessages messages;
+    QTemporaryDir home;
+    for (const auto& call : test::programStatementSources(db, plant, messages, home.path())) {
+        source = call.name;
+        try {
+            call.send();
+        } catch (const VeskError&) {
+            // an empty answer where a row was expected
+        }
+    }
+    // A statement that selects only the constant 1 asks whether a row exists.
+    static const QRegularExpression question(QStringLiteral("^\\s*SELECT\\s+(TOP\\s+1\\s+)?1\\s+FROM\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> asked;
+    for (const Sent& st : sent) {
+        const QRegularExpressionMatch m = question.match(st.sql);
+        if (!m.hasMatch())
+            continue;
+        EXPECT_FALSE(m.captured(1).isEmpty()) << st.source.toStdString() << " asks without TOP 1:\n" << st.sql.toStdString();
+        asked.insert(st.sql);
+    }
+    // The stores' questions are among what the sources send.
+    EXPECT_GE(asked.size(), 15);
 }
