@@ -25,6 +25,7 @@
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -499,4 +500,105 @@ TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
         }
         EXPECT_GE(checked, 3);
     });
+}
+
+namespace {
+
+// Why the current cell of `grid` is not seen on the screen: the ancestor
+// whose area cuts it (the grid's own view, the window's scroll area, the
+// MDI area), or the work area; empty when it is seen whole.
+QString currentCellUnseen(QAbstractItemView* grid)
+{
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    if (!grid->viewport()->rect().contains(cell))
+        return QStringLiteral("cut by the grid's own view (%1 in %2x%3)")
+            .arg(text(cell))
+            .arg(grid->viewport()->width())
+            .arg(grid->viewport()->height());
+    QRect r = cell.translated(grid->viewport()->pos());
+    for (QWidget* w = grid; !w->isWindow(); w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        r.translate(w->pos());
+        if (!parent->rect().contains(r))
+            return QStringLiteral("cut by %1 (%2 in %3x%4)")
+                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
+                                                    : parent->objectName(),
+                     text(r))
+                .arg(parent->width())
+                .arg(parent->height());
+    }
+    const QRect global(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    if (!desktop().workArea().contains(global))
+        return QStringLiteral("off the work area %1 at %2").arg(text(desktop().workArea()), text(global));
+    return {};
+}
+
+} // namespace
+
+// The picking list as a clerk works it by keys: the invoice's lots listed,
+// Tab into the lot grid and the arrow keys through its columns and rows.
+// Whatever the screen, the current cell stays on it after every key: the
+// grid and the window's scroll area follow it.
+TEST(DesktopPlacement, TheArrowKeysKeepTheLotGridsCurrentCellOnTheScreen)
+{
+    RunningProgram p(editions::quarn_new);
+    p.signIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    if (!p.main())
+        return;
+    const MenuItem* item = findMenuItemByWindow(p.main()->menuItems(), QStringLiteral("frmPickingList"));
+    ASSERT_NE(item, nullptr);
+    p.main()->runCommand(item->name);
+    QWidget* window = p.main()->openInstance(item->window);
+    ASSERT_NE(window, nullptr);
+    const auto close = qScopeGuard([window] { closeWorkWindow(window); });
+    QString seen;
+    ASSERT_FALSE(settledFrame(window, &seen).isEmpty()) << seen.toStdString();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* invoice = window->findChild<QLineEdit*>(QStringLiteral("txtInvoiceNo"));
+    ASSERT_NE(invoice, nullptr);
+    invoice->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(invoice, QStringLiteral("INV261200005"));
+    QTest::keyClick(invoice, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(p.messages.shown.isEmpty()) << p.messages.texts().join('\n').toStdString();
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    };
+    QAbstractItemView* grid = nullptr;
+    for (int tab = 0; tab < 30 && !grid; ++tab) {
+        press(Qt::Key_Tab);
+        auto* at = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        if (at && at->model()->rowCount() > 0)
+            grid = at;
+    }
+    ASSERT_NE(grid, nullptr) << "Tab does not reach a grid with lots";
+    const int columns = grid->model()->columnCount();
+    const int rows = grid->model()->rowCount();
+    QStringList faults;
+    int moved = 0;
+    const auto keys = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            const QModelIndex before = grid->currentIndex();
+            press(key);
+            ASSERT_EQ(QApplication::focusWidget(), grid) << "the arrow keys left the grid";
+            if (grid->currentIndex() == before)
+                continue;
+            ++moved;
+            if (const QString why = currentCellUnseen(grid); !why.isEmpty())
+                faults << QStringLiteral("column %1 (%4) row %2: %3")
+                              .arg(grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString())
+                              .arg(grid->currentIndex().row() + 1)
+                              .arg(why)
+                              .arg(grid->currentIndex().column());
+        }
+    };
+    keys(Qt::Key_Right, columns);
+    keys(Qt::Key_Down, rows);
+    keys(Qt::Key_Left, columns);
+    keys(Qt::Key_Up, rows);
+    EXPECT_GE(moved, columns / 2);
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
