@@ -151,23 +151,24 @@ void scrollIntoView(QWidget* control)
     QApplication::processEvents();
 }
 
-// Why `control` is not seen whole: the ancestor that cuts it, or the
-// screen's work area; empty when it is seen.
-QString unseen(QWidget* control)
+// Why `part` of `control` (all of it without one) is not seen whole: the
+// widget that cuts it, the control or an ancestor, or the screen's work
+// area; empty when it is seen.
+QString unseen(QWidget* control, QRect part = QRect())
 {
-    QRect r(QPoint(), control->size());
-    for (QWidget* w = control; !w->isWindow(); w = w->parentWidget()) {
-        r.translate(w->pos());
-        QWidget* parent = w->parentWidget();
-        if (!parent->rect().contains(r))
+    QRect r = part.isNull() ? control->rect() : part;
+    const QRect global(control->mapToGlobal(r.topLeft()), r.size());
+    for (QWidget* w = control;; w = w->parentWidget()) {
+        if (!w->rect().contains(r))
             return QStringLiteral("cut by %1 (%2 in %3x%4)")
-                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
-                                                    : parent->objectName(),
+                .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(),
                      text(r))
-                .arg(parent->width())
-                .arg(parent->height());
+                .arg(w->width())
+                .arg(w->height());
+        if (w->isWindow())
+            break;
+        r.translate(w->pos());
     }
-    const QRect global(control->mapToGlobal(QPoint()), control->size());
     if (!desktop().workArea().contains(global))
         return QStringLiteral("off the work area at %1").arg(text(global));
     return {};
@@ -502,39 +503,6 @@ TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
     });
 }
 
-namespace {
-
-// Why the current cell of `grid` is not seen on the screen: the ancestor
-// whose area cuts it (the grid's own view, the window's scroll area, the
-// MDI area), or the work area; empty when it is seen whole.
-QString currentCellUnseen(QAbstractItemView* grid)
-{
-    const QRect cell = grid->visualRect(grid->currentIndex());
-    if (!grid->viewport()->rect().contains(cell))
-        return QStringLiteral("cut by the grid's own view (%1 in %2x%3)")
-            .arg(text(cell))
-            .arg(grid->viewport()->width())
-            .arg(grid->viewport()->height());
-    QRect r = cell.translated(grid->viewport()->pos());
-    for (QWidget* w = grid; !w->isWindow(); w = w->parentWidget()) {
-        QWidget* parent = w->parentWidget();
-        r.translate(w->pos());
-        if (!parent->rect().contains(r))
-            return QStringLiteral("cut by %1 (%2 in %3x%4)")
-                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
-                                                    : parent->objectName(),
-                     text(r))
-                .arg(parent->width())
-                .arg(parent->height());
-    }
-    const QRect global(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-    if (!desktop().workArea().contains(global))
-        return QStringLiteral("off the work area %1 at %2").arg(text(desktop().workArea()), text(global));
-    return {};
-}
-
-} // namespace
-
 // The picking list as a clerk works it by keys: the invoice's lots listed,
 // Tab into the lot grid and the arrow keys through its columns and rows.
 // Whatever the screen, the current cell stays on it after every key: the
@@ -586,7 +554,7 @@ TEST(DesktopPlacement, TheArrowKeysKeepTheLotGridsCurrentCellOnTheScreen)
             if (grid->currentIndex() == before)
                 continue;
             ++moved;
-            if (const QString why = currentCellUnseen(grid); !why.isEmpty())
+            if (const QString why = unseen(grid->viewport(), grid->visualRect(grid->currentIndex())); !why.isEmpty())
                 faults << QStringLiteral("column %1 (%4) row %2: %3")
                               .arg(grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString())
                               .arg(grid->currentIndex().row() + 1)

@@ -87,30 +87,50 @@ QList<QPair<QString, QString>> unparsed(const QStringList& statements)
     return out;
 }
 
+// A database of the SQL Server dialect that records what it is sent, each
+// statement with the source that sent it.
+struct SqlServerRecording {
+    const db::PlantNames plant = test::productionPlantNames();
+    db::Database db{[] {
+                        db::ConnectionConfig config;
+                        config.driver = db::Driver::Odbc;
+                        return config;
+                    }(),
+                    db::makeSqlServerDialect(plant)};
+    QList<Sent> sent;
+    QString source;
+
+    SqlServerRecording()
+    {
+        db.recordInsteadOfRunning([this](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
+    }
+
+    // Runs every source of the program's statements, each of which sends
+    // something.
+    void sendEverySource()
+    {
+        test::RecordingMessages messages;
+        QTemporaryDir home;
+        for (const auto& call : test::programStatementSources(db, plant, messages, home.path())) {
+            source = call.name;
+            const qsizetype before = sent.size();
+            try {
+                call.send();
+            } catch (const VeskError&) {
+                // an empty answer where a row was expected
+            }
+            EXPECT_GT(sent.size(), before) << "nothing sent by " << call.name.toStdString();
+        }
+    }
+};
+
 } // namespace
 
 TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySyntax)
 {
-    db::ConnectionConfig config;
-    config.driver = db::Driver::Odbc;
-    const db::PlantNames plant = test::productionPlantNames();
-    db::Database db(config, db::makeSqlServerDialect(plant));
-    QList<Sent> sent;
-    QString source;
-    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
-    test::RecordingMessages messages;
-    QTemporaryDir home;
-    const QList<test::StatementSource> calls = test::programStatementSources(db, plant, messages, home.path());
-    for (const auto& call : calls) {
-        source = call.name;
-        const qsizetype before = sent.size();
-        try {
-            call.send();
-        } catch (const VeskError&) {
-            // an empty answer where a row was expected
-        }
-        EXPECT_GT(sent.size(), before) << "nothing sent by " << call.name.toStdString();
-    }
+    SqlServerRecording r;
+    r.sendEverySource();
+    const QList<Sent>& sent = r.sent;
 
     QStringList distinct;
     QHash<QString, QString> sourceOf;
@@ -135,29 +155,13 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
 // SQL Server, where a question without TOP 1 reads every row it finds.
 TEST(SqlServerStatements, EveryExistenceQuestionAsksForItsFirstRowOnly)
 {
-    db::ConnectionConfig config;
-    config.driver = db::Driver::Odbc;
-    const db::PlantNames plant = test::productionPlantNames();
-    db::Database db(config, db::makeSqlServerDialect(plant));
-    QList<Sent> sent;
-    QString source;
-    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
-
-    source = QStringLiteral("the database layer's question");
-    db.hasRow(QStringLiteral("FROM tQA2_PL_MASTER WHERE pl_no = ?"), {QStringLiteral("PL1")});
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].sql, "SELECT TOP 1 1 FROM tQA2_PL_MASTER WHERE pl_no = ?");
-
-    test::RecordingMessages messages;
-    QTemporaryDir home;
-    for (const auto& call : test::programStatementSources(db, plant, messages, home.path())) {
-        source = call.name;
-        try {
-            call.send();
-        } catch (const VeskError&) {
-            // an empty answer where a row was expected
-        }
-    }
+    SqlServerRecording r;
+    r.source = QStringLiteral("the database layer's question");
+    r.db.hasRow(QStringLiteral("FROM tQA2_PL_MASTER WHERE pl_no = ?"), {QStringLiteral("PL1")});
+    ASSERT_EQ(r.sent.size(), 1);
+    EXPECT_EQ(r.sent[0].sql, "SELECT TOP 1 1 FROM tQA2_PL_MASTER WHERE pl_no = ?");
+    r.sendEverySource();
+    const QList<Sent>& sent = r.sent;
     // A statement that selects only the constant 1 asks whether a row exists.
     static const QRegularExpression question(QStringLiteral("^\\s*SELECT\\s+(TOP\\s+1\\s+)?1\\s+FROM\\b"),
                                              QRegularExpression::CaseInsensitiveOption);

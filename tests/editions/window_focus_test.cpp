@@ -128,6 +128,22 @@ int walkByTab(QWidget* window, int presses,
     return pressed;
 }
 
+// Shows the main window, active, as it stands on an 800 x 600 screen. No
+// frame here: it gives up the room that the window manager's frame takes
+// there, where the MDI area shows 798 x 557 (as the desktop placement test
+// reports it).
+void showAt800By600(frmMain& main)
+{
+    main.resize(800, 600);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const QSize frame = main.mdiArea()->viewport()->size() - QSize(798, 557);
+    main.resize(main.size() - frame.expandedTo(QSize(0, 0)));
+    QApplication::processEvents();
+    ASSERT_LE(main.mdiArea()->viewport()->height(), 557);
+}
+
 } // namespace
 
 // Every window and dialog, shown as the program shows it (a work window
@@ -182,18 +198,8 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
         const AppSetup setup = editionSetup(edition);
         setup.registerWindows(registry);
         frmMain main(t.ctx(), registry, setup.menuBar());
-        main.resize(800, 600);
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_NO_FATAL_FAILURE(showAt800By600(main));
         QMdiArea* area = main.mdiArea();
-        // No frame here: the main window gives up the room that the window
-        // manager's frame takes on an 800 x 600 screen, where the MDI area
-        // shows 798 x 557 (as the desktop placement test reports it).
-        const QSize frame = area->viewport()->size() - QSize(798, 557);
-        main.resize(main.size() - frame.expandedTo(QSize(0, 0)));
-        QApplication::processEvents();
-        ASSERT_LE(area->viewport()->height(), 557);
         QStringList faults;
         int walked = 0;
         int presses = 0;
@@ -361,14 +367,8 @@ TEST(WindowFocus, At800By600TheArrowKeysKeepAGridsCurrentCellInViewInTheMdiArea)
         const AppSetup setup = editionSetup(edition);
         setup.registerWindows(registry);
         frmMain main(t.ctx(), registry, setup.menuBar());
-        main.resize(800, 600);
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_NO_FATAL_FAILURE(showAt800By600(main));
         QMdiArea* area = main.mdiArea();
-        // The room a window manager's frame takes, as above.
-        main.resize(main.size() - (area->viewport()->size() - QSize(798, 557)).expandedTo(QSize(0, 0)));
-        QApplication::processEvents();
         QStringList faults;
         int grids = 0;
         for (const MenuItem& item : main.menuItems()) {
