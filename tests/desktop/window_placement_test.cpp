@@ -25,6 +25,7 @@
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -150,23 +151,24 @@ void scrollIntoView(QWidget* control)
     QApplication::processEvents();
 }
 
-// Why `control` is not seen whole: the ancestor that cuts it, or the
-// screen's work area; empty when it is seen.
-QString unseen(QWidget* control)
+// Why `part` of `control` (all of it without one) is not seen whole: the
+// widget that cuts it, the control or an ancestor, or the screen's work
+// area; empty when it is seen.
+QString unseen(QWidget* control, QRect part = QRect())
 {
-    QRect r(QPoint(), control->size());
-    for (QWidget* w = control; !w->isWindow(); w = w->parentWidget()) {
-        r.translate(w->pos());
-        QWidget* parent = w->parentWidget();
-        if (!parent->rect().contains(r))
+    QRect r = part.isNull() ? control->rect() : part;
+    const QRect global(control->mapToGlobal(r.topLeft()), r.size());
+    for (QWidget* w = control;; w = w->parentWidget()) {
+        if (!w->rect().contains(r))
             return QStringLiteral("cut by %1 (%2 in %3x%4)")
-                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
-                                                    : parent->objectName(),
+                .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(),
                      text(r))
-                .arg(parent->width())
-                .arg(parent->height());
+                .arg(w->width())
+                .arg(w->height());
+        if (w->isWindow())
+            break;
+        r.translate(w->pos());
     }
-    const QRect global(control->mapToGlobal(QPoint()), control->size());
     if (!desktop().workArea().contains(global))
         return QStringLiteral("off the work area at %1").arg(text(global));
     return {};
@@ -499,4 +501,72 @@ TEST(DesktopPlacement, DialogsOfWorkWindowsLieOnTheScreen)
         }
         EXPECT_GE(checked, 3);
     });
+}
+
+// The picking list as a clerk works it by keys: the invoice's lots listed,
+// Tab into the lot grid and the arrow keys through its columns and rows.
+// Whatever the screen, the current cell stays on it after every key: the
+// grid and the window's scroll area follow it.
+TEST(DesktopPlacement, TheArrowKeysKeepTheLotGridsCurrentCellOnTheScreen)
+{
+    RunningProgram p(editions::quarn_new);
+    p.signIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    if (!p.main())
+        return;
+    const MenuItem* item = findMenuItemByWindow(p.main()->menuItems(), QStringLiteral("frmPickingList"));
+    ASSERT_NE(item, nullptr);
+    p.main()->runCommand(item->name);
+    QWidget* window = p.main()->openInstance(item->window);
+    ASSERT_NE(window, nullptr);
+    const auto close = qScopeGuard([window] { closeWorkWindow(window); });
+    QString seen;
+    ASSERT_FALSE(settledFrame(window, &seen).isEmpty()) << seen.toStdString();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* invoice = window->findChild<QLineEdit*>(QStringLiteral("txtInvoiceNo"));
+    ASSERT_NE(invoice, nullptr);
+    invoice->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(invoice, QStringLiteral("INV261200005"));
+    QTest::keyClick(invoice, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(p.messages.shown.isEmpty()) << p.messages.texts().join('\n').toStdString();
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    };
+    QAbstractItemView* grid = nullptr;
+    for (int tab = 0; tab < 30 && !grid; ++tab) {
+        press(Qt::Key_Tab);
+        auto* at = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        if (at && at->model()->rowCount() > 0)
+            grid = at;
+    }
+    ASSERT_NE(grid, nullptr) << "Tab does not reach a grid with lots";
+    const int columns = grid->model()->columnCount();
+    const int rows = grid->model()->rowCount();
+    QStringList faults;
+    int moved = 0;
+    const auto keys = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            const QModelIndex before = grid->currentIndex();
+            press(key);
+            ASSERT_EQ(QApplication::focusWidget(), grid) << "the arrow keys left the grid";
+            if (grid->currentIndex() == before)
+                continue;
+            ++moved;
+            if (const QString why = unseen(grid->viewport(), grid->visualRect(grid->currentIndex())); !why.isEmpty())
+                faults << QStringLiteral("column %1 (%4) row %2: %3")
+                              .arg(grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString())
+                              .arg(grid->currentIndex().row() + 1)
+                              .arg(why)
+                              .arg(grid->currentIndex().column());
+        }
+    };
+    keys(Qt::Key_Right, columns);
+    keys(Qt::Key_Down, rows);
+    keys(Qt::Key_Left, columns);
+    keys(Qt::Key_Up, rows);
+    EXPECT_GE(moved, columns / 2);
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

@@ -283,7 +283,7 @@ TEST_F(ShellFixture, EveryGuardedCommandFollowsItsRightIndex)
             EXPECT_EQ(fakes.created.value(item.window) == before, shouldRefuse) << item.name.toStdString() << " " << refused;
             if (shouldRefuse) {
                 ASSERT_EQ(t.messages().shown.size(), 1);
-                EXPECT_EQ(t.messages().last(), "You don't have permission to access this module. \r\n"
+                EXPECT_EQ(t.messages().last(), "You don't have permission to access this module. \n"
                                                "Please contact your administrator for assistant.");
                 EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::None);
             } else {

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/errors.h"
 #include "program_statements.h"
+#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -85,30 +87,50 @@ QList<QPair<QString, QString>> unparsed(const QStringList& statements)
     return out;
 }
 
+// A database of the SQL Server dialect that records what it is sent, each
+// statement with the source that sent it.
+struct SqlServerRecording {
+    const db::PlantNames plant = test::productionPlantNames();
+    db::Database db{[] {
+                        db::ConnectionConfig config;
+                        config.driver = db::Driver::Odbc;
+                        return config;
+                    }(),
+                    db::makeSqlServerDialect(plant)};
+    QList<Sent> sent;
+    QString source;
+
+    SqlServerRecording()
+    {
+        db.recordInsteadOfRunning([this](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
+    }
+
+    // Runs every source of the program's statements, each of which sends
+    // something.
+    void sendEverySource()
+    {
+        test::RecordingMessages messages;
+        QTemporaryDir home;
+        for (const auto& call : test::programStatementSources(db, plant, messages, home.path())) {
+            source = call.name;
+            const qsizetype before = sent.size();
+            try {
+                call.send();
+            } catch (const VeskError&) {
+                // an empty answer where a row was expected
+            }
+            EXPECT_GT(sent.size(), before) << "nothing sent by " << call.name.toStdString();
+        }
+    }
+};
+
 } // namespace
 
 TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySyntax)
 {
-    db::ConnectionConfig config;
-    config.driver = db::Driver::Odbc;
-    const db::PlantNames plant = test::productionPlantNames();
-    db::Database db(config, db::makeSqlServerDialect(plant));
-    QList<Sent> sent;
-    QString source;
-    db.recordInsteadOfRunning([&](const QString& sql, const db::Params&) { sent << Sent{source, sql}; });
-    test::RecordingMessages messages;
-    QTemporaryDir home;
-    const QList<test::StatementSource> calls = test::programStatementSources(db, plant, messages, home.path());
-    for (const auto& call : calls) {
-        source = call.name;
-        const qsizetype before = sent.size();
-        try {
-            call.send();
-        } catch (const VeskError&) {
-            // an empty answer where a row was expected
-        }
-        EXPECT_GT(sent.size(), before) << "nothing sent by " << call.name.toStdString();
-    }
+    SqlServerRecording r;
+    r.sendEverySource();
+    const QList<Sent>& sent = r.sent;
 
     QStringList distinct;
     QHash<QString, QString> sourceOf;
@@ -126,4 +148,31 @@ TEST(SqlServerStatements, EveryStoreAndReportQueryRendersWithoutEmbeddedOnlySynt
     for (const auto& [sql, error] : unparsed(distinct))
         ADD_FAILURE() << sourceOf.value(sql).toStdString() << " sends what T-SQL does not parse (" << error.toStdString()
                       << "):\n" << sql.toStdString();
+}
+
+// A question whether a row exists, as the SQL Server dialect renders it,
+// asks for its first row only: the embedded engine's LIMIT does not reach
+// SQL Server, where a question without TOP 1 reads every row it finds.
+TEST(SqlServerStatements, EveryExistenceQuestionAsksForItsFirstRowOnly)
+{
+    SqlServerRecording r;
+    r.source = QStringLiteral("the database layer's question");
+    r.db.hasRow(QStringLiteral("FROM tQA2_PL_MASTER WHERE pl_no = ?"), {QStringLiteral("PL1")});
+    ASSERT_EQ(r.sent.size(), 1);
+    EXPECT_EQ(r.sent[0].sql, "SELECT TOP 1 1 FROM tQA2_PL_MASTER WHERE pl_no = ?");
+    r.sendEverySource();
+    const QList<Sent>& sent = r.sent;
+    // A statement that selects only the constant 1 asks whether a row exists.
+    static const QRegularExpression question(QStringLiteral("^\\s*SELECT\\s+(TOP\\s+1\\s+)?1\\s+FROM\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> asked;
+    for (const Sent& st : sent) {
+        const QRegularExpressionMatch m = question.match(st.sql);
+        if (!m.hasMatch())
+            continue;
+        EXPECT_FALSE(m.captured(1).isEmpty()) << st.source.toStdString() << " asks without TOP 1:\n" << st.sql.toStdString();
+        asked.insert(st.sql);
+    }
+    // The stores' questions are among what the sources send.
+    EXPECT_GE(asked.size(), 15);
 }

@@ -114,7 +114,7 @@ TEST(StockRotationEdition, TheNoteWindowScansByKeyboardAndKeepsItsBoxesWhenActiv
     // SAVE by Enter without an RMA number: refused, the focus waits in RMA NO.
     w->cmdSave->setFocus();
     QTest::keyClick(w->cmdSave, Qt::Key_Return);
-    EXPECT_EQ(t.messages().last(), "Please enter RMA NO!\r\n");
+    EXPECT_EQ(t.messages().last(), "Please enter RMA NO!\n");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->txtRMANo));
     w->txtRMANo->setFocus();
     QTest::keyClicks(w->txtRMANo, "RMA-9");

@@ -2,6 +2,7 @@
 // with it on a control the clerk sees and can use, and in the main window at
 // 800 x 600 every control that Tab or Shift+Tab reaches is in view.
 #include "plant/plant.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/screen_fit.h"
 #include "window_walk.h"
 
@@ -127,6 +128,22 @@ int walkByTab(QWidget* window, int presses,
     return pressed;
 }
 
+// Shows the main window, active, as it stands on an 800 x 600 screen. No
+// frame here: it gives up the room that the window manager's frame takes
+// there, where the MDI area shows 798 x 557 (as the desktop placement test
+// reports it).
+void showAt800By600(frmMain& main)
+{
+    main.resize(800, 600);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const QSize frame = main.mdiArea()->viewport()->size() - QSize(798, 557);
+    main.resize(main.size() - frame.expandedTo(QSize(0, 0)));
+    QApplication::processEvents();
+    ASSERT_LE(main.mdiArea()->viewport()->height(), 557);
+}
+
 } // namespace
 
 // Every window and dialog, shown as the program shows it (a work window
@@ -181,18 +198,8 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
         const AppSetup setup = editionSetup(edition);
         setup.registerWindows(registry);
         frmMain main(t.ctx(), registry, setup.menuBar());
-        main.resize(800, 600);
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_NO_FATAL_FAILURE(showAt800By600(main));
         QMdiArea* area = main.mdiArea();
-        // No frame here: the main window gives up the room that the window
-        // manager's frame takes on an 800 x 600 screen, where the MDI area
-        // shows 798 x 557 (as the desktop placement test reports it).
-        const QSize frame = area->viewport()->size() - QSize(798, 557);
-        main.resize(main.size() - frame.expandedTo(QSize(0, 0)));
-        QApplication::processEvents();
-        ASSERT_LE(area->viewport()->height(), 557);
         QStringList faults;
         int walked = 0;
         int presses = 0;
@@ -344,5 +351,71 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInAnOwnWindowIsInView)
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         EXPECT_GE(walked, 3);
         EXPECT_GE(grids, 1);
+    });
+}
+
+// The main window at 800 x 600 as above: in every work window, each grid
+// that shows, given a row where it has none, takes the focus and the arrow
+// keys move its current cell through every column and row, and on against
+// the grid's edges; after every key the cell is in view, the grid and the
+// MDI area scrolled to it.
+TEST(WindowFocus, At800By600TheArrowKeysKeepAGridsCurrentCellInViewInTheMdiArea)
+{
+    test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
+        ASSERT_TRUE(plant::loadDemoData(t.db()));
+        WindowRegistry registry;
+        const AppSetup setup = editionSetup(edition);
+        setup.registerWindows(registry);
+        frmMain main(t.ctx(), registry, setup.menuBar());
+        ASSERT_NO_FATAL_FAILURE(showAt800By600(main));
+        QMdiArea* area = main.mdiArea();
+        QStringList faults;
+        int grids = 0;
+        for (const MenuItem& item : main.menuItems()) {
+            if (item.mode != OpenMode::MdiChild || item.neverVisible)
+                continue;
+            SCOPED_TRACE(item.window.toStdString());
+            main.runCommand(item.name);
+            QWidget* window = main.openInstance(item.window);
+            ASSERT_NE(window, nullptr);
+            QApplication::processEvents();
+            for (auto* grid : window->findChildren<widgets::Grid*>()) {
+                if (!grid->isVisible() || !grid->isEnabled() || grid->Cols() <= grid->FixedCols())
+                    continue;
+                if (grid->dataRowCount() == 0)
+                    grid->setRows(grid->FixedRows() + 2);
+                grid->setRow(grid->FixedRows());
+                grid->setCol(grid->FixedCols());
+                area->horizontalScrollBar()->setValue(0);
+                area->verticalScrollBar()->setValue(0);
+                grid->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                if (QApplication::focusWidget() != grid)
+                    continue;
+                ++grids;
+                const auto keys = [&](Qt::Key key, int times) {
+                    for (int i = 0; i < times && QApplication::focusWidget() == grid; ++i) {
+                        QTest::keyClick(grid, key);
+                        QApplication::processEvents();
+                        if (const QString why = unseen(grid); !why.isEmpty())
+                            faults << QStringLiteral("%1 %2 column %3 row %4: %5")
+                                          .arg(item.window, describe(grid))
+                                          .arg(grid->Col())
+                                          .arg(grid->Row())
+                                          .arg(why);
+                    }
+                };
+                keys(Qt::Key_Right, grid->Cols());
+                keys(Qt::Key_Down, grid->dataRowCount());
+                keys(Qt::Key_Left, grid->Cols());
+                keys(Qt::Key_Up, grid->dataRowCount());
+            }
+            qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        faults.removeDuplicates();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_GE(grids, 8);
+        main.hide();
     });
 }

@@ -120,6 +120,20 @@ TEST(PackingAdviceStore, LinesComeBackByOuterBoxInTheirSavedOrderWithTheirCountr
     EXPECT_TRUE(f.store.LoadPackingAdviceDetails("SR-NOTHING").isEmpty());
 }
 
+// The saved order within an outer box comes from the load's own sort, not
+// from the index by ship and outer box, whose entries the embedded engine
+// keeps in that order anyway: read through an index that orders a ship's
+// lines by lot instead, the lines of a box still come back as saved.
+TEST(PackingAdviceStore, LinesOfAnOuterBoxComeBackInTheirSavedOrderWhateverIndexReadsThem)
+{
+    StoreFixture f;
+    f.db().exec("DROP INDEX IX_tQA2_PACKING_ADVICE_DETAILS_SHIP_NO");
+    f.db().exec("CREATE INDEX ix_test_details_by_lot ON tQA2_PACKING_ADVICE_DETAILS (SHIP_NO, LOT_NO)");
+    const QString S = "SR26120000000103";
+    f.save(record(S), {line(2, "LOT-C", 10), line(1, "LOT-B", 20), line(2, "LOT-A", 30), line(1, "LOT-A", 40)}, f.t0);
+    EXPECT_EQ(f.lots(S), (QStringList{"1:LOT-B:20", "1:LOT-A:40", "2:LOT-C:10", "2:LOT-A:30"}));
+}
+
 TEST(PackingAdviceStore, AShipNumberHoldingAQuoteSavesAndReloads)
 {
     StoreFixture f;

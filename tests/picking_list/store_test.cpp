@@ -52,6 +52,33 @@ TEST(FgInventoryStore, OpenInventoryLotsOldestFirstWithTheirLookUps)
     EXPECT_TRUE(lotsOf(all).contains("L-TRAY"));
 }
 
+// Lots of one date code come by trace code because the listing says so, not
+// because an index of the embedded engine happens to hold them in that
+// order: SQL Server is free to read them otherwise. Here the inventory has
+// no index at all, and the lots were added, and are numbered, in an order
+// that is not their trace codes', forwards or backwards.
+TEST(FgInventoryStore, OpenInventoryLotsOfOneDateCodeComeByTraceCodeWhateverOrderTheyAreRead)
+{
+    PlFixture f;
+    const qint64 id = f.stdQty(100);
+    const QString inventory = f.zq("tZQ_FG_INVENTORY");
+    const QString schema = inventory.section(u'.', 0, 0);
+    const db::RowSet indexes = f.db().query(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index' "
+                                                           "AND tbl_name = ? AND sql IS NOT NULL").arg(schema),
+                                            {inventory.section(u'.', 1)});
+    ASSERT_GE(indexes.size(), 2);
+    for (int i = 0; i < indexes.size(); ++i)
+        f.db().exec(QStringLiteral("DROP INDEX \"%1\".\"%2\"").arg(schema, indexes.text(i, 0)));
+    f.lot({"L-5", 100, 0, "2541", "T1"});
+    f.lot({"L-2", 100, 0, "2540", "T3"});
+    f.lot({"L-3", 100, 0, "2540", "T1"});
+    f.lot({"L-1", 100, 0, "2540", "T2"});
+    f.lot({"L-4", 100, 0, "2539", "T9"});
+
+    FgInventoryStore store(f.db(), f.ctx().edition);
+    EXPECT_EQ(lotsOf(store.OpenFGInventoryLots("KW", "DEV-W", id)), QStringList({"L-4", "L-3", "L-1", "L-2", "L-5"}));
+}
+
 TEST(FgInventoryStore, CustomerKXNeverGetsLotsEndingInSOrR)
 {
     PlFixture f;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 using namespace vesk;
 
@@ -169,4 +170,63 @@ TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
     EXPECT_EQ(opened, QStringLiteral("Pages"));
     EXPECT_TRUE(walk.contains(QStringLiteral("Print"))) << walk.join(", ").toStdString();
     EXPECT_FALSE(walk.contains(QString())) << walk.join(", ").toStdString();
+}
+
+namespace {
+
+// Every text a screen reader reads in `object` and what it holds.
+void readAll(QAccessibleInterface* object, QStringList* read, int depth = 0)
+{
+    if (!object || depth > 8)
+        return;
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+        if (const QString s = object->text(t); !s.isEmpty())
+            *read << s;
+    for (int i = 0; i < object->childCount(); ++i)
+        readAll(object->child(i), read, depth + 1);
+}
+
+} // namespace
+
+// A message written with Windows line ends (the scan windows' "... !" then
+// "Error log created." on a line of its own) is read as its two lines, with
+// no carriage return among the characters read, and shows them as two lines.
+TEST(AccessibleNames, AMessageIsReadAsItsLinesWithoutACarriageReturn)
+{
+    const QString written = QStringLiteral("Invalid arrangement of inner box!\r\nError log created.");
+    QStringList read;
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }));
+        const auto close = qScopeGuard([box] { box->close(); });
+        readAll(QAccessible::queryAccessibleInterface(box), &read);
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("Error log created.")))
+                lines = label->height() / label->fontMetrics().lineSpacing();
+        }
+    });
+    widgets::QtMessages("QEL VESK").exclamation(written);
+    EXPECT_TRUE(read.contains(QStringLiteral("Invalid arrangement of inner box!\nError log created.")))
+        << read.join(" | ").toStdString();
+    for (const QString& s : read)
+        EXPECT_FALSE(s.contains(u'\r')) << "read: " << s.toStdString();
+    EXPECT_EQ(lines, 2);
+}
+
+// Every message the program shows in a test passes the recorder, which
+// fails the test at a carriage return in its text: the texts of all of them
+// are held to this, whichever window shows them.
+TEST(AccessibleNames, TheRecorderRefusesAMessageThatShowsACarriageReturn)
+{
+    struct Recorder : test::RecordingMessages {
+        void showAsWritten(const QString& text)
+        {
+            display(text, widgets::Icon::Exclamation, widgets::Buttons::Ok, QString(), widgets::Answer::Ok);
+        }
+    } messages;
+    EXPECT_NONFATAL_FAILURE(messages.showAsWritten("Incorrect Lot packed for the Ship id!\r\nError log created."),
+                            "carriage return");
+    messages.show("Incorrect Lot packed for the Ship id!\r\nError log created.", widgets::Icon::Exclamation);
+    EXPECT_EQ(messages.last(), "Incorrect Lot packed for the Ship id!\nError log created.");
 }

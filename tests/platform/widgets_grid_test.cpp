@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -323,5 +327,87 @@ TEST(Grid, TabLeavesTheGridAndTheArrowKeysMoveBetweenCells)
                 EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(2, 2));
             }
         }
+    }
+}
+
+namespace {
+
+// Whether the current cell of `grid` shows whole in the view of `area`.
+bool currentCellSeen(Grid* grid, QAbstractScrollArea* area)
+{
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    if (!grid->viewport()->rect().contains(cell))
+        return false;
+    const QRect inArea(grid->viewport()->mapTo(area->viewport(), cell.topLeft()), cell.size());
+    return area->viewport()->rect().contains(inArea);
+}
+
+} // namespace
+
+// A grid takes the focus with its current cell in view, and the arrow keys,
+// Home and End keep it there: a grid that
+// scrolls itself follows it, and so does the MDI area that holds a work
+// window whose grid is wider than the area shows, also when a key presses
+// against the grid's edge (which moves nothing and scrolls nothing).
+TEST(Grid, TheKeysKeepTheCurrentCellInViewOfTheGridAndTheMdiArea)
+{
+    for (const int gridWidth : {1400, 300}) {
+        SCOPED_TRACE(gridWidth == 1400 ? "a grid wider than the MDI area" : "a grid that scrolls itself");
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded); // as the main window has it
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        main.setCentralWidget(area);
+        main.resize(600, 400);
+        auto* window = new QWidget;
+        window->resize(1500, 300);
+        auto* before = new QLineEdit(window);
+        before->setGeometry(20, 250, 100, 20);
+        auto* grid = new Grid(window);
+        grid->setGeometry(20, 20, gridWidth, 200);
+        grid->setCols(13);
+        for (int c = 1; c < 13; ++c)
+            grid->setColWidth(c, 1500); // 100 px
+        for (int r = 0; r < 5; ++r)
+            grid->addRow(QStringList(13, QStringLiteral("x")));
+        QMdiSubWindow* sub = area->addSubWindow(window);
+        sub->setGeometry(0, 0, 1520, 340);
+        sub->show();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        grid->setRow(1);
+        grid->setCol(1);
+        // Scrolled away from its current cell, it takes the focus by Tab
+        // with the cell in view.
+        before->setFocus();
+        QApplication::processEvents();
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_TRUE(currentCellSeen(grid, area)) << "as it takes the focus";
+        QStringList unseen;
+        auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
+            for (int i = 0; i < times; ++i) {
+                QTest::keyClick(grid, key, modifiers);
+                QApplication::processEvents();
+                if (!currentCellSeen(grid, area))
+                    unseen << QStringLiteral("%1 after key %2").arg(grid->Col()).arg(int(key));
+            }
+        };
+        press(Qt::Key_Right, {}, 14); // two presses against the right edge
+        EXPECT_EQ(grid->Col(), 12);
+        press(Qt::Key_Left, {}, 14);
+        EXPECT_EQ(grid->Col(), 1);
+        press(Qt::Key_End, {}, 1);
+        press(Qt::Key_Home, {}, 1);
+        press(Qt::Key_End, Qt::ControlModifier, 1);
+        EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(5, 12));
+        press(Qt::Key_Down, {}, 2);
+        EXPECT_TRUE(unseen.isEmpty()) << unseen.join(", ").toStdString();
+        if (gridWidth > area->viewport()->width())
+            EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
     }
 }

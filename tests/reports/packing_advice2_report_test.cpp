@@ -290,7 +290,7 @@ TEST_F(PlDocumentDialogs, WindowsCarryTheirNamesCaptionsAndControlsAndTheMenuOpe
     EXPECT_EQ(test::runModalCommand(main, QStringLiteral("mnuPrintPL")).name, QStringLiteral("frmPrintPickingList"));
     t.messages().clear();
     main.runCommand(QStringLiteral("mnuPackingAdvice2"));
-    EXPECT_EQ(t.messages().texts(), QStringList{rights::refusalText()});
+    EXPECT_EQ(t.messages().texts(), QStringList{widgets::messageAsShown(rights::refusalText())});
     t.signInAs(QStringLiteral("clerk"), QStringLiteral("False,False,False,True,False,False,False"));
     const test::ModalWindow pa2 = test::runModalCommand(main, QStringLiteral("mnuPackingAdvice2"));
     EXPECT_EQ(pa2.name, QStringLiteral("frmPrintPackingAdvice2"));

@@ -356,7 +356,7 @@ TEST_F(ShipmentDialogs, ReportsMenuOpensTheDialogsAfterTheirRightsChecks)
         EXPECT_TRUE(main.menuAction(QString::fromLatin1(item))->isEnabled()) << item;
 
     main.runCommand(QStringLiteral("mnuReportsPackingAdvice"));
-    EXPECT_EQ(t.messages().texts(), QStringList{rights::refusalText()});
+    EXPECT_EQ(t.messages().texts(), QStringList{widgets::messageAsShown(rights::refusalText())});
     EXPECT_EQ(main.openInstance(QStringLiteral("frmPrintPackingAdvice")), nullptr);
 
     // QA2 (index 4) opens modally; close it from inside its loop.

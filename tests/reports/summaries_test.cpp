@@ -623,7 +623,7 @@ TEST_F(Summaries, ReportsMenuOpensTheSummariesAfterTheirRightsChecks)
     for (const char* item : {"mnuReportsFGIPackingAdvice", "mnuReportFGIQA2"}) {
         t.messages().clear();
         main.runCommand(QString::fromLatin1(item));
-        EXPECT_EQ(t.messages().texts(), QStringList{rights::refusalText()}) << item;
+        EXPECT_EQ(t.messages().texts(), QStringList{widgets::messageAsShown(rights::refusalText())}) << item;
     }
     EXPECT_EQ(main.openInstance(QStringLiteral("frmPrintFGIQA2")), nullptr);
 

@@ -53,7 +53,7 @@ TEST(StockRotationNotes, TheNoteWindowsScanRefusesDuplicatesAndForeignBoxesWithT
     for (const QString& rma : {QString(), QStringLiteral("   ")}) {
         s.header.rmaNo = rma;
         EXPECT_EQ(s.save(), NoteSession::Save::Refused);
-        EXPECT_EQ(f.t.messages().last(), "Please enter RMA NO!\r\n");
+        EXPECT_EQ(f.t.messages().last(), "Please enter RMA NO!\n");
         EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_MASTER"), 0);
     }
     EXPECT_EQ(s.boxes.size(), 1);

@@ -12,7 +12,8 @@ namespace vesk::test {
 // as a clerk pressing Enter would answer).
 //
 // Every Yes/No question that speaks of deleting or cancelling must have No
-// as its default button; one that has Yes fails the running test.
+// as its default button; one that has Yes fails the running test. So does a
+// message whose text holds a carriage return, which a screen reader reads.
 class RecordingMessages : public widgets::Messages {
 public:
     struct Shown {

@@ -41,7 +41,7 @@ TEST(Approval, OnlyTheSignedInUsersOwnPasswordSaves)
         d.cmdOK->click();
         EXPECT_TRUE(d.isVisible()) << wrong;
         EXPECT_TRUE(d.txtPassword->text().isEmpty());
-        EXPECT_EQ(a.t.messages().last(), "Invalid Password!\r\nPlease re-enter your password.");
+        EXPECT_EQ(a.t.messages().last(), "Invalid Password!\nPlease re-enter your password.");
     }
     EXPECT_EQ(a.saved(), 0);
 
@@ -118,7 +118,7 @@ TEST(Approval, WithoutAPasswordToApproveWithTheDialogSaysWhyAndEndsWithoutSaving
             EXPECT_EQ(d.result(), QDialog::Rejected);
             EXPECT_FALSE(d.saved());
             ASSERT_EQ(a.t.messages().shown.size(), 1);
-            EXPECT_EQ(a.t.messages().last(), texts::approvalWithoutPassword);
+            EXPECT_EQ(a.t.messages().last(), widgets::messageAsShown(texts::approvalWithoutPassword));
             a.t.messages().clear();
             d.show();
         }

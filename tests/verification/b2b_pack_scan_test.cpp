@@ -131,10 +131,10 @@ TEST_P(B2bBoth, LotAndQuantityAreCutAtTheCustomersPositions)
         {"zero", {"3", "10", "2"}, kBox1, "Q0", "Quantity exceed.", "LOT0000001", "", {}},
         {"negative", {"3", "10", "2"}, kBox1, "Q-5", "Quantity exceed.", "LOT0000001", "", {}},
         {"fraction", {"3", "10", "2"}, kBox1, "Q12.5", "Quantity exceed.", "LOT0000001", "", {}},
-        {"box id too short for the lot", {"8", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
-        {"lot start 0", {"0", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
-        {"negative lot length", {"3", "-10", "2"}, kBox1, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
-        {"a lot of another outer box", {"3", "10", "2"}, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", "", "", {kInvalidBox}},
+        {"box id too short for the lot", {"8", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\nError log created.", "", "", {kInvalidBox}},
+        {"lot start 0", {"0", "10", "2"}, kBox1, "", "Invalid arrangement of inner box!\nError log created.", "", "", {kInvalidBox}},
+        {"negative lot length", {"3", "-10", "2"}, kBox1, "", "Invalid arrangement of inner box!\nError log created.", "", "", {kInvalidBox}},
+        {"a lot of another outer box", {"3", "10", "2"}, kBox3, "", "Invalid arrangement of inner box!\nError log created.", "", "", {kInvalidBox}},
     };
     for (const Case& c : cases) {
         B2b f(GetParam());
@@ -173,7 +173,7 @@ TEST_P(B2bBoth, HasPickListSwitchesToThePackingAdviceByPickingList)
         {"unticked: the ship request's lot", false, 200, kBox1, "Q100", "", 1},
         {"ticked: over the picking list's 60 of the lot", true, 160, kBox1, "Q100", "Quantity exceed.", 0, true},
         {"ticked: the picking list's 60 of the lot", true, 160, kBox1, "Q60", "", 1},
-        {"unticked: LOT0000002 is packed in box 2", false, 200, kBox3, "", "Invalid arrangement of inner box!\r\nError log created.", 0},
+        {"unticked: LOT0000002 is packed in box 2", false, 200, kBox3, "", "Invalid arrangement of inner box!\nError log created.", 0},
         {"ticked: LOT0000002 is packed in box 1", true, 160, kBox3, "Q100", "", 1},
     };
     for (Case c : cases) {
@@ -246,7 +246,7 @@ TEST_P(B2bBoth, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
     f.ship(B2b::label(other, 1, 1));
     EXPECT_EQ(f.session->balBoxQty, 500);
     EXPECT_EQ(f.box(kBox1), Focus::Stay);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid arrangement of inner box!\r\nError log created."});
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Invalid arrangement of inner box!\nError log created."});
 }
 
 TEST_P(B2bBoth, TheTickSurvivesOnlyTheShipFieldsOwnClear)

@@ -189,7 +189,7 @@ TEST_P(NonB2bBoth, TheInnerBoxIsCheckedThroughItsLotAgainstTheScannedOuterBoxLab
             EXPECT_TRUE(f.errorLog().isEmpty()) << c.why;
             EXPECT_EQ(f.session->fields.lot, rules2012() ? c.lot2012 : QString("LOT0000001")) << c.why;
         } else {
-            EXPECT_EQ(f.t.messages().texts(), QStringList{"Incorrect Lot packed for the Ship id!\r\nError log created."}) << c.why;
+            EXPECT_EQ(f.t.messages().texts(), QStringList{"Incorrect Lot packed for the Ship id!\nError log created."}) << c.why;
             EXPECT_EQ(f.errorLog(), QStringList{I + "|1|Invalid arrangement of inner box."}) << c.why;
         }
     }
@@ -212,15 +212,15 @@ TEST(NonB2bPackScan, CombineLot)
     } steps[] = {
         {'s', NonB2b::label(inv, 1, 2), 0, "", 0},
         {'i', a, 50, "", 1},
-        {'i', a, 50, "Duplicated Box ID Scanned!\r\nError log created.", 1}, // unticked: a duplicate
+        {'i', a, 50, "Duplicated Box ID Scanned!\nError log created.", 1}, // unticked: a duplicate
         {'t', "", 0, "", 1},
         {'i', a, 50, "", 2},
         {'i', a, 50, "", 3},
-        {'i', a, 10, "Duplicated Box ID Scanned!\r\nError log created.", 3}, // a fourth time
+        {'i', a, 10, "Duplicated Box ID Scanned!\nError log created.", 3}, // a fourth time
         {'i', b, 60, "Quantity exceed.", 3},                                  // 150 + 60 > 200
         {'i', b, 50, "", 4},                                                  // 200 of 200
         {'s', NonB2b::label(inv, 2, 2), 0, "", 4},                            // unticks
-        {'i', a, 40, "Duplicated Box ID Scanned!\r\nError log created.", 4},  // unticked: any box
+        {'i', a, 40, "Duplicated Box ID Scanned!\nError log created.", 4},  // unticked: any box
         {'t', "", 0, "", 4},
         {'i', a, 40, "", 5}, // ticked: counted anew in box 2
         {'i', a, 40, "", 6},
@@ -338,7 +338,7 @@ TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
     f.inner(box("LOT0000001", 1), 200);
     // The next label goes into the ship field: an inner box's instead.
     EXPECT_EQ(f.ship(box("LOT0000002", 3)), Focus::Stay);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Over pack!!! Please check the Box ID being scanned.\r\nError log created."});
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Over pack!!! Please check the Box ID being scanned.\nError log created."});
     EXPECT_EQ(f.errorLog(), QStringList{I + "|1|Outer Box Quantity Overpack"});
     EXPECT_TRUE(f.session->rows.isEmpty());
 }
@@ -352,7 +352,7 @@ TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
     EXPECT_TRUE(f.session->saveEnabled);
     EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
-    EXPECT_EQ(f.t.messages().texts(), QStringList{m});
+    EXPECT_EQ(f.t.messages().texts(), QStringList{widgets::messageAsShown(m)});
     EXPECT_EQ(f.errorLog(), QStringList{I + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_TRUE(f.session->shipFieldEnabled);

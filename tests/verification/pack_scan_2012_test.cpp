@@ -82,7 +82,7 @@ TEST(NonB2bPackScan2012, OnAGridWithoutScansOnlyBoxOnePassesAndBringsTheJournalB
         {"an overpack",
          [](NonB2b2012& f) {
              EXPECT_EQ(f.ship(box("LOT0000003", 1)), Focus::Stay);
-             EXPECT_EQ(f.t.messages().texts(), QStringList{"Over pack!!! Please check the Box ID being scanned.\r\nError log created."});
+             EXPECT_EQ(f.t.messages().texts(), QStringList{"Over pack!!! Please check the Box ID being scanned.\nError log created."});
          }},
         {"another invoice's label",
          [other](NonB2b2012& f) {
@@ -195,7 +195,7 @@ TEST(NonB2bPackScan2012, NoCombinedLotsABoxIdOnceInTheShipment)
     f.inner(box("LOT0000001", 1), 50);
     f.t.messages().clear();
     EXPECT_EQ(f.box(box("LOT0000001", 1)), Focus::BoxField);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\r\nError log created."});
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\nError log created."});
     EXPECT_TRUE(f.session->fields.lot.isEmpty());
     EXPECT_EQ(f.errorLog(), QStringList{I + "|1|Duplicated Box ID Scanned."});
     EXPECT_FALSE(PackScanFixture::makePolicy(PackScanFixture::Kind::NonB2b, Rules::Rules2012, f.store)->offersCombineLot());

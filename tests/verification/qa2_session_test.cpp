@@ -149,9 +149,9 @@ TEST(Qa2Session, InnerBoxAndQuantityChecks)
         {"fraction", box1, "Q12.5", "Quantity exceed.", {}, 0, 200},
         {"not a number", box1, "QABC", "", {}, 0, 200},
         {"no-break space after the number", box1, QString::fromUtf8("Q100\u00a0"), "", {}, 1, 100},
-        {"lot of another outer box", Qa2Fixture::innerBoxId("LOT0000002", 3), "", "Invalid arrangement of inner box!\r\nError log created.",
+        {"lot of another outer box", Qa2Fixture::innerBoxId("LOT0000002", 3), "", "Invalid arrangement of inner box!\nError log created.",
          {S + "|1|Invalid arrangement of inner box."}, 0, 200},
-        {"box of no order", "3SLOT0000001ZZ", "", "Invalid arrangement of inner box!\r\nError log created.",
+        {"box of no order", "3SLOT0000001ZZ", "", "Invalid arrangement of inner box!\nError log created.",
          {S + "|1|Invalid arrangement of inner box."}, 0, 200},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,7 @@ TEST(Qa2Session, DuplicateBoxIdIsLoggedOnceAndEmptiesTheEntryFields)
     f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
     f.inner(box1, 100);
     EXPECT_EQ(f.box(box1), Focus::BoxField);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\r\nError log created."});
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\nError log created."});
     EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|Duplicated Box ID Scanned."});
     EXPECT_TRUE(f.session->fields.box.isEmpty());
     EXPECT_EQ(f.session->rows.size(), 1);
@@ -187,7 +187,7 @@ TEST(Qa2Session, InnerBoxLabelInTheShipFieldIsAnOverpack)
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 2), 100);
     EXPECT_EQ(f.ship(Qa2Fixture::innerBoxId("LOT0000002", 3)), Focus::Stay);
-    EXPECT_EQ(f.t.messages().last(), "Over pack!!! Please check the Box ID being scanned.\r\nError log created.");
+    EXPECT_EQ(f.t.messages().last(), "Over pack!!! Please check the Box ID being scanned.\nError log created.");
     EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|Outer Box Quantity Overpack"});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_FALSE(f.session->balOrdQty.has_value());
@@ -242,7 +242,7 @@ TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
     EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
-    EXPECT_EQ(f.t.messages().texts(), QStringList{m});
+    EXPECT_EQ(f.t.messages().texts(), QStringList{widgets::messageAsShown(m)});
     EXPECT_EQ(f.t.messages().shown[0].icon, widgets::Icon::None);
     EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());

@@ -91,7 +91,7 @@ TEST(Qa2Window, ABarcodeReaderScansAShipmentThatIsSavedAfterTheApproval)
 
     // A duplicate: one message, the operator stays in the box field.
     q.scan(Qa2Fixture::innerBoxId("LOT0000009", 1));
-    EXPECT_EQ(q.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\r\nError log created."});
+    EXPECT_EQ(q.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\nError log created."});
     EXPECT_EQ(q.focus(), q.w->txtBoxId);
     EXPECT_TRUE(q.w->txtBoxId->text().isEmpty());
 
@@ -120,7 +120,7 @@ TEST(Qa2Window, ABarcodeReaderScansAShipmentThatIsSavedAfterTheApproval)
         d->cmdOK->click();
     });
     q.w->cmdSave->click();
-    EXPECT_EQ(q.t.messages().texts(), (QStringList{"Invalid Password!\r\nPlease re-enter your password.", "Do you want to print the QA2?"}));
+    EXPECT_EQ(q.t.messages().texts(), (QStringList{"Invalid Password!\nPlease re-enter your password.", "Do you want to print the QA2?"}));
     EXPECT_EQ(q.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {S}).toInt(), 2);
     ASSERT_EQ(q.output.previews.size(), 1);
     EXPECT_TRUE(q.output.previews[0].contains(Qa2Fixture::innerBoxId("LOT0000009", 2)));

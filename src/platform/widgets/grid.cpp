@@ -1,11 +1,13 @@
 #include "platform/widgets/grid.h"
 
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -665,6 +667,38 @@ void Grid::setCellChecked(int row, int col, bool checked)
     if (GridModel::Cell* c = model_->cell(row, col)) {
         c->checked = checked;
         model_->changed(row, col);
+    }
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The grid follows its current cell itself; the areas that hold a grid
+    // wider than they show follow it too while the clerk moves it.
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus())
+        scrollIntoView(this);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    // A key that moves between cells stays with the grid at its edges too:
+    // passed on, it would scroll the window or the MDI area away from the
+    // current cell.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!(event->modifiers() & Qt::AltModifier))
+            event->accept();
+        break;
+    default:
+        break;
     }
 }
 

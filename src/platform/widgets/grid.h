@@ -41,8 +41,11 @@ class GridModel;
 //
 // Keys: Tab and Shift+Tab leave the grid for the next or previous control of
 // the window, so a clerk gets past a grid to the buttons by keyboard alone;
-// the arrow keys, Page Up and Down, Home and End move between cells. A window that gives its grid a key
-// of its own filters it before the grid.
+// the arrow keys, Page Up and Down, Home and End move between cells, and the
+// current cell they move stays in view (also where the MDI area or the
+// window's scroll area must scroll to it); at the grid's edge they do
+// nothing. A window that gives its grid a key of its own filters it before
+// the grid.
 //
 // Later needs build on cellBackColor/cellForeColor, check-box columns and
 // setEditable(); further cell properties belong in GridModel's Cell.
@@ -136,6 +139,10 @@ signals:
     void CellEdited(int row, int col);
 
 protected:
+    // A current cell that moves while the grid has the focus comes into view
+    // in every area that holds the grid.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Tab in a cell editor takes the cell and leaves the grid, as Tab on the
     // grid does.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

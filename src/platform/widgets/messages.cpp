@@ -10,6 +10,15 @@ namespace {
 quint64 shown = 0;
 }
 
+QString messageAsShown(QString text)
+{
+    // A carriage return left in would be read out by a screen reader as a
+    // character of its own.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 Answer firstButton(Buttons buttons)
 {
     switch (buttons) {
@@ -37,7 +46,7 @@ Answer Messages::showWithDefault(const QString& text, Icon icon, Buttons buttons
                                  Answer defaultButton)
 {
     ++shown;
-    return display(text, icon, buttons, title, defaultButton);
+    return display(messageAsShown(text), icon, buttons, title, defaultButton);
 }
 
 quint64 Messages::shownCount()

@@ -17,7 +17,8 @@ public:
     virtual ~Messages() = default;
 
     // An empty title stands for the application title. The first button is
-    // the default one (the one Enter presses).
+    // the default one (the one Enter presses). A line end of the text, with
+    // or without its carriage return, shows as a line break.
     Answer show(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                 const QString& title = QString());
 
@@ -44,6 +45,10 @@ protected:
 private:
     Answer showWithDefault(const QString& text, Icon icon, Buttons buttons, const QString& title, Answer defaultButton);
 };
+
+// A message's text as its box shows it: the lines of a text written with
+// Windows line ends (CR LF), or with a bare CR, end in a line break alone.
+QString messageAsShown(QString text);
 
 // The first button of a set: the default unless a question says otherwise.
 Answer firstButton(Buttons buttons);

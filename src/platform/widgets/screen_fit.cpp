@@ -358,6 +358,9 @@ void scrollIntoView(QWidget* control)
         else
             bring(bar, partLow, partHigh, viewLow, viewHigh);
     };
+    // A grid shows its current cell in its own view first.
+    if (auto* grid = qobject_cast<QAbstractItemView*>(control); grid && grid->currentIndex().isValid())
+        grid->scrollTo(grid->currentIndex());
     const QRect part = workingPart(control);
     for (QWidget* w = control->parentWidget(); w && !control->isWindow(); w = w->parentWidget()) {
         QAbstractScrollArea* area = qobject_cast<QScrollArea*>(w);

@@ -38,7 +38,8 @@ bool scrollsItsContents(const QWidget* window);
 
 // Scrolls every area that holds `control` up to its window (the window's own
 // scroll area, the MDI area that holds the window) so that the control comes
-// into view, the innermost area first. A control larger than an area shows
+// into view, the innermost area first; a grid shows its current cell in its
+// own view before that. A control larger than an area shows
 // where the clerk works in it (a grid's current cell, else its top left),
 // with as much of the control from its left and top as the area holds
 // beside that.
