@@ -3,7 +3,11 @@
 // receives. The reports print from the print dialogs (no printer dialog)
 // and from the preview (Ctrl+P and the print dialog).
 #include "platform/widgets/messages.h"
+#include "platform/reporting/output.h"
 #include "printing/private_cups.h"
+#include "reports/packing_advice2_report.h"
+#include "reports/picking_list_reports.h"
+#include "reports/pl_documents_fixture.h"
 #include "reports/print_dialog.h"
 #include "reports/qa2_fixture.h"
 #include "reports/qa2_report.h"
@@ -11,6 +15,7 @@
 #include "reports/shipment_fixture.h"
 #include "reports/summary_dialogs.h"
 #include "support/print_qstring.h"
+#include "support/recording_messages.h"
 #include "support/report_files.h"
 
 #include <QApplication>
@@ -20,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -69,6 +75,55 @@ QStringList barcodesOnFirstPage(const QString& pdf, const QString& folder)
     read.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QDir(folder).filePath(images.first())});
     read.waitForFinished(60000);
     return QString::fromUtf8(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The words of the first page of a PDF, each with its box in points from
+// the top-left corner of the page as it reads (pdftotext), top to bottom.
+QList<QPair<QString, QRectF>> wordsOnFirstPage(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QList<QPair<QString, QRectF>> words;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words << qMakePair(m.captured(5), QRectF(from, to));
+    }
+    return words;
+}
+
+// Whether the first page reads upright: `first` and `next`, two words of
+// its first line, stand near the top of the page, `first` left of `next`.
+// A page turned half round shows them at the bottom, right to left; turned
+// a quarter, one above the other.
+::testing::AssertionResult readsUpright(const QString& pdf, const QString& first, const QString& next)
+{
+    const QList<QSizeF> pages = test::pdfPageSizes(pdf);
+    const auto words = wordsOnFirstPage(pdf);
+    QRectF a;
+    QRectF b;
+    for (const auto& [text, box] : words) {
+        if (text == first && a.isNull())
+            a = box;
+        else if (text == next && b.isNull())
+            b = box;
+    }
+    QStringList seen;
+    for (const auto& [text, box] : words.mid(0, 12))
+        seen << QStringLiteral("%1@%2,%3").arg(text).arg(box.x()).arg(box.y());
+    if (pages.isEmpty() || a.isNull() || b.isNull())
+        return ::testing::AssertionFailure() << "words not found: " << seen.join(u' ').toStdString();
+    const bool upright = a.top() < pages.first().height() / 4 && a.left() < b.left() && qAbs(a.top() - b.top()) < 2;
+    if (!upright)
+        return ::testing::AssertionFailure() << "page " << sizes(pages) << ": " << seen.join(u' ').toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 class Printing : public ::testing::Test {
@@ -284,6 +339,81 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
                                                          "document-format \"application/pdf\".\nNothing was printed."));
     QTest::qWait(300);
     EXPECT_TRUE(newJobs().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Prints what the program would preview, on the default printer, as the
+// print dialog's Print does.
+class PrintInsteadOfPreview : public reporting::ReportOutput {
+public:
+    void preview(const reporting::Document& d, QWidget*) override { printer.print(d); }
+    void print(const reporting::Document& d) override { printer.print(d); }
+    std::optional<reporting::PrinterPaper> printerPaper() const override { return printer.printerPaper(); }
+
+    test::RecordingMessages messages;
+    reporting::QtReportOutput printer{messages};
+};
+
+class PickingListPrinting : public test::PlDocuments {
+protected:
+    void SetUp() override
+    {
+        test::PlDocuments::SetUp();
+        reporting::setReportOutput(&printing);
+        before_ = static_cast<int>(privateCups().jobs().size());
+        pickingList(QStringLiteral("PA-1"), lots(QStringLiteral("A"), 2));
+        packingAdvice(QStringLiteral("PA-1"), {{"CTN-A", 1, "SLA01", 100}, {"CTN-A", 2, "SLA02", 200}});
+    }
+
+    test::PrivateCups::Job nextJob()
+    {
+        if (!privateCups().waitForJobs(before_ + 1))
+            throw std::runtime_error(("no job reached the printer:\n" + privateCups().log()).toStdString());
+        return privateCups().jobs().at(before_++);
+    }
+
+    PrintInsteadOfPreview printing;
+    int before_ = 0;
+};
+
+// A queue set to print across by default, as plants set a wide-form
+// printer's: every job says the orientation its pages were laid out in, so
+// the packing advice (portrait) comes out upright, and the picking list
+// (across) as it does on a queue set upright, never turned by the queue's
+// default.
+TEST_F(PickingListPrinting, EveryJobSaysItsOrientationAndComesOutAsLaidOutOnAQueueSetAcross)
+{
+    const auto printBoth = [&] {
+        EXPECT_TRUE(reports::PrintPackingAdvice2(t.ctx(), nullptr, QStringLiteral("PA-1")));
+        EXPECT_TRUE(reports::PrintPickingList(t.ctx(), nullptr, QStringLiteral("PA-1")));
+        return std::pair{nextJob(), nextJob()};
+    };
+    const auto [adviceUpright, listUpright] = printBoth();
+    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-o"),
+                                                  QStringLiteral("orientation-requested-default=4")});
+    const auto upright = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
+                                                      QStringLiteral("orientation-requested-default")});
+    });
+    const auto [advice, list] = printBoth();
+
+    EXPECT_TRUE(advice.options.contains(QStringLiteral("orientation-requested=3"))) << advice.options.toStdString();
+    EXPECT_TRUE(advice.options.contains(QStringLiteral("media=A4"))) << advice.options.toStdString();
+    for (const QSizeF& page : test::pdfPageSizes(advice.document))
+        EXPECT_TRUE(sameSize(page, kA4));
+    EXPECT_TRUE(readsUpright(advice.document, QStringLiteral("Packing"), QStringLiteral("Advice")));
+    EXPECT_EQ(wordsOnFirstPage(advice.document), wordsOnFirstPage(adviceUpright.document));
+
+    EXPECT_TRUE(list.options.contains(QStringLiteral("orientation-requested=4"))) << list.options.toStdString();
+    for (const QSizeF& page : test::pdfPageSizes(list.document))
+        EXPECT_TRUE(sameSize(page, kA4Across));
+    const auto listWords = wordsOnFirstPage(list.document);
+    EXPECT_FALSE(listWords.isEmpty());
+    EXPECT_EQ(listWords, wordsOnFirstPage(listUpright.document));
+    EXPECT_TRUE(printing.messages.shown.isEmpty()) << printing.messages.last().toStdString();
 }
 
 } // namespace
