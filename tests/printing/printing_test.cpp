@@ -22,6 +22,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -178,6 +181,47 @@ protected:
         return stillOpen;
     }
 
+    // What the QA2 preview showed: how soon it opened, on which paper, and
+    // whether Ctrl+P then opened the print dialog (closed at once).
+    struct Previewed {
+        qint64 openedMs = -1;
+        QPageSize::PageSizeId paper = QPageSize::Custom;
+        bool printDialog = false;
+    };
+    Previewed previewThenCtrlP()
+    {
+        reports::QA2 report;
+        report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
+        QElapsedTimer clock;
+        Previewed seen;
+        // Watched without waiting: the wait for the print system runs the
+        // window's events, this watch included.
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            watch.stop();
+            seen.openedMs = clock.elapsed();
+            seen.paper = preview->printer()->pageLayout().pageSize().id();
+            QApplication::setActiveWindow(preview);
+            QTimer::singleShot(500, [&] {
+                seen.printDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr;
+                if (seen.printDialog)
+                    QApplication::activeModalWidget()->close();
+            });
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : preview, Qt::Key_P, Qt::ControlModifier);
+            QTest::qWait(600);
+            preview->close();
+        });
+        watch.start();
+        clock.start();
+        EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+        return seen;
+    }
+
     test::TestDb t;
     int before_ = 0;
 };
@@ -278,6 +322,106 @@ TEST_F(Printing, ThePreviewPrintsByCtrlPThePagesAndCopiesOfThePrintDialog)
     const QString text = test::pdfText(job.document);
     EXPECT_TRUE(text.contains(kShip2));
     EXPECT_FALSE(text.contains(test::kShip()));
+}
+
+// Another printer chosen in the print dialog counts as the printer: QA2,
+// which leaves its paper to the printer, is laid out again on that
+// printer's Letter paper, and the job says so.
+TEST_F(Printing, APrinterChosenInThePrintDialogGetsPagesOfItsPaper)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-letter"), QStringLiteral("Letter"));
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-letter")); });
+    EXPECT_FALSE(previewAndPrint([](QPrintDialog& ask) {
+        auto* printers = ask.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("vesk-letter")));
+    }));
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job job = oneJob();
+    EXPECT_EQ(job.printer, QStringLiteral("vesk-letter"));
+    EXPECT_TRUE(job.options.contains(QStringLiteral("media=Letter"))) << job.options.toStdString();
+    const QList<QSizeF> pages = test::pdfPageSizes(job.document);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QSizeF& page : pages)
+        EXPECT_TRUE(sameSize(page, QSizeF(612, 792))) << sizes(pages);
+}
+
+// A print server that takes connections and never answers (hung, or its
+// scheduler stopped): Print says in the program's words that the print
+// system did not answer and nothing was printed, within 5 s. Meanwhile the
+// window is drawn under the busy cursor, and a key typed on another button
+// is dropped, so it does not act once the wait is over.
+TEST_F(Printing, APrintSystemThatDoesNotAnswerIsToldWithinFiveSeconds)
+{
+    const test::OtherPrintServer hung(true);
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.show();
+    auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint(2)"));
+    bool drawnBusy = false;
+    QTimer::singleShot(1500, &dialog, [&] {
+        drawnBusy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::keyClick(exportButton, Qt::Key_Space);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dialog.cmdPrint_Click(1);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(drawnBusy) << "the window went on, under the busy cursor";
+    QTest::qWait(100);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 4 seconds.\nNothing was printed."));
+}
+
+// The preview does not wait for a print system that does not answer: it
+// opens within 5 s on the layout's own paper, and Ctrl+P says that the
+// print system did not answer, opening no print dialog.
+TEST_F(Printing, APreviewOpensWithinFiveSecondsWhenThePrintSystemDoesNotAnswer)
+{
+    const test::OtherPrintServer hung(true);
+    const Previewed seen = previewThenCtrlP();
+    EXPECT_GE(seen.openedMs, 0);
+    EXPECT_LT(seen.openedMs, 5000);
+    EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
+    EXPECT_FALSE(seen.printDialog);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 4 seconds.\nNothing was printed."));
+}
+
+// No print server at all (the scheduler is not running): Print says that
+// the print system cannot be reached, not that no printer is set up, and
+// so does Ctrl+P in the preview, which writes no file in its place.
+TEST_F(Printing, APrintSystemThatCannotBeReachedIsToldAsSuch)
+{
+    const test::OtherPrintServer none(false);
+    const QString cannot = QStringLiteral("The print system cannot be reached.\nNothing was printed.");
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, cannot);
+
+    EXPECT_FALSE(previewThenCtrlP().printDialog);
+    ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[1].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[1].text, cannot);
+}
+
+// A print that goes to a file (the print dialog's Print to File) says
+// which file it wrote.
+TEST_F(Printing, APrintToAFileSaysWhichFile)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("qa2.pdf"));
+    EXPECT_FALSE(previewAndPrint([&](QPrintDialog& ask) {
+        auto* printers = ask.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+        ask.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(file);
+    }));
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was written to the file %1.").arg(file));
 }
 
 // A printer that takes no jobs: the print dialog's Print says so and prints

@@ -9,7 +9,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace vesk::test {
 
@@ -229,6 +235,33 @@ QString PrivateCups::log() const
 {
     QFile f(dir_.path() + QStringLiteral("/log/error_log"));
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+OtherPrintServer::OtherPrintServer(bool listening)
+    : before_(qgetenv("CUPS_SERVER"))
+{
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("hung.sock")));
+    if (listening) {
+        // Connections wait in the backlog: taken by the system, never
+        // accepted, never answered.
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+            || ::listen(socket_, 128) != 0)
+            throw std::runtime_error("cannot make the hung print server's socket");
+    }
+    qputenv("CUPS_SERVER", path);
+    cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
+}
+
+OtherPrintServer::~OtherPrintServer()
+{
+    qputenv("CUPS_SERVER", before_);
+    cupsSetServer(nullptr);
+    if (socket_ >= 0)
+        ::close(socket_);
 }
 
 QList<QSizeF> pdfPageSizes(const QString& path)

@@ -75,6 +75,11 @@ protected:
 // Whether Qt's questions on this (the window's) thread go nowhere.
 thread_local bool redirected = false;
 thread_local bool lastAnswered = true;
+// A print system that did not answer is not asked again for a while: one
+// action (the paper for the layout, then the print) waits for it once.
+thread_local QDeadlineTimer quiet;
+thread_local QByteArray quietServer;
+constexpr int kQuietMs = 10000;
 
 void noteAnswered(bool yes)
 {
@@ -114,8 +119,16 @@ QString fromCups(const char* text)
 // system cannot be reached or does not answer.
 std::shared_ptr<Answer> ask(Question question)
 {
-    auto answer = std::make_shared<Answer>();
+    if (redirected) {
+        cupsSetServer(nullptr);
+        redirected = false;
+    }
     const QByteArray server = QByteArray(cupsServer()); // the server this thread would ask
+    if (!quiet.hasExpired() && server == quietServer) {
+        noteAnswered(false);
+        noAnswer();
+    }
+    auto answer = std::make_shared<Answer>();
     const int port = ippPort();
     QThread* worker = QThread::create([answer, question, server, port] {
         http_t* http = httpConnect2(server.constData(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
@@ -154,18 +167,16 @@ std::shared_ptr<Answer> ask(Question question)
     } else if (!done) {
         done = worker->wait(QDeadlineTimer(kAnswerLimitMs - 300));
     }
-    if (!done) {
+    if (!done || answer->timedOut) {
         answer->cancel = 1;
         noteAnswered(false);
+        quiet.setRemainingTime(kQuietMs);
+        quietServer = server;
         noAnswer();
     }
     if (!answer->reached) {
         noteAnswered(false);
         cannotReach();
-    }
-    if (answer->timedOut) {
-        noteAnswered(false);
-        noAnswer();
     }
     noteAnswered(true);
     return answer;
