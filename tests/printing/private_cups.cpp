@@ -133,6 +133,7 @@ PrivateCups::PrivateCups()
     qputenv("HOME", root.toLocal8Bit());            // nor of the user
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+    cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
 
     daemon_ = std::make_unique<QProcess>();
     daemon_->setProcessChannelMode(QProcess::MergedChannels);
