@@ -96,8 +96,13 @@ void nameBoxesAndPages(QPrintPreviewDialog& dialog)
         if (!qobject_cast<QComboBox*>(page->parentWidget()))
             page->setAccessibleName(QStringLiteral("Page"));
     }
-    for (QPrintPreviewWidget* pages : dialog.findChildren<QPrintPreviewWidget*>())
+    // The area is one stop: its view holds the focus for it, so that Tab
+    // leaves it and comes back to it, not to an inner stop of its own.
+    for (QPrintPreviewWidget* pages : dialog.findChildren<QPrintPreviewWidget*>()) {
         pages->setAccessibleName(QStringLiteral("Pages"));
+        if (auto* view = pages->findChild<QGraphicsView*>())
+            pages->setFocusProxy(view);
+    }
     for (QGraphicsView* pages : dialog.findChildren<QGraphicsView*>())
         pages->setAccessibleName(QStringLiteral("Pages"));
 }
