@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
 #include <stdexcept>
 
@@ -558,6 +560,42 @@ TEST_F(PickingListPrinting, EveryJobSaysItsOrientationAndComesOutAsLaidOutOnAQue
     EXPECT_FALSE(listWords.isEmpty());
     EXPECT_EQ(listWords, wordsOnFirstPage(listUpright.document));
     EXPECT_TRUE(printing.messages.shown.isEmpty()) << printing.messages.last().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// With a print system to ask, a QA2 preview opened, drawn and closed keeps
+// nothing: a hundred in a row leave the program's memory where the first
+// ten left it, within the allocator's noise.
+TEST_F(Printing, QA2PreviewsInARowKeepNoMemory)
+{
+    auto previewOnce = [&] {
+        reports::QA2 report;
+        report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            QTest::qWait(20); // shown and drawn
+            dialog->reject();
+        });
+        poll.start();
+        EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+    };
+    // The first previews fill the caches that any window fills (fonts, styles).
+    for (int i = 0; i < 10; ++i)
+        previewOnce();
+    const size_t before = mallinfo2().uordblks;
+    constexpr int kPreviews = 100;
+    for (int i = 0; i < kPreviews; ++i)
+        previewOnce();
+    const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
+    EXPECT_LT(grown / kPreviews, 1024) << grown << " bytes after " << kPreviews << " previews";
 }
 
 } // namespace
