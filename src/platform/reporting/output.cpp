@@ -1,6 +1,7 @@
 #include "platform/reporting/output.h"
 
 #include "platform/errors.h"
+#include "platform/reporting/export.h"
 #include "platform/reporting/print_system.h"
 #include "platform/reporting/render.h"
 #include "platform/widgets/busy_cursor.h"
@@ -14,8 +15,6 @@
 #include <QHash>
 #include <QIcon>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintEngine>
@@ -47,27 +46,9 @@ QString writeJobFile(const Document& document, const QList<int>& pages)
     file.setAutoRemove(false);
     if (!file.open())
         throw FileError(QStringLiteral("The print could not be prepared: %1\nNothing was printed.").arg(file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kTwipsPerInch);
-        writer.setPageLayout(document.setup.pageLayout());
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("VESK"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.remove();
-            throw FileError(QStringLiteral("The print could not be prepared.\nNothing was printed."));
-        }
-        PagePainter painted(painter);
-        bool first = true;
-        for (int i : pages) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            useTwips(painter, kTwipsPerInch);
-            painted.paint(document.pages.at(i));
-        }
-        painter.end();
+    if (!writePdfPages(document, pages, file)) {
+        file.remove();
+        throw FileError(QStringLiteral("The print could not be prepared.\nNothing was printed."));
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
