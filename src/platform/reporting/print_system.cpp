@@ -29,6 +29,7 @@ namespace {
 struct Answer {
     int cancel = 0;                   // httpConnect2 gives up when set
     std::atomic<bool> timedOut{false}; // the print system did not answer in time
+    std::atomic<bool> abandoned{false}; // the window was told that it did not
     bool reached = false;
     bool found = false;
     ipp_status_t status = IPP_STATUS_OK;
@@ -169,6 +170,7 @@ std::shared_ptr<Answer> ask(Question question)
     }
     if (!done || answer->timedOut) {
         answer->cancel = 1;
+        answer->abandoned = true;
         noteAnswered(false);
         quiet.setRemainingTime(kQuietMs);
         quietServer = server;
@@ -296,6 +298,9 @@ void submit(const QString& printer, const QString& pdfFile, const QString& title
                 count = cupsAddOption(key.constData(), value.constData(), count, &list);
             a.job = cupsPrintFile2(http, name.constData(), file.constData(), job.constData(), count, list);
             cupsFreeOptions(count, list);
+            // Taken after the window said that nothing was printed: nothing is.
+            if (a.job > 0 && a.abandoned)
+                cupsCancelJob2(http, name.constData(), a.job, 0);
             QFile::remove(QFile::decodeName(file));
         });
     } catch (...) {
