@@ -93,7 +93,18 @@ bool previewReport(AppContext& ctx, reporting::Report& report, QWidget* parent)
     report.setPrinterPaper(output.printerPaper());
     if (!report.run(ctx.db, ctx.messages))
         return false;
-    output.preview(report.document(), parent);
+    // The printer and paper chosen in the print dialog count as the
+    // printer's: a layout that leaves its paper to the printer is laid out
+    // again for them.
+    const reporting::Relayout relayout = [&ctx, &report](const reporting::PrinterPaper& paper) -> const reporting::Document* {
+        const reporting::PageSetup before = report.document().setup;
+        report.setPrinterPaper(paper);
+        const reporting::PageSetup after = report.pageSetup();
+        if (after.paper == before.paper && after.orientation == before.orientation)
+            return nullptr;
+        return report.run(ctx.db, ctx.messages) ? &report.document() : nullptr;
+    };
+    output.previewForPrinters(report.document(), parent, relayout);
     return true;
 }
 
@@ -192,16 +203,19 @@ void PrintDialog::cmdPrint_Click(int index)
         const db::BoundStatement q = composeQuery(d_, criteria(), ctx_.db.dialect());
         std::unique_ptr<reporting::Report> report = d_.report(ctx_);
         report->setRecordSource(q.sql, q.params);
+        if (index == 0) {
+            previewReport(ctx_, *report, this);
+            return;
+        }
         reporting::ReportOutput& output = reporting::reportOutput(ctx_.messages);
-        // The preview and the print are laid out for the printer; a file
-        // keeps the paper its layout is drawn on.
+        // The print is laid out for the printer; a file keeps the paper its
+        // layout is drawn on.
         if (index != 2)
             report->setPrinterPaper(output.printerPaper());
         // After the report's own no-data message nothing is shown or written.
         if (!report->run(ctx_.db, ctx_.messages))
             return;
         switch (index) {
-        case 0: output.preview(report->document(), this); break;
         case 1: output.print(report->document()); break;
         case 2: exportDocument(report->document()); break;
         default: break;

@@ -114,13 +114,16 @@ void frmPrintStockRotationList::cmdPrint_Click(int index)
         const db::BoundStatement q =
             listReportQuery(criteria(), ctx_.db.dialect().zqObject(QStringLiteral("tZQ_CUSTOMER_SHIP_REQUEST")));
         report.setRecordSource(q.sql, q.params);
+        if (index == 0) {
+            reports::previewReport(ctx_, report, this);
+            return;
+        }
         reporting::ReportOutput& output = reporting::reportOutput(ctx_.messages);
         if (index != 2)
             report.setPrinterPaper(output.printerPaper());
         if (!report.run(ctx_.db, ctx_.messages))
             return;
         switch (index) {
-        case 0: output.preview(report.document(), this); break;
         case 1: output.print(report.document()); break;
         case 2: {
             const auto type = reporting::exportTypeFromText(cboExportType->currentText());

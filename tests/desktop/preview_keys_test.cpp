@@ -4,6 +4,7 @@
 #include "desktop/keyboard.h"
 #include "desktop/virtual_desktop.h"
 #include "platform/reporting/output.h"
+#include "printing/private_cups.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ namespace {
 
 TEST(PreviewKeys, CtrlPAndThePrintButtonOpenThePrintDialog)
 {
+    // A print system to print on: without one the preview says so, and
+    // opens no print dialog.
+    test::PrivateCups cups;
+    cups.addPrinter(QStringLiteral("vesk-a4"), QStringLiteral("A4"), true);
     reporting::Document doc;
     doc.title = QStringLiteral("Sample");
     doc.pages << reporting::Page{} << reporting::Page{};

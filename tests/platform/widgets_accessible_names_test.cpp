@@ -121,7 +121,8 @@ TEST(AccessibleNames, ACaptionOfSeveralLinesAboveAFieldIsReadWhole)
 // reader reads when its zoom list (the edit inside it) or its page box
 // takes the focus is still a name, never the number it shows. The area that
 // shows the pages, which holds the focus when the preview opens, has a name
-// too, and Tab walks from it to the print button, each stop read by name.
+// too, and Tab walks from it through every stop, each read by name, the
+// print button among them, and back to it.
 TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
 {
     reporting::Document doc;
@@ -131,6 +132,7 @@ TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
     QStringList faults;
     QString opened;
     QStringList walk;
+    bool backAtTheStart = false;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }));
@@ -139,11 +141,13 @@ TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         ASSERT_NE(test::focusedAccessible(), nullptr);
         opened = test::focusedAccessible()->text(QAccessible::Name);
-        for (int tab = 0; tab < 12 && !walk.contains(QStringLiteral("Print")); ++tab) {
+        QWidget* start = QApplication::focusWidget();
+        for (int tab = 0; tab < 12 && !backAtTheStart; ++tab) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QAccessibleInterface* held = test::focusedAccessible();
             ASSERT_NE(held, nullptr);
             walk << held->text(QAccessible::Name);
+            backAtTheStart = QApplication::focusWidget() == start;
         }
         for (QWidget* box : dialog->findChildren<QWidget*>()) {
             const bool field = qobject_cast<QComboBox*>(box)
@@ -168,8 +172,8 @@ TEST(AccessibleNames, ThePreviewsBoxesAreReadByNameWhenTheyTakeTheFocus)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_EQ(read.size(), 2) << read.join(", ").toStdString(); // the zoom list and the page box
     EXPECT_EQ(opened, QStringLiteral("Pages"));
-    EXPECT_TRUE(walk.contains(QStringLiteral("Print"))) << walk.join(", ").toStdString();
-    EXPECT_FALSE(walk.contains(QString())) << walk.join(", ").toStdString();
+    EXPECT_TRUE(backAtTheStart) << walk.join(", ").toStdString();
+    EXPECT_EQ(walk, QStringList({"Zoom", "Page", "Print", "Pages"})) << walk.join(", ").toStdString();
 }
 
 namespace {

@@ -3,7 +3,11 @@
 // receives. The reports print from the print dialogs (no printer dialog)
 // and from the preview (Ctrl+P and the print dialog).
 #include "platform/widgets/messages.h"
+#include "platform/reporting/output.h"
 #include "printing/private_cups.h"
+#include "reports/packing_advice2_report.h"
+#include "reports/picking_list_reports.h"
+#include "reports/pl_documents_fixture.h"
 #include "reports/print_dialog.h"
 #include "reports/qa2_fixture.h"
 #include "reports/qa2_report.h"
@@ -11,15 +15,20 @@
 #include "reports/shipment_fixture.h"
 #include "reports/summary_dialogs.h"
 #include "support/print_qstring.h"
+#include "support/recording_messages.h"
 #include "support/report_files.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -27,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <functional>
 #include <stdexcept>
@@ -69,6 +80,55 @@ QStringList barcodesOnFirstPage(const QString& pdf, const QString& folder)
     read.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QDir(folder).filePath(images.first())});
     read.waitForFinished(60000);
     return QString::fromUtf8(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The words of the first page of a PDF, each with its box in points from
+// the top-left corner of the page as it reads (pdftotext), top to bottom.
+QList<QPair<QString, QRectF>> wordsOnFirstPage(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QList<QPair<QString, QRectF>> words;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words << qMakePair(m.captured(5), QRectF(from, to));
+    }
+    return words;
+}
+
+// Whether the first page reads upright: `first` and `next`, two words of
+// its first line, stand near the top of the page, `first` left of `next`.
+// A page turned half round shows them at the bottom, right to left; turned
+// a quarter, one above the other.
+::testing::AssertionResult readsUpright(const QString& pdf, const QString& first, const QString& next)
+{
+    const QList<QSizeF> pages = test::pdfPageSizes(pdf);
+    const auto words = wordsOnFirstPage(pdf);
+    QRectF a;
+    QRectF b;
+    for (const auto& [text, box] : words) {
+        if (text == first && a.isNull())
+            a = box;
+        else if (text == next && b.isNull())
+            b = box;
+    }
+    QStringList seen;
+    for (const auto& [text, box] : words.mid(0, 12))
+        seen << QStringLiteral("%1@%2,%3").arg(text).arg(box.x()).arg(box.y());
+    if (pages.isEmpty() || a.isNull() || b.isNull())
+        return ::testing::AssertionFailure() << "words not found: " << seen.join(u' ').toStdString();
+    const bool upright = a.top() < pages.first().height() / 4 && a.left() < b.left() && qAbs(a.top() - b.top()) < 2;
+    if (!upright)
+        return ::testing::AssertionFailure() << "page " << sizes(pages) << ": " << seen.join(u' ').toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 class Printing : public ::testing::Test {
@@ -121,6 +181,47 @@ protected:
         });
         EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
         return stillOpen;
+    }
+
+    // What the QA2 preview showed: how soon it opened, on which paper, and
+    // whether Ctrl+P then opened the print dialog (closed at once).
+    struct Previewed {
+        qint64 openedMs = -1;
+        QPageSize::PageSizeId paper = QPageSize::Custom;
+        bool printDialog = false;
+    };
+    Previewed previewThenCtrlP()
+    {
+        reports::QA2 report;
+        report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
+        QElapsedTimer clock;
+        Previewed seen;
+        // Watched without waiting: the wait for the print system runs the
+        // window's events, this watch included.
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            watch.stop();
+            seen.openedMs = clock.elapsed();
+            seen.paper = preview->printer()->pageLayout().pageSize().id();
+            QApplication::setActiveWindow(preview);
+            QTimer::singleShot(500, [&] {
+                seen.printDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr;
+                if (seen.printDialog)
+                    QApplication::activeModalWidget()->close();
+            });
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : preview, Qt::Key_P, Qt::ControlModifier);
+            QTest::qWait(600);
+            preview->close();
+        });
+        watch.start();
+        clock.start();
+        EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+        return seen;
     }
 
     test::TestDb t;
@@ -225,6 +326,106 @@ TEST_F(Printing, ThePreviewPrintsByCtrlPThePagesAndCopiesOfThePrintDialog)
     EXPECT_FALSE(text.contains(test::kShip()));
 }
 
+// Another printer chosen in the print dialog counts as the printer: QA2,
+// which leaves its paper to the printer, is laid out again on that
+// printer's Letter paper, and the job says so.
+TEST_F(Printing, APrinterChosenInThePrintDialogGetsPagesOfItsPaper)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-letter"), QStringLiteral("Letter"));
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-letter")); });
+    EXPECT_FALSE(previewAndPrint([](QPrintDialog& ask) {
+        auto* printers = ask.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("vesk-letter")));
+    }));
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job job = oneJob();
+    EXPECT_EQ(job.printer, QStringLiteral("vesk-letter"));
+    EXPECT_TRUE(job.options.contains(QStringLiteral("media=Letter"))) << job.options.toStdString();
+    const QList<QSizeF> pages = test::pdfPageSizes(job.document);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QSizeF& page : pages)
+        EXPECT_TRUE(sameSize(page, QSizeF(612, 792))) << sizes(pages);
+}
+
+// A print server that takes connections and never answers (hung, or its
+// scheduler stopped): Print says in the program's words that the print
+// system did not answer and nothing was printed, within 5 s. Meanwhile the
+// window is drawn under the busy cursor, and a key typed on another button
+// is dropped, so it does not act once the wait is over.
+TEST_F(Printing, APrintSystemThatDoesNotAnswerIsToldWithinFiveSeconds)
+{
+    const test::OtherPrintServer hung(true);
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.show();
+    auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint(2)"));
+    bool drawnBusy = false;
+    QTimer::singleShot(1500, &dialog, [&] {
+        drawnBusy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::keyClick(exportButton, Qt::Key_Space);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dialog.cmdPrint_Click(1);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(drawnBusy) << "the window went on, under the busy cursor";
+    QTest::qWait(100);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 4 seconds.\nNothing was printed."));
+}
+
+// The preview does not wait for a print system that does not answer: it
+// opens within 5 s on the layout's own paper, and Ctrl+P says that the
+// print system did not answer, opening no print dialog.
+TEST_F(Printing, APreviewOpensWithinFiveSecondsWhenThePrintSystemDoesNotAnswer)
+{
+    const test::OtherPrintServer hung(true);
+    const Previewed seen = previewThenCtrlP();
+    EXPECT_GE(seen.openedMs, 0);
+    EXPECT_LT(seen.openedMs, 5000);
+    EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
+    EXPECT_FALSE(seen.printDialog);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 4 seconds.\nNothing was printed."));
+}
+
+// No print server at all (the scheduler is not running): Print says that
+// the print system cannot be reached, not that no printer is set up, and
+// so does Ctrl+P in the preview, which writes no file in its place.
+TEST_F(Printing, APrintSystemThatCannotBeReachedIsToldAsSuch)
+{
+    const test::OtherPrintServer none(false);
+    const QString cannot = QStringLiteral("The print system cannot be reached.\nNothing was printed.");
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[0].text, cannot);
+
+    EXPECT_FALSE(previewThenCtrlP().printDialog);
+    ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[1].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[1].text, cannot);
+}
+
+// A print that goes to a file (the print dialog's Print to File) says
+// which file it wrote.
+TEST_F(Printing, APrintToAFileSaysWhichFile)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("qa2.pdf"));
+    EXPECT_FALSE(previewAndPrint([&](QPrintDialog& ask) {
+        auto* printers = ask.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+        ask.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(file);
+    }));
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was written to the file %1.").arg(file));
+}
+
 // A printer that takes no jobs: the print dialog's Print says so and prints
 // nothing; so does the preview, which stays open for another try.
 TEST_F(Printing, APrinterThatTakesNoJobsIsTold)
@@ -284,6 +485,117 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
                                                          "document-format \"application/pdf\".\nNothing was printed."));
     QTest::qWait(300);
     EXPECT_TRUE(newJobs().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Prints what the program would preview, on the default printer, as the
+// print dialog's Print does.
+class PrintInsteadOfPreview : public reporting::ReportOutput {
+public:
+    void preview(const reporting::Document& d, QWidget*) override { printer.print(d); }
+    void print(const reporting::Document& d) override { printer.print(d); }
+    std::optional<reporting::PrinterPaper> printerPaper() const override { return printer.printerPaper(); }
+
+    test::RecordingMessages messages;
+    reporting::QtReportOutput printer{messages};
+};
+
+class PickingListPrinting : public test::PlDocuments {
+protected:
+    void SetUp() override
+    {
+        test::PlDocuments::SetUp();
+        reporting::setReportOutput(&printing);
+        before_ = static_cast<int>(privateCups().jobs().size());
+        pickingList(QStringLiteral("PA-1"), lots(QStringLiteral("A"), 2));
+        packingAdvice(QStringLiteral("PA-1"), {{"CTN-A", 1, "SLA01", 100}, {"CTN-A", 2, "SLA02", 200}});
+    }
+
+    test::PrivateCups::Job nextJob()
+    {
+        if (!privateCups().waitForJobs(before_ + 1))
+            throw std::runtime_error(("no job reached the printer:\n" + privateCups().log()).toStdString());
+        return privateCups().jobs().at(before_++);
+    }
+
+    PrintInsteadOfPreview printing;
+    int before_ = 0;
+};
+
+// A queue set to print across by default, as plants set a wide-form
+// printer's: every job says the orientation its pages were laid out in, so
+// the packing advice (portrait) comes out upright, and the picking list
+// (across) as it does on a queue set upright, never turned by the queue's
+// default.
+TEST_F(PickingListPrinting, EveryJobSaysItsOrientationAndComesOutAsLaidOutOnAQueueSetAcross)
+{
+    const auto printBoth = [&] {
+        EXPECT_TRUE(reports::PrintPackingAdvice2(t.ctx(), nullptr, QStringLiteral("PA-1")));
+        EXPECT_TRUE(reports::PrintPickingList(t.ctx(), nullptr, QStringLiteral("PA-1")));
+        return std::pair{nextJob(), nextJob()};
+    };
+    const auto [adviceUpright, listUpright] = printBoth();
+    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-o"),
+                                                  QStringLiteral("orientation-requested-default=4")});
+    const auto upright = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
+                                                      QStringLiteral("orientation-requested-default")});
+    });
+    const auto [advice, list] = printBoth();
+
+    EXPECT_TRUE(advice.options.contains(QStringLiteral("orientation-requested=3"))) << advice.options.toStdString();
+    EXPECT_TRUE(advice.options.contains(QStringLiteral("media=A4"))) << advice.options.toStdString();
+    for (const QSizeF& page : test::pdfPageSizes(advice.document))
+        EXPECT_TRUE(sameSize(page, kA4));
+    EXPECT_TRUE(readsUpright(advice.document, QStringLiteral("Packing"), QStringLiteral("Advice")));
+    EXPECT_EQ(wordsOnFirstPage(advice.document), wordsOnFirstPage(adviceUpright.document));
+
+    EXPECT_TRUE(list.options.contains(QStringLiteral("orientation-requested=4"))) << list.options.toStdString();
+    for (const QSizeF& page : test::pdfPageSizes(list.document))
+        EXPECT_TRUE(sameSize(page, kA4Across));
+    const auto listWords = wordsOnFirstPage(list.document);
+    EXPECT_FALSE(listWords.isEmpty());
+    EXPECT_EQ(listWords, wordsOnFirstPage(listUpright.document));
+    EXPECT_TRUE(printing.messages.shown.isEmpty()) << printing.messages.last().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// With a print system to ask, a QA2 preview opened, drawn and closed keeps
+// nothing: a hundred in a row leave the program's memory where the first
+// ten left it, within the allocator's noise.
+TEST_F(Printing, QA2PreviewsInARowKeepNoMemory)
+{
+    auto previewOnce = [&] {
+        reports::QA2 report;
+        report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            QTest::qWait(20); // shown and drawn
+            dialog->reject();
+        });
+        poll.start();
+        EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+    };
+    // The first previews fill the caches that any window fills (fonts, styles).
+    for (int i = 0; i < 10; ++i)
+        previewOnce();
+    const size_t before = mallinfo2().uordblks;
+    constexpr int kPreviews = 100;
+    for (int i = 0; i < kPreviews; ++i)
+        previewOnce();
+    const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
+    EXPECT_LT(grown / kPreviews, 1024) << grown << " bytes after " << kPreviews << " previews";
 }
 
 } // namespace

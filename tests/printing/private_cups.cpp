@@ -9,7 +9,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace vesk::test {
 
@@ -37,8 +43,8 @@ void write(const QString& path, const QString& text, QFileDevice::Permissions pe
         f.setPermissions(permissions);
 }
 
-// Writes each job's document as it comes (no filter: the printer takes
-// PDF) and what came with it: the printer, the title, the copies and the
+// Writes each job's document as the print system's PDF filter hands it on
+// and what came with it: the printer, the title, the copies and the
 // options.
 const char* kBackend = R"(#!/bin/sh
 if [ $# -eq 0 ]; then
@@ -68,7 +74,9 @@ QString ppd(const QString& paper, bool takesPdf)
         "*ModelName: \"VESK PDF\"\n*ShortNickName: \"VESK PDF\"\n*NickName: \"VESK PDF\"\n*PSVersion: \"(3010.000) 0\"\n"
         "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
         "*TTRasterizer: Type42\n*cupsVersion: 2.4\n");
-    out += takesPdf ? QStringLiteral("*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 -\"\n")
+    // PDF comes through the print system's own PDF filter, as to a plant's
+    // printers: it applies the job's paper, orientation and page range.
+    out += takesPdf ? QStringLiteral("*cupsFilter: \"application/vnd.cups-pdf 0 -\"\n")
                     : QStringLiteral("*cupsFilter2: \"image/pwg-raster image/pwg-raster 0 -\"\n");
     for (const char* keyword : {"PageSize", "PageRegion"}) {
         out += QStringLiteral("*OpenUI *%1: PickOne\n*OrderDependency: 10 AnySetup *%1\n*Default%1: %2\n").arg(keyword, paper);
@@ -92,7 +100,7 @@ PrivateCups::PrivateCups()
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder for the print system");
     const QString root = dir_.path();
-    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "bin/backend", "bin/daemon", "out", "ppd-src"}) {
+    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "bin/backend", "bin/daemon", "bin/filter", "out", "ppd-src"}) {
         if (!QDir(root).mkpath(QString::fromLatin1(sub)))
             throw std::runtime_error("cannot make the print system's folders");
     }
@@ -100,6 +108,9 @@ PrivateCups::PrivateCups()
     const QString exec = QStringLiteral("/usr/lib/cups/daemon/cups-exec");
     if (!QFile::exists(exec) || !QFile::link(exec, root + QStringLiteral("/bin/daemon/cups-exec")))
         throw std::runtime_error("cups-exec of cups-daemon is missing (scripts/install-deps installs cups-daemon)");
+    const QString pdftopdf = QStringLiteral("/usr/lib/cups/filter/pdftopdf");
+    if (!QFile::exists(pdftopdf) || !QFile::link(pdftopdf, root + QStringLiteral("/bin/filter/pdftopdf")))
+        throw std::runtime_error("pdftopdf of cups-filters is missing (scripts/install-deps installs cups-filters)");
     write(root + QStringLiteral("/bin/backend/vesk-pdf"), QString::fromLatin1(kBackend),
           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     socket_ = root + QStringLiteral("/cups.sock");
@@ -122,6 +133,7 @@ PrivateCups::PrivateCups()
     qputenv("HOME", root.toLocal8Bit());            // nor of the user
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+    cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
 
     daemon_ = std::make_unique<QProcess>();
     daemon_->setProcessChannelMode(QProcess::MergedChannels);
@@ -224,6 +236,33 @@ QString PrivateCups::log() const
 {
     QFile f(dir_.path() + QStringLiteral("/log/error_log"));
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+OtherPrintServer::OtherPrintServer(bool listening)
+    : before_(qgetenv("CUPS_SERVER"))
+{
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("hung.sock")));
+    if (listening) {
+        // Connections wait in the backlog: taken by the system, never
+        // accepted, never answered.
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+            || ::listen(socket_, 128) != 0)
+            throw std::runtime_error("cannot make the hung print server's socket");
+    }
+    qputenv("CUPS_SERVER", path);
+    cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
+}
+
+OtherPrintServer::~OtherPrintServer()
+{
+    qputenv("CUPS_SERVER", before_);
+    cupsSetServer(nullptr);
+    if (socket_ >= 0)
+        ::close(socket_);
 }
 
 QList<QSizeF> pdfPageSizes(const QString& path)

@@ -58,6 +58,23 @@ private:
     std::unique_ptr<QProcess> daemon_;
 };
 
+// Points the program at another print server for as long as it lives:
+// one that takes connections and never answers (a hung print server), or
+// with `listening` off none at all (a stopped scheduler). Everything of this
+// thread that asks the print system asks it then, Qt included.
+class OtherPrintServer {
+public:
+    explicit OtherPrintServer(bool listening);
+    ~OtherPrintServer();
+    OtherPrintServer(const OtherPrintServer&) = delete;
+    OtherPrintServer& operator=(const OtherPrintServer&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray before_;
+    int socket_ = -1;
+};
+
 // The print system of this test program.
 PrivateCups& privateCups();
 

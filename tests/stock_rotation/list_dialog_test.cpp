@@ -21,9 +21,16 @@ namespace {
 class Recorder : public reporting::ReportOutput {
 public:
     void preview(const reporting::Document&, QWidget*) override { ++previews; }
-    void print(const reporting::Document&) override { ++prints; }
+    void print(const reporting::Document& d) override
+    {
+        ++prints;
+        printed = d.setup;
+    }
+    std::optional<reporting::PrinterPaper> printerPaper() const override { return paper; }
     int previews = 0;
     int prints = 0;
+    std::optional<reporting::PrinterPaper> paper;
+    reporting::PageSetup printed;
 };
 
 } // namespace
@@ -72,4 +79,21 @@ TEST(StockRotationListDialog, PreviewsPrintsAndExportsTheListOfItsCriteria)
     d.cmdPrint_Click(2);
     EXPECT_TRUE(f.t.messages().texts().isEmpty());
     reporting::setReportOutput(nullptr);
+}
+
+// The list is too wide for A4 upright: on an A4 printer set upright it
+// prints on A4 across, which the printer has, not on its designed Letter.
+TEST(StockRotationListDialog, OnAnA4PrinterSetUprightTheListPrintsOnA4Across)
+{
+    RotationFixture f;
+    f.note("KY", "RMA-1", {"A1"});
+    Recorder output;
+    output.paper = reporting::PrinterPaper{QPageSize::A4, QPageLayout::Portrait};
+    reporting::setReportOutput(&output);
+    frmPrintStockRotationList d(f.t.ctx());
+    d.cmdPrint_Click(1);
+    reporting::setReportOutput(nullptr);
+    ASSERT_EQ(output.prints, 1);
+    EXPECT_EQ(output.printed.paper, QPageSize::A4);
+    EXPECT_EQ(output.printed.orientation, QPageLayout::Landscape);
 }

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <numeric>
 #include <set>
 
 #if defined(__GLIBC__)
@@ -250,6 +251,29 @@ QString exportDocument(const Document& document, ExportType type, const QString&
     return path;
 }
 
+bool writePdfPages(const Document& document, const QList<int>& pages, QIODevice& out)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(kTwipsPerInch);
+    writer.setPageLayout(document.setup.pageLayout());
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("VESK"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    PagePainter painted(painter);
+    bool first = true;
+    for (int i : pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        useTwips(painter, kTwipsPerInch);
+        painted.paint(document.pages.at(i));
+    }
+    painter.end();
+    return true;
+}
+
 void writePdf(const Document& document, const QString& path)
 {
 #if defined(__GLIBC__)
@@ -266,24 +290,10 @@ void writePdf(const Document& document, const QString& path)
 #endif
     FileReplacement file(path);
     WriteBuffer buffered(file);
-    {
-        QPdfWriter writer(&buffered);
-        writer.setResolution(kTwipsPerInch);
-        writer.setPageLayout(document.setup.pageLayout());
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("VESK"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            cannotWrite(path, QStringLiteral("the PDF writer did not start"));
-        PagePainter pages(painter);
-        for (int i = 0; i < document.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            useTwips(painter, kTwipsPerInch);
-            pages.paint(document.pages[i]);
-        }
-        painter.end();
-    }
+    QList<int> all(document.pages.size());
+    std::iota(all.begin(), all.end(), 0);
+    if (!writePdfPages(document, all, buffered))
+        cannotWrite(path, QStringLiteral("the PDF writer did not start"));
     buffered.flushBuffer(); // a refused write shows at the commit
     file.commit();
 }

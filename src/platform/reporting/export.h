@@ -3,9 +3,12 @@
 #include "platform/reporting/page.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 namespace vesk::reporting {
 
@@ -50,6 +53,9 @@ SpreadsheetColumns spreadsheetColumns(const Document& document, const Spreadshee
 
 // The writers, each replacing `path` atomically.
 void writePdf(const Document& document, const QString& path);
+// Writes the pages at `pages` (indexes from 0, in the order given) as a PDF
+// on the document's paper to `out`; false when the PDF writer did not start.
+bool writePdfPages(const Document& document, const QList<int>& pages, QIODevice& out);
 // A TIFF page is one bit a dot at 300 dots per inch, a document's usual
 // resolution: there the narrowest barcodes of the layouts still have two
 // dots a module.

@@ -1,6 +1,7 @@
 #include "platform/reporting/output.h"
 
 #include "platform/errors.h"
+#include "platform/reporting/export.h"
 #include "platform/reporting/print_system.h"
 #include "platform/reporting/render.h"
 #include "platform/widgets/busy_cursor.h"
@@ -9,15 +10,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGraphicsView>
 #include <QHash>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QToolBar>
 
 namespace vesk::reporting {
@@ -25,6 +28,43 @@ namespace vesk::reporting {
 namespace {
 
 ReportOutput* replaced = nullptr;
+
+// The print system's options the print dialog set on the printer, name and
+// value in turn (Qt keeps them under this key of its print engine).
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+QStringList dialogOptions(const QPrinter& printer)
+{
+    QPrintEngine* engine = printer.printEngine();
+    return engine ? engine->property(kCupsOptions).toStringList() : QStringList();
+}
+
+// The pages as a PDF file for the print system, on the document's paper.
+QString writeJobFile(const Document& document, const QList<int>& pages)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/vesk-print-XXXXXX.pdf"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw FileError(QStringLiteral("The print could not be prepared: %1\nNothing was printed.").arg(file.errorString()));
+    if (!writePdfPages(document, pages, file)) {
+        file.remove();
+        throw FileError(QStringLiteral("The print could not be prepared.\nNothing was printed."));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        file.remove();
+        throw FileError(QStringLiteral("The print could not be prepared: %1\nNothing was printed.").arg(file.errorString()));
+    }
+    return file.fileName();
+}
+
+// The pages as a job on a print queue, asked of the print system with a
+// limit: whether the printer takes jobs, then the job.
+void printOnQueue(const QString& queue, const Document& document, const QList<int>& pages, const QPrinter* printer)
+{
+    print_system::printerTakingJobs(queue);
+    print_system::submit(queue, writeJobFile(document, pages), document.title, jobOptions(document, printer));
+}
 
 // The preview's tool bar has no captions: its zoom list and its page box
 // are named by what they hold, its buttons by their actions; the area that
@@ -37,8 +77,13 @@ void nameBoxesAndPages(QPrintPreviewDialog& dialog)
         if (!qobject_cast<QComboBox*>(page->parentWidget()))
             page->setAccessibleName(QStringLiteral("Page"));
     }
-    for (QPrintPreviewWidget* pages : dialog.findChildren<QPrintPreviewWidget*>())
+    // The area is one stop: its view holds the focus for it, so that Tab
+    // leaves it and comes back to it, not to an inner stop of its own.
+    for (QPrintPreviewWidget* pages : dialog.findChildren<QPrintPreviewWidget*>()) {
         pages->setAccessibleName(QStringLiteral("Pages"));
+        if (auto* view = pages->findChild<QGraphicsView*>())
+            pages->setFocusProxy(view);
+    }
     for (QGraphicsView* pages : dialog.findChildren<QGraphicsView*>())
         pages->setAccessibleName(QStringLiteral("Pages"));
 }
@@ -53,11 +98,35 @@ QAction* printAction(QPrintPreviewDialog& dialog)
     return nullptr;
 }
 
-// The print dialog over the preview, then the print. Refused, the preview
-// stays open for another try.
-void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Document& document,
-                      widgets::Messages& messages)
+// The paper chosen in the print dialog: another paper or orientation under
+// the printer's properties, else the paper of another printer than the one
+// the pages were laid out for. None: the pages as they are.
+std::optional<PrinterPaper> chosenPaper(const QPrinter& printer, const Document& document, const QString& laidOutFor)
 {
+    const QPageLayout layout = printer.pageLayout();
+    const QPageSize::PageSizeId id = layout.pageSize().id();
+    if (id != QPageSize::Custom && (id != document.setup.paper || layout.orientation() != document.setup.orientation))
+        return PrinterPaper{id, layout.orientation()};
+    if (printer.printerName() != laidOutFor)
+        return print_system::printerTakingJobs(printer.printerName()).paper;
+    return std::nullopt;
+}
+
+// The print dialog over the preview, then the print. Refused, the preview
+// stays open for another try. A print system that cannot be reached or
+// does not answer is told before the dialog, which would ask it without a
+// limit.
+void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Document& document,
+                      const Relayout& relayout, const QString& laidOutFor, widgets::Messages& messages)
+{
+    try {
+        print_system::defaultPrinter();
+    } catch (const VeskError& e) {
+        if (!print_system::answered()) {
+            messages.show(e.text(), widgets::Icon::Critical);
+            return;
+        }
+    }
     const int pages = static_cast<int>(document.pages.size());
     const auto* view = preview.findChild<QPrintPreviewWidget*>();
     const int current = view ? view->currentPage() : 1;
@@ -68,27 +137,41 @@ void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Doc
     ask.setOption(QAbstractPrintDialog::PrintCurrentPage);
     if (ask.exec() != QDialog::Accepted)
         return;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     try {
-        printOn(printer, document, PrintChoice::of(printer, current));
+        const Document* pagesOf = &document;
+        if (relayout && !toFile) {
+            if (const auto paper = chosenPaper(printer, document, laidOutFor)) {
+                if (const Document* again = relayout(*paper))
+                    pagesOf = again;
+            }
+        }
+        printOn(printer, *pagesOf, PrintChoice::of(printer, current));
     } catch (const VeskError& e) {
         messages.show(e.text(), widgets::Icon::Critical);
         return;
     }
+    if (toFile)
+        messages.show(QStringLiteral("The print was written to the file %1.").arg(QDir::toNativeSeparators(printer.outputFileName())),
+                      widgets::Icon::Information);
     preview.accept();
 }
 
 // The print button (Ctrl+P) prints through printFromPreview: Qt's own
 // prints every page whatever the print dialog chose, and closes the preview
 // whatever the print system answered. The button takes the focus by Tab.
-void printByKeys(QPrintPreviewDialog& preview, QPrinter& printer, const Document& document, widgets::Messages& messages)
+void printByKeys(QPrintPreviewDialog& preview, QPrinter& printer, const Document& document, const Relayout& relayout,
+                 widgets::Messages& messages)
 {
     QAction* print = printAction(preview);
     if (!print)
         return;
     print->disconnect(&preview);
     print->setShortcut(QKeySequence::Print);
-    QObject::connect(print, &QAction::triggered, &preview,
-                     [&preview, &printer, &document, &messages] { printFromPreview(preview, printer, document, messages); });
+    const QString laidOutFor = printer.printerName();
+    QObject::connect(print, &QAction::triggered, &preview, [&preview, &printer, &document, relayout, laidOutFor, &messages] {
+        printFromPreview(preview, printer, document, relayout, laidOutFor, messages);
+    });
     for (QToolBar* toolbar : preview.findChildren<QToolBar*>()) {
         if (QWidget* button = toolbar->widgetForAction(print)) {
             button->setFocusPolicy(Qt::TabFocus);
@@ -126,6 +209,11 @@ void shareIcons(QPrintPreviewDialog& preview)
 
 void QtReportOutput::preview(const Document& document, QWidget* parent)
 {
+    previewForPrinters(document, parent, {});
+}
+
+void QtReportOutput::previewForPrinters(const Document& document, QWidget* parent, const Relayout& relayout)
+{
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
     QPrintPreviewDialog dialog(&printer, parent);
@@ -134,23 +222,24 @@ void QtReportOutput::preview(const Document& document, QWidget* parent)
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter* p) { printDocument(document, *p); });
     nameBoxesAndPages(dialog);
-    printByKeys(dialog, printer, document, *messages_);
+    printByKeys(dialog, printer, document, relayout, *messages_);
     shareIcons(dialog);
     dialog.exec();
 }
 
 void QtReportOutput::print(const Document& document)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw FileError(QStringLiteral("No default printer is set up."));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printOn(printer, document, PrintChoice());
+    const print_system::Printer printer = print_system::defaultPrinter();
+    printOnQueue(printer.name, document, pagesToPrint(static_cast<int>(document.pages.size()), PrintChoice()), nullptr);
 }
 
 std::optional<PrinterPaper> QtReportOutput::printerPaper() const
 {
-    return print_system::defaultPaper();
+    try {
+        return print_system::defaultPrinter().paper;
+    } catch (const VeskError&) {
+        return std::nullopt; // the layout's own paper
+    }
 }
 
 ReportOutput& reportOutput(widgets::Messages& messages)
@@ -176,6 +265,27 @@ PrintChoice PrintChoice::of(const QPrinter& printer, int currentPage)
     if (!printer.supportsMultipleCopies()) {
         c.copies = printer.copyCount();
         c.collate = printer.collateCopies();
+    }
+    // The print dialog may leave the range it was given to the print
+    // system; the program selects the pages itself.
+    if (c.range == QPrinter::AllPages) {
+        const QStringList options = dialogOptions(printer);
+        const qsizetype at = options.indexOf(QStringLiteral("page-ranges"));
+        if (at >= 0 && at % 2 == 0 && at + 1 < options.size()) {
+            QPageRanges ranges;
+            for (const QString& part : options.at(at + 1).split(u',')) {
+                bool fromOk = false;
+                bool toOk = false;
+                const int from = part.section(u'-', 0, 0).toInt(&fromOk);
+                const int to = part.contains(u'-') ? part.section(u'-', 1).toInt(&toOk) : from;
+                if (fromOk && (toOk || !part.contains(u'-')) && from >= 1 && to >= from)
+                    ranges.addRange(from, to);
+            }
+            if (!ranges.isEmpty()) {
+                c.range = QPrinter::PageRange;
+                c.pages = ranges;
+            }
+        }
     }
     return c;
 }
@@ -216,6 +326,43 @@ QList<int> pagesToPrint(int pageCount, const PrintChoice& choice)
     return out;
 }
 
+QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const QPrinter* printer)
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    const auto add = [&out](const QByteArray& key, const QByteArray& value) { out.append({key, value}); };
+    // Nothing is left to the queue's defaults: a queue set across would
+    // turn a portrait page upside down.
+    add("media", QPageSize::key(document.setup.paper).toLatin1());
+    add("orientation-requested", document.setup.orientation == QPageLayout::Landscape ? "4" : "3");
+    if (!printer)
+        return out;
+    if (printer->supportsMultipleCopies() && printer->copyCount() > 1) {
+        add("copies", QByteArray::number(printer->copyCount()));
+        add("multiple-document-handling", printer->collateCopies() ? "separate-documents-collated-copies"
+                                                             : "separate-documents-uncollated-copies");
+    }
+    switch (printer->duplex()) {
+    case QPrinter::DuplexNone: break;
+    case QPrinter::DuplexAuto:
+        add("sides", document.setup.orientation == QPageLayout::Landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
+    }
+    // The dialog's other choices (banner pages, pages per sheet ...), but
+    // neither a page range, the program's to select, nor another paper or
+    // orientation than the pages'.
+    const QStringList options = dialogOptions(*printer);
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        const QString& key = options.at(i);
+        if (key == u"page-ranges" || key == u"media" || key == u"orientation-requested" || key == u"landscape"
+            || key == u"PageSize" || key == u"copies")
+            continue;
+        add(key.toUtf8(), options.at(i + 1).toUtf8());
+    }
+    return out;
+}
+
 void printOn(QPrinter& printer, const Document& document, const PrintChoice& choice)
 {
     const QList<int> pages = pagesToPrint(static_cast<int>(document.pages.size()), choice);
@@ -223,13 +370,10 @@ void printOn(QPrinter& printer, const Document& document, const PrintChoice& cho
         throw FileError(QStringLiteral("The document has no page that was asked for.\nNothing was printed."));
     widgets::showBusyCursorUntilIdle();
     printer.setDocName(document.title);
-    // A print queue: Qt hands the job over without reading the answer.
-    const bool queued = printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
-    if (queued)
-        print_system::checkTakesJobs(printer.printerName());
-    printPages(document, printer, pages);
-    if (queued)
-        print_system::checkJobTaken(printer.printerName());
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        printOnQueue(printer.printerName(), document, pages, &printer);
+    else
+        printPages(document, printer, pages);
 }
 
 } // namespace vesk::reporting

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPageRanges>
 #include <QPrinter>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,6 +16,11 @@ class Messages;
 
 namespace vesk::reporting {
 
+// Lays a report out again for a printer's paper and orientation, and
+// returns its document; null where the pages stay as they are (its layout
+// names its paper, or the paper is the one it was laid out on).
+using Relayout = std::function<const Document*(const PrinterPaper&)>;
+
 // Where finished reports are shown and printed. The program uses the
 // preview window and the printers; tests put a recorder in its place.
 class ReportOutput {
@@ -22,6 +28,13 @@ public:
     virtual ~ReportOutput() = default;
     // Shows the document in the preview window and returns when it closes.
     virtual void preview(const Document& document, QWidget* parent) = 0;
+    // The same for a report that `relayout` lays out again for the printer
+    // and paper chosen in the print dialog.
+    virtual void previewForPrinters(const Document& document, QWidget* parent, const Relayout& relayout)
+    {
+        (void)relayout;
+        preview(document, parent);
+    }
     // Prints every page on the default printer without a printer dialog.
     virtual void print(const Document& document) = 0;
     // The paper and orientation the printer takes by default, for the
@@ -31,8 +44,13 @@ public:
 
 // The preview window and the system's printers. The preview prints by its
 // print button or Ctrl+P, through the print dialog, which chooses the
-// printer, the pages and the copies; what the print system refuses there is
-// told through `messages`, and the preview stays open.
+// printer, the paper, the pages and the copies; what the print system
+// refuses there is told through `messages`, and the preview stays open.
+// Every job carries the paper and orientation its pages were laid out on,
+// and the program selects the pages itself: the print system gets no page
+// range. Each question to the print system has a limit (print_system.h);
+// the preview asks through printerPaper() before it opens, so that a print
+// system that does not answer keeps Qt's own questions from waiting.
 class QtReportOutput : public ReportOutput {
 public:
     explicit QtReportOutput(widgets::Messages& messages)
@@ -41,8 +59,9 @@ public:
     }
 
     void preview(const Document& document, QWidget* parent) override;
-    // Throws FileError when no printer is set up or the printer refuses the
-    // job.
+    void previewForPrinters(const Document& document, QWidget* parent, const Relayout& relayout) override;
+    // Throws FileError when the print system cannot be reached or does not
+    // answer, when no printer is set up or when the printer refuses the job.
     void print(const Document& document) override;
     // The default printer's.
     std::optional<PrinterPaper> printerPaper() const override;
@@ -77,8 +96,15 @@ struct PrintChoice {
 QList<int> pagesToPrint(int pageCount, const PrintChoice& choice);
 
 // Prints the pages asked for on the printer, named in its queue by the
-// document's title, under the busy cursor. Throws FileError when the print
-// system refuses the job or nothing of the document was asked for.
+// document's title, under the busy cursor: a print queue gets them as a job
+// of the print system's, a file printer writes its file. Throws FileError
+// when the print system cannot be reached, does not answer or refuses the
+// job, or nothing of the document was asked for.
 void printOn(QPrinter& printer, const Document& document, const PrintChoice& choice);
+
+// What a job tells the print system beside its pages: the paper and
+// orientation they were laid out on, and from the print dialog's `printer`
+// (if any) the copies, the sides and its other choices, never a page range.
+QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const QPrinter* printer);
 
 } // namespace vesk::reporting

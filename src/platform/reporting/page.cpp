@@ -40,8 +40,18 @@ PageSetup PageSetup::onPrinter(const PrinterPaper& printer) const
         on.paper = printer.paper;
     if (printersOrientation)
         on.orientation = printer.orientation;
-    // The right margin may give way; the designed width may not.
-    return on.marginLeft + on.printWidth <= on.pageWidth() ? on : *this;
+    // The right margin may give way; the designed width may not. Where the
+    // printer's paper does not hold it as the printer holds the paper, the
+    // same paper turned may: a printer stops for paper it does not have.
+    const auto holds = [](const PageSetup& s) { return s.marginLeft + s.printWidth <= s.pageWidth(); };
+    if (holds(on))
+        return on;
+    if (printersOrientation) {
+        on.orientation = on.orientation == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+        if (holds(on))
+            return on;
+    }
+    return *this;
 }
 
 int PageSetup::pageWidth() const

@@ -72,7 +72,8 @@ struct PageSetup {
 
     // The setup on a printer: its paper and orientation where the layout
     // leaves them to it, as long as the designed width still fits across
-    // the paper from the left margin; otherwise the layout's own paper.
+    // the paper from the left margin; else, where the layout leaves the
+    // orientation to it, that paper turned; otherwise the layout's own.
     PageSetup onPrinter(const PrinterPaper& printer) const;
 
     // The paper's size in its orientation.

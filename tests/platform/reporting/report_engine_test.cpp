@@ -443,6 +443,10 @@ TEST(PageSetup, OnThePrintersPaperWhereTheLayoutLeavesItAndItFits)
         {"too wide for the printer's", setup(QPageSize::Legal, across, 360, 19425, true, false), {QPageSize::A4, portrait}, QPageSize::Legal, across},
         {"wide enough on the printer's", setup(QPageSize::Legal, across, 360, 19425, true, false), {QPageSize::A3, portrait}, QPageSize::A3, across},
         {"both named", setup(QPageSize::A4, across, 200, 16138, false, false), {QPageSize::Letter, portrait}, QPageSize::A4, across},
+        // The Stock Rotation List: 720 + 14400 is wider than A4 upright
+        // (11906); the printer's paper turned holds it before Letter does.
+        {"the printer's paper turned", setup(QPageSize::Letter, across, 720, 14400, true, true), {QPageSize::A4, portrait}, QPageSize::A4, across},
+        {"turned, still too wide", setup(QPageSize::Legal, across, 360, 19425, true, true), {QPageSize::A4, portrait}, QPageSize::Legal, across},
     };
     for (const Case& c : cases) {
         const PageSetup on = c.layout.onPrinter(c.printer);

@@ -120,14 +120,23 @@ TEST(ReportOutput, AFilePrinterGetsThePagesAndCopiesAskedFor)
     EXPECT_THROW(printOn(printer, numberedPages(4), PrintChoice::of(printer, 1)), FileError);
 }
 
-// Each preview lets go of what it drew when it closes: twenty previews in a
-// row leave the program's memory where the first ten left it (each preview
-// kept some 50 kB in the program's pixmap cache: the icons of its tool bar,
-// loaded and drawn anew).
+// Each preview lets go of what it drew when it closes: a hundred previews in
+// a row leave the program's memory where the first ten left it, within the
+// allocator's noise (each preview kept some 50 kB in the program's pixmap
+// cache: the icons of its tool bar, loaded and drawn anew).
 TEST(ReportOutput, PreviewsInARowKeepNoMemory)
 {
     test::RecordingMessages messages;
-    const Document doc = numberedPages(2);
+    // Pages as full as a report's: what a preview draws of them weighs kB.
+    Document doc = numberedPages(2);
+    for (Page& page : doc.pages) {
+        for (int row = 0; row < 60; ++row) {
+            PageItem cell = page.items.first();
+            cell.y = static_cast<qint16>(1800 + row * 240);
+            cell.text = QStringLiteral("ROW %1 LOT%2 BOX%3").arg(row).arg(row * 7, 6, 10, QLatin1Char('0')).arg(row % 9);
+            page.items << cell;
+        }
+    }
     auto previewOnce = [&] {
         QTimer::singleShot(0, [] {
             QWidget* dialog = nullptr;
@@ -141,11 +150,11 @@ TEST(ReportOutput, PreviewsInARowKeepNoMemory)
     for (int i = 0; i < 10; ++i)
         previewOnce();
     const size_t before = mallinfo2().uordblks;
-    constexpr int kPreviews = 20;
+    constexpr int kPreviews = 100;
     for (int i = 0; i < kPreviews; ++i)
         previewOnce();
     const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
-    EXPECT_LT(grown / kPreviews, 8 * 1024) << grown << " bytes after " << kPreviews << " previews";
+    EXPECT_LT(grown / kPreviews, 1024) << grown << " bytes after " << kPreviews << " previews";
 }
 
 } // namespace
