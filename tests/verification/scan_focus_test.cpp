@@ -304,8 +304,9 @@ TEST(ScanWindowFocus, TheKeyInTheShipFieldPassesItsOwnCheckOnceTheCustomerOrTheT
                 EXPECT_EQ(d.focus(), d.w->txtBoxId);
             }
             EXPECT_EQ(d.shown(), before);
-            if (step.change == Change::Tick)
+            if (step.change == Change::Tick) {
                 EXPECT_TRUE(d.w->chkHasPL->isChecked());
+            }
         }
     }
 }
