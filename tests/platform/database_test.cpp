@@ -519,8 +519,9 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("ZQ.sqlite")).constData(), &holder), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         const QString markFile = preparationMarkFile(dir.filePath("main.sqlite"));
-        if (c.mark == Mark::HeldPastAFolder || c.mark == Mark::AFolder)
+        if (c.mark == Mark::HeldPastAFolder || c.mark == Mark::AFolder) {
             ASSERT_TRUE(QDir().mkdir(markFile));
+        }
         std::optional<PreparationMark> mark;
         if (c.mark == Mark::Held || c.mark == Mark::HeldPastAFolder) {
             mark.emplace(dir.filePath("main.sqlite"));

@@ -407,7 +407,8 @@ TEST(Grid, TheKeysKeepTheCurrentCellInViewOfTheGridAndTheMdiArea)
         EXPECT_EQ(std::pair(grid->Row(), grid->Col()), std::pair(5, 12));
         press(Qt::Key_Down, {}, 2);
         EXPECT_TRUE(unseen.isEmpty()) << unseen.join(", ").toStdString();
-        if (gridWidth > area->viewport()->width())
+        if (gridWidth > area->viewport()->width()) {
             EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+        }
     }
 }
