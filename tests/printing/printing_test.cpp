@@ -15,6 +15,7 @@
 #include "reports/shipment_fixture.h"
 #include "reports/summary_dialogs.h"
 #include "support/print_qstring.h"
+#include "support/memory_kept.h"
 #include "support/recording_messages.h"
 #include "support/report_files.h"
 
@@ -37,7 +38,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 
 #include <functional>
 #include <stdexcept>
@@ -587,15 +587,8 @@ TEST_F(Printing, QA2PreviewsInARowKeepNoMemory)
         poll.start();
         EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
     };
-    // The first previews fill the caches that any window fills (fonts, styles).
-    for (int i = 0; i < 10; ++i)
-        previewOnce();
-    const size_t before = mallinfo2().uordblks;
-    constexpr int kPreviews = 100;
-    for (int i = 0; i < kPreviews; ++i)
-        previewOnce();
-    const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
-    EXPECT_LT(grown / kPreviews, 1024) << grown << " bytes after " << kPreviews << " previews";
+    const long kept = test::bytesKeptPerCall(previewOnce);
+    EXPECT_LT(kept, 1024) << kept << " bytes kept by each of 100 previews";
 }
 
 } // namespace

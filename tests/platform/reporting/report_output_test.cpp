@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/reporting/output.h"
 #include "platform/reporting/render.h"
+#include "support/memory_kept.h"
 #include "support/recording_messages.h"
 #include "support/report_files.h"
 
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 
 using namespace vesk;
 using namespace vesk::reporting;
@@ -146,15 +146,8 @@ TEST(ReportOutput, PreviewsInARowKeepNoMemory)
         });
         QtReportOutput(messages).preview(doc, nullptr);
     };
-    // The first previews fill the caches that any window fills (fonts, styles).
-    for (int i = 0; i < 10; ++i)
-        previewOnce();
-    const size_t before = mallinfo2().uordblks;
-    constexpr int kPreviews = 100;
-    for (int i = 0; i < kPreviews; ++i)
-        previewOnce();
-    const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
-    EXPECT_LT(grown / kPreviews, 1024) << grown << " bytes after " << kPreviews << " previews";
+    const long kept = test::bytesKeptPerCall(previewOnce);
+    EXPECT_LT(kept, 1024) << kept << " bytes kept by each of 100 previews";
 }
 
 } // namespace
