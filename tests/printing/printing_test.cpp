@@ -371,7 +371,7 @@ TEST_F(Printing, APrintSystemThatDoesNotAnswerIsToldWithinFiveSeconds)
     QTest::qWait(100);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 4 seconds.\nNothing was printed."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 3 seconds.\nNothing was printed."));
 }
 
 // The preview does not wait for a print system that does not answer: it
@@ -387,7 +387,7 @@ TEST_F(Printing, APreviewOpensWithinFiveSecondsWhenThePrintSystemDoesNotAnswer)
     EXPECT_FALSE(seen.printDialog);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 4 seconds.\nNothing was printed."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 3 seconds.\nNothing was printed."));
 }
 
 // No print server at all (the scheduler is not running): Print says that

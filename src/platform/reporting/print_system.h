@@ -14,7 +14,7 @@
 // does not answer is told as such (FileError), never waited for.
 namespace vesk::reporting::print_system {
 
-inline constexpr int kAnswerLimitMs = 4000;
+inline constexpr int kAnswerLimitMs = 3000;
 
 // A printer as the print system reports it.
 struct Printer {
