@@ -108,6 +108,59 @@ TEST(SchemaWork, StartUpMakesWhatIsMissingReplacesWhatChangedAndTellsOfSlowWorkF
     }
 }
 
+namespace {
+
+// Two workstations starting together: `first` does `start` and, once its
+// work has begun (holding the lock, for longer than the busy limit), the
+// second starts and does the same. What each sends is kept as `sends` names
+// it (an empty name keeps nothing).
+struct StartedTogether {
+    QStringList firstSent, secondSent;
+    QString secondFailure;
+    int secondWaits = 0;
+    bool markSeen = false; // the mark was held while the first worked
+};
+
+StartedTogether startTogether(Database& first, const ConnectionConfig& config, const PlantNames& plant,
+                              const std::function<QString(const QString&)>& sends,
+                              const std::function<void(Database&)>& start)
+{
+    StartedTogether seen;
+    const auto watch = [&sends](Database& db, QStringList& sent) {
+        db.watchStatements([&sends, &sent](const QString& sql, const Params&) {
+            if (const QString name = sends(sql); !name.isEmpty())
+                sent << name;
+        });
+    };
+    std::thread second;
+    first.waitOutPreparation(true);
+    watch(first, seen.firstSent);
+    first.onLongWork([&] {
+        seen.markSeen = isBeingPrepared(config.sqliteFile);
+        second = std::thread([&] {
+            Database db(config, makeSqliteDialect(plant));
+            db.waitOutPreparation(true);
+            db.onLongWork([&] { ADD_FAILURE() << "the second did work of its own"; });
+            db.onPreparationWait([&](const QString&) { ++seen.secondWaits; });
+            watch(db, seen.secondSent);
+            try {
+                start(db);
+            } catch (const std::exception& e) {
+                seen.secondFailure = QString::fromLocal8Bit(e.what());
+            }
+        });
+        QThread::msleep(600);
+    });
+    start(first);
+    second.join();
+    // What the first is asked afterwards is the test's own.
+    first.watchStatements({});
+    first.onLongWork({});
+    return seen;
+}
+
+} // namespace
+
 // Workstations starting together on a file of the older version: the first
 // to take the write lock reads the definitions under it and does the work,
 // marked for the others; one that starts meanwhile shows the notice, waits
@@ -127,46 +180,18 @@ TEST(SchemaWork, OfWorkstationsStartingTogetherTheFirstDoesTheWorkAndTheOthersWa
             older.exec("INSERT INTO ZQ.tLOT (CODE, QTY, PICK) VALUES (?, 10, ?)", {QString::number(i), i * 5});
     }
     // What each workstation sends that changes a definition.
-    const auto watch = [](Database& db, QStringList& sent) {
-        db.watchStatements([&sent](const QString& sql, const Params&) {
-            if (sql.startsWith("CREATE") || sql.startsWith("DROP"))
-                sent << sql.section(" ON ", 0, 0);
-        });
+    const auto sends = [](const QString& sql) {
+        return sql.startsWith("CREATE") || sql.startsWith("DROP") ? sql.section(" ON ", 0, 0) : QString();
     };
-    QStringList firstSent, secondSent;
-    QString secondFailure;
-    int secondNotices = 0;
-    bool markSeen = false;
-    std::thread second;
     Database first(config, makeSqliteDialect(plant));
-    first.waitOutPreparation(true);
-    watch(first, firstSent);
-    first.onLongWork([&] {
-        markSeen = isBeingPrepared(config.sqliteFile);
-        // The other workstation starts while this one holds the lock, and
-        // the work takes longer than the busy limit.
-        second = std::thread([&] {
-            Database db(config, makeSqliteDialect(plant));
-            db.waitOutPreparation(true);
-            db.onLongWork([&] { ADD_FAILURE() << "the second did work of its own"; });
-            db.onPreparationWait([&](const QString&) { ++secondNotices; });
-            watch(db, secondSent);
-            try {
-                createMissingTables(db, {lotsNow()}, "ZQ");
-            } catch (const std::exception& e) {
-                secondFailure = QString::fromLocal8Bit(e.what());
-            }
-        });
-        QThread::msleep(600);
-    });
-    createMissingTables(first, {lotsNow()}, "ZQ");
-    second.join();
+    const StartedTogether seen = startTogether(first, config, plant, sends,
+                                               [](Database& db) { createMissingTables(db, {lotsNow()}, "ZQ"); });
 
-    EXPECT_TRUE(markSeen);
-    EXPECT_TRUE(secondFailure.isEmpty()) << secondFailure.toStdString();
-    EXPECT_EQ(secondNotices, 1);
-    EXPECT_EQ(firstSent.size(), 3) << firstSent.join('\n').toStdString();
-    EXPECT_TRUE(secondSent.isEmpty()) << secondSent.join('\n').toStdString();
+    EXPECT_TRUE(seen.markSeen);
+    EXPECT_TRUE(seen.secondFailure.isEmpty()) << seen.secondFailure.toStdString();
+    EXPECT_EQ(seen.secondWaits, 1);
+    EXPECT_EQ(seen.firstSent.size(), 3) << seen.firstSent.join('\n').toStdString();
+    EXPECT_TRUE(seen.secondSent.isEmpty()) << seen.secondSent.join('\n').toStdString();
     EXPECT_TRUE(indexesOf(first).value("ix_tLOT_open").endsWith("WHERE QTY - PICK > 0"));
     EXPECT_FALSE(isBeingPrepared(config.sqliteFile));
     EXPECT_FALSE(QFileInfo::exists(preparationMarkFile(config.sqliteFile)));
@@ -192,44 +217,20 @@ TEST(SchemaWork, OfWorkstationsStartingTogetherOnTheOlderLayoutTheFirstConvertsA
         for (int i = 0; i < 3; ++i)
             older.exec("INSERT INTO ZQ.tLOT (CODE, QTY, PICK) VALUES (?, 10, ?)", {QString::number(i) + "  ", i * 5});
     }
-    const auto watch = [](Database& db, QStringList& sent) {
-        db.watchStatements([&sent](const QString& sql, const Params&) {
-            if (sql.startsWith("ALTER") || sql.startsWith("CREATE") || sql.startsWith("DROP") || sql.startsWith("INSERT"))
-                sent << sql.section(" (", 0, 0);
-        });
+    const auto sends = [](const QString& sql) {
+        return sql.startsWith("ALTER") || sql.startsWith("CREATE") || sql.startsWith("DROP") || sql.startsWith("INSERT")
+                   ? sql.section(" (", 0, 0)
+                   : QString();
     };
-    QStringList firstSent, secondSent;
-    QString secondFailure;
-    int secondWaits = 0;
-    bool markSeen = false;
-    std::thread second;
     Database first(config, makeSqliteDialect(plant));
-    first.waitOutPreparation(true);
-    watch(first, firstSent);
-    first.onLongWork([&] {
-        markSeen = isBeingPrepared(config.sqliteFile);
-        second = std::thread([&] {
-            Database db(config, makeSqliteDialect(plant));
-            db.waitOutPreparation(true);
-            db.onLongWork([&] { ADD_FAILURE() << "the second converted too"; });
-            db.onPreparationWait([&](const QString&) { ++secondWaits; });
-            watch(db, secondSent);
-            try {
-                db.open();
-            } catch (const std::exception& e) {
-                secondFailure = QString::fromLocal8Bit(e.what());
-            }
-        });
-        QThread::msleep(600);
-    });
-    first.open();
-    second.join();
+    const StartedTogether seen = startTogether(first, config, plant, sends, [](Database& db) { db.open(); });
 
-    EXPECT_TRUE(markSeen);
-    EXPECT_TRUE(secondFailure.isEmpty()) << secondFailure.toStdString();
-    EXPECT_EQ(secondWaits, 1);
-    EXPECT_TRUE(firstSent.contains("ALTER TABLE \"ZQ\".\"tLOT\" RENAME TO \"tLOT__older_layout\"")) << firstSent.join('\n').toStdString();
-    EXPECT_TRUE(secondSent.isEmpty()) << secondSent.join('\n').toStdString();
+    EXPECT_TRUE(seen.markSeen);
+    EXPECT_TRUE(seen.secondFailure.isEmpty()) << seen.secondFailure.toStdString();
+    EXPECT_EQ(seen.secondWaits, 1);
+    EXPECT_TRUE(seen.firstSent.contains("ALTER TABLE \"ZQ\".\"tLOT\" RENAME TO \"tLOT__older_layout\""))
+        << seen.firstSent.join('\n').toStdString();
+    EXPECT_TRUE(seen.secondSent.isEmpty()) << seen.secondSent.join('\n').toStdString();
     EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM ZQ.sqlite_master WHERE sql LIKE ?",
                            {"%" + QString::fromLatin1(kLegacyKeyTextCollation) + "%"})
                   .toInt(),
