@@ -18,7 +18,6 @@
 #include "packing_advice_pl/frmPackingAdviceDetails4.h"
 #include "platform/widgets/screen_fit.h"
 #include "stock_rotation/frmStockRotation.h"
-#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "verification/frmQA2Verification.h"
 #include "verification/scan_policy.h"

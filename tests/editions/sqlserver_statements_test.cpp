@@ -5,7 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/errors.h"
 #include "program_statements.h"
-#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 
 #include <QDir>

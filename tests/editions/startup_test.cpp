@@ -9,7 +9,6 @@
 #include "platform/db/database.h"
 #include "platform/db/preparation_mark.h"
 #include "platform/errors.h"
-#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "support/test_db.h"
 #include "demo_folder.h"

@@ -7,7 +7,6 @@
 #include "stock_rotation/returned_box_policy.h"
 #include "stock_rotation/rotation_reports.h"
 #include "stock_rotation/transfer_tool.h"
-#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"

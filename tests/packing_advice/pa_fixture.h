@@ -5,7 +5,6 @@
 #include "packing_advice/advice_session.h"
 #include "packing_advice/inner_carton_entry.h"
 #include "platform/db/database.h"
-#include "support/print_qstring.h"
 #include "support/test_db.h"
 
 #include <QDateTime>

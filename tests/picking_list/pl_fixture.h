@@ -3,7 +3,6 @@
 #include "frame/app_state.h"
 #include "picking_list/picking_list_session.h"
 #include "platform/db/database.h"
-#include "support/print_qstring.h"
 #include "support/test_db.h"
 
 #include <QDateTime>

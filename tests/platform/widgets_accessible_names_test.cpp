@@ -3,7 +3,6 @@
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/twips.h"
-#include "support/print_qstring.h"
 #include "support/recording_messages.h"
 #include "support/screen_reader.h"
 

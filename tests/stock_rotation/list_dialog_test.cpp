@@ -1,5 +1,4 @@
 #include "rotation_fixture.h"
-#include "support/print_qstring.h"
 
 #include "platform/reporting/output.h"
 #include "platform/widgets/datepicker.h"

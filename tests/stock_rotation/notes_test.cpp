@@ -1,5 +1,4 @@
 #include "rotation_fixture.h"
-#include "support/print_qstring.h"
 
 #include "platform/db/database.h"
 #include "stock_rotation/rotation_reports.h"

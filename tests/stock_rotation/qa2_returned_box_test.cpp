@@ -1,6 +1,5 @@
 #include "verification/qa2_fixture.h"
 
-#include "support/print_qstring.h"
 
 #include "stock_rotation/note_session.h"
 #include "stock_rotation/returned_box_policy.h"

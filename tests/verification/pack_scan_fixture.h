@@ -6,13 +6,6 @@
 #include "verification/scan_policy_2012.h"
 #include "verification/pack_scan_setting_store.h"
 
-#include <ostream>
-
-// Readable texts in the messages of failed expectations.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vesk::test {
 
