@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace vesk;
 
@@ -128,21 +129,36 @@ int walkByTab(QWidget* window, int presses,
     return pressed;
 }
 
-// Shows the main window, active, as it stands on an 800 x 600 screen. No
-// frame here: it gives up the room that the window manager's frame takes
-// there, where the MDI area shows 798 x 557 (as the desktop placement test
-// reports it).
-void showAt800By600(frmMain& main)
-{
-    main.resize(800, 600);
-    main.show();
-    QApplication::setActiveWindow(&main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    const QSize frame = main.mdiArea()->viewport()->size() - QSize(798, 557);
-    main.resize(main.size() - frame.expandedTo(QSize(0, 0)));
-    QApplication::processEvents();
-    ASSERT_LE(main.mdiArea()->viewport()->height(), 557);
-}
+// An edition's main window over the demo data, its windows registered.
+struct DemoMain {
+    WindowRegistry registry;
+    AppSetup setup;
+    std::unique_ptr<frmMain> main;
+
+    DemoMain(const Edition& edition, test::TestDb& t)
+        : setup(editionSetup(edition))
+    {
+        EXPECT_TRUE(plant::loadDemoData(t.db()));
+        setup.registerWindows(registry);
+        main = std::make_unique<frmMain>(t.ctx(), registry, setup.menuBar());
+    }
+
+    // Shows the main window, active, as it stands on an 800 x 600 screen.
+    // No frame here: it gives up the room that the window manager's frame
+    // takes there, where the MDI area shows 798 x 557 (as the desktop
+    // placement test reports it).
+    void showAt800By600()
+    {
+        main->resize(800, 600);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        const QSize frame = main->mdiArea()->viewport()->size() - QSize(798, 557);
+        main->resize(main->size() - frame.expandedTo(QSize(0, 0)));
+        QApplication::processEvents();
+        ASSERT_LE(main->mdiArea()->viewport()->height(), 557);
+    }
+};
 
 } // namespace
 
@@ -193,12 +209,9 @@ TEST(WindowFocus, EveryWindowOpensWithTheFocusOnAShowingControl)
 TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
 {
     test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
-        ASSERT_TRUE(plant::loadDemoData(t.db()));
-        WindowRegistry registry;
-        const AppSetup setup = editionSetup(edition);
-        setup.registerWindows(registry);
-        frmMain main(t.ctx(), registry, setup.menuBar());
-        ASSERT_NO_FATAL_FAILURE(showAt800By600(main));
+        DemoMain demo(edition, t);
+        ASSERT_NO_FATAL_FAILURE(demo.showAt800By600());
+        frmMain& main = *demo.main;
         QMdiArea* area = main.mdiArea();
         QStringList faults;
         int walked = 0;
@@ -256,15 +269,12 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInTheMdiAreaIsInView)
 TEST(WindowFocus, At800By600EveryControlTabReachesInAnOwnWindowIsInView)
 {
     test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
-        ASSERT_TRUE(plant::loadDemoData(t.db()));
-        WindowRegistry registry;
-        const AppSetup setup = editionSetup(edition);
-        for (const Module& m : setup.modules) {
+        DemoMain demo(edition, t);
+        for (const Module& m : demo.setup.modules) {
             if (m.demoData)
                 m.demoData(t.db()); // the standard quantities the listing needs
         }
-        setup.registerWindows(registry);
-        frmMain main(t.ctx(), registry, setup.menuBar());
+        frmMain& main = *demo.main;
         const QRect screen(0, 0, 800, 600);
         QStringList faults;
         int walked = 0;
@@ -362,12 +372,9 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInAnOwnWindowIsInView)
 TEST(WindowFocus, At800By600TheArrowKeysKeepAGridsCurrentCellInViewInTheMdiArea)
 {
     test::forEveryEdition([](const Edition& edition, test::TestDb& t) {
-        ASSERT_TRUE(plant::loadDemoData(t.db()));
-        WindowRegistry registry;
-        const AppSetup setup = editionSetup(edition);
-        setup.registerWindows(registry);
-        frmMain main(t.ctx(), registry, setup.menuBar());
-        ASSERT_NO_FATAL_FAILURE(showAt800By600(main));
+        DemoMain demo(edition, t);
+        ASSERT_NO_FATAL_FAILURE(demo.showAt800By600());
+        frmMain& main = *demo.main;
         QMdiArea* area = main.mdiArea();
         QStringList faults;
         int grids = 0;
