@@ -67,8 +67,10 @@ QRect workingPart(QWidget* control)
 // Why `control` is not seen: the view of a scroll area that holds it (the
 // window's own, the MDI area's) that cuts it; empty when it is seen. A
 // control larger than the view is seen when its working part shows, and so
-// does its top left when there is room for it beside that part.
-QString unseen(QWidget* control)
+// does its top left when there is room for it beside that part (as the
+// control takes the focus; while a key moves a grid's current cell, the
+// cell alone counts).
+QString unseen(QWidget* control, bool withTopLeft = true)
 {
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(w);
@@ -94,8 +96,8 @@ QString unseen(QWidget* control)
                        part);
         }
         const QRect upToPart(r.topLeft(), part.bottomRight());
-        if ((upToPart.width() <= view.width() && r.left() < view.left())
-            || (upToPart.height() <= view.height() && r.top() < view.top()))
+        if (withTopLeft && ((upToPart.width() <= view.width() && r.left() < view.left())
+            || (upToPart.height() <= view.height() && r.top() < view.top())))
             return cut(QStringLiteral("its left or top part"), upToPart);
     }
     return {};
@@ -352,6 +354,28 @@ TEST(WindowFocus, At800By600EveryControlTabReachesInAnOwnWindowIsInView)
                     else if (const QString why = unseen(grid); !why.isEmpty())
                         faults << QStringLiteral("%1: %2 with its %3: %4").arg(item.window, describe(grid), QLatin1String(what), why);
                 }
+                // Left through the grid from its last column with the window
+                // scrolled to its right end: the cell stays in view, and the
+                // window scrolls only for a cell that was out of its view.
+                grid->setCurrentIndex(grid->model()->index(0, last));
+                across->setValue(across->maximum());
+                for (int i = first; i < last && grid->currentIndex().column() > first; ++i) {
+                    const int was = across->value();
+                    QTest::keyClick(grid, Qt::Key_Left);
+                    QApplication::processEvents();
+                    const QString caption = grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString();
+                    const QRect cell = grid->visualRect(grid->currentIndex());
+                    const QRect before(grid->viewport()->mapTo(contents->viewport(), cell.topLeft()) + QPoint(across->value() - was, 0),
+                                       cell.size());
+                    if (across->value() != was && contents->viewport()->rect().contains(before))
+                        faults << QStringLiteral("%1: Left to %2 scrolls the window by %3 with the cell in view")
+                                      .arg(item.window, caption)
+                                      .arg(across->value() - was);
+                    if (const QString why = unseen(grid, false); !why.isEmpty())
+                        faults << QStringLiteral("%1: Left to %2: %3").arg(item.window, caption, why);
+                }
+                if (grid->currentIndex().column() != first)
+                    faults << item.window + ": Left does not reach the first column";
             }
             window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -404,7 +428,7 @@ TEST(WindowFocus, At800By600TheArrowKeysKeepAGridsCurrentCellInViewInTheMdiArea)
                     for (int i = 0; i < times && QApplication::focusWidget() == grid; ++i) {
                         QTest::keyClick(grid, key);
                         QApplication::processEvents();
-                        if (const QString why = unseen(grid); !why.isEmpty())
+                        if (const QString why = unseen(grid, false); !why.isEmpty())
                             faults << QStringLiteral("%1 %2 column %3 row %4: %5")
                                           .arg(item.window, describe(grid))
                                           .arg(grid->Col())

@@ -332,14 +332,20 @@ TEST(Grid, TabLeavesTheGridAndTheArrowKeysMoveBetweenCells)
 
 namespace {
 
-// Whether the current cell of `grid` shows whole in the view of `area`.
-bool currentCellSeen(Grid* grid, QAbstractScrollArea* area)
+// Whether the current cell of `grid` shows whole in the view of `area`,
+// with the area scrolled `back` from where it stands.
+bool currentCellSeen(Grid* grid, QAbstractScrollArea* area, QPoint back = {})
 {
     const QRect cell = grid->visualRect(grid->currentIndex());
     if (!grid->viewport()->rect().contains(cell))
         return false;
-    const QRect inArea(grid->viewport()->mapTo(area->viewport(), cell.topLeft()), cell.size());
+    const QRect inArea(grid->viewport()->mapTo(area->viewport(), cell.topLeft()) + back, cell.size());
     return area->viewport()->rect().contains(inArea);
+}
+
+QPoint scrolledTo(QAbstractScrollArea* area)
+{
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
 }
 
 } // namespace
@@ -348,7 +354,9 @@ bool currentCellSeen(Grid* grid, QAbstractScrollArea* area)
 // Home and End keep it there: a grid that
 // scrolls itself follows it, and so does the MDI area that holds a work
 // window whose grid is wider than the area shows, also when a key presses
-// against the grid's edge (which moves nothing and scrolls nothing).
+// against the grid's edge (which moves nothing and scrolls nothing). A grid
+// wider than the area scrolls it only when the cell a key moves to is not in
+// its view already.
 TEST(Grid, TheKeysKeepTheCurrentCellInViewOfTheGridAndTheMdiArea)
 {
     for (const int gridWidth : {1400, 300}) {
@@ -391,10 +399,17 @@ TEST(Grid, TheKeysKeepTheCurrentCellInViewOfTheGridAndTheMdiArea)
         QStringList unseen;
         auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
             for (int i = 0; i < times; ++i) {
+                const QPoint was = scrolledTo(area);
                 QTest::keyClick(grid, key, modifiers);
                 QApplication::processEvents();
                 if (!currentCellSeen(grid, area))
                     unseen << QStringLiteral("%1 after key %2").arg(grid->Col()).arg(int(key));
+                const QPoint moved = scrolledTo(area) - was;
+                if (!moved.isNull() && currentCellSeen(grid, area, moved))
+                    unseen << QStringLiteral("area scrolled by %1 to %2, in view already, after key %3")
+                                  .arg(moved.x())
+                                  .arg(grid->Col())
+                                  .arg(int(key));
             }
         };
         press(Qt::Key_Right, {}, 14); // two presses against the right edge

@@ -673,10 +673,11 @@ void Grid::setCellChecked(int row, int col, bool checked)
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     // The grid follows its current cell itself; the areas that hold a grid
-    // wider than they show follow it too while the clerk moves it.
+    // wider than they show follow it too while the clerk moves it, once it
+    // leaves their view.
     QTableView::currentChanged(current, previous);
     if (current.isValid() && hasFocus())
-        scrollIntoView(this);
+        followCurrentCell(this);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

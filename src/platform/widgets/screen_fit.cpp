@@ -338,7 +338,9 @@ QRect workingPart(const QWidget* control)
 
 } // namespace
 
-void scrollIntoView(QWidget* control)
+namespace {
+
+void bringIntoView(QWidget* control, bool onlyWhereOut)
 {
     // Moves `bar` so that [low, high] comes into [viewLow, viewHigh], its
     // start first when it does not fit.
@@ -351,10 +353,16 @@ void scrollIntoView(QWidget* control)
     // Along one direction: the control whole when it fits; else as much of
     // it from its start as the view holds, when that takes in its working
     // part; else the working part, its start first.
+    // A control larger than the view whose working part is in it already
+    // moves nothing when `onlyWhereOut`.
     auto show = [&](QScrollBar* bar, int low, int high, int partLow, int partHigh, int viewLow, int viewHigh) {
         const int room = viewHigh - viewLow;
-        if (high - low <= room || partHigh - low <= room)
-            bring(bar, low, qMin(high, low + room), viewLow, viewHigh);
+        if (high - low <= room)
+            bring(bar, low, high, viewLow, viewHigh);
+        else if (onlyWhereOut && partLow >= viewLow && partHigh <= viewHigh)
+            return;
+        else if (partHigh - low <= room)
+            bring(bar, low, low + room, viewLow, viewHigh);
         else
             bring(bar, partLow, partHigh, viewLow, viewHigh);
     };
@@ -377,6 +385,18 @@ void scrollIntoView(QWidget* control)
         if (w->isWindow())
             break;
     }
+}
+
+} // namespace
+
+void scrollIntoView(QWidget* control)
+{
+    bringIntoView(control, false);
+}
+
+void followCurrentCell(QAbstractItemView* grid)
+{
+    bringIntoView(grid, true);
 }
 
 } // namespace vesk::widgets

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QAbstractItemView;
 class QMdiSubWindow;
 class QWidget;
 
@@ -44,5 +45,11 @@ bool scrollsItsContents(const QWidget* window);
 // with as much of the control from its left and top as the area holds
 // beside that.
 void scrollIntoView(QWidget* control);
+
+// A grid's current cell moved while the grid holds the focus (an arrow key):
+// scrollIntoView, except that an area the grid is larger than moves only in
+// a direction where the cell is not wholly in its view: a key that moves to a
+// cell in view does not scroll the window back to the grid's start.
+void followCurrentCell(QAbstractItemView* grid);
 
 } // namespace vesk::widgets
