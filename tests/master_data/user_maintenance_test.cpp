@@ -338,8 +338,9 @@ TEST_F(UserWindow, MovingThroughTheLoginIdOfTheUserOnShowKeepsWhatIsTyped)
 }
 
 // Leaving the login id while the database file is held by another program
-// reloads nothing and checks nothing: once it can be read again, Tab through
-// the same text reloads the listed user.
+// reloads nothing and checks nothing, and the keyboard stays in the box:
+// once the file can be read again, Tab on the same text reloads the listed
+// user.
 TEST_F(UserWindow, AfterAFailedReloadTabThroughTheSameLoginIdReloadsTheUser)
 {
     search();
@@ -354,15 +355,14 @@ TEST_F(UserWindow, AfterAFailedReloadTabThroughTheSameLoginIdReloadsTheUser)
     ASSERT_EQ(t.messages().shown.size(), 1);
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
     EXPECT_EQ(w->txtLoginId->text(), "robert");
-    EXPECT_EQ(QApplication::focusWidget(), w->txtName);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtLoginId);
     t.messages().clear();
 
     other.release();
-    QTest::keyClick(w->txtName, Qt::Key_Backtab);
-    ASSERT_EQ(QApplication::focusWidget(), w->txtLoginId);
     QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
     EXPECT_EQ(w->txtLoginId->text(), "bob");
     EXPECT_EQ(w->txtName->text(), "Bob Tan");
+    EXPECT_EQ(QApplication::focusWidget(), w->txtName);
     EXPECT_TRUE(t.messages().shown.isEmpty());
 }
 

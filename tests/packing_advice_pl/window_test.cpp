@@ -409,9 +409,9 @@ TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded
 }
 
 // A look-up that fails (the database file held by another program for a
-// moment) checks nothing, in both windows by picking list: once the file can
-// be read again, Tab through the same number, or Enter on it, loads the
-// picking list.
+// moment) checks nothing, in both windows by picking list, and keeps the
+// keyboard in the box: once the file can be read again, Tab or Enter on the
+// same number loads the picking list.
 TEST(PackingAdvicePlWindow, AfterAFailedLookUpTheSameNumberIsLookedUpAgain)
 {
     for (const bool split : {false, true}) {
@@ -435,13 +435,10 @@ TEST(PackingAdvicePlWindow, AfterAFailedLookUpTheSameNumberIsLookedUpAgain)
             ASSERT_EQ(f.messages().shown.size(), 1);
             EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
             EXPECT_EQ(w->lblInvoiceNo->text(), "");
+            ASSERT_EQ(QApplication::focusWidget(), w->txtPLNo);
             f.said();
 
             other.release();
-            if (take == Qt::Key_Tab) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-                ASSERT_EQ(QApplication::focusWidget(), w->txtPLNo);
-            }
             QTest::keyClick(w->txtPLNo, take);
             EXPECT_EQ(w->lblInvoiceNo->text(), "INV-PL-1");
             EXPECT_EQ(w->lblTotalShipQty->text(), "250");

@@ -361,9 +361,10 @@ TEST(PickingListWindow, MovingThroughAnUnchangedInvoiceNoKeepsTheTicks)
 }
 
 // A look-up that did not find the invoice checks nothing: when the plant's
-// file was held by another program for a moment (the failure is told), or
-// the plant did not have the invoice yet. Once it can be found, Tab through
-// the same number, or Enter on it, looks it up and lists its lots.
+// file was held by another program for a moment (the failure is told, and
+// the keyboard stays in the box), or the plant did not have the invoice yet
+// (the focus goes on). Once it can be found, Tab through the same number, or
+// Enter on it, looks it up and lists its lots.
 TEST(PickingListWindow, AfterALookUpThatFoundNothingTheSameNumberIsLookedUpAgain)
 {
     for (const bool held : {true, false}) {
@@ -393,6 +394,7 @@ TEST(PickingListWindow, AfterALookUpThatFoundNothingTheSameNumberIsLookedUpAgain
                     ASSERT_EQ(f.messages().shown.size(), 1);
                     EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
                 }
+                EXPECT_EQ(QApplication::focusWidget() == w->txtInvoiceNo, held || take == Qt::Key_Return);
                 EXPECT_EQ(w->fg1->Rows(), 1);
                 EXPECT_EQ(w->lblDNSORNo->text(), "");
                 f.said();
@@ -400,7 +402,7 @@ TEST(PickingListWindow, AfterALookUpThatFoundNothingTheSameNumberIsLookedUpAgain
                 plant.release();
                 if (!held)
                     f.invoice("INV-9", "SR-1");
-                if (take == Qt::Key_Tab) {
+                if (QApplication::focusWidget() != w->txtInvoiceNo) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
                     ASSERT_EQ(QApplication::focusWidget(), w->txtInvoiceNo);
                 }

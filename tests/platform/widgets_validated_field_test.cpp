@@ -380,8 +380,9 @@ TEST(ValidatedField, AListTypedOverWithItsOwnEntryIsNotCheckedAgain)
 }
 
 // A check that met a failure (the guard caught it and told it) did not check
-// its text, whatever it answered: the same text is checked again, by a
-// departure and by an Enter that takes the text in place.
+// its text, whatever it answered: the keyboard stays in the field, and the
+// same text is checked again, by a departure and by an Enter that takes the
+// text in place.
 TEST(ValidatedField, ACheckThatMetAFailureLeavesItsTextUnchecked)
 {
     for (const ValidatedField::Outcome& outcome :
@@ -399,6 +400,13 @@ TEST(ValidatedField, ACheckThatMetAFailureLeavesItsTextUnchecked)
         QTest::keyClick(f.scan, Qt::Key_Tab);
         ASSERT_EQ(f.checks, 1);
         EXPECT_FALSE(ValidatedField::of(f.scan)->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), f.scan);
+        // Nor does a click elsewhere take it, or a button act.
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        EXPECT_EQ(f.checks, 2);
+        EXPECT_EQ(f.saves, 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.scan);
+        f.checks = 1;
         fail = false;
         f.scan->setFocus();
         QTest::keyClick(f.scan, Qt::Key_Tab);

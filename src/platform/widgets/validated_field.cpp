@@ -147,15 +147,19 @@ bool ValidatedField::validate()
     running_ = true;
     const quint64 failuresBefore = failuresCaught;
     QPointer<ValidatedField> self(this);
-    const Outcome outcome = check_ ? check_() : Outcome{};
+    Outcome outcome = check_ ? check_() : Outcome{};
     if (self) {
         running_ = false;
-        route_ = outcome.pass ? outcome.focusTo : nullptr;
-        routeAlways_ = outcome.pass && outcome.always;
         // Only a check that ran to its end and took the text checked it (a
         // look-up that failed did not): the text as the check left it, a key
         // it cut from a label included.
         ranToEnd_ = failuresCaught == failuresBefore;
+        // A check that could not finish keeps the keyboard in its field,
+        // whatever its own answer would have been: the text was not checked.
+        if (!ranToEnd_)
+            outcome.pass = false;
+        route_ = outcome.pass ? outcome.focusTo : nullptr;
+        routeAlways_ = outcome.pass && outcome.always;
         const bool taken = ranToEnd_ && outcome.taken.value_or(outcome.pass);
         // One check of several fields holds for all of them, or for none.
         QList<ValidatedField*> all{this};

@@ -18,9 +18,11 @@ namespace vesk::widgets {
 // for another control of the same window: by Tab (and Enter, which the
 // window turns into Tab), by a click on another control, or by an access
 // key. A check that refuses keeps the focus in the field (a refused click
-// does not reach its control). While the check runs (and shows its message
-// box) it is not started again. Switching to another window, and a move of
-// the focus that the program makes itself, are no departure.
+// does not reach its control), and so does one that could not finish (the
+// program's guard caught a failure while it ran). While the check runs (and
+// shows its message box) it is not started again. Switching to another
+// window, and a move of the focus that the program makes itself, are no
+// departure.
 //
 //     ValidatedField::attach(txtShipId, [this] { return txtShipId_Validate(); });
 //     ValidatedField::onClick(cmdSave, [this] { cmdSave_Click(); });
@@ -62,7 +64,8 @@ public:
     static void putText(QLineEdit* field, const QString& text);
     // The program's guard tells of each failure it caught (a database, file
     // or settings error): a check during which one was caught did not run to
-    // its end, so whatever it says its text does not count as checked.
+    // its end, so whatever it says its text does not count as checked and
+    // the focus stays in its field.
     static void noteFailure();
 
     // Settles a pending check in the window of `anyWidget`: when the focus is
