@@ -5,6 +5,7 @@
 #include "frame/shared_procedures.h"
 #include "picking_list/services.h"
 #include "platform/widgets/keys.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
@@ -139,6 +140,14 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
     cboCustomer->setEditText(QString());
 }
 
+frmInvoice::~frmInvoice()
+{
+    // The customer box tells a typed customer as chosen when it loses the
+    // focus, which it does while the window's children go: by then there is
+    // no session to fill.
+    disconnect(cboCustomer, nullptr, this, nullptr);
+}
+
 void frmInvoice::pull()
 {
     const InvoiceSession::Fields& f = session_.fields;
@@ -165,59 +174,60 @@ void frmInvoice::push()
     f.deviceType = txtDeviceType->text();
 }
 
-void frmInvoice::cboCustomer_Click()
+bool frmInvoice::step(const std::function<void()>& action)
 {
     push();
-    guarded(ctx_, [this] { session_.CustomerFill(); });
+    // What the step fills shows before any message it gives.
+    const widgets::ShowFilledFirst filledFirst([this] { pull(); });
+    const bool ran = guarded(ctx_, action);
     pull();
+    return ran;
+}
+
+bool frmInvoice::cboCustomer_Click()
+{
+    return step([this] { session_.CustomerFill(); });
 }
 
 bool frmInvoice::cboCustomer_Validate()
 {
-    cboCustomer_Click();
-    // An unknown customer does not hold the focus.
-    return true;
+    // An unknown customer does not hold the focus; a look-up that could not
+    // finish does.
+    return cboCustomer_Click();
 }
 
 bool frmInvoice::txtSORDN_Validate()
 {
-    push();
-    guarded(ctx_, [this] { session_.LookUpShipRequestLine(); });
-    pull();
-    return true;
+    return step([this] { session_.LookUpShipRequestLine(); });
 }
 
 void frmInvoice::txtLineItem_Change(const QString& text)
 {
     if (pulling_)
         return;
-    push();
-    guarded(ctx_, [&] { session_.setLineItem(text); });
-    pull();
+    step([&] { session_.setLineItem(text); });
 }
 
 bool frmInvoice::txtDeviceType_Validate()
 {
-    push();
     bool pass = false;
     // A failing look-up keeps the focus too: the box was not checked.
-    guarded(ctx_, [&] { pass = session_.DeviceTypeLeft(); });
-    pull();
+    step([&] { pass = session_.DeviceTypeLeft(); });
     return pass;
 }
 
 void frmInvoice::btnFind_Click()
 {
-    push();
-    guarded(ctx_, [this] { session_.InvoicePicked(FindInvoiceNo(ctx_, this, session_.fields.invoiceNo)); });
-    pull();
+    bool shown = false;
+    step([&] { shown = session_.InvoicePicked(FindInvoiceNo(ctx_, this, session_.fields.invoiceNo)); });
+    // A saved invoice's texts: passing through them looks nothing up.
+    if (shown)
+        widgets::ValidatedField::filledFromRecord({cboCustomer, txtSORDN, txtDeviceType});
 }
 
 void frmInvoice::cmdOK_Click()
 {
-    push();
-    guarded(ctx_, [this] { session_.Ok(); });
-    pull();
+    step([this] { session_.Ok(); });
 }
 
 void frmInvoice::cmdCancel_Click()

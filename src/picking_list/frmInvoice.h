@@ -3,6 +3,7 @@
 #include "picking_list/invoice_session.h"
 
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -18,6 +19,7 @@ class frmInvoice : public QWidget {
     Q_OBJECT
 public:
     explicit frmInvoice(AppContext& ctx, QWidget* parent = nullptr);
+    ~frmInvoice() override;
 
     InvoiceSession& session() { return session_; }
 
@@ -43,7 +45,10 @@ public:
     void push();
 
 private:
-    void cboCustomer_Click();
+    // Runs a step of the session on what the controls hold, and shows its
+    // result; false when a failure cut it short.
+    bool step(const std::function<void()>& action);
+    bool cboCustomer_Click();
     bool cboCustomer_Validate();
     bool txtSORDN_Validate();
     void txtLineItem_Change(const QString& text);

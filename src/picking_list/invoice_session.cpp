@@ -103,14 +103,14 @@ bool InvoiceSession::DeviceTypeLeft()
     return false;
 }
 
-void InvoiceSession::InvoicePicked(const QString& picked)
+bool InvoiceSession::InvoicePicked(const QString& picked)
 {
     fields.invoiceNo = picked;
     if (picked.trimmed().isEmpty())
-        return;
+        return false;
     const auto h = InvoiceStore(ctx_.db).GetInvoiceHeader(picked);
     if (!h)
-        return;
+        return false;
     fields.custId = h->custId;
     fields.custName = h->custName;
     fields.invoiceDate = h->invoiceDate ? h->invoiceDate->toString(kDateFormat) : QString();
@@ -118,6 +118,7 @@ void InvoiceSession::InvoicePicked(const QString& picked)
     fields.sorDn = h->shipAuthorize;
     setLineItem(h->custLineNo);
     fields.deviceType = h->deviceType;
+    return true;
 }
 
 bool InvoiceSession::FitsThePlantProcedures()

@@ -85,8 +85,9 @@ public:
     // The Device Type box is left: false (box emptied, focus kept) when the
     // inventory does not hold it.
     bool DeviceTypeLeft();
-    // The invoice find gave `picked`: the invoice is shown when it exists.
-    void InvoicePicked(const QString& picked);
+    // The invoice find gave `picked`: the invoice is shown when it exists
+    // (true).
+    bool InvoicePicked(const QString& picked);
 
     // Whether every text fits its procedure parameter; tells the first that
     // does not.

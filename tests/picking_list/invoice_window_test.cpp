@@ -1,6 +1,7 @@
 // The invoice window as a clerk uses it: keys, clicks and the invoice find.
 #include "find_driver.h"
 #include "pl_fixture.h"
+#include "support/held_lock.h"
 
 #include "picking_list/frmInvoice.h"
 
@@ -272,4 +273,100 @@ TEST(InvoiceWindow, TheFindShowsTheInvoiceWithEveryField)
     EXPECT_EQ(f.said(), QStringList{});
     EXPECT_EQ(w->txtInvoiceNo->text(), "INV-1");
     EXPECT_EQ(w->txtSORDN->text(), "SR-1");
+}
+
+// A found invoice's customer, SOR/DN and device type come from a saved
+// record: they count as checked. After the find's own warning, a corrected
+// line item survives a pass through all of them, which looks nothing up
+// (the plant's file held meanwhile is not even noticed).
+TEST(InvoiceWindow, APassThroughAFoundInvoiceLooksNothingUpAndKeepsACorrectedLineItem)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    test::pickInFind(w->btnFind, "INV-1");
+    ASSERT_EQ(f.said(), QStringList{texts::shipNoAndLineItemExist});
+    w->txtLineItem->setFocus();
+    f.type("99");
+    EXPECT_EQ(f.said(), QStringList{});
+    ASSERT_EQ(f.focus(), w->txtDeviceType);
+
+    f.db().setBusyTimeout(50);
+    test::HeldLock plant(f.t.folder(), "ZQ.sqlite");
+    ASSERT_TRUE(plant.held());
+    w->txtLineItem->setFocus();
+    f.keys({Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab});
+    ASSERT_EQ(f.focus(), w->cboCustomer);
+    f.keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    EXPECT_EQ(f.focus(), w->cmdOK);
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtLineItem->text(), "99");
+    EXPECT_EQ(w->txtDeviceType->text(), "DEV-W");
+}
+
+// A check shows what it filled before its message: the customer's name and
+// currency stand under the word that the SOR/DN is none of its ship
+// requests, and the found invoice under the warning that it exists.
+TEST(InvoiceWindow, AMessageStandsOverWhatItsStepFilled)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    f.db().exec("UPDATE " + f.zq("tzq_customer_master") + " SET currency_code = 'SGD' WHERE cust_id = 'KZ'");
+    QStringList under;
+    f.messages().whenShown = [&](const test::RecordingMessages::Shown& m) {
+        under << m.text + " | " + QStringList{w->cboCustomer->currentText(), w->txtCustName->text(), w->cboCurrency->currentText(),
+                                             w->txtSORDN->text(), w->txtLineItem->text()}
+                                      .join(' ');
+    };
+    w->cboCustomer->setFocus();
+    f.type("KW");
+    w->txtSORDN->setFocus();
+    f.type("SR-2");
+    ASSERT_EQ(f.said(), QStringList{});
+    w->cboCustomer->setFocus();
+    f.type("KZ");
+    w->txtLineItem->setText("20");
+    test::pickInFind(w->btnFind, "INV-1");
+    EXPECT_EQ(under, QStringList({texts::notB2bOrder + " | KZ KZ LTD SGD SR-2 10",
+                                  texts::shipNoAndLineItemExist + " | KW KW LTD usd SR-1 10"}));
+}
+
+// A look-up of the customer that could not finish (the plant's file held)
+// keeps the keyboard in the box; once the file is free, leaving it fills.
+// The window's own refusal of an unknown customer lets it go.
+TEST(InvoiceWindow, ACustomerWhoseLookUpCouldNotFinishKeepsTheKeyboard)
+{
+    InvoiceWindowFixture f;
+    frmInvoice* w = f.w;
+    f.db().setBusyTimeout(50);
+    {
+        test::HeldLock plant(f.t.folder(), "ZQ.sqlite");
+        ASSERT_TRUE(plant.held());
+        w->cboCustomer->setFocus();
+        f.type("KW");
+        ASSERT_EQ(f.messages().shown.size(), 1);
+        EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_EQ(f.focus(), w->cboCustomer);
+        EXPECT_EQ(w->txtCustName->text(), "");
+        f.said();
+    }
+    QTest::keyClick(w->cboCustomer, Qt::Key_Return);
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(w->txtCustName->text(), "KW LTD");
+    EXPECT_EQ(f.focus(), w->cboCurrency);
+}
+
+// Deleted while the customer box holds the focus and a customer typed but not
+// yet taken: the box tells it as chosen while the window's children go, and
+// the window looks nothing up then (its session is gone by that time).
+TEST(InvoiceWindow, DeletedWithATypedCustomerItLooksNothingUp)
+{
+    InvoiceWindowFixture f;
+    f.w->txtSORDN->setFocus();
+    f.type("SR-X");
+    f.w->cboCustomer->setFocus();
+    QTest::keyClicks(f.w->cboCustomer, "KZ");
+    ASSERT_EQ(f.focus(), f.w->cboCustomer);
+    delete f.w;
+    f.w = nullptr;
+    EXPECT_EQ(f.said(), QStringList{});
 }

@@ -24,6 +24,8 @@ widgets::Answer RecordingMessages::display(const QString& text, widgets::Icon ic
                                            const QString& title, widgets::Answer defaultButton)
 {
     shown.append({text, icon, buttons, title, defaultButton});
+    if (whenShown)
+        whenShown(shown.back());
     if (text.contains(u'\r'))
         ADD_FAILURE() << "a message shows a carriage return: " << text.toStdString();
     if (buttons == widgets::Buttons::YesNo && asksToDelete(text) && defaultButton != widgets::Answer::No)

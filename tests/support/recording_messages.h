@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace vesk::test {
 
@@ -27,6 +28,9 @@ public:
     QList<Shown> shown;
     QList<widgets::Answer> answers;
     bool answerWithDefault = false;
+    // Called as each message is shown, while it would stand: a test notes
+    // what the window shows under it.
+    std::function<void(const Shown&)> whenShown;
 
     QStringList texts() const;
     QString last() const { return shown.isEmpty() ? QString() : shown.back().text; }

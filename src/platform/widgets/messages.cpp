@@ -8,6 +8,29 @@ namespace vesk::widgets {
 
 namespace {
 quint64 shown = 0;
+ShowFilledFirst* innermost = nullptr;
+} // namespace
+
+ShowFilledFirst::ShowFilledFirst(std::function<void()> show)
+    : show_(std::move(show))
+    , outer_(innermost)
+{
+    innermost = this;
+}
+
+ShowFilledFirst::~ShowFilledFirst()
+{
+    innermost = outer_;
+}
+
+void ShowFilledFirst::showNow()
+{
+    ShowFilledFirst* s = innermost;
+    if (!s || s->showing_ || !s->show_)
+        return;
+    s->showing_ = true;
+    s->show_();
+    s->showing_ = false;
 }
 
 QString messageAsShown(QString text)
@@ -45,6 +68,7 @@ bool Messages::askBeforeDeleting(const QString& text, Icon icon, const QString& 
 Answer Messages::showWithDefault(const QString& text, Icon icon, Buttons buttons, const QString& title,
                                  Answer defaultButton)
 {
+    ShowFilledFirst::showNow();
     ++shown;
     return display(messageAsShown(text), icon, buttons, title, defaultButton);
 }

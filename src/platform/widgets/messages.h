@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -44,6 +45,26 @@ protected:
 
 private:
     Answer showWithDefault(const QString& text, Icon icon, Buttons buttons, const QString& title, Answer defaultButton);
+};
+
+// While one lives, every message box first lets the window show what the
+// step that runs has filled so far: a check shows what it filled (a
+// customer's name and currency) before it tells what it found (that the ship
+// request is not the customer's). The innermost one counts.
+class ShowFilledFirst {
+public:
+    explicit ShowFilledFirst(std::function<void()> show);
+    ~ShowFilledFirst();
+    ShowFilledFirst(const ShowFilledFirst&) = delete;
+    ShowFilledFirst& operator=(const ShowFilledFirst&) = delete;
+
+    // Runs the innermost one, unless it is running already.
+    static void showNow();
+
+private:
+    std::function<void()> show_;
+    ShowFilledFirst* outer_;
+    bool showing_ = false;
 };
 
 // A message's text as its box shows it: the lines of a text written with

@@ -304,6 +304,18 @@ void ValidatedField::putText(QLineEdit* field, const QString& text)
     }
 }
 
+void ValidatedField::filledFromRecord(const QList<QWidget*>& fields)
+{
+    // Every text first is in place: each check's inputs are read as they
+    // now stand.
+    for (QWidget* field : fields) {
+        if (ValidatedField* vf = of(field)) {
+            vf->noteUnseenChange();
+            vf->markChecked();
+        }
+    }
+}
+
 void ValidatedField::markPassed()
 {
     // Covers the focus change that follows at once, also for a check that

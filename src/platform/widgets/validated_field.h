@@ -62,6 +62,10 @@ public:
     // loaded record): a changed text counts as checked, as if its check had
     // passed on it.
     static void putText(QLineEdit* field, const QString& text);
+    // The window filled these fields from a saved record (a find): the
+    // texts they hold now count as checked, with what the other inputs of
+    // their checks hold now, so that passing through them looks nothing up.
+    static void filledFromRecord(const QList<QWidget*>& fields);
     // The program's guard tells of each failure it caught (a database, file
     // or settings error): a check during which one was caught did not run to
     // its end, so whatever it says its text does not count as checked and
