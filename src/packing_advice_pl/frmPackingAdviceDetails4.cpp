@@ -9,6 +9,7 @@
 #include "packing_advice_pl/schema.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/keys.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
@@ -128,7 +129,11 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
     widgets::ValidatedField::attachRouted(cboShipLot, [this] {
         push();
         OuterBoxComposition::LotCheck check = OuterBoxComposition::LotCheck::Pass;
-        guarded(ctx_, [&] { check = box_.ShipLotLeft(); });
+        {
+            // The figures it empties are gone before it speaks.
+            const widgets::ShowFilledFirst filledFirst([this] { pull(); });
+            guarded(ctx_, [&] { check = box_.ShipLotLeft(); });
+        }
         pull();
         switch (check) {
         case OuterBoxComposition::LotCheck::Refused:

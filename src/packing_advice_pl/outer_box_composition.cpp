@@ -154,13 +154,21 @@ OuterBoxComposition::LotCheck OuterBoxComposition::ShipLotLeft()
         context().messages.show(texts::selectCartonFirst, Icon::Information);
         return LotCheck::CartonFirst;
     }
-    lot_.reset();
+    // The figures on show belong to the lot of the last look-up: another
+    // text empties them first, so that a look-up that cannot finish leaves
+    // none of them beside it.
+    if (lot_ && !sameKey(lot_->shipLotNo, text)) {
+        clearLot();
+        show();
+    }
+    std::optional<Lot> found;
     for (const picking_list::PickingListDetail& d : lotsOf(context(), PickListNo)) {
         if (sameKey(d.shipLotNo, text)) {
-            lot_ = Lot{d.shipLotNo, d.custLotNo, d.shipTransferQty};
+            found = Lot{d.shipLotNo, d.custLotNo, d.shipTransferQty};
             break;
         }
     }
+    lot_ = found;
     if (!lot_) {
         clearLot();
         show();

@@ -355,6 +355,51 @@ TEST(PackingAdvicePlWindow, ALotChosenFromTheListIsNotLookedUpAgainWhenTheListIs
     }
 }
 
+// A lot whose look-up could not finish (the database file held by another
+// program) keeps the keyboard in the list, and the figures of the lot shown
+// before are gone by the time the failure is told: OK never sees a new lot's
+// text beside an old lot's figures. Once the file is free, leaving the list
+// shows the new lot.
+TEST(PackingAdvicePlWindow, ALotWhoseLookUpCouldNotFinishKeepsTheKeyboardAndDropsTheOldLotsFigures)
+{
+    WindowFixture f;
+    WindowFixture::typeEnter(f.w->txtPLNo, "PL-1");
+    f.withModal<frmPackingAdviceDetails4>(f.w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+        auto figures = [d] {
+            return QStringList{d->lblTotalTransferQty->text(), d->lblCustLot->text(), d->lblInnerBoxQty->text()}.join(' ');
+        };
+        f.typeTab(d->txtCartonCode, "K8");
+        QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
+        f.typeTab(d->cboShipLot, "L1");
+        ASSERT_EQ(figures(), "250 C-L1 200");
+        ASSERT_TRUE(d->OKButton->hasFocus());
+        ASSERT_EQ(f.said(), QStringList{});
+
+        QStringList under;
+        f.messages().whenShown = [&](const test::RecordingMessages::Shown&) { under << figures(); };
+        f.db().setBusyTimeout(50);
+        {
+            test::HeldLock other(f.t.folder(), "vesk.sqlite");
+            ASSERT_TRUE(other.held());
+            f.typeTab(d->cboShipLot, "L2");
+        }
+        ASSERT_EQ(f.messages().shown.size(), 1);
+        EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_EQ(under, QStringList{"  "});
+        EXPECT_EQ(figures(), "  ");
+        EXPECT_EQ(d->cboShipLot->currentText(), "L2");
+        EXPECT_TRUE(d->cboShipLot->hasFocus());
+        f.said();
+        f.messages().whenShown = nullptr;
+
+        QTest::keyClick(d->cboShipLot, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), QStringList{});
+        EXPECT_EQ(figures(), "100 C-L2 100");
+        EXPECT_TRUE(d->OKButton->hasFocus());
+        d->close();
+    });
+}
+
 // Tab and Shift+Tab through an unchanged PickList No load nothing again: the
 // boxes added since stand. A changed number is looked up.
 TEST(PackingAdvicePlWindow, MovingThroughAnUnchangedPickListNoKeepsTheBoxesAdded)
