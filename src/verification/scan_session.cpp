@@ -164,6 +164,11 @@ void ScanSession::offerSave()
         saveEnabled = true;
 }
 
+ScanSession::ShipInputs ScanSession::readInputs() const
+{
+    return {fields.customer, fields.hasPickList};
+}
+
 bool ScanSession::canReadLabel() const
 {
     return !policy_.needsCustomer() || !fields.customer.isEmpty();
@@ -175,13 +180,19 @@ Focus ScanSession::validateShipField()
         ctx_.messages.show(texts::selectCustomer, Icon::Information);
         return Focus::MoveOn;
     }
-    const QString text = fields.ship;
+    QString text = fields.ship;
     if (text.isEmpty())
         return Focus::MoveOn;
-    // The key of the outer box open now, checked again because the customer
-    // or the tick changed: it is no label, and it passed.
-    if (text == passedKey_)
-        return Focus::MoveOn;
+    // The key of the outer box open now passed its look-up under the
+    // customer and tick of then: while they stand it passes again. Once one
+    // of them changed, the label it was cut from is read anew under them,
+    // and until that look-up passed the field holds the label again.
+    if (!passedKey_.isEmpty() && text == passedKey_) {
+        if (passedUnder_ == readInputs())
+            return Focus::MoveOn;
+        text = openLabel_;
+        fields.ship = text;
+    }
 
     // An inner-box label in the ship field while the order is open.
     if (balOrdQty && text.startsWith(QLatin1String("3S")) && *balOrdQty != 0 && GetLastOuterBox() != 0) {
@@ -269,6 +280,7 @@ Focus ScanSession::validateShipField()
     balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
     fields.ship = key;
     passedKey_ = key;
+    passedUnder_ = readInputs();
     openLabel_ = text;
     tail();
     // The journal's scans may fill the box already: the next label is due.

@@ -124,9 +124,18 @@ private:
     // The rows came back from the journal and no label has passed since:
     // the box they left open may resume.
     bool resumable_ = false;
-    // The key that the last passed look-up of the ship field put there; none
-    // once Clear ran.
+    // What the ship field's look-up reads besides the label: the customer
+    // (its label positions) and the tick (the packing advice it names).
+    struct ShipInputs {
+        QString customer;
+        bool hasPickList = false;
+        bool operator==(const ShipInputs&) const = default;
+    };
+    ShipInputs readInputs() const;
+    // The key that the last passed look-up of the ship field put there, and
+    // what it read then; none once Clear ran.
     QString passedKey_;
+    ShipInputs passedUnder_;
     QString openLabel_;
     // The journal file as this session last wrote or read it, and the rows
     // it then held: while both stay, a scan adds one record to it.

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace vesk;
 using namespace vesk::verification;
@@ -232,23 +233,30 @@ TEST(ScanWindowFocus, WhileTheOrderIsOpenAnEmptyBoxFieldKeepsTheOperator)
 
 // The pack scans' ship check reads the customer, and the B2B one also the
 // tick: once the key is taken, the ship field is checked again when it is
-// left after either changed. The key it holds passed its look-up and passes
-// its own check again: the open outer box and the header stay. Without a
-// customer the check says so, and once the customer is chosen again the key
-// passes.
-TEST(ScanWindowFocus, TheKeyInTheShipFieldPassesItsOwnCheckOnceTheCustomerOrTheTickChanged)
+// left after either changed. The key passes its own check again while both
+// hold what they held when it passed (the open outer box and the header
+// stay); once one holds something else, the label it was cut from is looked
+// up anew under them: another customer's label positions name no order, and
+// under the tick the box quantities are the picking list's, whose packing
+// advice then takes the inner boxes (no error log against the order as it
+// was read without the tick). Without a customer the check says so.
+TEST(ScanWindowFocus, TheKeyInTheShipFieldIsLookedUpAgainOnceTheCustomerOrTheTickChanged)
 {
     enum class Change { Emptied, TypedOverWithItself, Another, Tick };
     struct Step {
         const char* what;
         Change change;
         QStringList said;
+        bool keyStays; // else the field is emptied and keeps the focus
+        // TOTAL BOX QTY and BAL BOX QTY after the check (a refused label
+        // leaves them to its refusal)
+        std::optional<QString> boxQty;
     };
     const Step steps[] = {
-        {"customer emptied", Change::Emptied, {"Please select customer."}},
-        {"customer typed over with itself", Change::TypedOverWithItself, {}},
-        {"another customer", Change::Another, {}},
-        {"Has Pick List ticked", Change::Tick, {}},
+        {"customer emptied", Change::Emptied, {"Please select customer."}, true, "200"},
+        {"customer typed over with itself", Change::TypedOverWithItself, {}, true, "200"},
+        {"another customer", Change::Another, {"Invalid Ship ID."}, false, std::nullopt},
+        {"Has Pick List ticked", Change::Tick, {}, true, "160"},
     };
     for (const Case& c : kCases) {
         if (c.window == Window::Qa2)
@@ -258,12 +266,18 @@ TEST(ScanWindowFocus, TheKeyInTheShipFieldPassesItsOwnCheckOnceTheCustomerOrTheT
                 continue;
             SCOPED_TRACE(std::string(c.name) + ": " + step.what);
             ScanDesk d(c);
+            // The ship id's picking list: box 1 holds 60 of LOT0000001 and
+            // 100 of LOT0000002, which the ship request packs in box 2.
+            if (c.window == Window::B2b)
+                d.addPickList("PL-B2B-1", "INV261200051", PackScanFixture::kShip, 350,
+                              {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
             const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
             d.scan(customer);
             d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
             ASSERT_EQ(d.focus(), d.w->txtBoxId);
             ASSERT_TRUE(d.t.messages().shown.isEmpty()) << d.t.messages().texts().join("|").toStdString();
             const QStringList before = d.shown();
+            ASSERT_EQ(d.w->lblTotalBoxQty->text(), "200");
 
             QComboBox* box = d.w->cboCustomer;
             auto typeCustomer = [&](const QString& text) {
@@ -292,20 +306,37 @@ TEST(ScanWindowFocus, TheKeyInTheShipFieldPassesItsOwnCheckOnceTheCustomerOrTheT
             d.w->txtShipId->setFocus();
             d.key(Qt::Key_Tab);
             EXPECT_EQ(d.t.messages().texts(), step.said);
-            // The key stays, and the focus moves on.
-            EXPECT_EQ(d.w->txtShipId->text(), before[0]);
-            EXPECT_EQ(d.focus(), d.w->txtBoxId);
-            if (step.change == Change::Emptied) {
-                d.t.messages().clear();
+            EXPECT_EQ(d.w->txtShipId->text(), step.keyStays ? before[0] : QString());
+            EXPECT_EQ(d.focus(), step.keyStays ? d.w->txtBoxId : d.w->txtShipId);
+            if (step.boxQty) {
+                EXPECT_EQ(d.w->lblTotalBoxQty->text(), *step.boxQty);
+                EXPECT_EQ(d.w->lblBalToComplete2->text(), *step.boxQty);
+            }
+            d.t.messages().clear();
+            switch (step.change) {
+            case Change::Emptied:
+                // The customer of the key again: it passes as it stands.
                 typeCustomer(customer);
                 d.w->txtShipId->setFocus();
                 d.key(Qt::Key_Tab);
                 EXPECT_EQ(d.t.messages().texts(), QStringList{});
                 EXPECT_EQ(d.focus(), d.w->txtBoxId);
-            }
-            EXPECT_EQ(d.shown(), before);
-            if (step.change == Change::Tick) {
+                [[fallthrough]];
+            case Change::TypedOverWithItself:
+                EXPECT_EQ(d.shown(), before);
+                break;
+            case Change::Another:
+                break;
+            case Change::Tick:
                 EXPECT_TRUE(d.w->chkHasPL->isChecked());
+                d.scan(PackScanFixture::innerBoxId("LOT0000002", 3));
+                EXPECT_EQ(d.t.messages().texts(), QStringList{});
+                EXPECT_EQ(d.focus(), d.w->txtQty);
+                d.scan("Q100");
+                EXPECT_EQ(d.w->grid->dataRowCount(), 1);
+                EXPECT_EQ(d.w->lblBalToComplete2->text(), "60");
+                EXPECT_EQ(d.errorLogRows(), 0);
+                break;
             }
         }
     }
