@@ -174,31 +174,32 @@ void frmInvoice::push()
     f.deviceType = txtDeviceType->text();
 }
 
-bool frmInvoice::step(const std::function<void()>& action)
+void frmInvoice::step(const std::function<void()>& action)
 {
     push();
     // What the step fills shows before any message it gives.
     const widgets::ShowFilledFirst filledFirst([this] { pull(); });
-    const bool ran = guarded(ctx_, action);
+    guarded(ctx_, action);
     pull();
-    return ran;
 }
 
-bool frmInvoice::cboCustomer_Click()
+void frmInvoice::cboCustomer_Click()
 {
-    return step([this] { session_.CustomerFill(); });
+    step([this] { session_.CustomerFill(); });
 }
 
 bool frmInvoice::cboCustomer_Validate()
 {
-    // An unknown customer does not hold the focus; a look-up that could not
-    // finish does.
-    return cboCustomer_Click();
+    cboCustomer_Click();
+    // An unknown customer does not hold the focus (a look-up that could not
+    // finish does, as every check's).
+    return true;
 }
 
 bool frmInvoice::txtSORDN_Validate()
 {
-    return step([this] { session_.LookUpShipRequestLine(); });
+    step([this] { session_.LookUpShipRequestLine(); });
+    return true;
 }
 
 void frmInvoice::txtLineItem_Change(const QString& text)

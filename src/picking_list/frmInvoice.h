@@ -46,9 +46,9 @@ public:
 
 private:
     // Runs a step of the session on what the controls hold, and shows its
-    // result; false when a failure cut it short.
-    bool step(const std::function<void()>& action);
-    bool cboCustomer_Click();
+    // result.
+    void step(const std::function<void()>& action);
+    void cboCustomer_Click();
     bool cboCustomer_Validate();
     bool txtSORDN_Validate();
     void txtLineItem_Change(const QString& text);

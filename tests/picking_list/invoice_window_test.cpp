@@ -342,14 +342,15 @@ TEST(InvoiceWindow, ACustomerWhoseLookUpCouldNotFinishKeepsTheKeyboard)
         test::HeldLock plant(f.t.folder(), "ZQ.sqlite");
         ASSERT_TRUE(plant.held());
         w->cboCustomer->setFocus();
-        f.type("KW");
+        QTest::keyClicks(w->cboCustomer, "KW");
+        QTest::keyClick(w->cboCustomer, Qt::Key_Tab);
         ASSERT_EQ(f.messages().shown.size(), 1);
         EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
         EXPECT_EQ(f.focus(), w->cboCustomer);
         EXPECT_EQ(w->txtCustName->text(), "");
         f.said();
     }
-    QTest::keyClick(w->cboCustomer, Qt::Key_Return);
+    QTest::keyClick(w->cboCustomer, Qt::Key_Tab);
     EXPECT_EQ(f.said(), QStringList{});
     EXPECT_EQ(w->txtCustName->text(), "KW LTD");
     EXPECT_EQ(f.focus(), w->cboCurrency);
