@@ -376,6 +376,38 @@ TEST(ScanWindowFocus, ALabelWhoseLookUpFailedOnAHeldFileLoadsTheShipmentWhenLeft
     }
 }
 
+// The key looked up again under the tick, on a file held by another
+// program: the field holds the label it was cut from, and keeps the
+// keyboard; once the file is free, leaving the field reads the label under
+// the tick.
+TEST(ScanWindowFocus, AKeyWhoseLookUpAgainCouldNotFinishHoldsItsLabel)
+{
+    ScanDesk d(kCases[1]);
+    d.addPickList("PL-B2B-1", "INV261200051", PackScanFixture::kShip, 350, {{1, "LOT0000001", 160}});
+    const QString label = PackScanFixture::label(PackScanFixture::kShip, 1, 2);
+    d.scan("KX");
+    d.scan(label);
+    ASSERT_EQ(d.w->lblTotalBoxQty->text(), "200");
+    QTest::mouseClick(d.w->chkHasPL, Qt::LeftButton);
+    d.w->txtShipId->setFocus();
+    d.t.db().setBusyTimeout(50);
+    {
+        test::HeldLock other(d.t.folder(), "vesk.sqlite");
+        ASSERT_TRUE(other.held());
+        d.key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(d.t.messages().shown.size(), 1) << d.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(d.t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(d.w->txtShipId->text(), label);
+    EXPECT_EQ(d.focus(), d.w->txtShipId);
+    d.t.messages().clear();
+    d.key(Qt::Key_Tab);
+    EXPECT_EQ(d.t.messages().texts(), QStringList{});
+    EXPECT_EQ(d.w->txtShipId->text(), PackScanFixture::kShip);
+    EXPECT_EQ(d.w->lblTotalBoxQty->text(), "160");
+    EXPECT_EQ(d.focus(), d.w->txtBoxId);
+}
+
 // The pack scans' box check cuts the lot by the customer's setting: a box
 // that waits for its quantity is not checked again when the operator passes
 // through it, but once the customer was emptied it is: refused where the box
