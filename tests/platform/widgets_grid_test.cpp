@@ -359,8 +359,15 @@ QPoint scrolledTo(QAbstractScrollArea* area)
 // its view already.
 TEST(Grid, TheKeysKeepTheCurrentCellInViewOfTheGridAndTheMdiArea)
 {
-    for (const int gridWidth : {1400, 300}) {
-        SCOPED_TRACE(gridWidth == 1400 ? "a grid wider than the MDI area" : "a grid that scrolls itself");
+    struct Case {
+        const char* what;
+        int gridWidth;
+        int colWidth; // twips
+    };
+    for (const Case& c : {Case{"a grid wider than the MDI area", 1400, 1500}, Case{"a grid that scrolls itself", 300, 1500},
+                          Case{"a grid a little wider than the MDI area", 680, 750}}) {
+        SCOPED_TRACE(c.what);
+        const int gridWidth = c.gridWidth;
         QMainWindow main;
         auto* area = new QMdiArea(&main);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded); // as the main window has it
@@ -374,8 +381,8 @@ TEST(Grid, TheKeysKeepTheCurrentCellInViewOfTheGridAndTheMdiArea)
         auto* grid = new Grid(window);
         grid->setGeometry(20, 20, gridWidth, 200);
         grid->setCols(13);
-        for (int c = 1; c < 13; ++c)
-            grid->setColWidth(c, 1500); // 100 px
+        for (int col = 1; col < 13; ++col)
+            grid->setColWidth(col, c.colWidth);
         for (int r = 0; r < 5; ++r)
             grid->addRow(QStringList(13, QStringLiteral("x")));
         QMdiSubWindow* sub = area->addSubWindow(window);
