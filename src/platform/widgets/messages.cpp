@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace vesk::widgets {
 
@@ -29,8 +30,8 @@ void ShowFilledFirst::showNow()
     if (!s || s->showing_ || !s->show_)
         return;
     s->showing_ = true;
+    const auto done = qScopeGuard([s] { s->showing_ = false; });
     s->show_();
-    s->showing_ = false;
 }
 
 QString messageAsShown(QString text)

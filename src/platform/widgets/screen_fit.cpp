@@ -350,11 +350,10 @@ void bringIntoView(QWidget* control, bool onlyWhereOut)
         else if (low < viewLow)
             bar->setValue(bar->value() - (viewLow - low));
     };
-    // Along one direction: the control whole when it fits; else as much of
-    // it from its start as the view holds, when that takes in its working
-    // part; else the working part, its start first.
-    // A control larger than the view whose working part is in it already
-    // moves nothing when `onlyWhereOut`.
+    // Along one direction: the control whole when it fits; else, unless
+    // `onlyWhereOut` and its working part is in view already, as much of it
+    // from its start as the view holds, when that takes in its working part;
+    // else the working part, its start first.
     auto show = [&](QScrollBar* bar, int low, int high, int partLow, int partHigh, int viewLow, int viewHigh) {
         const int room = viewHigh - viewLow;
         if (high - low <= room)
