@@ -435,6 +435,22 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
 
 namespace {
 
+// The program's folder as an update finds it: the files of the program,
+// and a plant file of `lots` lots whose indexes an older version left.
+struct UpdatedFolder {
+    QTemporaryDir dir;
+    QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
+    QStringList indexesBefore;
+};
+
+void makeUpdatedFolder(UpdatedFolder& folder, int lots)
+{
+    ASSERT_TRUE(folder.dir.isValid());
+    prepareEmptyFolder(folder.dir.path());
+    ASSERT_NO_FATAL_FAILURE(makeOlderPlantFile(folder.zq, lots));
+    folder.indexesBefore = indexDefinitions(folder.zq);
+}
+
 // A workstation started alone on `folder`, through `wrapper` when given (as
 // another user account, say), its output kept in `log`.
 std::unique_ptr<QProcess> startWorkstation(const QString& folder, const QString& log, const QStringList& wrapper = {})
@@ -488,19 +504,16 @@ QString startupMessage(const test::XClients& x, QProcess& process, const QString
 
 // A report tool holds the plant file in a read transaction while a
 // workstation starts on it after an update: the workstation prepares it,
-// meets that lock, and after the lock wait (10 s) names the file, as it does
-// for any other program's lock; it does not wait for it without a limit.
-// Nothing is left half done.
+// meets that lock, and after the lock wait (10 s, however often building the
+// indexes, more than the engine's cache holds, asks for the lock again)
+// names the file, as it does for any other program's lock; it does not wait
+// for it without a limit. Nothing is left half done.
 TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    prepareEmptyFolder(dir.path());
-    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
-    makeOlderPlantFile(zq, 1000);
-    if (HasFatalFailure())
-        return;
-    const QStringList before = indexDefinitions(zq);
+    UpdatedFolder folder;
+    ASSERT_NO_FATAL_FAILURE(makeUpdatedFolder(folder, 200000));
+    const QTemporaryDir& dir = folder.dir;
+    const QString& zq = folder.zq;
 
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(zq).constData(), &reader), SQLITE_OK);
@@ -518,18 +531,19 @@ TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
         station->waitForFinished(10000);
     });
     ASSERT_TRUE(station->waitForStarted(10000));
-    const QString text = startupMessage(x, *station, log, 30000);
+    const QString text = startupMessage(x, *station, log, 20000);
     const qint64 ms = clock.elapsed();
     std::printf("told after %lld ms\n", ms);
     EXPECT_TRUE(text.contains(QStringLiteral("The database file %1 is locked by another program")
                                   .arg(QDir::toNativeSeparators(zq))))
         << text.toStdString() << logOf(log).toStdString();
     EXPECT_GE(ms, 10000) << "told before the lock wait was over";
+    EXPECT_LE(ms, 15000) << "the lock wait began again";
     EXPECT_TRUE(station->waitForFinished(10000));
     EXPECT_EQ(station->exitCode(), 1);
 
     exec(reader, "COMMIT");
-    EXPECT_EQ(indexDefinitions(zq), before);
+    EXPECT_EQ(indexDefinitions(zq), folder.indexesBefore);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*-preparing*"), QStringLiteral("*-journal")}, QDir::AllEntries | QDir::Hidden),
               QStringList());
 }
@@ -541,14 +555,9 @@ TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
 // workstation as the account nobody.)
 TEST(StartTogether, AFolderThisUserCannotWriteIsNamedWithWhatToDo)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    prepareEmptyFolder(dir.path());
-    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
-    makeOlderPlantFile(zq, 1000);
-    if (HasFatalFailure())
-        return;
-    const QStringList before = indexDefinitions(zq);
+    UpdatedFolder folder;
+    ASSERT_NO_FATAL_FAILURE(makeUpdatedFolder(folder, 1000));
+    const QTemporaryDir& dir = folder.dir;
 
     QStringList wrapper;
     const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -582,5 +591,5 @@ TEST(StartTogether, AFolderThisUserCannotWriteIsNamedWithWhatToDo)
     EXPECT_FALSE(text.contains(QStringLiteral("readonly"))) << text.toStdString();
     EXPECT_TRUE(station->waitForFinished(10000));
     EXPECT_EQ(station->exitCode(), 1);
-    EXPECT_EQ(indexDefinitions(zq), before);
+    EXPECT_EQ(indexDefinitions(folder.zq), folder.indexesBefore);
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSysInfo>
 #include <QCoreApplication>
@@ -472,6 +473,92 @@ TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         EXPECT_EQ(second.scalar("SELECT QTY FROM t").toInt(), 7);
+    }
+}
+
+namespace {
+
+// Takes half a millisecond a row, as a statement over many rows does.
+void slowly(sqlite3_context* context, int, sqlite3_value** values)
+{
+    QThread::usleep(500);
+    sqlite3_result_value(context, values[0]);
+}
+
+} // namespace
+
+// A save waits for locks the busy limit in all, from its first wait to its
+// end, however often the engine asks for a lock again: after a wait for
+// another workstation's save at its start, its commit waits for a report
+// tool reading the plant file only for what is left of the limit; a
+// statement that writes more than the engine's cache holds asks at every
+// spill, and stops once the limit is spent, not at its end. Then the
+// reader's file is named, and nothing of the save stays.
+TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
+{
+    struct Case {
+        const char* what;
+        bool otherSave; // another workstation saves for 1.2 s as it starts
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"a wait at its start and one at its commit", true, "INSERT INTO ZQ.z (TXT) VALUES ('one')"},
+        {"a statement that spills the cache", false,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+         "INSERT INTO ZQ.z (TXT) SELECT slowly(printf('%0200d', i)) FROM n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        {
+            auto created = embedded(dir);
+            created->exec("CREATE TABLE t (QTY INTEGER)");
+            created->exec("CREATE TABLE ZQ.z (TXT TEXT)");
+        }
+        sqlite3* saving = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("main.sqlite")).constData(), &saving), SQLITE_OK);
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("ZQ.sqlite")).constData(), &reader), SQLITE_OK);
+        auto closeHolders = qScopeGuard([&] {
+            sqlite3_close(saving);
+            sqlite3_close(reader);
+        });
+        if (c.otherSave) {
+            ASSERT_EQ(sqlite3_exec(saving, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM z", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread saved([&] {
+            QThread::msleep(1200);
+            sqlite3_exec(saving, "COMMIT", nullptr, nullptr, nullptr);
+        });
+
+        ConnectionConfig config = embedded(dir)->config();
+        config.busyTimeoutMs = 2000;
+        Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        db.exec("PRAGMA ZQ.cache_size = 10");
+        ASSERT_EQ(sqlite3_create_function_v2(db.sqliteHandle(), "slowly", 1, SQLITE_UTF8, nullptr, slowly, nullptr, nullptr,
+                                             nullptr),
+                  SQLITE_OK);
+        QElapsedTimer waited;
+        db.onBusyWait([&] {
+            if (!waited.isValid())
+                waited.start();
+        });
+        QString text;
+        try {
+            Transaction tx(db);
+            db.exec(c.statement);
+            tx.commit();
+        } catch (const DbError& e) {
+            text = e.text();
+        }
+        const qint64 ms = waited.isValid() ? waited.elapsed() : -1;
+        saved.join();
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        EXPECT_TRUE(text.contains("ZQ.sqlite is locked by another program")) << text.toStdString();
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 2800);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 0);
     }
 }
 
