@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <iostream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace vesk::db;
@@ -566,12 +568,29 @@ TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
 // work: a statement of another workstation that meets its lock is told so
 // (not that another program holds the file), and while a workstation starts
 // it waits for that work however long it takes, also when the mark's first
-// name is taken by something it cannot use (a folder of that name). A mark
-// file left behind by a preparation that ended without removing it, or one
-// that cannot be opened, holds nobody up; nor does the connection's own mark
-// while it prepares: the lock it meets then is another program's.
+// name is taken by something it cannot use (a folder of that name, a file
+// that another program holds locked); the mark names the workstation, with
+// the user account as the system names it. A mark file left behind by a
+// preparation that ended without removing it, or one that cannot be
+// opened, holds nobody up; nor does the connection's own mark while it
+// prepares: the lock it meets then is another program's.
 TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAtStartUp)
 {
+    // The environment names another account, or none.
+    QList<std::pair<const char*, std::optional<QByteArray>>> environment;
+    for (const char* name : {"USER", "LOGNAME", "USERNAME"}) {
+        environment.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qunsetenv(name);
+    }
+    auto restore = qScopeGuard([&] {
+        for (const auto& [name, value] : environment)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    });
+    qputenv("USER", "someone-else");
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const QString accountName = QString::fromLocal8Bit(account->pw_name);
+
     QTemporaryDir dir;
     {
         auto created = embedded(dir);
@@ -581,7 +600,7 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
     const QString preparing = "Another workstation is preparing the database for this version of the program, "
                               "so this could not be done.\n"
                               "Wait until it has finished (on a large database this takes a while), then try again.";
-    enum class Mark { Held, HeldPastAFolder, LeftBehind, AFolder, OwnWork, None };
+    enum class Mark { Held, HeldPastAFolder, HeldPastAForeignLock, LeftBehind, AFolder, OwnWork, None };
     struct Case {
         const char* what;
         Mark mark;
@@ -593,6 +612,8 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         {"signed in, a preparation under way", Mark::Held, false, false, preparing},
         {"starting, a preparation under way", Mark::Held, true, true, {}},
         {"starting, a preparation under way past a folder of the mark's name", Mark::HeldPastAFolder, true, true, {}},
+        {"starting, a preparation under way past another program's lock on the mark's name", Mark::HeldPastAForeignLock,
+         true, true, {}},
         {"starting, a mark left behind", Mark::LeftBehind, true, false, "ZQ.sqlite is locked by another program"},
         {"starting, a folder of the mark's name", Mark::AFolder, true, false, "ZQ.sqlite is locked by another program"},
         {"preparing, another program", Mark::OwnWork, true, false, "ZQ.sqlite is locked by another program"},
@@ -609,8 +630,14 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         if (c.mark == Mark::HeldPastAFolder || c.mark == Mark::AFolder) {
             ASSERT_TRUE(QDir().mkdir(markFile));
         }
+        sqlite3* foreign = nullptr;
+        auto closeForeign = qScopeGuard([&] { sqlite3_close(foreign); });
+        if (c.mark == Mark::HeldPastAForeignLock) {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(markFile).constData(), &foreign), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(foreign, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         std::optional<PreparationMark> mark;
-        if (c.mark == Mark::Held || c.mark == Mark::HeldPastAFolder) {
+        if (c.mark == Mark::Held || c.mark == Mark::HeldPastAFolder || c.mark == Mark::HeldPastAForeignLock) {
             mark.emplace(dir.filePath("main.sqlite"));
             ASSERT_TRUE(mark->held());
         }
@@ -652,6 +679,8 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         const qint64 ms = waited.elapsed();
         ownMark.reset();
         done.join();
+        closeForeign.dismiss();
+        sqlite3_close(foreign);
         QFile::remove(markFile);
         QDir().rmdir(markFile);
         if (c.answered) {
@@ -659,7 +688,8 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
             EXPECT_GE(ms, 400);
             EXPECT_EQ(notices, 1);
             // The mark names the workstation that prepares.
-            EXPECT_TRUE(preparer.startsWith(QSysInfo::machineHostName() + ", ")) << preparer.toStdString();
+            EXPECT_TRUE(preparer.startsWith(QSysInfo::machineHostName() + ", user " + accountName + ", "))
+                << preparer.toStdString();
             EXPECT_TRUE(preparer.endsWith(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
                 << preparer.toStdString();
         } else {
