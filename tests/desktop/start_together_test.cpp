@@ -16,8 +16,10 @@
 #include "frame/frmMain.h"
 #include "frame/guard.h"
 #include "frame/program.h"
+#include "frame/startup.h"
 #include "picking_list/picking_list_session.h"
 #include "platform/db/sqlite_lock_watch.h"
+#include "platform/widgets/work_notice.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -26,10 +28,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -39,6 +43,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace vesk;
@@ -431,6 +436,63 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
 
     signedIn.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The notice shows its whole text: its window is as high as the text, which
+// wraps within the screen, also where it first showed a shorter one (the
+// workstation that waits says more than the one that prepares). Run on each
+// screen size the program is made for.
+TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
+{
+    const QString waiting = waitingNoticeText(
+        QStringLiteral("fg-warehouse-workstation-17.plant.example, user fg-clerk-night-shift, process 4194303"));
+    struct Case {
+        const char* what;
+        QString firstTitle, first;
+        QString title, text;
+    };
+    const Case cases[] = {
+        {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting},
+        {"waits", kWaiting, waiting, kWaiting, waiting},
+        {"a text longer than the screen is high at the usual width", kTitle, preparingNoticeText(), kWaiting,
+         QStringList(6, waiting).join(u'\n')},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        widgets::WorkNotice notice(c.firstTitle, c.first);
+        bool drawn = false;
+        notice.show([&drawn] { drawn = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&drawn] { return drawn; }, 5000));
+        notice.say(c.title, c.text);
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == c.title)
+                window = w;
+        }
+        ASSERT_NE(window, nullptr);
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        const auto whole = [&] {
+            for (const QLabel* label : labels) {
+                if (label->height() < label->heightForWidth(label->width()) || !window->contentsRect().contains(label->geometry()))
+                    return false;
+            }
+            return true;
+        };
+        // The window manager takes the new size in its own time; what is cut
+        // is told below.
+        std::ignore = QTest::qWaitFor(whole, 2000);
+        for (const QLabel* label : labels) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << "a text cut: " << label->width() << " px wide in a window of " << window->width() << " x "
+                << window->height() << " px: " << label->text().left(40).toStdString();
+            EXPECT_TRUE(window->contentsRect().contains(label->geometry()));
+        }
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << " x " << window->frameGeometry().height() << " px at "
+            << window->frameGeometry().x() << ", " << window->frameGeometry().y();
+    }
 }
 
 namespace {
