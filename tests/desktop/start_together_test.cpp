@@ -455,7 +455,7 @@ TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
         {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting},
         {"waits", kWaiting, waiting, kWaiting, waiting},
         {"a text longer than the screen is high at the usual width", kTitle, preparingNoticeText(), kWaiting,
-         QStringList(6, waiting).join(u'\n')},
+         QStringList(10, waiting).join(u'\n')},
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const Case& c : cases) {
