@@ -129,24 +129,6 @@ void Shell::quit()
 
 namespace {
 
-// What the notice says while this workstation prepares the database.
-QString preparingText()
-{
-    return QStringLiteral("Preparing the database for this version of the program. "
-                          "Please wait: on a large database this takes a while.");
-}
-
-// What the notice says while this workstation waits for another that
-// prepares the database, named as its mark names it (empty: unknown).
-QString waitingText(const QString& preparer)
-{
-    const QString other = preparer.isEmpty() ? QStringLiteral("another one") : QStringLiteral("another one (%1)").arg(preparer);
-    return QStringLiteral("This workstation waits for %1, which is preparing the database for this version of the program.\n"
-                          "It goes on once that work is done: on a large database this takes a while. If that "
-                          "workstation has stopped, end the program there; this one then goes on.")
-        .arg(other);
-}
-
 // Brings the embedded files to this version's tables and indexes: on a
 // connection of its own, on another thread, while this one turns the event
 // loop, so that the notice of long work (this workstation's, or another's
@@ -173,7 +155,7 @@ void prepareEmbeddedFiles(const StartupSettings& settings, const QString& progra
                 QMetaObject::invokeMethod(
                     &here,
                     [&notice, &title, drawn] {
-                        notice.say(title, preparingText());
+                        notice.say(title, preparingNoticeText());
                         notice.show([drawn] { drawn->release(); });
                     },
                     Qt::QueuedConnection);
@@ -185,7 +167,7 @@ void prepareEmbeddedFiles(const StartupSettings& settings, const QString& progra
                 told = true;
                 QMetaObject::invokeMethod(
                     &here,
-                    [&notice, &title, drawn, text = waitingText(preparer)] {
+                    [&notice, &title, drawn, text = waitingNoticeText(preparer)] {
                         notice.say(title + QStringLiteral(" - Waiting for another workstation"), text);
                         notice.show([drawn] { drawn->release(); });
                     },
@@ -227,7 +209,7 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
     // The first start of a new version may build indexes over years of rows
     // before the sign-in window can show; the notice goes when it shows.
     const QString title = QString::fromLatin1(edition.applicationTitle);
-    widgets::WorkNotice notice(title, preparingText());
+    widgets::WorkNotice notice(title, preparingNoticeText());
     if (usesEmbeddedEngine(settings)) {
         prepareEmbeddedFiles(settings, programFolder, setup, title, notice);
         // The files are prepared; the program's own connection needs only

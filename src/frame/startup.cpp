@@ -162,6 +162,21 @@ void applySettings(const StartupSettings& s, AppState& state)
     state.adminPassword = s.adminPassword;
 }
 
+QString preparingNoticeText()
+{
+    return QStringLiteral("Preparing the database for this version of the program. "
+                          "Please wait: on a large database this takes a while.");
+}
+
+QString waitingNoticeText(const QString& preparer)
+{
+    const QString other = preparer.isEmpty() ? QStringLiteral("another one") : QStringLiteral("another one (%1)").arg(preparer);
+    return QStringLiteral("This workstation waits for %1, which is preparing the database for this version of the program.\n"
+                          "It goes on once that work is done: on a large database this takes a while. If that "
+                          "workstation has stopped, end the program there; this one then goes on.")
+        .arg(other);
+}
+
 void GetWorkArea(AppState& state)
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -51,6 +51,13 @@ QString settingsFile(const QString& programFolder);
 // administrator seed password).
 void applySettings(const StartupSettings& s, AppState& state);
 
+// What the start-up notice says while this workstation prepares the
+// database for this version.
+QString preparingNoticeText();
+// What it says while this workstation waits for another that does, named
+// as its mark names it (empty: unknown).
+QString waitingNoticeText(const QString& preparer);
+
 // The screen's work area in twips (gWorkAreaLeft/Top/Width/Height).
 void GetWorkArea(AppState& state);
 

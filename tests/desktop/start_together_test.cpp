@@ -16,8 +16,10 @@
 #include "frame/frmMain.h"
 #include "frame/guard.h"
 #include "frame/program.h"
+#include "frame/startup.h"
 #include "picking_list/picking_list_session.h"
 #include "platform/db/sqlite_lock_watch.h"
+#include "platform/widgets/work_notice.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -26,10 +28,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -39,6 +43,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace vesk;
@@ -433,7 +438,80 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The notice shows its whole text: its window is as high as the text, which
+// wraps within the screen, also where it first showed a shorter one (the
+// workstation that waits says more than the one that prepares). Run on each
+// screen size the program is made for.
+TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
+{
+    const QString waiting = waitingNoticeText(
+        QStringLiteral("fg-warehouse-workstation-17.plant.example, user fg-clerk-night-shift, process 4194303"));
+    struct Case {
+        const char* what;
+        QString firstTitle, first;
+        QString title, text;
+    };
+    const Case cases[] = {
+        {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting},
+        {"waits", kWaiting, waiting, kWaiting, waiting},
+        {"a text longer than the screen is high at the usual width", kTitle, preparingNoticeText(), kWaiting,
+         QStringList(10, waiting).join(u'\n')},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        widgets::WorkNotice notice(c.firstTitle, c.first);
+        bool drawn = false;
+        notice.show([&drawn] { drawn = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&drawn] { return drawn; }, 5000));
+        notice.say(c.title, c.text);
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == c.title)
+                window = w;
+        }
+        ASSERT_NE(window, nullptr);
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        const auto whole = [&] {
+            for (const QLabel* label : labels) {
+                if (label->height() < label->heightForWidth(label->width()) || !window->contentsRect().contains(label->geometry()))
+                    return false;
+            }
+            return true;
+        };
+        // The window manager takes the new size in its own time; what is cut
+        // is told below.
+        std::ignore = QTest::qWaitFor(whole, 2000);
+        for (const QLabel* label : labels) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << "a text cut: " << label->width() << " px wide in a window of " << window->width() << " x "
+                << window->height() << " px: " << label->text().left(40).toStdString();
+            EXPECT_TRUE(window->contentsRect().contains(label->geometry()));
+        }
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << " x " << window->frameGeometry().height() << " px at "
+            << window->frameGeometry().x() << ", " << window->frameGeometry().y();
+    }
+}
+
 namespace {
+
+// The program's folder as an update finds it: the files of the program,
+// and a plant file of `lots` lots whose indexes an older version left.
+struct UpdatedFolder {
+    QTemporaryDir dir;
+    QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
+    QStringList indexesBefore;
+};
+
+void makeUpdatedFolder(UpdatedFolder& folder, int lots)
+{
+    ASSERT_TRUE(folder.dir.isValid());
+    prepareEmptyFolder(folder.dir.path());
+    ASSERT_NO_FATAL_FAILURE(makeOlderPlantFile(folder.zq, lots));
+    folder.indexesBefore = indexDefinitions(folder.zq);
+}
 
 // A workstation started alone on `folder`, through `wrapper` when given (as
 // another user account, say), its output kept in `log`.
@@ -488,19 +566,16 @@ QString startupMessage(const test::XClients& x, QProcess& process, const QString
 
 // A report tool holds the plant file in a read transaction while a
 // workstation starts on it after an update: the workstation prepares it,
-// meets that lock, and after the lock wait (10 s) names the file, as it does
-// for any other program's lock; it does not wait for it without a limit.
-// Nothing is left half done.
+// meets that lock, and after the lock wait (10 s, however often building the
+// indexes, more than the engine's cache holds, asks for the lock again)
+// names the file, as it does for any other program's lock; it does not wait
+// for it without a limit. Nothing is left half done.
 TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    prepareEmptyFolder(dir.path());
-    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
-    makeOlderPlantFile(zq, 1000);
-    if (HasFatalFailure())
-        return;
-    const QStringList before = indexDefinitions(zq);
+    UpdatedFolder folder;
+    ASSERT_NO_FATAL_FAILURE(makeUpdatedFolder(folder, 200000));
+    const QTemporaryDir& dir = folder.dir;
+    const QString& zq = folder.zq;
 
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(zq).constData(), &reader), SQLITE_OK);
@@ -518,18 +593,19 @@ TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
         station->waitForFinished(10000);
     });
     ASSERT_TRUE(station->waitForStarted(10000));
-    const QString text = startupMessage(x, *station, log, 30000);
+    const QString text = startupMessage(x, *station, log, 20000);
     const qint64 ms = clock.elapsed();
     std::printf("told after %lld ms\n", ms);
     EXPECT_TRUE(text.contains(QStringLiteral("The database file %1 is locked by another program")
                                   .arg(QDir::toNativeSeparators(zq))))
         << text.toStdString() << logOf(log).toStdString();
     EXPECT_GE(ms, 10000) << "told before the lock wait was over";
+    EXPECT_LE(ms, 15000) << "the lock wait began again";
     EXPECT_TRUE(station->waitForFinished(10000));
     EXPECT_EQ(station->exitCode(), 1);
 
     exec(reader, "COMMIT");
-    EXPECT_EQ(indexDefinitions(zq), before);
+    EXPECT_EQ(indexDefinitions(zq), folder.indexesBefore);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*-preparing*"), QStringLiteral("*-journal")}, QDir::AllEntries | QDir::Hidden),
               QStringList());
 }
@@ -541,14 +617,9 @@ TEST(StartTogether, AReaderHoldingThePlantFileIsNamedAfterTheLockWait)
 // workstation as the account nobody.)
 TEST(StartTogether, AFolderThisUserCannotWriteIsNamedWithWhatToDo)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    prepareEmptyFolder(dir.path());
-    const QString zq = dir.filePath(QStringLiteral("ZQ.sqlite"));
-    makeOlderPlantFile(zq, 1000);
-    if (HasFatalFailure())
-        return;
-    const QStringList before = indexDefinitions(zq);
+    UpdatedFolder folder;
+    ASSERT_NO_FATAL_FAILURE(makeUpdatedFolder(folder, 1000));
+    const QTemporaryDir& dir = folder.dir;
 
     QStringList wrapper;
     const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -582,5 +653,5 @@ TEST(StartTogether, AFolderThisUserCannotWriteIsNamedWithWhatToDo)
     EXPECT_FALSE(text.contains(QStringLiteral("readonly"))) << text.toStdString();
     EXPECT_TRUE(station->waitForFinished(10000));
     EXPECT_EQ(station->exitCode(), 1);
-    EXPECT_EQ(indexDefinitions(zq), before);
+    EXPECT_EQ(indexDefinitions(folder.zq), folder.indexesBefore);
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSysInfo>
 #include <QCoreApplication>
@@ -19,8 +20,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <iostream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace vesk::db;
@@ -475,16 +478,119 @@ TEST(Database, AMissingFileIsNeverCreatedAndALockedOneIsToldInPlainWords)
     }
 }
 
+namespace {
+
+// Takes half a millisecond a row, as a statement over many rows does.
+void slowly(sqlite3_context* context, int, sqlite3_value** values)
+{
+    QThread::usleep(500);
+    sqlite3_result_value(context, values[0]);
+}
+
+} // namespace
+
+// A save waits for locks the busy limit in all, from its first wait to its
+// end, however often the engine asks for a lock again: after a wait for
+// another workstation's save at its start, its commit waits for a report
+// tool reading the plant file only for what is left of the limit; a
+// statement that writes more than the engine's cache holds asks at every
+// spill, and stops once the limit is spent, not at its end. Then the
+// reader's file is named, and nothing of the save stays.
+TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
+{
+    struct Case {
+        const char* what;
+        bool otherSave; // another workstation saves for 1.2 s as it starts
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"a wait at its start and one at its commit", true, "INSERT INTO ZQ.z (TXT) VALUES ('one')"},
+        {"a statement that spills the cache", false,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+         "INSERT INTO ZQ.z (TXT) SELECT slowly(printf('%0200d', i)) FROM n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        {
+            auto created = embedded(dir);
+            created->exec("CREATE TABLE t (QTY INTEGER)");
+            created->exec("CREATE TABLE ZQ.z (TXT TEXT)");
+        }
+        sqlite3* saving = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("main.sqlite")).constData(), &saving), SQLITE_OK);
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("ZQ.sqlite")).constData(), &reader), SQLITE_OK);
+        auto closeHolders = qScopeGuard([&] {
+            sqlite3_close(saving);
+            sqlite3_close(reader);
+        });
+        if (c.otherSave) {
+            ASSERT_EQ(sqlite3_exec(saving, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM z", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread saved([&] {
+            QThread::msleep(1200);
+            sqlite3_exec(saving, "COMMIT", nullptr, nullptr, nullptr);
+        });
+
+        ConnectionConfig config = embedded(dir)->config();
+        config.busyTimeoutMs = 2000;
+        Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        db.exec("PRAGMA ZQ.cache_size = 10");
+        ASSERT_EQ(sqlite3_create_function_v2(db.sqliteHandle(), "slowly", 1, SQLITE_UTF8, nullptr, slowly, nullptr, nullptr,
+                                             nullptr),
+                  SQLITE_OK);
+        QElapsedTimer waited;
+        db.onBusyWait([&] {
+            if (!waited.isValid())
+                waited.start();
+        });
+        QString text;
+        try {
+            Transaction tx(db);
+            db.exec(c.statement);
+            tx.commit();
+        } catch (const DbError& e) {
+            text = e.text();
+        }
+        const qint64 ms = waited.isValid() ? waited.elapsed() : -1;
+        saved.join();
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        EXPECT_TRUE(text.contains("ZQ.sqlite is locked by another program")) << text.toStdString();
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 2800);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 0);
+    }
+}
+
 // A workstation that prepares the database for a new version marks its
 // work: a statement of another workstation that meets its lock is told so
 // (not that another program holds the file), and while a workstation starts
 // it waits for that work however long it takes, also when the mark's first
-// name is taken by something it cannot use (a folder of that name). A mark
-// file left behind by a preparation that ended without removing it, or one
-// that cannot be opened, holds nobody up; nor does the connection's own mark
-// while it prepares: the lock it meets then is another program's.
+// name is taken by something it cannot use (a folder of that name, a file
+// that another program holds locked); the mark names the workstation, with
+// the user account as the system names it. A mark file left behind by a
+// preparation that ended without removing it, or one that cannot be
+// opened, holds nobody up; nor does the connection's own mark while it
+// prepares: the lock it meets then is another program's.
 TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAtStartUp)
 {
+    // The environment names another account, or none.
+    QList<std::pair<const char*, std::optional<QByteArray>>> environment;
+    for (const char* name : {"USER", "LOGNAME", "USERNAME"}) {
+        environment.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qunsetenv(name);
+    }
+    auto restore = qScopeGuard([&] {
+        for (const auto& [name, value] : environment)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    });
+    qputenv("USER", "someone-else");
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const QString accountName = QString::fromLocal8Bit(account->pw_name);
+
     QTemporaryDir dir;
     {
         auto created = embedded(dir);
@@ -494,7 +600,7 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
     const QString preparing = "Another workstation is preparing the database for this version of the program, "
                               "so this could not be done.\n"
                               "Wait until it has finished (on a large database this takes a while), then try again.";
-    enum class Mark { Held, HeldPastAFolder, LeftBehind, AFolder, OwnWork, None };
+    enum class Mark { Held, HeldPastAFolder, HeldPastAForeignLock, LeftBehind, AFolder, OwnWork, None };
     struct Case {
         const char* what;
         Mark mark;
@@ -506,6 +612,8 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         {"signed in, a preparation under way", Mark::Held, false, false, preparing},
         {"starting, a preparation under way", Mark::Held, true, true, {}},
         {"starting, a preparation under way past a folder of the mark's name", Mark::HeldPastAFolder, true, true, {}},
+        {"starting, a preparation under way past another program's lock on the mark's name", Mark::HeldPastAForeignLock,
+         true, true, {}},
         {"starting, a mark left behind", Mark::LeftBehind, true, false, "ZQ.sqlite is locked by another program"},
         {"starting, a folder of the mark's name", Mark::AFolder, true, false, "ZQ.sqlite is locked by another program"},
         {"preparing, another program", Mark::OwnWork, true, false, "ZQ.sqlite is locked by another program"},
@@ -522,8 +630,14 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         if (c.mark == Mark::HeldPastAFolder || c.mark == Mark::AFolder) {
             ASSERT_TRUE(QDir().mkdir(markFile));
         }
+        sqlite3* foreign = nullptr;
+        auto closeForeign = qScopeGuard([&] { sqlite3_close(foreign); });
+        if (c.mark == Mark::HeldPastAForeignLock) {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(markFile).constData(), &foreign), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(foreign, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         std::optional<PreparationMark> mark;
-        if (c.mark == Mark::Held || c.mark == Mark::HeldPastAFolder) {
+        if (c.mark == Mark::Held || c.mark == Mark::HeldPastAFolder || c.mark == Mark::HeldPastAForeignLock) {
             mark.emplace(dir.filePath("main.sqlite"));
             ASSERT_TRUE(mark->held());
         }
@@ -565,6 +679,8 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
         const qint64 ms = waited.elapsed();
         ownMark.reset();
         done.join();
+        closeForeign.dismiss();
+        sqlite3_close(foreign);
         QFile::remove(markFile);
         QDir().rmdir(markFile);
         if (c.answered) {
@@ -572,7 +688,8 @@ TEST(Database, ALockOfAWorkstationPreparingTheDatabaseIsToldAsSuchAndWaitedOutAt
             EXPECT_GE(ms, 400);
             EXPECT_EQ(notices, 1);
             // The mark names the workstation that prepares.
-            EXPECT_TRUE(preparer.startsWith(QSysInfo::machineHostName() + ", ")) << preparer.toStdString();
+            EXPECT_TRUE(preparer.startsWith(QSysInfo::machineHostName() + ", user " + accountName + ", "))
+                << preparer.toStdString();
             EXPECT_TRUE(preparer.endsWith(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
                 << preparer.toStdString();
         } else {

@@ -3,13 +3,20 @@
 #include "platform/db/preparation_mark.h"
 #include "platform/db/sqlite_layout.h"
 #include "platform/db/sqlite_support.h"
+#include "platform/errors.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vesk;
 using namespace vesk::db;
@@ -44,11 +51,13 @@ ConnectionConfig filesIn(const QTemporaryDir& dir)
     return config;
 }
 
-// Each index of the file's lots by name, as the file defines it.
-QMap<QString, QString> indexesOf(Database& db)
+// Each index of the lots of the file of `schema` by name, as the file
+// defines it.
+QMap<QString, QString> indexesOf(Database& db, const QString& schema = "ZQ")
 {
     QMap<QString, QString> out;
-    const RowSet rows = db.query("SELECT name, sql FROM ZQ.sqlite_master WHERE type = 'index' AND tbl_name = 'tLOT'");
+    const RowSet rows = db.query(QString("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = 'tLOT'")
+                                     .arg(schema.isEmpty() ? "main" : schema));
     for (int r = 0; r < rows.size(); ++r)
         out.insert(rows.text(r, 0), rows.text(r, 1).simplified());
     return out;
@@ -238,4 +247,76 @@ TEST(SchemaWork, OfWorkstationsStartingTogetherOnTheOlderLayoutTheFirstConvertsA
     EXPECT_EQ(first.scalar("SELECT COUNT(*) FROM ZQ.tLOT WHERE CODE IN ('0', '1', '2')").toInt(), 3);
     EXPECT_FALSE(isBeingPrepared(config.sqliteFile));
     EXPECT_FALSE(QFileInfo::exists(preparationMarkFile(config.sqliteFile)));
+}
+
+namespace {
+
+// Sleeps a while at the first row it is asked about: an index whose work
+// goes on for seconds, as on a file of millions of lots.
+void slowly(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (!std::exchange(*static_cast<bool*>(sqlite3_user_data(context)), true))
+        QThread::msleep(6000);
+    sqlite3_result_value(context, values[0]);
+}
+
+} // namespace
+
+// A reader (a report tool, an sqlite3 shell) holds the file whose indexes
+// start-up replaces, and building them spills the engine's cache to that
+// file again and again: the lock is waited for 10 s from the first wait on,
+// then the work stops and the file is named, however much of it was left.
+// Nothing of it stays. The plant's file and the program's alike.
+TEST(SchemaWork, AReaderHoldingTheFileIsNamedTenSecondsAfterTheFirstWait)
+{
+    for (const QString schema : {"ZQ", ""}) {
+        SCOPED_TRACE(schema.isEmpty() ? "the program's file" : "the plant's file");
+        QTemporaryDir dir;
+        const ConnectionConfig config = filesIn(dir);
+        ASSERT_EQ(config.busyTimeoutMs, 10000);
+        const QString file = schema.isEmpty() ? config.sqliteFile : config.attachments.at(0).file;
+        const QString prefix = schema.isEmpty() ? QString() : schema + '.';
+        Database db(config, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+        for (const QString& stmt : sqliteDdl(lotsBefore(), schema))
+            db.exec(stmt);
+        db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                        "INSERT INTO %1tLOT (CODE, QTY, PICK) SELECT printf('L%07d', i), i % 97, i % 5 FROM n")
+                    .arg(prefix));
+        // An engine cache that holds a few pages.
+        db.exec(QString("PRAGMA %1.cache_size = 10").arg(schema.isEmpty() ? "main" : schema));
+        bool slept = false;
+        ASSERT_EQ(sqlite3_create_function_v2(db.sqliteHandle(), "slowly", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &slept,
+                                             slowly, nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        Table now = lotsNow();
+        now.indexes << Index{"ix_tLOT_later", {"slowly(QTY)"}, false};
+        const QMap<QString, QString> before = indexesOf(db, schema);
+
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &reader), SQLITE_OK);
+        auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM tLOT", nullptr, nullptr, nullptr), SQLITE_OK);
+        db.waitOutPreparation(true);
+        QElapsedTimer waited;
+        db.onBusyWait([&] {
+            if (!waited.isValid())
+                waited.start();
+        });
+        QString text;
+        try {
+            createMissingTables(db, {now}, schema);
+        } catch (const DbError& e) {
+            text = e.text();
+        }
+        const qint64 ms = waited.isValid() ? waited.elapsed() : -1;
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        std::printf("told %lld ms after the first wait\n", ms);
+
+        EXPECT_TRUE(text.contains(QString("The database file %1 is locked by another program").arg(QDir::toNativeSeparators(file))))
+            << text.toStdString();
+        EXPECT_GE(ms, 10000);
+        EXPECT_LE(ms, 15000);
+        EXPECT_EQ(indexesOf(db, schema), before);
+        EXPECT_FALSE(isBeingPrepared(config.sqliteFile));
+    }
 }

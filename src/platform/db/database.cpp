@@ -126,10 +126,13 @@ bool isConnectionLost(const QSqlError& e)
     return e.type() == QSqlError::ConnectionError || e.nativeErrorCode().startsWith(QLatin1String("08"));
 }
 
-// The embedded engine asks now and then whether the statement may go on.
-int stopAtDeadline(void* deadline)
+// The embedded engine's code of a failure the Qt driver reports; 0 where
+// it gives none.
+int engineCode(const QSqlError& e)
 {
-    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? code : 0;
 }
 
 // The embedded engine's answer when another connection holds the file.
@@ -138,24 +141,10 @@ bool isLockedCode(int code)
     return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
 
-bool isLockedByOther(const QSqlError& e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    return ok && isLockedCode(code);
-}
-
 // The embedded engine's answer when a file cannot grow.
 bool isFullCode(int code)
 {
     return (code & 0xff) == SQLITE_FULL;
-}
-
-bool isFull(const QSqlError& e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    return ok && isFullCode(code);
 }
 
 // The embedded engine's answer when this user may not write a file, or
@@ -163,13 +152,6 @@ bool isFull(const QSqlError& e)
 bool isReadOnlyCode(int code)
 {
     return (code & 0xff) == SQLITE_READONLY;
-}
-
-bool isReadOnly(const QSqlError& e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    return ok && isReadOnlyCode(code);
 }
 
 // The file of the engine's connection that holds as many pages as it may.
@@ -388,13 +370,22 @@ void Database::fail(const QString& what, const QString& driverText)
 
 void Database::fail(const QString& what, const QSqlError& error)
 {
-    if (config_.driver == Driver::Sqlite && !timedOut_ && isLockedByOther(error))
-        failLockedByOther();
-    if (config_.driver == Driver::Sqlite && !timedOut_ && isFull(error))
-        failFull();
-    if (config_.driver == Driver::Sqlite && !timedOut_ && isReadOnly(error))
-        failReadOnly();
+    if (config_.driver == Driver::Sqlite)
+        failInWords(engineCode(error));
     fail(what, error.text());
+}
+
+void Database::failInWords(int code)
+{
+    if (timedOut_)
+        return;
+    // A step whose lock wait ran out is stopped by the engine's interrupt.
+    if (isLockedCode(code) || (lockWait_.over && (code & 0xff) == SQLITE_INTERRUPT))
+        failLockedByOther();
+    if (isFullCode(code))
+        failFull();
+    if (isReadOnlyCode(code))
+        failReadOnly();
 }
 
 void Database::failLockedByOther()
@@ -403,13 +394,14 @@ void Database::failLockedByOther()
         throw DbError(QStringLiteral("Another workstation is preparing the database for this version of the program, "
                                      "so this could not be done.\n"
                                      "Wait until it has finished (on a large database this takes a while), then try again."));
-    // The file whose lock this statement was refused: one of the program's
-    // database and the plant's attached ones.
-    if (refusedLocks() != refusedBefore_ && !lastRefusedFile().isEmpty())
+    // The file whose lock this statement, or its step, was refused: one of
+    // the program's database and the plant's attached ones.
+    const QString file = refusedLocks() != refusedBefore_ ? lastRefusedFile() : lockWait_.file;
+    if (!file.isEmpty())
         throw DbError(QStringLiteral("The database file %1 is locked by another program, so this could not be done.\n"
                                      "Wait a moment and try again. If it stays locked, close the other program "
                                      "that has this file open.")
-                          .arg(QDir::toNativeSeparators(lastRefusedFile())));
+                          .arg(QDir::toNativeSeparators(file)));
     throw DbError(QStringLiteral("The database is locked by another program, so this could not be done.\n"
                                  "Wait a moment and try again. If it stays locked, close the other program "
                                  "that has the database open."));
@@ -472,35 +464,40 @@ void Database::failReadOnly()
 
 void Database::waitWhenBusy()
 {
-    // Replaces the driver's busy timeout: the same bounded wait, and the
-    // user is told at its start that the program is busy. At start-up a
-    // workstation preparing the database is waited for to the end.
+    // Replaces the driver's busy timeout: the step's time spent waiting is
+    // what counts against the limit, not each of the engine's attempts, and
+    // the user is told at a statement's first wait that the program is busy.
+    // At start-up a workstation preparing the database is waited for to the
+    // end.
     sqlite3_busy_handler(
         sqliteHandle(),
         [](void* self, int count) -> int {
             auto* d = static_cast<Database*>(self);
-            if (count == 0) {
-                d->busySince_.start();
-                d->toldPreparing_ = false;
-                if (d->busyWait_)
-                    d->busyWait_();
-            }
+            LockWait& wait = d->lockWait_;
+            if (count == 0 && d->busyWait_)
+                d->busyWait_();
             if (d->waitOutPreparation_ && !d->preparing_ && (count == 0 || d->markLooked_.hasExpired(100))) {
                 d->markLooked_.start();
                 if (const std::optional<Preparer> preparer = preparerOf(d->config_.sqliteFile)) {
-                    d->busySince_.start();
+                    wait.waitedNs = 0;
                     const QString& who = preparer->workstation;
-                    if (!d->toldPreparing_ || (!who.isEmpty() && who != d->toldPreparer_)) {
-                        d->toldPreparing_ = true;
-                        d->toldPreparer_ = who;
+                    if (!wait.toldPreparing || (!who.isEmpty() && who != wait.toldPreparer)) {
+                        wait.toldPreparing = true;
+                        wait.toldPreparer = who;
                         if (d->preparationWait_)
                             d->preparationWait_(who);
                     }
                 }
             }
-            if (d->busySince_.elapsed() >= d->config_.busyTimeoutMs)
+            if (wait.waitedNs >= qint64(d->config_.busyTimeoutMs) * 1000000) {
+                wait.over = true;
+                wait.file = lastRefusedFile();
                 return 0;
+            }
+            QElapsedTimer slept;
+            slept.start();
             sqlite3_sleep(std::min(1 << std::min(count, 6), 50));
+            wait.waitedNs += slept.nsecsElapsed();
             return 1;
         },
         this);
@@ -541,6 +538,7 @@ void Database::open()
     ++connection_;
     if (config_.driver == Driver::Sqlite)
         waitWhenBusy();
+    boundEmbeddedStatements();
     depth_ = 0;
     rollbackOnly_ = false;
     try {
@@ -557,7 +555,6 @@ void Database::open()
             // Files of the older layout become files that standard tools open.
             convertLegacyKeyText(*this, schemas);
         }
-        boundEmbeddedStatements();
         for (const ConnectHook& hook : hooks_)
             hook(*this);
     } catch (...) {
@@ -592,13 +589,21 @@ sqlite3* Database::sqliteHandle() const
 void Database::setStatementTimeout(int seconds)
 {
     timeout_ = std::max(0, seconds);
-    boundEmbeddedStatements();
 }
 
 void Database::boundEmbeddedStatements()
 {
+    // The engine asks now and then whether the statement may go on: a step
+    // that met a lock it waited for in vain stops there, and does not build
+    // on in memory what it cannot write.
     if (sqlite3* handle = sqliteHandle())
-        sqlite3_progress_handler(handle, timeout_ > 0 ? 1000 : 0, timeout_ > 0 ? stopAtDeadline : nullptr, &deadline_);
+        sqlite3_progress_handler(
+            handle, 1000,
+            [](void* self) -> int {
+                const auto* d = static_cast<const Database*>(self);
+                return d->lockWait_.over || (d->timeout_ > 0 && d->deadline_.hasExpired()) ? 1 : 0;
+            },
+            this);
 }
 
 void Database::noteTimeout(const QSqlError& error)
@@ -622,11 +627,7 @@ void Database::boundOdbcStatement(const QSqlQuery& q) const
 
 bool Database::execute(QSqlQuery& q, bool prepare, const QString& sql, const Params& params)
 {
-    sending(sql, params);
-    refusedBefore_ = refusedLocks();
-    fullBefore_ = fullWrites();
-    deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
-    timedOut_ = false;
+    startStatement(sql, params);
     bool ok = !prepare || q.prepare(sql);
     // A statement run again is given the bound of this run.
     if (ok && config_.driver == Driver::Odbc && (timeout_ > 0 || !prepare))
@@ -727,13 +728,15 @@ void Database::sending(const QString& sql, const Params& params)
         watcher_(sql, params);
 }
 
-void Database::startEmbedded(const QString& sql, const Params& params)
+void Database::startStatement(const QString& sql, const Params& params)
 {
     sending(sql, params);
     refusedBefore_ = refusedLocks();
     fullBefore_ = fullWrites();
     deadline_ = timeout_ > 0 ? QDeadlineTimer(std::chrono::seconds(timeout_)) : QDeadlineTimer(QDeadlineTimer::Forever);
     timedOut_ = false;
+    if (depth_ == 0)
+        lockWait_ = {};
 }
 
 void Database::failEmbedded(const char* step)
@@ -741,12 +744,7 @@ void Database::failEmbedded(const char* step)
     if (timeout_ > 0 && deadline_.hasExpired())
         timedOut_ = true;
     sqlite3* handle = sqliteHandle();
-    if (!timedOut_ && isLockedCode(sqlite3_extended_errcode(handle)))
-        failLockedByOther();
-    if (!timedOut_ && isFullCode(sqlite3_extended_errcode(handle)))
-        failFull();
-    if (!timedOut_ && isReadOnlyCode(sqlite3_extended_errcode(handle)))
-        failReadOnly();
+    failInWords(sqlite3_extended_errcode(handle));
     fail(QStringLiteral("The database refused a statement."),
          QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
 }
@@ -756,7 +754,7 @@ void Database::streamEmbeddedRows(const QString& sql, const Params& params,
                                   const std::function<void(const RowView&)>& row)
 {
     open();
-    startEmbedded(sql, params);
+    startStatement(sql, params);
     EmbeddedStatement st(*this);
     if (!st.prepare(sql))
         failEmbedded("Unable to execute statement");
@@ -919,16 +917,17 @@ void Database::commit()
         rollback();
         throw DbError(QStringLiteral("The transaction was rolled back."));
     }
-    depth_ = 0;
     if (config_.driver == Driver::Sqlite) {
+        // Still inside: the commit's wait for the lock is the transaction's.
         try {
             run(QStringLiteral("COMMIT"), {}, true);
         } catch (...) {
-            depth_ = 1;
             rollback();
             throw;
         }
+        depth_ = 0;
     } else {
+        depth_ = 0;
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (!db.commit()) {
             const QString text = db.lastError().text();
@@ -953,6 +952,7 @@ void Database::rollback()
     }
     depth_ = 0;
     rollbackOnly_ = false;
+    lockWait_ = {};
     if (!isOpen())
         return;
     if (config_.driver == Driver::Sqlite) {
@@ -1000,7 +1000,7 @@ PreparedStatement::~PreparedStatement() = default;
 int PreparedStatement::execEmbedded(const Params& params)
 {
     db_.open();
-    db_.startEmbedded(sql_, params);
+    db_.startStatement(sql_, params);
     // Parsed on the first run and again after the connection was made anew.
     if (!embedded_ || connection_ != db_.connection_) {
         embedded_.reset();

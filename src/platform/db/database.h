@@ -116,6 +116,13 @@ public:
     // that does it changes: `preparer` names it as its mark does (empty when
     // the mark cannot tell).
     void onPreparationWait(std::function<void(const QString& preparer)> waiting) { preparationWait_ = std::move(waiting); }
+    // How long a statement waits for a locked database counts once per step:
+    // a statement of its own, or a transaction from its BEGIN to its end. A
+    // step waits the busy limit in all, however often the engine asks for a
+    // lock again (building an index that does not fit the engine's cache asks
+    // at every spill); once that is spent the step stops at once, and its
+    // failure names the locked file.
+    //
     // While set (the program is starting), a lock held by a workstation that
     // prepares the database for this version is waited for however long its
     // work takes, and the user is told whose work it waits for; the busy
@@ -225,16 +232,22 @@ private:
     // the file and what to do.
     [[noreturn]] void failReadOnly();
     void waitWhenBusy();
+    // The embedded engine stops a statement past its bound, or once its
+    // step's lock wait ran out.
     void boundEmbeddedStatements();
     void boundOdbcStatement(const QSqlQuery& q) const;
     // Notes whether a failure is the bound's cancellation.
     void noteTimeout(const QSqlError& error);
     // A statement is sent: counted and shown to the watcher.
     void sending(const QString& sql, const Params& params);
-    // A statement of the embedded engine begins: sent and bounded.
-    void startEmbedded(const QString& sql, const Params& params);
+    // A statement begins: sent and bounded; outside a transaction, a step of
+    // its own.
+    void startStatement(const QString& sql, const Params& params);
     // The embedded engine refused the statement at `step` (its words).
     [[noreturn]] void failEmbedded(const char* step);
+    // A failure of the embedded engine (its code) that the user can act on
+    // is told in words: a lock, a full disk, a file this user may only read.
+    void failInWords(int code);
 
     ConnectionConfig config_;
     std::unique_ptr<Dialect> dialect_;
@@ -244,15 +257,23 @@ private:
     std::function<void()> longWork_;
     std::function<void(const QString&)> preparationWait_;
     std::function<void()> committed_;
-    QElapsedTimer busySince_;
     bool waitOutPreparation_ = false;
     // While this connection holds the preparation mark.
     bool preparing_ = false;
-    // During a wait: when the preparation mark was last looked at, and
-    // whether the user was told, of which workstation.
+    // The running step's waits for locks.
+    struct LockWait {
+        qint64 waitedNs = 0;
+        // Spent: the step stops, and names the file whose lock it was refused.
+        bool over = false;
+        QString file;
+        // Whether the user was told of a workstation preparing the database,
+        // and of which.
+        bool toldPreparing = false;
+        QString toldPreparer;
+    };
+    LockWait lockWait_;
+    // When the preparation mark was last looked at.
     QElapsedTimer markLooked_;
-    bool toldPreparing_ = false;
-    QString toldPreparer_;
     Recorder recorder_;
     Recorder watcher_;
     int depth_ = 0;

@@ -10,6 +10,11 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace vesk::db {
 
 namespace {
@@ -19,14 +24,27 @@ bool run(sqlite3* h, const char* sql)
     return sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The user account this program runs under, as its environment names it.
+// The user account this program runs under, as the system names it: the
+// environment may name another (a program started for another account) or
+// none. Where the system has no name for it, its number.
 QString userAccount()
 {
+#ifdef Q_OS_UNIX
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+#endif
     for (const char* name : {"USER", "LOGNAME", "USERNAME"}) {
         if (const QString user = qEnvironmentVariable(name); !user.isEmpty())
             return user;
     }
+#ifdef Q_OS_UNIX
+    return QString::number(geteuid());
+#else
     return QString();
+#endif
 }
 
 // This workstation, as another one's notice names it.
@@ -126,6 +144,10 @@ PreparationMark::~PreparationMark()
 
 std::optional<Preparer> preparerOf(const QString& databaseFile)
 {
+    // Another program may hold a lock on a file of a mark's name (one that
+    // opened it): a mark that names its workstation tells more than a lock
+    // that names nobody.
+    std::optional<Preparer> nameless;
     for (const QString& file : preparationMarkFiles(databaseFile)) {
         if (!QFileInfo(file).isFile())
             continue;
@@ -147,10 +169,12 @@ std::optional<Preparer> preparerOf(const QString& databaseFile)
             }
         }
         sqlite3_close(h);
-        if (preparer)
+        if (preparer && !preparer->workstation.isEmpty())
             return preparer;
+        if (preparer && !nameless)
+            nameless = preparer;
     }
-    return std::nullopt;
+    return nameless;
 }
 
 bool isBeingPrepared(const QString& databaseFile)

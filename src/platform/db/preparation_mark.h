@@ -59,7 +59,8 @@ struct Preparer {
 };
 
 // The workstation (this one or another) that prepares the database whose
-// program's file is `databaseFile`, if one does.
+// program's file is `databaseFile`, if one does: a held mark that names it
+// before one that names nobody.
 std::optional<Preparer> preparerOf(const QString& databaseFile);
 bool isBeingPrepared(const QString& databaseFile);
 

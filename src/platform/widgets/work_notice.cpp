@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesk::widgets {
 
 namespace {
@@ -30,6 +32,7 @@ public:
         bold.setBold(true);
         heading_->setFont(bold);
         heading_->setAlignment(Qt::AlignCenter);
+        heading_->setWordWrap(true);
         label_ = new QLabel(this);
         label_->setWordWrap(true);
         label_->setAlignment(Qt::AlignCenter);
@@ -38,7 +41,6 @@ public:
         layout->setSpacing(12);
         layout->addWidget(heading_);
         layout->addWidget(label_);
-        setFixedWidth(420);
         say(title, text);
     }
 
@@ -47,9 +49,7 @@ public:
         setWindowTitle(title);
         heading_->setText(title);
         label_->setText(text);
-        adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !isVisible())
-            move(screen->availableGeometry().center() - rect().center());
+        fitText();
     }
 
     void letClose() { closing_ = true; }
@@ -71,6 +71,31 @@ protected:
     }
 
 private:
+    // As high as its whole text at its usual width; wider where the text
+    // would not fit the screen's height so; never past the screen. Shown
+    // first in the screen's middle, and kept on the screen as it grows.
+    void fitText()
+    {
+        constexpr int kWidth = 420;
+        const QScreen* screen = isVisible() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, kWidth, QWIDGETSIZE_MAX);
+        int width = std::min(kWidth, room.width());
+        int height = layout()->totalHeightForWidth(width);
+        while (height > room.height() && width < room.width()) {
+            width = std::min(room.width(), width + kWidth / 2);
+            height = layout()->totalHeightForWidth(width);
+        }
+        setFixedSize(width, std::min(height, room.height()));
+        QRect place = geometry();
+        if (!isVisible())
+            place.moveCenter(room.center());
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+        move(place.topLeft());
+    }
+
     std::function<void()> drawn_;
     QLabel* heading_ = nullptr;
     QLabel* label_ = nullptr;
