@@ -1,0 +1,304 @@
+#include "platform/widgets/outside_wait.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace vesk::widgets {
+
+namespace {
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+struct OutsideWait::State {
+    enum class Outcome { Open, Settled, Abandoned };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under `mutex`.
+    Outcome outcome = Outcome::Open;
+    bool committed = false;
+    bool ended = false;
+
+    std::atomic<qint64> lastActivityMs{nowMs()};
+    std::atomic<qint64> sent{0};
+    std::atomic<qint64> total{0};
+    Progress progress{*this};
+
+    // Whether the wait is over: the work settled, or ended after the window
+    // gave up. Under `mutex`.
+    bool finished() const { return outcome == Outcome::Settled || (outcome == Outcome::Abandoned && ended); }
+};
+
+void OutsideWait::Progress::activity()
+{
+    state_.lastActivityMs = nowMs();
+}
+
+void OutsideWait::Progress::sending(qint64 sent, qint64 total)
+{
+    state_.total = total;
+    if (state_.sent.exchange(sent) < sent)
+        activity();
+}
+
+qint64 OutsideWait::Progress::silentMs() const
+{
+    return nowMs() - state_.lastActivityMs;
+}
+
+bool OutsideWait::Progress::abandoned() const
+{
+    std::lock_guard lock(state_.mutex);
+    return state_.outcome == State::Outcome::Abandoned;
+}
+
+bool OutsideWait::Progress::commit()
+{
+    std::lock_guard lock(state_.mutex);
+    if (state_.outcome == State::Outcome::Abandoned)
+        return false;
+    state_.committed = true;
+    return true;
+}
+
+bool OutsideWait::Progress::settle()
+{
+    std::lock_guard lock(state_.mutex);
+    if (state_.outcome == State::Outcome::Abandoned)
+        return false;
+    state_.outcome = State::Outcome::Settled;
+    state_.changed.notify_all();
+    return true;
+}
+
+OutsideWait::OutsideWait(QString title, Work work)
+    : title_(std::move(title))
+    , state_(std::make_shared<State>())
+{
+    // The thread holds the state as long as it runs; the window may be gone.
+    std::thread([state = state_, work = std::move(work)] {
+        try {
+            work(state->progress);
+        } catch (...) {
+            // Its results are what it left; the window reads them as such.
+        }
+        std::lock_guard lock(state->mutex);
+        if (state->outcome == State::Outcome::Open)
+            state->outcome = State::Outcome::Settled;
+        state->ended = true;
+        state->changed.notify_all();
+    }).detach();
+}
+
+OutsideWait::~OutsideWait()
+{
+    std::lock_guard lock(state_->mutex);
+    if (state_->outcome == State::Outcome::Open)
+        state_->outcome = State::Outcome::Abandoned;
+}
+
+bool OutsideWait::committed() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->committed;
+}
+
+namespace {
+
+// Holds back what is typed or clicked and every request to close a window
+// while the program waits, except on the notice: nothing acts on another
+// control once the wait is over, and no window goes from under the message
+// that ends it.
+class HoldInput : public QObject {
+public:
+    QPointer<QWidget> notice;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return !onNotice(receiver);
+        case QEvent::Close:
+            if (onNotice(receiver))
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool onNotice(QObject* receiver) const
+    {
+        if (!notice)
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(receiver))
+            return widget == notice || notice->isAncestorOf(widget);
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            return window == notice->windowHandle();
+        return false;
+    }
+};
+
+// "Waiting for the printer x: 12 of 480 kB sent." or "...: its answer, for
+// 3 seconds."
+QString noticeText(const QString& waitingFor, qint64 sent, qint64 total, qint64 silentMs)
+{
+    if (total > 0 && sent < total) {
+        return QStringLiteral("%1: %2 of %3 kB sent.").arg(waitingFor).arg(sent / 1024).arg((total + 1023) / 1024);
+    }
+    const qint64 seconds = silentMs / 1000;
+    return QStringLiteral("%1: its answer, for %2 %3.")
+        .arg(waitingFor)
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+QDialog* makeNotice(const QString& title)
+{
+    auto* notice = new QDialog(QApplication::activeWindow(),
+                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    notice->setObjectName(QStringLiteral("outsideWait"));
+    notice->setWindowTitle(title);
+    notice->setWindowModality(Qt::ApplicationModal);
+    auto* text = new QLabel(notice);
+    text->setObjectName(QStringLiteral("waitText"));
+    text->setWordWrap(true);
+    text->setFixedWidth(360);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), notice);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QObject::connect(cancel, &QPushButton::clicked, notice, &QDialog::reject);
+    auto* layout = new QVBoxLayout(notice);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // the whole text, however many lines
+    layout->addWidget(text);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    cancel->setDefault(true);
+    return notice;
+}
+
+} // namespace
+
+OutsideWait::End OutsideWait::wait(const QString& waitingFor)
+{
+    State& s = *state_;
+    const qint64 start = nowMs();
+    bool cancelled = false;
+    // After the window gave up, nothing goes any more: what is awaited is the
+    // work's end.
+    const bool sending = [&] {
+        std::lock_guard lock(s.mutex);
+        return s.outcome != State::Outcome::Abandoned;
+    }();
+    // Decides under the lock whether the wait is over, and if the window
+    // gives up, tells the work.
+    const auto decide = [&]() -> std::optional<End> {
+        std::lock_guard lock(s.mutex);
+        if (s.finished())
+            return End::Done;
+        const qint64 silent = nowMs() - std::max<qint64>(s.lastActivityMs, start);
+        if (!cancelled && silent < kSilenceMs)
+            return std::nullopt;
+        if (s.outcome == State::Outcome::Open)
+            s.outcome = State::Outcome::Abandoned;
+        return cancelled ? End::Cancelled : End::Silent;
+    };
+
+    // Most answers come at once: no notice, no events run.
+    if (!noticeShown_) {
+        std::unique_lock lock(s.mutex);
+        if (s.changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return s.finished(); }))
+            return End::Done;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        while (true) {
+            if (const auto end = decide())
+                return *end;
+            std::unique_lock lock(s.mutex);
+            s.changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return s.finished(); });
+        }
+    }
+
+    std::optional<End> end;
+    QEventLoop loop;
+    QPointer<QDialog> notice;
+    HoldInput hold;
+    const auto check = [&] {
+        if (end)
+            return;
+        end = decide();
+        if (end) {
+            loop.quit();
+            return;
+        }
+        if (!notice && (noticeShown_ || nowMs() - start >= kNoticeAfterMs)) {
+            notice = makeNotice(title_);
+            hold.notice = notice;
+            QObject::connect(notice, &QDialog::rejected, &loop, [&] {
+                cancelled = true;
+                end = decide();
+                loop.quit();
+            });
+            noticeShown_ = true;
+        }
+        if (notice) {
+            const qint64 silent = nowMs() - std::max<qint64>(s.lastActivityMs, start);
+            notice->findChild<QLabel*>(QStringLiteral("waitText"))
+                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0, silent));
+            if (!notice->isVisible())
+                notice->show();
+        }
+    };
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, &loop, check);
+    QCoreApplication::instance()->installEventFilter(&hold);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    check();
+    if (!end) {
+        tick.start();
+        loop.exec();
+    }
+    tick.stop();
+    QGuiApplication::restoreOverrideCursor();
+    QCoreApplication::instance()->removeEventFilter(&hold);
+    delete notice.data();
+    return end.value_or(End::Done);
+}
+
+} // namespace vesk::widgets
