@@ -258,7 +258,8 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
     QEventLoop loop;
     QPointer<QDialog> notice;
     HoldInput hold;
-    const auto check = [&] {
+    std::function<void()> check;
+    check = [&] {
         if (end)
             return;
         end = decide();
@@ -271,8 +272,7 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
             hold.notice = notice;
             QObject::connect(notice, &QDialog::rejected, &loop, [&] {
                 cancelled = true;
-                end = decide();
-                loop.quit();
+                check();
             });
             noticeShown_ = true;
         }
@@ -298,7 +298,7 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
     QGuiApplication::restoreOverrideCursor();
     QCoreApplication::instance()->removeEventFilter(&hold);
     delete notice.data();
-    return end.value_or(End::Done);
+    return *end; // the loop ends only once it is decided
 }
 
 } // namespace vesk::widgets
