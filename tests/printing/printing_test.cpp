@@ -504,7 +504,8 @@ TEST_F(Printing, APrinterChosenInThePrintDialogGetsPagesOfItsPaper)
 // scheduler stopped). Within 2 s a notice says what the program waits for
 // and for how long; the window is drawn under the busy cursor, and a key
 // typed on another button and a request to close the window are held back,
-// so nothing acts once the wait is over. After 10 s of silence Print says in
+// so nothing acts once the wait is over; Enter on the notice (a barcode
+// reader's) does not cancel the print. After 10 s of silence Print says in
 // the program's words that the print system did not answer and nothing was
 // printed, once: the rest of the action does not wait again.
 TEST_F(Printing, APrintSystemThatNeverAnswersIsToldAfterTenSecondsOfSilence)
@@ -519,6 +520,10 @@ TEST_F(Printing, APrintSystemThatNeverAnswersIsToldAfterTenSecondsOfSilence)
         drawnBusy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         QTest::keyClick(exportButton, Qt::Key_Space);
         closed = dialog.close();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"outsideWait" && w->isVisible())
+                QTest::keyClick(w, Qt::Key_Return);
+        }
     });
     NoticeWatch watch;
     dialog.cmdPrint_Click(1);

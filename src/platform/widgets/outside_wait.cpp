@@ -203,12 +203,15 @@ QDialog* makeNotice(const QString& title)
     text->setFixedWidth(360);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), notice);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
+    // Esc or a click cancels; Enter, which a barcode reader sends after each
+    // label, does not.
+    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, notice, &QDialog::reject);
     auto* layout = new QVBoxLayout(notice);
     layout->setSizeConstraint(QLayout::SetFixedSize); // the whole text, however many lines
     layout->addWidget(text);
     layout->addWidget(cancel, 0, Qt::AlignRight);
-    cancel->setDefault(true);
     return notice;
 }
 
