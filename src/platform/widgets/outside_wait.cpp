@@ -154,7 +154,7 @@ protected:
         case QEvent::TouchEnd:
             return !onNotice(receiver);
         case QEvent::Close:
-            if (onNotice(receiver))
+            if (onNotice(receiver) || isPopup(receiver))
                 return false;
             event->ignore();
             return true;
@@ -164,6 +164,17 @@ protected:
     }
 
 private:
+    // Menus and tool tips close as they always do.
+    static bool isPopup(QObject* receiver)
+    {
+        Qt::WindowType type = Qt::Widget;
+        if (auto* widget = qobject_cast<QWidget*>(receiver))
+            type = widget->windowType();
+        else if (auto* window = qobject_cast<QWindow*>(receiver))
+            type = window->type();
+        return type == Qt::Popup || type == Qt::ToolTip;
+    }
+
     bool onNotice(QObject* receiver) const
     {
         if (!notice)
