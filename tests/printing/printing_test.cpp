@@ -3,6 +3,7 @@
 // receives. The reports print from the print dialogs (no printer dialog)
 // and from the preview (Ctrl+P and the print dialog).
 #include "platform/widgets/messages.h"
+#include "platform/widgets/outside_wait.h"
 #include "platform/errors.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
@@ -644,6 +645,21 @@ TEST_F(Printing, AReportSentOverASlowLinkPrintsWholeAndCancelOnItsNoticeCancelsI
 // was told that it did not answer: the message says that the print system
 // may still print it and names the queue; once its number comes, the job is
 // cancelled.
+// An answer that trickles in without a pause is an answer coming: it is
+// waited for however long it takes, longer than the silence that ends a wait.
+TEST_F(Printing, AnAnswerThatTricklesInForLongerThanTheSilenceIsWaitedFor)
+{
+    test::SlowPrintServer slow;
+    slow.passAnswersToAt(0x0005, 40); // Create-Job: about 13 s
+    QElapsedTimer took;
+    took.start();
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    EXPECT_GT(took.elapsed(), widgets::OutsideWait::kSilenceMs + 1000);
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+}
+
 TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
 {
     test::SlowPrintServer slow;

@@ -58,6 +58,8 @@ struct SlowPrintServer::Link {
     QByteArray toServer;
     QByteArray toClient;
     double allowance = 0; // bytes the program may still send now, at a set rate
+    double answerAllowance = 0; // bytes of an answer that may go now, at a set rate
+    int answerRate = 0;
     bool answering = false; // an answer began since the program last sent
     bool serverClosed = false;
     qint64 releaseAt = 0;
@@ -171,6 +173,19 @@ void SlowPrintServer::passAt(int bytesPerSecond)
     rate_ = bytesPerSecond;
 }
 
+void SlowPrintServer::passAnswersToAt(int operation, int bytesPerSecond)
+{
+    std::lock_guard lock(mutex_);
+    answerRateByOperation_[operation] = bytesPerSecond;
+}
+
+int SlowPrintServer::answerRateFor(int operation)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = answerRateByOperation_.find(operation);
+    return it == answerRateByOperation_.end() ? 0 : it->second;
+}
+
 int SlowPrintServer::holdFor(int operation)
 {
     std::lock_guard lock(mutex_);
@@ -231,6 +246,8 @@ void SlowPrintServer::run()
                 if (!l.answering) {
                     l.answering = true;
                     l.releaseAt = now + holdFor(l.operation);
+                    l.answerRate = answerRateFor(l.operation);
+                    l.answerAllowance = 0;
                 }
                 l.toClient.append(buffer, n);
             } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
@@ -238,8 +255,20 @@ void SlowPrintServer::run()
             }
             if (!pass(l.server, l.toServer))
                 done = true;
-            if (now >= l.releaseAt && !pass(l.client, l.toClient))
+            if (now >= l.releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
+                l.answerAllowance = std::min(l.answerAllowance + l.answerRate * (now - last) / 1000.0, 1.0);
+                if (l.answerAllowance >= 1) {
+                    QByteArray one = l.toClient.left(1);
+                    if (!pass(l.client, one))
+                        done = true;
+                    else if (one.isEmpty()) {
+                        l.toClient.remove(0, 1);
+                        l.answerAllowance -= 1;
+                    }
+                }
+            } else if (now >= l.releaseAt && !pass(l.client, l.toClient)) {
                 done = true;
+            }
             if (l.serverClosed && l.toClient.isEmpty())
                 done = true;
             it = done ? links.erase(it) : std::next(it);

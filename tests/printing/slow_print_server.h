@@ -29,11 +29,15 @@ public:
     void holdAnswersTo(int operation, int ms);
     // Passes what the program sends at `bytesPerSecond` (0: at once).
     void passAt(int bytesPerSecond);
+    // Passes the answers to one IPP operation at `bytesPerSecond`, a byte
+    // at a time: an answer that trickles in without a pause.
+    void passAnswersToAt(int operation, int bytesPerSecond);
 
 private:
     struct Link;
     void run();
     int holdFor(int operation);
+    int answerRateFor(int operation);
 
     QTemporaryDir dir_;
     QByteArray before_;
@@ -42,6 +46,7 @@ private:
     std::mutex mutex_;
     int holdMs_ = 0;
     std::map<int, int> holdByOperation_;
+    std::map<int, int> answerRateByOperation_;
     std::atomic<int> rate_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;

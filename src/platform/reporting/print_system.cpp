@@ -23,8 +23,8 @@ namespace {
 using widgets::OutsideWait;
 using Progress = OutsideWait::Progress;
 
-// How often a connection that waits reports to the window.
-constexpr double kReportEverySeconds = 1.0;
+// How often a connection that waits in silence confirms it to the window.
+constexpr qint64 kReportEveryMs = 1000;
 // After the window gave up on a job, how long the work still waits in
 // silence for the job's number or its cancel, to cancel it.
 constexpr qint64 kLateAnswerMs = 120000;
@@ -82,9 +82,11 @@ qint64 unsentBytes(int fd)
 }
 
 // One connection of the work's thread to the print system. It reports to
-// the window what was sent or received; its waits go on while the window
-// waits, and end once the window has given up, unless an answer must be
-// heard (a job's number, to cancel the job).
+// the window what was sent, and confirms each stretch in which nothing was
+// sent or received; while its exchange goes on, however slowly, it confirms
+// none. Its waits go on while the window waits, and end once the window has
+// given up, unless an answer must be heard (a job's number, to cancel the
+// job).
 class Connection {
 public:
     Connection(const Server& server, Progress& progress)
@@ -93,9 +95,10 @@ public:
         http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                              OutsideWait::kSilenceMs, nullptr);
         if (http_) {
-            httpSetTimeout(http_, kReportEverySeconds, stillWaiting, this);
-            lastActivity_ = httpGetActivity(http_);
+            httpSetTimeout(http_, kReportEveryMs / 1000.0, stillWaiting, this);
             progress_.activity();
+            trace_ = trace();
+            lastQuiet_ = OutsideWait::nowMs();
         }
     }
     ~Connection()
@@ -108,16 +111,11 @@ public:
 
     http_t* http() const { return http_; }
 
-    // Tells the window what went or came since the last report: the bytes
-    // of a document the print system has taken, any other exchange.
+    // Tells the window how much of a document the print system has taken.
     void report()
     {
-        if (const time_t at = httpGetActivity(http_); at != lastActivity_) {
-            lastActivity_ = at;
-            progress_.activity();
-        }
         if (total > 0)
-            progress_.sending(std::max<qint64>(0, written - unsentBytes(httpGetFd(http_))), total);
+            progress_.sending(trace().sent, total);
     }
 
     bool mustHear = false;
@@ -125,10 +123,49 @@ public:
     qint64 total = 0;
 
 private:
+    // What moves while anything is sent or received: the connection's last
+    // exchange (a whole line or request), what it holds read and not yet
+    // taken, what is left of an answer's body, the bytes of a document the
+    // other side has taken.
+    struct Trace {
+        time_t activity = 0;
+        size_t ready = 0;
+        size_t remaining = 0;
+        qint64 sent = 0;
+        bool operator==(const Trace&) const = default;
+    };
+
+    Trace trace() const
+    {
+        return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_),
+                std::max<qint64>(0, written - unsentBytes(httpGetFd(http_)))};
+    }
+
+    // libcups calls it after each kReportEveryMs in which one of its waits
+    // saw nothing come and could send nothing. A stretch of silence goes on
+    // from one call to the next while nothing moved between them. What the
+    // connection read moves only between its waits, so this wait alone was
+    // a whole period of silence; bytes of a document may have left during
+    // it, and then the silence begins now.
+    void confirmQuiet()
+    {
+        const qint64 now = OutsideWait::nowMs();
+        const Trace t = trace();
+        if (t.sent != trace_.sent)
+            quietSince_ = now;
+        else if (quietSince_ < 0 || t != trace_ || now - lastQuiet_ > 2 * kReportEveryMs)
+            quietSince_ = now - kReportEveryMs;
+        trace_ = t;
+        lastQuiet_ = now;
+        if (total > 0)
+            progress_.sending(t.sent, total);
+        progress_.quiet(quietSince_);
+    }
+
     static int stillWaiting(http_t*, void* data)
     {
         auto& c = *static_cast<Connection*>(data);
-        c.report();
+        c.confirmQuiet();
         if (!c.progress_.abandoned())
             return 1; // the window decides when it has waited long enough
         return c.mustHear && c.progress_.silentMs() < kLateAnswerMs ? 1 : 0;
@@ -136,7 +173,9 @@ private:
 
     Progress& progress_;
     http_t* http_ = nullptr;
-    time_t lastActivity_ = 0;
+    Trace trace_;
+    qint64 quietSince_ = -1;
+    qint64 lastQuiet_ = 0;
 };
 
 // What a question brought back. Written by the work; read by the window

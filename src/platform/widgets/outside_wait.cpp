@@ -41,7 +41,12 @@ struct OutsideWait::State {
     bool committed = false;
     bool ended = false;
 
-    std::atomic<qint64> lastActivityMs{nowMs()};
+    // Under `mutex`: the stretch of silence the work last confirmed, from
+    // `quietFrom` to `quietSeen`; none (-1) once something moved.
+    qint64 quietFrom = -1;
+    qint64 quietSeen = -1;
+    // When the last bytes went, for the notice.
+    std::atomic<qint64> sentAtMs{nowMs()};
     std::atomic<qint64> sent{0};
     std::atomic<qint64> total{0};
     Progress progress{*this};
@@ -49,23 +54,45 @@ struct OutsideWait::State {
     // Whether the wait is over: the work settled, or ended after the window
     // gave up. Under `mutex`.
     bool finished() const { return outcome == Outcome::Settled || (outcome == Outcome::Abandoned && ended); }
+    // The silence confirmed since `start`. Under `mutex`.
+    qint64 silentSince(qint64 start) const
+    {
+        return quietFrom < 0 || quietSeen <= start ? 0 : quietSeen - std::max(quietFrom, start);
+    }
 };
 
 void OutsideWait::Progress::activity()
 {
-    state_.lastActivityMs = nowMs();
+    std::lock_guard lock(state_.mutex);
+    state_.quietFrom = -1;
+    state_.quietSeen = -1;
 }
 
 void OutsideWait::Progress::sending(qint64 sent, qint64 total)
 {
     state_.total = total;
-    if (state_.sent.exchange(sent) < sent)
+    if (state_.sent.exchange(sent) < sent) {
+        state_.sentAtMs = nowMs();
         activity();
+    }
+}
+
+void OutsideWait::Progress::quiet(qint64 sinceMs)
+{
+    std::lock_guard lock(state_.mutex);
+    state_.quietFrom = sinceMs;
+    state_.quietSeen = nowMs();
 }
 
 qint64 OutsideWait::Progress::silentMs() const
 {
-    return nowMs() - state_.lastActivityMs;
+    std::lock_guard lock(state_.mutex);
+    return state_.silentSince(0);
+}
+
+qint64 OutsideWait::nowMs()
+{
+    return widgets::nowMs();
 }
 
 bool OutsideWait::Progress::abandoned() const
@@ -189,12 +216,12 @@ private:
 
 // "Waiting for the printer x: 12 of 480 kB sent." or "...: its answer, for
 // 3 seconds."
-QString noticeText(const QString& waitingFor, qint64 sent, qint64 total, qint64 silentMs)
+QString noticeText(const QString& waitingFor, qint64 sent, qint64 total, qint64 waitedMs)
 {
     if (total > 0 && sent < total) {
         return QStringLiteral("%1: %2 of %3 kB sent.").arg(waitingFor).arg(sent / 1024).arg((total + 1023) / 1024);
     }
-    const qint64 seconds = silentMs / 1000;
+    const qint64 seconds = waitedMs / 1000;
     return QStringLiteral("%1: its answer, for %2 %3.")
         .arg(waitingFor)
         .arg(seconds)
@@ -245,8 +272,7 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
         std::lock_guard lock(s.mutex);
         if (s.finished())
             return End::Done;
-        const qint64 silent = nowMs() - std::max<qint64>(s.lastActivityMs, start);
-        if (!cancelled && silent < kSilenceMs)
+        if (!cancelled && s.silentSince(start) < kSilenceMs)
             return std::nullopt;
         if (s.outcome == State::Outcome::Open)
             s.outcome = State::Outcome::Abandoned;
@@ -291,9 +317,9 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
             noticeShown_ = true;
         }
         if (notice) {
-            const qint64 silent = nowMs() - std::max<qint64>(s.lastActivityMs, start);
             notice->findChild<QLabel*>(QStringLiteral("waitText"))
-                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0, silent));
+                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0,
+                                     nowMs() - std::max<qint64>(s.sentAtMs, start)));
             if (!notice->isVisible())
                 notice->show();
         }

@@ -11,8 +11,10 @@ namespace vesk::widgets {
 // system asked over a connection of its own). The work runs on a thread of
 // its own that keeps everything it shares with the window alive, so either
 // may end first. A wait is ended by the work, by the user (Cancel or Esc on
-// the notice) or by silence: kSilenceMs in which the work reported nothing
-// sent or received. Never by its total length.
+// the notice) or by silence: kSilenceMs in which, as the work confirms,
+// nothing was sent or received. Never by its total length, and never while
+// the exchange goes on, however slowly: silence counts only as the work
+// confirms it.
 //
 // Meanwhile the window is drawn under the busy cursor, and what is typed or
 // clicked, and the close buttons of its windows, are held back. From
@@ -27,6 +29,8 @@ class OutsideWait {
 public:
     static constexpr int kSilenceMs = 10000;
     static constexpr int kNoticeAfterMs = 1000;
+    // The clock the wait measures by, in milliseconds.
+    static qint64 nowMs();
 
     enum class End {
         Done,      // the work settled, or, after the window gave up, ended
@@ -43,11 +47,13 @@ public:
             : state_(state)
         {
         }
-        // Something was sent or received just now.
+        // Something was sent or received just now: any silence is over.
         void activity();
         // `sent` of `total` bytes have gone; activity when more went.
         void sending(qint64 sent, qint64 total);
-        // How long nothing was sent or received, in milliseconds.
+        // Nothing was sent or received from `sinceMs` (nowMs()) to now.
+        void quiet(qint64 sinceMs);
+        // The silence last confirmed, in milliseconds.
         qint64 silentMs() const;
         // Whether the window has given up on the work.
         bool abandoned() const;
