@@ -93,12 +93,20 @@ bool previewReport(AppContext& ctx, reporting::Report& report, QWidget* parent)
     report.setPrinterPaper(output.printerPaper());
     if (!report.run(ctx.db, ctx.messages))
         return false;
-    // The printer and paper chosen in the print dialog count as the
-    // printer's: a layout that leaves its paper to the printer is laid out
-    // again for them.
-    const reporting::Relayout relayout = [&ctx, &report](const reporting::PrinterPaper& paper) -> const reporting::Document* {
+    // The printer chosen in the print dialog counts as the printer: a layout
+    // that leaves its paper to the printer is laid out again for its paper.
+    // A paper chosen there is used where the layout fits it.
+    const reporting::Relayout relayout = [&ctx, &report](const reporting::PaperChoice& choice) -> const reporting::Document* {
         const reporting::PageSetup before = report.document().setup;
-        report.setPrinterPaper(paper);
+        if (choice.chosen) {
+            const std::optional<reporting::PageSetup> on = reporting::onChosenPaper(std::as_const(report).layout().page, choice.paper);
+            if (!on)
+                return nullptr; // the print says so
+            report.setPage(on);
+        } else {
+            report.setPage(std::nullopt);
+            report.setPrinterPaper(choice.paper);
+        }
         const reporting::PageSetup after = report.pageSetup();
         if (after.paper == before.paper && after.orientation == before.orientation)
             return nullptr;

@@ -3,8 +3,12 @@
 // receives. The reports print from the print dialogs (no printer dialog)
 // and from the preview (Ctrl+P and the print dialog).
 #include "platform/widgets/messages.h"
+#include "platform/widgets/outside_wait.h"
+#include "platform/errors.h"
+#include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
 #include "printing/private_cups.h"
+#include "printing/slow_print_server.h"
 #include "reports/packing_advice2_report.h"
 #include "reports/picking_list_reports.h"
 #include "reports/pl_documents_fixture.h"
@@ -20,15 +24,19 @@
 #include "support/report_files.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -36,9 +44,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -131,6 +141,133 @@ QList<QPair<QString, QRectF>> wordsOnFirstPage(const QString& pdf)
     return ::testing::AssertionSuccess();
 }
 
+// Sets the default orientation of the queue vesk-a4 (IPP
+// orientation-requested: 4 across, 5 across turned the other way round)
+// until the guard returned goes.
+[[nodiscard]] auto queueOrientation(const QString& value)
+{
+    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-o"),
+                                                  QStringLiteral("orientation-requested-default=") + value});
+    return qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
+                                                      QStringLiteral("orientation-requested-default")});
+    });
+}
+
+// The notices of the program's waits on the print system, watched while the
+// test's action runs (a wait runs the window's events, this watch's too):
+// when each showed, what they said, and, where asked, Esc on each once its
+// text is as asked.
+class NoticeWatch {
+public:
+    explicit NoticeWatch(std::function<bool(const QString&)> escWhen = {})
+        : escWhen_(std::move(escWhen))
+    {
+        clock.start();
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start();
+    }
+
+    QElapsedTimer clock;
+    QList<qint64> shownAtMs; // each notice, since the watch began
+    QStringList texts;       // what they said, each change once
+
+private:
+    void look()
+    {
+        QWidget* notice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"outsideWait" && w->isVisible())
+                notice = w;
+        }
+        if (notice != current_) {
+            current_ = notice;
+            escaped_ = false;
+            if (notice)
+                shownAtMs << clock.elapsed();
+        }
+        if (!notice)
+            return;
+        const QString text = notice->findChild<QLabel*>(QStringLiteral("waitText"))->text();
+        if (texts.isEmpty() || texts.last() != text)
+            texts << text;
+        if (escWhen_ && !escaped_ && escWhen_(text)) {
+            escaped_ = true;
+            QTest::keyClick(notice, Qt::Key_Escape);
+        }
+    }
+
+    std::function<bool(const QString&)> escWhen_;
+    QTimer timer_;
+    QPointer<QWidget> current_;
+    bool escaped_ = false;
+};
+
+// A document of `pages` pages of text that packs badly into a PDF, each
+// page numbered at its foot.
+reporting::Document bulkyDocument(int pages)
+{
+    reporting::Document d;
+    d.title = QStringLiteral("Bulky");
+    d.setup.paper = QPageSize::A4;
+    QRandomGenerator random(51);
+    for (int p = 1; p <= pages; ++p) {
+        reporting::Page page;
+        for (int line = 0; line < 60; ++line) {
+            reporting::PageItem item;
+            item.x = 720;
+            item.y = static_cast<qint16>(720 + line * 230);
+            item.width = 10000;
+            item.height = 220;
+            item.font.points = 8;
+            for (int i = 0; i < 90; ++i)
+                item.text += QChar(u'!' + random.bounded(90));
+            page.items << item;
+        }
+        reporting::PageItem number;
+        number.x = 720;
+        number.y = 15000;
+        number.width = 4000;
+        number.height = 220;
+        number.text = QStringLiteral("Page %1 of %2").arg(p).arg(pages);
+        page.items << number;
+        d.pages << page;
+    }
+    return d;
+}
+
+// Chooses `paper` under the print dialog's properties.
+void choosePaper(QPrintDialog& ask, QPageSize::PageSizeId paper)
+{
+    QTimer::singleShot(0, [paper] {
+        QWidget* properties = QApplication::activeModalWidget();
+        ASSERT_NE(properties, nullptr);
+        auto* sizes = properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        ASSERT_NE(sizes, nullptr);
+        for (int i = 0; i < sizes->count(); ++i) {
+            if (qvariant_cast<QPageSize>(sizes->itemData(i)).id() == paper)
+                sizes->setCurrentIndex(i);
+        }
+        QTest::keyClick(properties, Qt::Key_Return);
+    });
+    ask.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+}
+
+// Messages that note how many jobs the print system had when each showed.
+class JobCountingMessages : public test::RecordingMessages {
+public:
+    QList<qsizetype> jobsAt;
+
+protected:
+    widgets::Answer display(const QString& text, widgets::Icon icon, widgets::Buttons buttons, const QString& title,
+                            widgets::Answer defaultButton) override
+    {
+        jobsAt << privateCups().jobStates().size();
+        return RecordingMessages::display(text, icon, buttons, title, defaultButton);
+    }
+};
+
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override
@@ -143,6 +280,22 @@ protected:
     // The jobs the printers received since the test began.
     QList<test::PrivateCups::Job> newJobs() const { return privateCups().jobs().mid(before_); }
 
+    // The number of the print system's last job so far.
+    static int lastJobNumber()
+    {
+        const QMap<int, int> states = privateCups().jobStates();
+        return states.isEmpty() ? 0 : states.lastKey();
+    }
+    // The states of the print system's jobs after job `after`, in order.
+    static QList<int> jobStatesAfter(int after)
+    {
+        QList<int> out;
+        const QMap<int, int> states = privateCups().jobStates();
+        for (auto it = states.upperBound(after); it != states.end(); ++it)
+            out << it.value();
+        return out;
+    }
+
     // The job the test's action sent (waits for it).
     test::PrivateCups::Job oneJob()
     {
@@ -153,14 +306,14 @@ protected:
         return jobs.last();
     }
 
-    // Shows the QA2 report of every shipment in the preview; `atPreview` runs
-    // once it shows, `atPrintDialog` once Ctrl+P has opened the print dialog
-    // over it (the dialog then takes Enter). Returns whether the preview was
-    // still open after the print dialog closed, then closes it.
-    bool previewAndPrint(const std::function<void(QPrintDialog&)>& atPrintDialog)
+    // Shows the QA2 report of every shipment in the preview (or what
+    // `openPreview` shows there); `atPrintDialog` runs once Ctrl+P has opened
+    // the print dialog over it (the dialog then takes Enter). Returns whether
+    // the preview was still open after the print dialog closed, then closes
+    // it.
+    bool previewAndPrint(const std::function<void(QPrintDialog&)>& atPrintDialog,
+                         const std::function<void()>& openPreview = {})
     {
-        reports::QA2 report;
-        report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
         bool stillOpen = false;
         QTimer::singleShot(0, [&] {
             QWidget* preview = nullptr;
@@ -179,7 +332,13 @@ protected:
             if (stillOpen)
                 preview->close();
         });
-        EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+        if (openPreview) {
+            openPreview();
+        } else {
+            reports::QA2 report;
+            report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
+            EXPECT_TRUE(reports::previewReport(t.ctx(), report, nullptr));
+        }
         return stillOpen;
     }
 
@@ -272,12 +431,7 @@ TEST_F(Printing, ReportsPrintOnThePrintersPaperUnlessTheirLayoutNamesOne)
 // orientation to the printer, prints across on it.
 TEST_F(Printing, APrinterThatPrintsAcrossByDefaultGetsQa2Across)
 {
-    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-o"),
-                                                  QStringLiteral("orientation-requested-default=4")});
-    const auto upright = qScopeGuard([] {
-        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
-                                                      QStringLiteral("orientation-requested-default")});
-    });
+    const auto upright = queueOrientation(QStringLiteral("4"));
     reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
     dialog.cmdPrint_Click(1);
     const QList<QSizeF> pages = test::pdfPageSizes(oneJob().document);
@@ -348,46 +502,240 @@ TEST_F(Printing, APrinterChosenInThePrintDialogGetsPagesOfItsPaper)
 }
 
 // A print server that takes connections and never answers (hung, or its
-// scheduler stopped): Print says in the program's words that the print
-// system did not answer and nothing was printed, within 5 s. Meanwhile the
-// window is drawn under the busy cursor, and a key typed on another button
-// is dropped, so it does not act once the wait is over.
-TEST_F(Printing, APrintSystemThatDoesNotAnswerIsToldWithinFiveSeconds)
+// scheduler stopped). Within 2 s a notice says what the program waits for
+// and for how long; the window is drawn under the busy cursor, and a key
+// typed on another button and a request to close the window are held back,
+// so nothing acts once the wait is over; Enter on the notice (a barcode
+// reader's) does not cancel the print. After 10 s of silence Print says in
+// the program's words that the print system did not answer and nothing was
+// printed, once: the rest of the action does not wait again.
+TEST_F(Printing, APrintSystemThatNeverAnswersIsToldAfterTenSecondsOfSilence)
 {
     const test::OtherPrintServer hung(true);
     reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
     dialog.show();
     auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint(2)"));
     bool drawnBusy = false;
+    bool closed = true;
     QTimer::singleShot(1500, &dialog, [&] {
         drawnBusy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         QTest::keyClick(exportButton, Qt::Key_Space);
+        closed = dialog.close();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"outsideWait" && w->isVisible())
+                QTest::keyClick(w, Qt::Key_Return);
+        }
     });
-    QElapsedTimer clock;
-    clock.start();
+    NoticeWatch watch;
     dialog.cmdPrint_Click(1);
-    EXPECT_LT(clock.elapsed(), 5000);
+    const qint64 elapsed = watch.clock.elapsed();
+    EXPECT_GE(elapsed, 10000);
+    EXPECT_LT(elapsed, 13000) << "one wait for the action";
+    ASSERT_EQ(watch.shownAtMs.size(), 1);
+    EXPECT_LT(watch.shownAtMs.first(), 2000);
+    EXPECT_EQ(watch.texts.first(), QStringLiteral("Waiting for the print system: its answer, for 1 second."));
+    EXPECT_TRUE(watch.texts.contains(QStringLiteral("Waiting for the print system: its answer, for 9 seconds.")))
+        << watch.texts.join(u'|').toStdString();
     EXPECT_TRUE(drawnBusy) << "the window went on, under the busy cursor";
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(dialog.isVisible());
     QTest::qWait(100);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 3 seconds.\nNothing was printed."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
 }
 
-// The preview does not wait for a print system that does not answer: it
-// opens within 5 s on the layout's own paper, and Ctrl+P says that the
-// print system did not answer, opening no print dialog.
-TEST_F(Printing, APreviewOpensWithinFiveSecondsWhenThePrintSystemDoesNotAnswer)
+// The preview waits for the print system's paper only until the user says
+// so: Esc on the notice ends the wait at once, and the preview opens on the
+// layout's own paper. Its Ctrl+P is a new action that asks the print system
+// again (a notice again); Esc there says that the print was cancelled and
+// opens no print dialog.
+TEST_F(Printing, EscOnTheNoticeEndsTheWaitAtOnceAndTheNextActionAsksAgain)
 {
     const test::OtherPrintServer hung(true);
+    NoticeWatch watch([](const QString&) { return true; });
     const Previewed seen = previewThenCtrlP();
-    EXPECT_GE(seen.openedMs, 0);
-    EXPECT_LT(seen.openedMs, 5000);
+    ASSERT_GE(seen.openedMs, 0);
+    ASSERT_EQ(watch.shownAtMs.size(), 2) << watch.texts.join(u'|').toStdString();
+    EXPECT_LT(seen.openedMs - watch.shownAtMs.first(), 500) << "opened at the Esc";
     EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
     EXPECT_FALSE(seen.printDialog);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer within 3 seconds.\nNothing was printed."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was cancelled.\nNothing was printed."));
+}
+
+// A loaded print server that holds each answer 0.6 s, or 1.5 s (each
+// question needs several): three prints in a row each print, and nothing
+// is told.
+TEST_F(Printing, APrintSystemThatAnswersSlowlyPrintsEveryTime)
+{
+    for (const int hold : {600, 1500}) {
+        SCOPED_TRACE(hold);
+        test::SlowPrintServer slow;
+        slow.holdAnswers(hold);
+        for (int print = 0; print < 3; ++print) {
+            reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+            dialog.cmdPrint_Click(1);
+            EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+            EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+            before_ += 1;
+        }
+    }
+}
+
+// A report that takes about 8 s to send over a slow link prints whole,
+// while the notice says how much of it went; Cancel on that notice, the
+// next time, cancels its job, and the user is told that nothing was
+// printed.
+TEST_F(Printing, AReportSentOverASlowLinkPrintsWholeAndCancelOnItsNoticeCancelsItsJob)
+{
+    const reporting::Document bulky = bulkyDocument(40);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(reporting::writePdfPages(bulky, reporting::pagesToPrint(40, {}), pdf));
+    const qint64 size = pdf.size();
+    ASSERT_GT(size, 300 * 1024) << "more than the link's buffers hold";
+    test::SlowPrintServer slow;
+    slow.passAt(static_cast<int>(size / 8));
+    reporting::QtReportOutput output(t.messages());
+    {
+        NoticeWatch watch;
+        output.printerPaper(); // as every print asks first
+        output.print(bulky);
+        EXPECT_GT(watch.clock.elapsed(), 6000);
+        QList<qint64> sent;
+        static const QRegularExpression going(QStringLiteral("^Waiting for the printer vesk-a4: (\\d+) of (\\d+) kB sent\\.$"));
+        for (const QString& text : std::as_const(watch.texts)) {
+            if (const QRegularExpressionMatch m = going.match(text); m.hasMatch()) {
+                sent << m.captured(1).toLongLong();
+                EXPECT_NEAR(m.captured(2).toLongLong(), size / 1024, 2);
+            }
+        }
+        EXPECT_GE(sent.size(), 3) << watch.texts.join(u'|').toStdString();
+        EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+    }
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job whole = oneJob();
+    EXPECT_EQ(test::pdfPageSizes(whole.document).size(), 40);
+    EXPECT_TRUE(test::pdfText(whole.document).contains(QStringLiteral("Page 40 of 40")));
+    before_ += 1;
+
+    const int lastJob = lastJobNumber();
+    // Esc once, while the document goes; the wait for the job's cancel that
+    // follows is left alone.
+    NoticeWatch watch([done = false](const QString& text) mutable {
+        if (done || !text.contains(u" kB sent.") || text.contains(u": 0 of "))
+            return false;
+        return done = true;
+    });
+    output.printerPaper();
+    try {
+        output.print(bulky);
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print was cancelled.\nNothing was printed."));
+    }
+    EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_CANCELED});
+    QTest::qWait(300);
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// A print server that answers the creation of the job only after the user
+// was told that it did not answer: the message says that the print system
+// may still print it and names the queue; once its number comes, the job is
+// cancelled.
+// An answer that trickles in without a pause is an answer coming: it is
+// waited for however long it takes, longer than the silence that ends a wait.
+TEST_F(Printing, AnAnswerThatTricklesInForLongerThanTheSilenceIsWaitedFor)
+{
+    test::SlowPrintServer slow;
+    slow.passAnswersToAt(0x0005, 40); // Create-Job: about 13 s
+    QElapsedTimer took;
+    took.start();
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    EXPECT_GT(took.elapsed(), widgets::OutsideWait::kSilenceMs + 1000);
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+}
+
+TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
+{
+    test::SlowPrintServer slow;
+    slow.holdAnswersTo(0x0005, 12000); // Create-Job
+    const int lastJob = lastJobNumber();
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nIt may still print the job: see "
+                                                         "the queue of the printer vesk-a4."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 20000))
+        << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
+    QTest::qWait(300);
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// A print system that stops answering, then answers again: the print the
+// user cancelled meanwhile is not printed, and the next Print asks again and
+// prints.
+TEST_F(Printing, TheFirstPrintAfterThePrintSystemAnswersAgainPrints)
+{
+    test::SlowPrintServer slow;
+    slow.holdAnswers(3600 * 1000);
+    {
+        NoticeWatch watch([](const QString&) { return true; });
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        EXPECT_EQ(watch.shownAtMs.size(), 1);
+    }
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was cancelled.\nNothing was printed."));
+    slow.holdAnswers(0);
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    EXPECT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+}
+
+// A paper chosen under the print dialog's properties for the FGI QA2
+// summary, which names A4 across: Legal, which its width fits across, is
+// used; Letter, which it fits neither way, is told before the print goes,
+// which then goes on A4 across.
+TEST_F(Printing, APaperChosenInThePrintDialogIsUsedWhereTheLayoutFitsItElseTold)
+{
+    struct Case {
+        QPageSize::PageSizeId chosen;
+        QSizeF printed;
+        QString told;
+    };
+    const QList<Case> cases{
+        {QPageSize::Legal, QSizeF(1008, 612), QString()},
+        {QPageSize::Letter, kA4Across,
+         QStringLiteral("The FGI QA2 Summary does not fit on Letter paper, upright or across.\nIt prints on A4 across.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QPageSize::key(c.chosen).toStdString());
+        JobCountingMessages messages;
+        reporting::QtReportOutput output(messages);
+        reporting::setReportOutput(&output);
+        const auto restore = qScopeGuard([] { reporting::setReportOutput(nullptr); });
+        const qsizetype jobsBefore = privateCups().jobStates().size();
+        reports::PrintDialog dialog(t.ctx(), reports::printFGIQA2Dialog());
+        EXPECT_FALSE(previewAndPrint([&](QPrintDialog& ask) { choosePaper(ask, c.chosen); }, [&] { dialog.cmdPrint_Click(0); }));
+        const test::PrivateCups::Job job = oneJob();
+        for (const QSizeF& page : test::pdfPageSizes(job.document))
+            EXPECT_TRUE(sameSize(page, c.printed)) << sizes({page});
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << messages.last().toStdString();
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(messages.shown[0].text, c.told);
+            EXPECT_EQ(messages.shown[0].icon, widgets::Icon::Information);
+            EXPECT_EQ(messages.jobsAt.value(0), jobsBefore) << "told before the print went";
+        }
+        before_ += 1;
+    }
 }
 
 // No print server at all (the scheduler is not running): Print says that
@@ -538,12 +886,7 @@ TEST_F(PickingListPrinting, EveryJobSaysItsOrientationAndComesOutAsLaidOutOnAQue
         return std::pair{nextJob(), nextJob()};
     };
     const auto [adviceUpright, listUpright] = printBoth();
-    privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-o"),
-                                                  QStringLiteral("orientation-requested-default=4")});
-    const auto upright = qScopeGuard([] {
-        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
-                                                      QStringLiteral("orientation-requested-default")});
-    });
+    const auto upright = queueOrientation(QStringLiteral("4"));
     const auto [advice, list] = printBoth();
 
     EXPECT_TRUE(advice.options.contains(QStringLiteral("orientation-requested=3"))) << advice.options.toStdString();
@@ -559,6 +902,23 @@ TEST_F(PickingListPrinting, EveryJobSaysItsOrientationAndComesOutAsLaidOutOnAQue
     const auto listWords = wordsOnFirstPage(list.document);
     EXPECT_FALSE(listWords.isEmpty());
     EXPECT_EQ(listWords, wordsOnFirstPage(listUpright.document));
+    EXPECT_TRUE(printing.messages.shown.isEmpty()) << printing.messages.last().toStdString();
+}
+
+// A queue whose default orientation is across turned the other way round
+// (orientation-requested-default=5): an across page goes to it as its own
+// across jobs do (5), an upright page as upright (3).
+TEST_F(PickingListPrinting, AQueueThatTurnsAcrossTheOtherWayGetsAcrossPagesAsItsOwn)
+{
+    const auto upright = queueOrientation(QStringLiteral("5"));
+    EXPECT_TRUE(reports::PrintPackingAdvice2(t.ctx(), nullptr, QStringLiteral("PA-1")));
+    EXPECT_TRUE(reports::PrintPickingList(t.ctx(), nullptr, QStringLiteral("PA-1")));
+    const test::PrivateCups::Job advice = nextJob();
+    const test::PrivateCups::Job list = nextJob();
+    EXPECT_TRUE(advice.options.contains(QStringLiteral("orientation-requested=3"))) << advice.options.toStdString();
+    EXPECT_TRUE(list.options.contains(QStringLiteral("orientation-requested=5"))) << list.options.toStdString();
+    for (const QSizeF& page : test::pdfPageSizes(list.document))
+        EXPECT_TRUE(sameSize(page, kA4Across));
     EXPECT_TRUE(printing.messages.shown.isEmpty()) << printing.messages.last().toStdString();
 }
 
@@ -592,3 +952,4 @@ TEST_F(Printing, QA2PreviewsInARowKeepNoMemory)
 }
 
 } // namespace
+

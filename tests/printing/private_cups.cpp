@@ -170,6 +170,11 @@ void PrivateCups::run(const QString& tool, const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // This print system's tools reach it directly, whatever the program's
+    // print server.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), socket_);
+    p.setProcessEnvironment(environment);
     p.start(findTool(tool), args);
     if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error(QStringLiteral("%1 %2 failed: %3").arg(tool, args.join(u' '), QString::fromLocal8Bit(p.readAll())).toStdString());
@@ -230,6 +235,22 @@ bool PrivateCups::waitForJobs(int count, int timeoutMs) const
         QThread::msleep(20);
     }
     return true;
+}
+
+QMap<int, int> PrivateCups::jobStates() const
+{
+    QMap<int, int> states;
+    http_t* http = httpConnect2(socket_.toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+    if (!http)
+        return states;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i)
+        states.insert(jobs[i].id, jobs[i].state);
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    return states;
 }
 
 QString PrivateCups::log() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QSizeF>
 #include <QString>
@@ -49,6 +50,10 @@ public:
     QList<Job> jobs() const;
     // Waits (bounded) until `count` jobs have come; false when they did not.
     bool waitForJobs(int count, int timeoutMs = 15000) const;
+    // Every job the print system has had, by number, with its state as the
+    // print system says it (IPP job-state: 3 pending ... 7 canceled,
+    // 8 aborted, 9 completed), asked of it directly.
+    QMap<int, int> jobStates() const;
 
     QString log() const;
 

@@ -58,12 +58,12 @@ QString writeJobFile(const Document& document, const QList<int>& pages)
     return file.fileName();
 }
 
-// The pages as a job on a print queue, asked of the print system with a
-// limit: whether the printer takes jobs, then the job.
-void printOnQueue(const QString& queue, const Document& document, const QList<int>& pages, const QPrinter* printer)
+// The pages as a job on a print queue that takes jobs.
+void printOnQueue(const print_system::Printer& queue, const Document& document, const QList<int>& pages,
+                  const QPrinter* printer)
 {
-    print_system::printerTakingJobs(queue);
-    print_system::submit(queue, writeJobFile(document, pages), document.title, jobOptions(document, printer));
+    print_system::submit(queue.name, writeJobFile(document, pages), document.title,
+                         jobOptions(document, printer, queue.reverseAcross));
 }
 
 // The preview's tool bar has no captions: its zoom list and its page box
@@ -100,16 +100,27 @@ QAction* printAction(QPrintPreviewDialog& dialog)
 
 // The paper chosen in the print dialog: another paper or orientation under
 // the printer's properties, else the paper of another printer than the one
-// the pages were laid out for. None: the pages as they are.
-std::optional<PrinterPaper> chosenPaper(const QPrinter& printer, const Document& document, const QString& laidOutFor)
+// the pages were laid out for (the dialog offers its default paper). None:
+// the pages as they are.
+std::optional<PaperChoice> paperChoice(const QPrinter& printer, const Document& document, const QString& laidOutFor)
 {
+    std::optional<PrinterPaper> printers;
+    if (printer.printerName() != laidOutFor)
+        printers = print_system::printerTakingJobs(printer.printerName()).paper;
     const QPageLayout layout = printer.pageLayout();
     const QPageSize::PageSizeId id = layout.pageSize().id();
-    if (id != QPageSize::Custom && (id != document.setup.paper || layout.orientation() != document.setup.orientation))
-        return PrinterPaper{id, layout.orientation()};
-    if (printer.printerName() != laidOutFor)
-        return print_system::printerTakingJobs(printer.printerName()).paper;
+    const bool paperChosen = id != QPageSize::Custom && id != (printers ? printers->paper : document.setup.paper);
+    const bool turned = !printers && id != QPageSize::Custom && layout.orientation() != document.setup.orientation;
+    if (paperChosen || turned)
+        return PaperChoice{{id, layout.orientation()}, true};
+    if (printers)
+        return PaperChoice{*printers, false};
     return std::nullopt;
+}
+
+QString acrossOrUpright(QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Landscape ? QStringLiteral("across") : QStringLiteral("upright");
 }
 
 // The print dialog over the preview, then the print. Refused, the preview
@@ -119,6 +130,7 @@ std::optional<PrinterPaper> chosenPaper(const QPrinter& printer, const Document&
 void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Document& document,
                       const Relayout& relayout, const QString& laidOutFor, widgets::Messages& messages)
 {
+    print_system::newAction();
     try {
         print_system::defaultPrinter();
     } catch (const VeskError& e) {
@@ -140,10 +152,16 @@ void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Doc
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     try {
         const Document* pagesOf = &document;
-        if (relayout && !toFile) {
-            if (const auto paper = chosenPaper(printer, document, laidOutFor)) {
-                if (const Document* again = relayout(*paper))
+        if (!toFile) {
+            if (const auto choice = paperChoice(printer, document, laidOutFor)) {
+                if (const Document* again = relayout ? relayout(*choice) : nullptr)
                     pagesOf = again;
+                // Said before the print goes: the printer may stop for it.
+                if (choice->chosen && pagesOf->setup.paper != choice->paper.paper)
+                    messages.show(QStringLiteral("The %1 does not fit on %2 paper, upright or across.\nIt prints on %3 %4.")
+                                      .arg(pagesOf->title, QPageSize::key(choice->paper.paper),
+                                           QPageSize::key(pagesOf->setup.paper), acrossOrUpright(pagesOf->setup.orientation)),
+                                  widgets::Icon::Information);
             }
         }
         printOn(printer, *pagesOf, PrintChoice::of(printer, current));
@@ -229,12 +247,13 @@ void QtReportOutput::previewForPrinters(const Document& document, QWidget* paren
 
 void QtReportOutput::print(const Document& document)
 {
-    const print_system::Printer printer = print_system::defaultPrinter();
-    printOnQueue(printer.name, document, pagesToPrint(static_cast<int>(document.pages.size()), PrintChoice()), nullptr);
+    printOnQueue(print_system::defaultPrinterTakingJobs(), document,
+                 pagesToPrint(static_cast<int>(document.pages.size()), PrintChoice()), nullptr);
 }
 
 std::optional<PrinterPaper> QtReportOutput::printerPaper() const
 {
+    print_system::newAction();
     try {
         return print_system::defaultPrinter().paper;
     } catch (const VeskError&) {
@@ -326,14 +345,29 @@ QList<int> pagesToPrint(int pageCount, const PrintChoice& choice)
     return out;
 }
 
-QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const QPrinter* printer)
+std::optional<PageSetup> onChosenPaper(const PageSetup& page, const PrinterPaper& chosen)
+{
+    PageSetup on = page;
+    on.paper = chosen.paper;
+    const QPageLayout::Orientation turned =
+        chosen.orientation == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+    for (const QPageLayout::Orientation orientation : {chosen.orientation, turned}) {
+        on.orientation = orientation;
+        if (on.marginLeft + on.printWidth <= on.pageWidth())
+            return on;
+    }
+    return std::nullopt;
+}
+
+QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const QPrinter* printer, bool reverseAcross)
 {
     QList<QPair<QByteArray, QByteArray>> out;
     const auto add = [&out](const QByteArray& key, const QByteArray& value) { out.append({key, value}); };
     // Nothing is left to the queue's defaults: a queue set across would
-    // turn a portrait page upside down.
+    // turn a portrait page upside down. Across is the queue's own across.
     add("media", QPageSize::key(document.setup.paper).toLatin1());
-    add("orientation-requested", document.setup.orientation == QPageLayout::Landscape ? "4" : "3");
+    const bool across = document.setup.orientation == QPageLayout::Landscape;
+    add("orientation-requested", across ? (reverseAcross ? "5" : "4") : "3");
     if (!printer)
         return out;
     if (printer->supportsMultipleCopies() && printer->copyCount() > 1) {
@@ -341,14 +375,13 @@ QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const 
         add("multiple-document-handling", printer->collateCopies() ? "separate-documents-collated-copies"
                                                              : "separate-documents-uncollated-copies");
     }
-    switch (printer->duplex()) {
-    case QPrinter::DuplexNone: break;
-    case QPrinter::DuplexAuto:
-        add("sides", document.setup.orientation == QPageLayout::Landscape ? "two-sided-short-edge" : "two-sided-long-edge");
-        break;
-    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
-    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
-    }
+    // The print dialog hands over one side, the long edge or the short edge,
+    // never a choice left to the program (DuplexAuto), whatever the
+    // printer's default.
+    if (printer->duplex() == QPrinter::DuplexLongSide)
+        add("sides", "two-sided-long-edge");
+    else if (printer->duplex() == QPrinter::DuplexShortSide)
+        add("sides", "two-sided-short-edge");
     // The dialog's other choices (banner pages, pages per sheet ...), but
     // neither a page range, the program's to select, nor another paper or
     // orientation than the pages'.
@@ -371,7 +404,7 @@ void printOn(QPrinter& printer, const Document& document, const PrintChoice& cho
     widgets::showBusyCursorUntilIdle();
     printer.setDocName(document.title);
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-        printOnQueue(printer.printerName(), document, pages, &printer);
+        printOnQueue(print_system::printerTakingJobs(printer.printerName()), document, pages, &printer);
     else
         printPages(document, printer, pages);
 }

@@ -16,10 +16,22 @@ class Messages;
 
 namespace vesk::reporting {
 
-// Lays a report out again for a printer's paper and orientation, and
-// returns its document; null where the pages stay as they are (its layout
-// names its paper, or the paper is the one it was laid out on).
-using Relayout = std::function<const Document*(const PrinterPaper&)>;
+// A paper the print dialog chose: under the printer's properties (`chosen`),
+// or the default paper of another printer chosen there.
+struct PaperChoice {
+    PrinterPaper paper;
+    bool chosen = false;
+};
+
+// Lays a report out again for the print dialog's paper, and returns its
+// document; null where the pages stay as they are. The paper of a printer
+// counts as the printer's (PageSetup::onPrinter); a paper chosen is used
+// where the layout fits it (onChosenPaper), whatever paper it names.
+using Relayout = std::function<const Document*(const PaperChoice&)>;
+
+// A layout's page on a paper chosen for it: as chosen, else turned, where
+// the designed width fits across it; none where it fits neither way.
+std::optional<PageSetup> onChosenPaper(const PageSetup& page, const PrinterPaper& chosen);
 
 // Where finished reports are shown and printed. The program uses the
 // preview window and the printers; tests put a recorder in its place.
@@ -39,6 +51,7 @@ public:
     virtual void print(const Document& document) = 0;
     // The paper and orientation the printer takes by default, for the
     // layouts that leave them to it. None: each layout on its own paper.
+    // Every print and preview asks it first.
     virtual std::optional<PrinterPaper> printerPaper() const { return std::nullopt; }
 };
 
@@ -48,9 +61,11 @@ public:
 // refuses there is told through `messages`, and the preview stays open.
 // Every job carries the paper and orientation its pages were laid out on,
 // and the program selects the pages itself: the print system gets no page
-// range. Each question to the print system has a limit (print_system.h);
-// the preview asks through printerPaper() before it opens, so that a print
-// system that does not answer keeps Qt's own questions from waiting.
+// range. A paper chosen there that the layout does not fit is told before
+// the print goes, with the paper it goes on. Each question to the print
+// system is waited for as long as it answers (print_system.h); the preview
+// asks through printerPaper() before it opens, so that a print system that
+// does not answer keeps Qt's own questions from waiting.
 class QtReportOutput : public ReportOutput {
 public:
     explicit QtReportOutput(widgets::Messages& messages)
@@ -61,9 +76,11 @@ public:
     void preview(const Document& document, QWidget* parent) override;
     void previewForPrinters(const Document& document, QWidget* parent, const Relayout& relayout) override;
     // Throws FileError when the print system cannot be reached or does not
-    // answer, when no printer is set up or when the printer refuses the job.
+    // answer, when the user cancels the wait, when no printer is set up or
+    // when the printer refuses the job.
     void print(const Document& document) override;
-    // The default printer's.
+    // The default printer's. It begins a new action of the print system's
+    // (print_system::newAction): the print system is asked again.
     std::optional<PrinterPaper> printerPaper() const override;
 
     void tellThrough(widgets::Messages& messages) { messages_ = &messages; }
@@ -99,12 +116,15 @@ QList<int> pagesToPrint(int pageCount, const PrintChoice& choice);
 // document's title, under the busy cursor: a print queue gets them as a job
 // of the print system's, a file printer writes its file. Throws FileError
 // when the print system cannot be reached, does not answer or refuses the
-// job, or nothing of the document was asked for.
+// job, when the user cancels the wait, or nothing of the document was asked
+// for.
 void printOn(QPrinter& printer, const Document& document, const PrintChoice& choice);
 
 // What a job tells the print system beside its pages: the paper and
-// orientation they were laid out on, and from the print dialog's `printer`
-// (if any) the copies, the sides and its other choices, never a page range.
-QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const QPrinter* printer);
+// orientation they were laid out on (across as the queue's own across jobs,
+// turned the other way round on a queue whose default is: `reverseAcross`),
+// and from the print dialog's `printer` (if any) the copies, the sides and
+// its other choices, never a page range.
+QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const QPrinter* printer, bool reverseAcross);
 
 } // namespace vesk::reporting

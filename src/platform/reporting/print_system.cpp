@@ -1,22 +1,18 @@
 #include "platform/reporting/print_system.h"
 
 #include "platform/errors.h"
+#include "platform/widgets/outside_wait.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QDeadlineTimer>
-#include <QEvent>
-#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QRegularExpression>
-#include <QThread>
-#include <QTimer>
+#include <QScopeGuard>
+#include <QSizeF>
 
 #include <cups/cups.h>
+#include <sys/ioctl.h>
 
-#include <atomic>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -24,72 +20,47 @@ namespace vesk::reporting::print_system {
 
 namespace {
 
-// What one question brought back. The asking thread reads it only once the
-// thread that asked the print system has ended.
-struct Answer {
-    int cancel = 0;                   // httpConnect2 gives up when set
-    std::atomic<bool> timedOut{false}; // the print system did not answer in time
-    std::atomic<bool> abandoned{false}; // the window was told that it did not
-    bool reached = false;
-    bool found = false;
-    ipp_status_t status = IPP_STATUS_OK;
-    QString error;
-    Printer printer;
-    bool accepting = true;
-    int job = 0;
+using widgets::OutsideWait;
+using Progress = OutsideWait::Progress;
+
+// How often a connection that waits in silence confirms it to the window.
+constexpr qint64 kReportEveryMs = 1000;
+// After the window gave up on a job, how long the work still waits in
+// silence for the job's number or its cancel, to cancel it.
+constexpr qint64 kLateAnswerMs = 120000;
+// The document goes in pieces of this size, each reported.
+constexpr qint64 kPieceBytes = 16384;
+
+const QString kNoticeTitle = QStringLiteral("Print system");
+
+// Where this thread's questions go: libcups keeps its server per thread,
+// so the window's thread reads it for the thread that asks.
+struct Server {
+    QByteArray name;
+    int port = 0;
 };
 
-using Question = std::function<void(http_t*, Answer&)>;
+// What the window was told in this action, and the default printer as the
+// print system answered in it. Window's thread only.
+std::optional<QString> toldInThisAction;
+std::optional<Printer> defaultInThisAction;
+// Whether Qt's questions on the window's thread go nowhere.
+bool redirected = false;
+bool lastAnswered = true;
 
-int giveUp(http_t*, void* answer)
+void redirect(bool away)
 {
-    static_cast<Answer*>(answer)->timedOut = true;
-    return 0;
+    if (away == redirected)
+        return;
+    // A path that cannot be a socket: libcups fails at once on it.
+    cupsSetServer(away ? "/dev/null/no-print-system" : nullptr);
+    redirected = away;
 }
-
-// Drops what is typed or clicked while the program waits for the print
-// system, so that no key acts on another control once the wait is over.
-class DropInput : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-// Whether Qt's questions on this (the window's) thread go nowhere.
-thread_local bool redirected = false;
-thread_local bool lastAnswered = true;
-// A print system that did not answer is not asked again for a while: one
-// action (the paper for the layout, then the print) waits for it once.
-thread_local QDeadlineTimer quiet;
-thread_local QByteArray quietServer;
-constexpr int kQuietMs = 10000;
 
 void noteAnswered(bool yes)
 {
     lastAnswered = yes;
-    if (yes == !redirected)
-        return;
-    // A path that cannot be a socket: libcups fails at once on it.
-    cupsSetServer(yes ? nullptr : "/dev/null/no-print-system");
-    redirected = !yes;
+    redirect(!yes);
 }
 
 QString fromCups(const char* text)
@@ -97,15 +68,132 @@ QString fromCups(const char* text)
     return QString::fromUtf8(text ? text : "");
 }
 
-[[noreturn]] void cannotReach()
+// Bytes written to a socket that the other side has not taken yet.
+qint64 unsentBytes(int fd)
 {
-    throw FileError(QStringLiteral("The print system cannot be reached.\nNothing was printed."));
+    int bytes = 0;
+#ifdef TIOCOUTQ
+    if (fd < 0 || ::ioctl(fd, TIOCOUTQ, &bytes) != 0)
+        bytes = 0;
+#else
+    (void)fd;
+#endif
+    return bytes;
 }
 
-[[noreturn]] void noAnswer()
+// One connection of the work's thread to the print system. It reports to
+// the window what was sent, and confirms each stretch in which nothing was
+// sent or received; while its exchange goes on, however slowly, it confirms
+// none. Its waits go on while the window waits, and end once the window has
+// given up, unless an answer must be heard (a job's number, to cancel the
+// job).
+class Connection {
+public:
+    Connection(const Server& server, Progress& progress)
+        : progress_(progress)
+    {
+        http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                             OutsideWait::kSilenceMs, nullptr);
+        if (http_) {
+            httpSetTimeout(http_, kReportEveryMs / 1000.0, stillWaiting, this);
+            progress_.activity();
+            trace_ = trace();
+            lastQuiet_ = OutsideWait::nowMs();
+        }
+    }
+    ~Connection()
+    {
+        if (http_)
+            httpClose(http_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    http_t* http() const { return http_; }
+
+    // Tells the window how much of a document the print system has taken.
+    void report()
+    {
+        if (total > 0)
+            progress_.sending(trace().sent, total);
+    }
+
+    bool mustHear = false;
+    qint64 written = 0; // of a document, handed to the connection
+    qint64 total = 0;
+
+private:
+    // What moves while anything is sent or received: the connection's last
+    // exchange (a whole line or request), what it holds read and not yet
+    // taken, what is left of an answer's body, the bytes of a document the
+    // other side has taken.
+    struct Trace {
+        time_t activity = 0;
+        size_t ready = 0;
+        size_t remaining = 0;
+        qint64 sent = 0;
+        bool operator==(const Trace&) const = default;
+    };
+
+    Trace trace() const
+    {
+        return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_),
+                std::max<qint64>(0, written - unsentBytes(httpGetFd(http_)))};
+    }
+
+    // libcups calls it after each kReportEveryMs in which one of its waits
+    // saw nothing come and could send nothing. A stretch of silence goes on
+    // from one call to the next while nothing moved between them. What the
+    // connection read moves only between its waits, so this wait alone was
+    // a whole period of silence; bytes of a document may have left during
+    // it, and then the silence begins now.
+    void confirmQuiet()
+    {
+        const qint64 now = OutsideWait::nowMs();
+        const Trace t = trace();
+        if (t.sent != trace_.sent)
+            quietSince_ = now;
+        else if (quietSince_ < 0 || t != trace_ || now - lastQuiet_ > 2 * kReportEveryMs)
+            quietSince_ = now - kReportEveryMs;
+        trace_ = t;
+        lastQuiet_ = now;
+        if (total > 0)
+            progress_.sending(t.sent, total);
+        progress_.quiet(quietSince_);
+    }
+
+    static int stillWaiting(http_t*, void* data)
+    {
+        auto& c = *static_cast<Connection*>(data);
+        c.confirmQuiet();
+        if (!c.progress_.abandoned())
+            return 1; // the window decides when it has waited long enough
+        return c.mustHear && c.progress_.silentMs() < kLateAnswerMs ? 1 : 0;
+    }
+
+    Progress& progress_;
+    http_t* http_ = nullptr;
+    Trace trace_;
+    qint64 quietSince_ = -1;
+    qint64 lastQuiet_ = 0;
+};
+
+// What a question brought back. Written by the work; read by the window
+// once the wait is done.
+struct Answer {
+    bool reached = false;
+    bool found = false;
+    QString error;
+    Printer printer;
+    int job = 0;
+    bool taken = false;          // the job and its document, whole
+    bool cancelConfirmed = false; // the job was cancelled
+};
+
+[[noreturn]] void cannotReach()
 {
-    throw FileError(QStringLiteral("The print system did not answer within %1 seconds.\nNothing was printed.")
-                        .arg(kAnswerLimitMs / 1000));
+    noteAnswered(false);
+    throw FileError(QStringLiteral("The print system cannot be reached.\nNothing was printed."));
 }
 
 [[noreturn]] void refused(const QString& printer, const QString& reason)
@@ -113,73 +201,68 @@ QString fromCups(const char* text)
     throw FileError(QStringLiteral("The printer %1 did not take the print: %2\nNothing was printed.").arg(printer, reason));
 }
 
-// Asks the print system on a thread of its own, over a connection of its
-// own that gives up after the limit. The window waits at most the limit,
-// drawn, with the busy cursor, its input dropped; a thread that is still
-// waiting then is left to end on its own. Throws FileError when the print
-// system cannot be reached or does not answer.
-std::shared_ptr<Answer> ask(Question question)
+// Tells the user and remembers it for the rest of the action.
+[[noreturn]] void tell(const QString& text)
 {
-    if (redirected) {
-        cupsSetServer(nullptr);
-        redirected = false;
-    }
-    const QByteArray server = QByteArray(cupsServer()); // the server this thread would ask
-    if (!quiet.hasExpired() && server == quietServer) {
-        noteAnswered(false);
-        noAnswer();
-    }
+    noteAnswered(false);
+    toldInThisAction = text;
+    throw FileError(text);
+}
+
+QString notAnswered()
+{
+    return QStringLiteral("The print system did not answer.");
+}
+
+QString cancelled()
+{
+    return QStringLiteral("The print was cancelled.");
+}
+
+QString nothingPrinted(const QString& what)
+{
+    return what + QStringLiteral("\nNothing was printed.");
+}
+
+QString mayStillPrint(const QString& what, const QString& printer)
+{
+    return what + QStringLiteral("\nIt may still print the job: see the queue of the printer %1.").arg(printer);
+}
+
+// Where the questions of the window's thread go, Qt's own redirected no more.
+Server server()
+{
+    if (toldInThisAction)
+        throw FileError(*toldInThisAction);
+    redirect(false);
+    return {QByteArray(cupsServer()), ippPort()};
+}
+
+using Question = std::function<void(Connection&, Answer&)>;
+
+// Asks the print system on a thread of its own and waits for the answer.
+// Throws FileError when the print system cannot be reached or does not
+// answer, or when the user cancels the wait.
+std::shared_ptr<Answer> ask(const QString& waitingFor, Question question)
+{
+    const Server where = server();
     auto answer = std::make_shared<Answer>();
-    const int port = ippPort();
-    QThread* worker = QThread::create([answer, question, server, port] {
-        http_t* http = httpConnect2(server.constData(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                                    kAnswerLimitMs, &answer->cancel);
-        if (!http)
+    OutsideWait wait(kNoticeTitle, [where, answer, question = std::move(question)](Progress& progress) {
+        Connection c(where, progress);
+        if (!c.http())
             return;
         answer->reached = true;
-        httpSetTimeout(http, kAnswerLimitMs / 1000.0, giveUp, answer.get());
-        question(http, *answer);
-        if (answer->status == IPP_STATUS_OK)
-            answer->status = cupsLastError();
+        question(c, *answer);
         if (answer->error.isEmpty())
             answer->error = fromCups(cupsLastErrorString());
-        httpClose(http);
     });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-    // Most answers come at once; only a slow one shows the busy cursor and
-    // keeps the window drawn meanwhile.
-    bool done = worker->wait(QDeadlineTimer(300));
-    if (!done && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QEventLoop loop;
-        QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(kAnswerLimitMs - 300);
-        DropInput drop;
-        QCoreApplication::instance()->installEventFilter(&drop);
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        if (!worker->isFinished())
-            loop.exec();
-        QGuiApplication::restoreOverrideCursor();
-        QCoreApplication::instance()->removeEventFilter(&drop);
-        done = worker->isFinished();
-    } else if (!done) {
-        done = worker->wait(QDeadlineTimer(kAnswerLimitMs - 300));
+    switch (wait.wait(waitingFor)) {
+    case OutsideWait::End::Done: break;
+    case OutsideWait::End::Cancelled: tell(nothingPrinted(cancelled()));
+    case OutsideWait::End::Silent: tell(nothingPrinted(notAnswered()));
     }
-    if (!done || answer->timedOut) {
-        answer->cancel = 1;
-        answer->abandoned = true;
-        noteAnswered(false);
-        quiet.setRemainingTime(kQuietMs);
-        quietServer = server;
-        noAnswer();
-    }
-    if (!answer->reached) {
-        noteAnswered(false);
+    if (!answer->reached)
         cannotReach();
-    }
     noteAnswered(true);
     return answer;
 }
@@ -217,15 +300,16 @@ void readDestination(http_t* http, const QByteArray& name, const QByteArray& ins
     a.printer.name = fromCups(dest->name);
     if (dest->instance)
         a.printer.name += u'/' + fromCups(dest->instance);
+    // IPP orientation-requested: 4 across, 5 across the other way round.
+    const QString orientation = option(*dest, "orientation-requested");
+    a.printer.reverseAcross = orientation == u"5";
     if (const auto paper = paperOfMedia(defaultMedia(http, option(*dest, "printer-uri-supported")))) {
         PrinterPaper p;
         p.paper = *paper;
-        // IPP orientation-requested: 4 and 5 are across.
-        const QString orientation = option(*dest, "orientation-requested");
         p.orientation = orientation == u"4" || orientation == u"5" ? QPageLayout::Landscape : QPageLayout::Portrait;
         a.printer.paper = p;
     }
-    a.accepting = option(*dest, "printer-is-accepting-jobs") != u"false";
+    a.printer.accepting = option(*dest, "printer-is-accepting-jobs") != u"false";
     cupsFreeDests(1, dest);
 }
 
@@ -233,6 +317,87 @@ QPair<QByteArray, QByteArray> nameAndInstance(const QString& printer)
 {
     const qsizetype slash = printer.indexOf(u'/');
     return {printer.left(slash).toLocal8Bit(), slash >= 0 ? printer.mid(slash + 1).toLocal8Bit() : QByteArray()};
+}
+
+QString waitingForPrinter(const QString& printer)
+{
+    return QStringLiteral("Waiting for the printer %1").arg(printer);
+}
+
+Printer takingJobs(const Printer& printer)
+{
+    if (!printer.accepting)
+        refused(printer.name, QStringLiteral("it does not accept jobs now."));
+    return printer;
+}
+
+// Sends the document of a job that the print system has created, in
+// pieces, each reported. True when the print system took it whole.
+bool sendDocument(Connection& c, Progress& progress, const QByteArray& printer, int job, const QByteArray& title,
+                  const QString& file, Answer& a)
+{
+    QFile document(file);
+    if (!document.open(QIODevice::ReadOnly)) {
+        a.error = document.errorString();
+        return false;
+    }
+    c.total = std::max<qint64>(1, document.size());
+    c.report();
+    if (cupsStartDocument(c.http(), printer.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+        return false;
+    while (!document.atEnd()) {
+        const QByteArray piece = document.read(kPieceBytes);
+        if (piece.isEmpty() || progress.abandoned())
+            return false;
+        if (cupsWriteRequestData(c.http(), piece.constData(), static_cast<size_t>(piece.size())) != HTTP_STATUS_CONTINUE)
+            return false;
+        c.written += piece.size();
+        c.report();
+    }
+    return cupsFinishDocument(c.http(), printer.constData()) <= IPP_STATUS_OK_CONFLICTING;
+}
+
+// Cancels a job over a connection of its own; true when the print system
+// says it is cancelled.
+bool cancelJob(const Server& where, Progress& progress, const QByteArray& printer, int job)
+{
+    Connection c(where, progress);
+    c.mustHear = true;
+    return c.http() && cupsCancelJob2(c.http(), printer.constData(), job, 0) == IPP_STATUS_OK;
+}
+
+// The work of a print: the job is created only while the window still
+// waits, and cancelled once the window has given up on it or where its
+// document did not go whole. The file is removed in any case.
+void hand(const Server& where, Progress& progress, const QByteArray& printer, const QByteArray& title, const QString& file,
+          const QList<QPair<QByteArray, QByteArray>>& options, Answer& a)
+{
+    const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
+    Connection c(where, progress);
+    if (!c.http())
+        return;
+    a.reached = true;
+    if (!progress.commit())
+        return; // the window has given up: no job
+    int count = 0;
+    cups_option_t* list = nullptr;
+    for (const auto& [key, value] : options)
+        count = cupsAddOption(key.constData(), value.constData(), count, &list);
+    c.mustHear = true;
+    a.job = cupsCreateJob(c.http(), printer.constData(), title.constData(), count, list);
+    c.mustHear = false;
+    cupsFreeOptions(count, list);
+    if (a.job <= 0) {
+        a.error = fromCups(cupsLastErrorString());
+        return;
+    }
+    a.taken = !progress.abandoned() && sendDocument(c, progress, printer, a.job, title, file, a);
+    if (a.taken && progress.settle())
+        return;
+    if (a.error.isEmpty())
+        a.error = fromCups(cupsLastErrorString());
+    a.taken = false;
+    a.cancelConfirmed = cancelJob(where, progress, printer, a.job);
 }
 
 } // namespace
@@ -259,23 +424,40 @@ std::optional<QPageSize::PageSizeId> paperOfMedia(const QString& media)
     return id;
 }
 
+void newAction()
+{
+    toldInThisAction.reset();
+    defaultInThisAction.reset();
+    lastAnswered = true;
+    redirect(false);
+}
+
 Printer defaultPrinter()
 {
-    const auto a = ask([](http_t* http, Answer& a) { readDestination(http, {}, {}, a); });
+    if (defaultInThisAction)
+        return *defaultInThisAction;
+    const auto a = ask(QStringLiteral("Waiting for the print system"),
+                       [](Connection& c, Answer& a) { readDestination(c.http(), {}, {}, a); });
     if (!a->found)
         throw FileError(QStringLiteral("No default printer is set up."));
+    defaultInThisAction = a->printer;
     return a->printer;
+}
+
+Printer defaultPrinterTakingJobs()
+{
+    return takingJobs(defaultPrinter());
 }
 
 Printer printerTakingJobs(const QString& name)
 {
     const auto [printer, instance] = nameAndInstance(name);
-    const auto a = ask([printer, instance](http_t* http, Answer& a) { readDestination(http, printer, instance, a); });
+    const auto a = ask(waitingForPrinter(name), [printer, instance](Connection& c, Answer& a) {
+        readDestination(c.http(), printer, instance, a);
+    });
     if (!a->found)
         refused(name, a->error);
-    if (!a->accepting)
-        refused(name, QStringLiteral("it does not accept jobs now."));
-    return a->printer;
+    return takingJobs(a->printer);
 }
 
 bool answered()
@@ -286,29 +468,34 @@ bool answered()
 void submit(const QString& printer, const QString& pdfFile, const QString& title,
             const QList<QPair<QByteArray, QByteArray>>& options)
 {
+    auto removeFile = qScopeGuard([&pdfFile] { QFile::remove(pdfFile); });
+    const Server where = server();
     const QByteArray name = nameAndInstance(printer).first;
-    const QByteArray file = QFile::encodeName(pdfFile);
-    const QByteArray job = title.toUtf8();
-    std::shared_ptr<Answer> a;
-    try {
-        a = ask([name, file, job, options](http_t* http, Answer& a) {
-            int count = 0;
-            cups_option_t* list = nullptr;
-            for (const auto& [key, value] : options)
-                count = cupsAddOption(key.constData(), value.constData(), count, &list);
-            a.job = cupsPrintFile2(http, name.constData(), file.constData(), job.constData(), count, list);
-            cupsFreeOptions(count, list);
-            // Taken after the window said that nothing was printed: nothing is.
-            if (a.job > 0 && a.abandoned)
-                cupsCancelJob2(http, name.constData(), a.job, 0);
-            QFile::remove(QFile::decodeName(file));
-        });
-    } catch (...) {
-        QFile::remove(pdfFile);
-        throw;
+    auto a = std::make_shared<Answer>();
+    OutsideWait wait(kNoticeTitle, [where, name, job = title.toUtf8(), file = pdfFile, options, a](Progress& progress) {
+        hand(where, progress, name, job, file, options, *a);
+    });
+    removeFile.dismiss(); // the work's now
+    switch (wait.wait(waitingForPrinter(printer))) {
+    case OutsideWait::End::Done:
+        if (!a->reached)
+            cannotReach();
+        noteAnswered(true);
+        if (!a->taken)
+            refused(printer, a->error);
+        return;
+    case OutsideWait::End::Silent:
+        tell(wait.committed() ? mayStillPrint(notAnswered(), printer) : nothingPrinted(notAnswered()));
+    case OutsideWait::End::Cancelled:
+        if (!wait.committed())
+            tell(nothingPrinted(cancelled()));
+        // The job is being cancelled: waited for as long as the print
+        // system answers, or until the user cancels this wait too.
+        if (wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done
+            && (a->job <= 0 || a->cancelConfirmed))
+            tell(nothingPrinted(cancelled()));
+        tell(mayStillPrint(QStringLiteral("The print was cancelled, but the print system did not confirm it."), printer));
     }
-    if (a->job <= 0 || a->status > IPP_STATUS_OK_CONFLICTING)
-        refused(printer, a->error);
 }
 
 } // namespace vesk::reporting::print_system

@@ -124,8 +124,14 @@ public:
     // its paper or orientation to the printer is laid out on the printer's
     // (PageSetup::onPrinter). None: on the layout's own (an export).
     void setPrinterPaper(const std::optional<PrinterPaper>& paper) { printerPaper_ = paper; }
+    // The page the next runs are laid out on, whatever the layout names (a
+    // paper chosen in the print dialog); none: as the printer's paper says.
+    void setPage(const std::optional<PageSetup>& page) { page_ = page; }
     // The page the next run is laid out on.
-    PageSetup pageSetup() const { return printerPaper_ ? layout_.page.onPrinter(*printerPaper_) : layout_.page; }
+    PageSetup pageSetup() const
+    {
+        return page_ ? *page_ : printerPaper_ ? layout_.page.onPrinter(*printerPaper_) : layout_.page;
+    }
 
     // Runs the report and lays out its pages. A statement that lacks a
     // declared column throws DbError; one that selects no row shows
@@ -175,6 +181,7 @@ private:
     db::Params params_;
     Layout layout_;
     std::optional<PrinterPaper> printerPaper_;
+    std::optional<PageSetup> page_;
     std::vector<FieldDef> fields_;
     std::shared_ptr<FieldTable> table_;
     std::vector<Fields> rows_;

@@ -1,0 +1,344 @@
+#include "platform/widgets/outside_wait.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace vesk::widgets {
+
+namespace {
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+struct OutsideWait::State {
+    enum class Outcome { Open, Settled, Abandoned };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under `mutex`.
+    Outcome outcome = Outcome::Open;
+    bool committed = false;
+    bool ended = false;
+
+    // Under `mutex`: the stretch of silence the work last confirmed, from
+    // `quietFrom` to `quietSeen`; none (-1) once something moved.
+    qint64 quietFrom = -1;
+    qint64 quietSeen = -1;
+    // When the last bytes went, for the notice.
+    std::atomic<qint64> sentAtMs{nowMs()};
+    std::atomic<qint64> sent{0};
+    std::atomic<qint64> total{0};
+    Progress progress{*this};
+
+    // Whether the wait is over: the work settled, or ended after the window
+    // gave up. Under `mutex`.
+    bool finished() const { return outcome == Outcome::Settled || (outcome == Outcome::Abandoned && ended); }
+    // The silence confirmed since `start`. Under `mutex`.
+    qint64 silentSince(qint64 start) const
+    {
+        return quietFrom < 0 || quietSeen <= start ? 0 : quietSeen - std::max(quietFrom, start);
+    }
+};
+
+void OutsideWait::Progress::activity()
+{
+    std::lock_guard lock(state_.mutex);
+    state_.quietFrom = -1;
+    state_.quietSeen = -1;
+}
+
+void OutsideWait::Progress::sending(qint64 sent, qint64 total)
+{
+    state_.total = total;
+    if (state_.sent.exchange(sent) < sent) {
+        state_.sentAtMs = nowMs();
+        activity();
+    }
+}
+
+void OutsideWait::Progress::quiet(qint64 sinceMs)
+{
+    std::lock_guard lock(state_.mutex);
+    state_.quietFrom = sinceMs;
+    state_.quietSeen = nowMs();
+}
+
+qint64 OutsideWait::Progress::silentMs() const
+{
+    std::lock_guard lock(state_.mutex);
+    return state_.silentSince(0);
+}
+
+qint64 OutsideWait::nowMs()
+{
+    return widgets::nowMs();
+}
+
+bool OutsideWait::Progress::abandoned() const
+{
+    std::lock_guard lock(state_.mutex);
+    return state_.outcome == State::Outcome::Abandoned;
+}
+
+bool OutsideWait::Progress::commit()
+{
+    std::lock_guard lock(state_.mutex);
+    if (state_.outcome == State::Outcome::Abandoned)
+        return false;
+    state_.committed = true;
+    return true;
+}
+
+bool OutsideWait::Progress::settle()
+{
+    std::lock_guard lock(state_.mutex);
+    if (state_.outcome == State::Outcome::Abandoned)
+        return false;
+    state_.outcome = State::Outcome::Settled;
+    state_.changed.notify_all();
+    return true;
+}
+
+OutsideWait::OutsideWait(QString title, Work work)
+    : title_(std::move(title))
+    , state_(std::make_shared<State>())
+{
+    // The thread holds the state as long as it runs; the window may be gone.
+    std::thread([state = state_, work = std::move(work)] {
+        try {
+            work(state->progress);
+        } catch (...) {
+            // Its results are what it left; the window reads them as such.
+        }
+        std::lock_guard lock(state->mutex);
+        if (state->outcome == State::Outcome::Open)
+            state->outcome = State::Outcome::Settled;
+        state->ended = true;
+        state->changed.notify_all();
+    }).detach();
+}
+
+OutsideWait::~OutsideWait()
+{
+    std::lock_guard lock(state_->mutex);
+    if (state_->outcome == State::Outcome::Open)
+        state_->outcome = State::Outcome::Abandoned;
+}
+
+bool OutsideWait::committed() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->committed;
+}
+
+namespace {
+
+// Holds back what is typed or clicked and every request to close a window
+// while the program waits, except on the notice: nothing acts on another
+// control once the wait is over, and no window goes from under the message
+// that ends it.
+class HoldInput : public QObject {
+public:
+    QPointer<QWidget> notice;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return !onNotice(receiver);
+        case QEvent::Close:
+            if (onNotice(receiver) || isPopup(receiver))
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Menus and tool tips close as they always do.
+    static bool isPopup(QObject* receiver)
+    {
+        Qt::WindowType type = Qt::Widget;
+        if (auto* widget = qobject_cast<QWidget*>(receiver))
+            type = widget->windowType();
+        else if (auto* window = qobject_cast<QWindow*>(receiver))
+            type = window->type();
+        return type == Qt::Popup || type == Qt::ToolTip;
+    }
+
+    bool onNotice(QObject* receiver) const
+    {
+        if (!notice)
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(receiver))
+            return widget == notice || notice->isAncestorOf(widget);
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            return window == notice->windowHandle();
+        return false;
+    }
+};
+
+// "Waiting for the printer x: 12 of 480 kB sent." or "...: its answer, for
+// 3 seconds."
+QString noticeText(const QString& waitingFor, qint64 sent, qint64 total, qint64 waitedMs)
+{
+    if (total > 0 && sent < total) {
+        return QStringLiteral("%1: %2 of %3 kB sent.").arg(waitingFor).arg(sent / 1024).arg((total + 1023) / 1024);
+    }
+    const qint64 seconds = waitedMs / 1000;
+    return QStringLiteral("%1: its answer, for %2 %3.")
+        .arg(waitingFor)
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+QDialog* makeNotice(const QString& title)
+{
+    auto* notice = new QDialog(QApplication::activeWindow(),
+                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    notice->setObjectName(QStringLiteral("outsideWait"));
+    notice->setWindowTitle(title);
+    notice->setWindowModality(Qt::ApplicationModal);
+    auto* text = new QLabel(notice);
+    text->setObjectName(QStringLiteral("waitText"));
+    text->setWordWrap(true);
+    text->setFixedWidth(360);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), notice);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    // Esc or a click cancels; Enter, which a barcode reader sends after each
+    // label, does not.
+    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, notice, &QDialog::reject);
+    auto* layout = new QVBoxLayout(notice);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // the whole text, however many lines
+    layout->addWidget(text);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    return notice;
+}
+
+} // namespace
+
+OutsideWait::End OutsideWait::wait(const QString& waitingFor)
+{
+    State& s = *state_;
+    const qint64 start = nowMs();
+    bool cancelled = false;
+    // After the window gave up, nothing goes any more: what is awaited is the
+    // work's end.
+    const bool sending = [&] {
+        std::lock_guard lock(s.mutex);
+        return s.outcome != State::Outcome::Abandoned;
+    }();
+    // Decides under the lock whether the wait is over, and if the window
+    // gives up, tells the work.
+    const auto decide = [&]() -> std::optional<End> {
+        std::lock_guard lock(s.mutex);
+        if (s.finished())
+            return End::Done;
+        if (!cancelled && s.silentSince(start) < kSilenceMs)
+            return std::nullopt;
+        if (s.outcome == State::Outcome::Open)
+            s.outcome = State::Outcome::Abandoned;
+        return cancelled ? End::Cancelled : End::Silent;
+    };
+
+    // Most answers come at once: no notice, no events run.
+    if (!noticeShown_) {
+        std::unique_lock lock(s.mutex);
+        if (s.changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return s.finished(); }))
+            return End::Done;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        while (true) {
+            if (const auto end = decide())
+                return *end;
+            std::unique_lock lock(s.mutex);
+            s.changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return s.finished(); });
+        }
+    }
+
+    std::optional<End> end;
+    QEventLoop loop;
+    QPointer<QDialog> notice;
+    HoldInput hold;
+    std::function<void()> check;
+    check = [&] {
+        if (end)
+            return;
+        end = decide();
+        if (end) {
+            loop.quit();
+            return;
+        }
+        if (!notice && (noticeShown_ || nowMs() - start >= kNoticeAfterMs)) {
+            notice = makeNotice(title_);
+            hold.notice = notice;
+            QObject::connect(notice, &QDialog::rejected, &loop, [&] {
+                cancelled = true;
+                check();
+            });
+            noticeShown_ = true;
+        }
+        if (notice) {
+            notice->findChild<QLabel*>(QStringLiteral("waitText"))
+                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0,
+                                     nowMs() - std::max<qint64>(s.sentAtMs, start)));
+            if (!notice->isVisible())
+                notice->show();
+        }
+    };
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, &loop, check);
+    QCoreApplication::instance()->installEventFilter(&hold);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    check();
+    if (!end) {
+        tick.start();
+        loop.exec();
+    }
+    tick.stop();
+    QGuiApplication::restoreOverrideCursor();
+    QCoreApplication::instance()->removeEventFilter(&hold);
+    delete notice.data();
+    return *end; // the loop ends only once it is decided
+}
+
+} // namespace vesk::widgets

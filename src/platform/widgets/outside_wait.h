@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace vesk::widgets {
+
+// Waits on the window's thread for work done outside the program (a print
+// system asked over a connection of its own). The work runs on a thread of
+// its own that keeps everything it shares with the window alive, so either
+// may end first. A wait is ended by the work, by the user (Cancel or Esc on
+// the notice) or by silence: kSilenceMs in which, as the work confirms,
+// nothing was sent or received. Never by its total length, and never while
+// the exchange goes on, however slowly: silence counts only as the work
+// confirms it.
+//
+// Meanwhile the window is drawn under the busy cursor, and what is typed or
+// clicked, and the close buttons of its windows, are held back. From
+// kNoticeAfterMs on a small notice says what is waited for: "Waiting for
+// the printer x: 12 of 480 kB sent." or "...: its answer, for 3 seconds.",
+// with Cancel.
+//
+// The outcome is decided once, under one lock: either the work settles
+// first (the window reads its results), or the window gives up first (the
+// work learns it at its next report and undoes what it committed).
+class OutsideWait {
+public:
+    static constexpr int kSilenceMs = 10000;
+    static constexpr int kNoticeAfterMs = 1000;
+    // The clock the wait measures by, in milliseconds.
+    static qint64 nowMs();
+
+    enum class End {
+        Done,      // the work settled, or, after the window gave up, ended
+        Cancelled, // the user cancelled the wait
+        Silent,    // nothing was sent or received for kSilenceMs
+    };
+
+    struct State;
+
+    // What the work, on its own thread, reports to the wait and asks of it.
+    class Progress {
+    public:
+        explicit Progress(State& state)
+            : state_(state)
+        {
+        }
+        // Something was sent or received just now: any silence is over.
+        void activity();
+        // `sent` of `total` bytes have gone; activity when more went.
+        void sending(qint64 sent, qint64 total);
+        // Nothing was sent or received from `sinceMs` (nowMs()) to now.
+        void quiet(qint64 sinceMs);
+        // The silence last confirmed, in milliseconds.
+        qint64 silentMs() const;
+        // Whether the window has given up on the work.
+        bool abandoned() const;
+        // Before a step that cannot be taken back (a job handed over): true,
+        // and the window learns that it was taken, unless it has given up.
+        bool commit();
+        // The work's results stand: true unless the window has given up,
+        // after which the work must undo what it committed. The work ends
+        // settled where it does not call this.
+        bool settle();
+
+    private:
+        State& state_;
+    };
+
+    using Work = std::function<void(Progress&)>;
+
+    // Starts `work`. `title` is the notice's window title.
+    OutsideWait(QString title, Work work);
+    // Gives up on work still running; it ends on its own.
+    ~OutsideWait();
+    OutsideWait(const OutsideWait&) = delete;
+    OutsideWait& operator=(const OutsideWait&) = delete;
+
+    // Waits as described above; `waitingFor` leads the notice's text ("Waiting
+    // for the printer x"). After Cancelled or Silent the work goes on: a
+    // further call waits for it to end (to undo what it committed), the
+    // notice shown at once.
+    End wait(const QString& waitingFor);
+    // Whether the work committed before the window gave up.
+    bool committed() const;
+
+private:
+    QString title_;
+    std::shared_ptr<State> state_;
+    bool noticeShown_ = false;
+};
+
+} // namespace vesk::widgets

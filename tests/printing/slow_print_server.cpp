@@ -1,0 +1,280 @@
+#include "printing/slow_print_server.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <cstring>
+#include <list>
+#include <stdexcept>
+#include <vector>
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace vesk::test {
+
+namespace {
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+sockaddr_un address(const QByteArray& path)
+{
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.constData(), sizeof(a.sun_path) - 1);
+    return a;
+}
+
+void nonBlocking(int fd)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Sends what it can of `data` and drops it from the front.
+bool pass(int fd, QByteArray& data)
+{
+    if (data.isEmpty())
+        return true;
+    const ssize_t sent = ::send(fd, data.constData(), static_cast<size_t>(data.size()), MSG_NOSIGNAL);
+    if (sent > 0)
+        data.remove(0, sent);
+    return sent >= 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+} // namespace
+
+// One connection of the program's, passed on to the print system behind.
+struct SlowPrintServer::Link {
+    int client = -1;
+    int server = -1;
+    QByteArray toServer;
+    QByteArray toClient;
+    double allowance = 0; // bytes the program may still send now, at a set rate
+    double answerAllowance = 0; // bytes of an answer that may go now, at a set rate
+    int answerRate = 0;
+    bool answering = false; // an answer began since the program last sent
+    bool serverClosed = false;
+    qint64 releaseAt = 0;
+
+    // The program's requests, read as they pass for the operation of each:
+    // a head, then a body of a stated length or in chunks, whose third and
+    // fourth bytes name the IPP operation.
+    enum class Part { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer } part = Part::Head;
+    QByteArray line;
+    qint64 left = 0;
+    QByteArray ipp;
+    int operation = 0;
+
+    ~Link()
+    {
+        ::close(client);
+        if (server >= 0)
+            ::close(server);
+    }
+
+    void body(const char* data, qint64 size)
+    {
+        for (qint64 i = 0; i < size && ipp.size() < 4; ++i) {
+            ipp += data[i];
+            if (ipp.size() == 4)
+                operation = (static_cast<uchar>(ipp[2]) << 8) | static_cast<uchar>(ipp[3]);
+        }
+    }
+
+    void read(const char* data, qint64 size)
+    {
+        qint64 i = 0;
+        while (i < size) {
+            if (part == Part::Body || part == Part::ChunkData) {
+                const qint64 n = std::min(left, size - i);
+                body(data + i, n);
+                i += n;
+                left -= n;
+                if (left == 0)
+                    part = part == Part::Body ? Part::Head : Part::ChunkEnd;
+                continue;
+            }
+            line += data[i++];
+            if (part == Part::Head && line.endsWith("\r\n\r\n")) {
+                const QByteArray head = line.toLower();
+                line.clear();
+                ipp.clear();
+                if (head.contains("transfer-encoding: chunked")) {
+                    part = Part::ChunkSize;
+                } else if (const qsizetype at = head.indexOf("content-length:"); at >= 0) {
+                    left = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                    part = left > 0 ? Part::Body : Part::Head;
+                }
+            } else if (part == Part::ChunkSize && line.endsWith("\r\n")) {
+                left = line.trimmed().split(';').first().toLongLong(nullptr, 16);
+                line.clear();
+                part = left > 0 ? Part::ChunkData : Part::Trailer;
+            } else if (part == Part::ChunkEnd && line.endsWith("\r\n")) {
+                line.clear();
+                part = Part::ChunkSize;
+            } else if (part == Part::Trailer && line.endsWith("\r\n")) {
+                const bool end = line == "\r\n" || line.endsWith("\r\n\r\n");
+                if (end) {
+                    line.clear();
+                    part = Part::Head;
+                }
+            }
+        }
+    }
+};
+
+SlowPrintServer::SlowPrintServer()
+    : before_(qgetenv("CUPS_SERVER"))
+    , behind_(before_)
+{
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("slow.sock")));
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un a = address(path);
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0
+        || ::listen(listener_, 64) != 0)
+        throw std::runtime_error("cannot make the slow print server's socket");
+    nonBlocking(listener_);
+    thread_ = std::thread([this] { run(); });
+    qputenv("CUPS_SERVER", path);
+    cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
+}
+
+SlowPrintServer::~SlowPrintServer()
+{
+    qputenv("CUPS_SERVER", before_);
+    cupsSetServer(nullptr);
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+}
+
+void SlowPrintServer::holdAnswers(int ms)
+{
+    std::lock_guard lock(mutex_);
+    holdMs_ = ms;
+}
+
+void SlowPrintServer::holdAnswersTo(int operation, int ms)
+{
+    std::lock_guard lock(mutex_);
+    holdByOperation_[operation] = ms;
+}
+
+void SlowPrintServer::passAt(int bytesPerSecond)
+{
+    rate_ = bytesPerSecond;
+}
+
+void SlowPrintServer::passAnswersToAt(int operation, int bytesPerSecond)
+{
+    std::lock_guard lock(mutex_);
+    answerRateByOperation_[operation] = bytesPerSecond;
+}
+
+int SlowPrintServer::answerRateFor(int operation)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = answerRateByOperation_.find(operation);
+    return it == answerRateByOperation_.end() ? 0 : it->second;
+}
+
+int SlowPrintServer::holdFor(int operation)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = holdByOperation_.find(operation);
+    return std::max(holdMs_, it == holdByOperation_.end() ? 0 : it->second);
+}
+
+void SlowPrintServer::run()
+{
+    std::list<Link> links;
+    qint64 last = nowMs();
+    char buffer[65536];
+    while (!stop_) {
+        std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+        for (Link& l : links) {
+            const bool mayRead = rate_ == 0 || l.allowance >= 1;
+            fds.push_back({l.client, static_cast<short>((mayRead ? POLLIN : 0) | (l.toClient.isEmpty() ? 0 : POLLOUT)), 0});
+            fds.push_back({l.server, static_cast<short>((l.serverClosed ? 0 : POLLIN) | (l.toServer.isEmpty() ? 0 : POLLOUT)), 0});
+        }
+        ::poll(fds.data(), fds.size(), 10);
+        const qint64 now = nowMs();
+        const int rate = rate_;
+        if (fds[0].revents & POLLIN) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client >= 0) {
+                Link& l = links.emplace_back();
+                l.client = client;
+                l.server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                const sockaddr_un a = address(behind_);
+                if (l.server < 0 || ::connect(l.server, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
+                    links.pop_back();
+                } else {
+                    nonBlocking(l.client);
+                    nonBlocking(l.server);
+                }
+            }
+        }
+        for (auto it = links.begin(); it != links.end();) {
+            Link& l = *it;
+            bool done = false;
+            if (rate > 0)
+                l.allowance = std::min<double>(l.allowance + rate * (now - last) / 1000.0, std::max(1, rate / 10));
+            const qint64 may = rate > 0 ? static_cast<qint64>(l.allowance) : qint64(sizeof buffer);
+            if (may > 0) {
+                const ssize_t n = ::recv(l.client, buffer, static_cast<size_t>(std::min<qint64>(may, sizeof buffer)), 0);
+                if (n > 0) {
+                    l.toServer.append(buffer, n);
+                    l.read(buffer, n);
+                    l.answering = false;
+                    if (rate > 0)
+                        l.allowance -= static_cast<double>(n);
+                } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    done = true; // the program has left
+                }
+            }
+            const ssize_t n = l.serverClosed ? 0 : ::recv(l.server, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                if (!l.answering) {
+                    l.answering = true;
+                    l.releaseAt = now + holdFor(l.operation);
+                    l.answerRate = answerRateFor(l.operation);
+                    l.answerAllowance = 0;
+                }
+                l.toClient.append(buffer, n);
+            } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                l.serverClosed = true; // what it said still goes, when its time comes
+            }
+            if (!pass(l.server, l.toServer))
+                done = true;
+            if (now >= l.releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
+                l.answerAllowance = std::min(l.answerAllowance + l.answerRate * (now - last) / 1000.0, 1.0);
+                if (l.answerAllowance >= 1) {
+                    QByteArray one = l.toClient.left(1);
+                    if (!pass(l.client, one))
+                        done = true;
+                    else if (one.isEmpty()) {
+                        l.toClient.remove(0, 1);
+                        l.answerAllowance -= 1;
+                    }
+                }
+            } else if (now >= l.releaseAt && !pass(l.client, l.toClient)) {
+                done = true;
+            }
+            if (l.serverClosed && l.toClient.isEmpty())
+                done = true;
+            it = done ? links.erase(it) : std::next(it);
+        }
+        last = now;
+    }
+}
+
+} // namespace vesk::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace vesk::test {
+
+// A print server of the tests' own that answers slowly: a socket in front
+// of the private print system that passes everything on, on a thread of its
+// own, and holds each answer for a while (a loaded print server), or passes
+// what the program sends at a set rate (a slow link). The program asks it
+// for as long as it lives (CUPS_SERVER), Qt included.
+class SlowPrintServer {
+public:
+    SlowPrintServer();
+    ~SlowPrintServer();
+    SlowPrintServer(const SlowPrintServer&) = delete;
+    SlowPrintServer& operator=(const SlowPrintServer&) = delete;
+
+    // Holds every answer `ms` before it passes it on (0: at once).
+    void holdAnswers(int ms);
+    // Holds the answers to one IPP operation `ms` (0x0005 Create-Job,
+    // 0x0006 Send-Document), over what holdAnswers says.
+    void holdAnswersTo(int operation, int ms);
+    // Passes what the program sends at `bytesPerSecond` (0: at once).
+    void passAt(int bytesPerSecond);
+    // Passes the answers to one IPP operation at `bytesPerSecond`, a byte
+    // at a time: an answer that trickles in without a pause.
+    void passAnswersToAt(int operation, int bytesPerSecond);
+
+private:
+    struct Link;
+    void run();
+    int holdFor(int operation);
+    int answerRateFor(int operation);
+
+    QTemporaryDir dir_;
+    QByteArray before_;
+    QByteArray behind_; // the private print system's socket
+    int listener_ = -1;
+    std::mutex mutex_;
+    int holdMs_ = 0;
+    std::map<int, int> holdByOperation_;
+    std::map<int, int> answerRateByOperation_;
+    std::atomic<int> rate_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace vesk::test
