@@ -3,6 +3,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
+#include "support/held_lock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -541,11 +542,7 @@ TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
         ASSERT_EQ(sqlite3_create_function_v2(db.sqliteHandle(), "slowly", 1, SQLITE_UTF8, nullptr, slowly, nullptr, nullptr,
                                              nullptr),
                   SQLITE_OK);
-        QElapsedTimer waited;
-        db.onBusyWait([&] {
-            if (!waited.isValid())
-                waited.start();
-        });
+        const test::FirstLockWait waited(db);
         QString text;
         try {
             Transaction tx(db);
@@ -554,7 +551,7 @@ TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
         } catch (const DbError& e) {
             text = e.text();
         }
-        const qint64 ms = waited.isValid() ? waited.elapsed() : -1;
+        const qint64 ms = waited.ms();
         saved.join();
         sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
         EXPECT_TRUE(text.contains("ZQ.sqlite is locked by another program")) << text.toStdString();

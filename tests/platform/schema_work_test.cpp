@@ -4,6 +4,7 @@
 #include "platform/db/sqlite_layout.h"
 #include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
+#include "support/held_lock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -297,18 +298,14 @@ TEST(SchemaWork, AReaderHoldingTheFileIsNamedTenSecondsAfterTheFirstWait)
         auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
         ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM tLOT", nullptr, nullptr, nullptr), SQLITE_OK);
         db.waitOutPreparation(true);
-        QElapsedTimer waited;
-        db.onBusyWait([&] {
-            if (!waited.isValid())
-                waited.start();
-        });
+        const test::FirstLockWait waited(db);
         QString text;
         try {
             createMissingTables(db, {now}, schema);
         } catch (const DbError& e) {
             text = e.text();
         }
-        const qint64 ms = waited.isValid() ? waited.elapsed() : -1;
+        const qint64 ms = waited.ms();
         sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
         std::printf("told %lld ms after the first wait\n", ms);
 

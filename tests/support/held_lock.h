@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <sqlite3.h>
@@ -36,6 +39,25 @@ public:
 private:
     sqlite3* handle_ = nullptr;
     bool held_ = false;
+};
+
+// How long ago a connection first waited for a lock another holds: the clock
+// starts at the first wait the database tells of. It must live as long as the
+// connection waits.
+class FirstLockWait {
+public:
+    explicit FirstLockWait(db::Database& db)
+    {
+        db.onBusyWait([this] {
+            if (!timer_.isValid())
+                timer_.start();
+        });
+    }
+    // Milliseconds since; -1 when it has not waited.
+    qint64 ms() const { return timer_.isValid() ? timer_.elapsed() : -1; }
+
+private:
+    QElapsedTimer timer_;
 };
 
 } // namespace vesk::test
