@@ -6,6 +6,7 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
@@ -250,6 +251,15 @@ void ScanWindow::pullFields()
     txtBoxId->setText(s.fields.box);
     txtLotNo->setText(s.fields.lot);
     txtQty->setText(s.fields.qty);
+    showFigures();
+    cmdSave->setEnabled(s.saveEnabled);
+    updateQtyTabStop();
+    syncGrid();
+}
+
+void ScanWindow::showFigures()
+{
+    const ScanSession& s = *session_;
     lblBox->setText(s.lblBox);
     lblOuterBox->setText(s.lblOuterBox);
     lblTotalBox->setText(s.lblTotalBox);
@@ -259,9 +269,6 @@ void ScanWindow::pullFields()
     lblBalToComplete->setText(balanceText(s.balOrdQty));
     lblTotalBoxQty->setText(balanceText(s.totalBoxQty));
     lblBalToComplete2->setText(balanceText(s.balBoxQty));
-    cmdSave->setEnabled(s.saveEnabled);
-    updateQtyTabStop();
-    syncGrid();
 }
 
 void ScanWindow::updateQtyTabStop()
@@ -334,7 +341,12 @@ widgets::ValidatedField::Outcome ScanWindow::shipCheck()
     // Without a customer the label is not read: it is checked when left again.
     const bool read = session_->canReadLabel();
     Focus f = Focus::Stay;
-    guarded(ctx_, [&] { f = session_->validateShipField(); });
+    {
+        // What the check filled shows before its message; the fields and
+        // the grid as its end leaves them.
+        const widgets::ShowFilledFirst filledFirst([this] { showFigures(); });
+        guarded(ctx_, [&] { f = session_->validateShipField(); });
+    }
     pullFields();
     if (f == Focus::ShipField) {
         // The key is taken and the next label is due in this field.
@@ -350,7 +362,12 @@ widgets::ValidatedField::Outcome ScanWindow::boxCheck()
 {
     pushFields();
     Focus f = Focus::Stay;
-    guarded(ctx_, [&] { f = session_->validateBoxField(); });
+    {
+        // What the check filled shows before its message; the fields and
+        // the grid as its end leaves them.
+        const widgets::ShowFilledFirst filledFirst([this] { showFigures(); });
+        guarded(ctx_, [&] { f = session_->validateBoxField(); });
+    }
     pullFields();
     widgets::ValidatedField::Outcome outcome = route(f, txtBoxId);
     // Only a box that waits for its quantity is taken; sent to the ship
@@ -367,12 +384,15 @@ widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
         return {true, nullptr, false, false};
     pushFields();
     Focus f = Focus::Stay;
-    guarded(ctx_, [&] {
-        f = session_->validateQtyField();
-        // Leaving the field decides where the operator goes next.
-        if (f != Focus::Stay)
-            f = session_->leaveQtyField();
-    });
+    {
+        const widgets::ShowFilledFirst filledFirst([this] { showFigures(); });
+        guarded(ctx_, [&] {
+            f = session_->validateQtyField();
+            // Leaving the field decides where the operator goes next.
+            if (f != Focus::Stay)
+                f = session_->leaveQtyField();
+        });
+    }
     pullFields();
     // The next field is the box or ship field however the quantity is left,
     // so that the reader's next label never goes where a click went.

@@ -96,6 +96,8 @@ protected:
 private:
     void pushFields();
     void pullFields();
+    // The labels of what a check filled: the box, the header, the balances.
+    void showFigures();
     void syncGrid();
     void updateQtyTabStop();
     widgets::ValidatedField::Outcome route(Focus focus, QWidget* from);

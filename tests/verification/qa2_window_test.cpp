@@ -142,6 +142,22 @@ TEST(Qa2Window, ARefusedLabelKeepsTheOperatorInTheShipField)
     EXPECT_EQ(q.focus(), q.w->txtBoxId);
 }
 
+// A check shows what it filled before its message: the box of a label out
+// of sequence stands under the message that refuses it.
+TEST(Qa2Window, AMessageStandsOverWhatTheCheckFilled)
+{
+    Qa2Window q;
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
+    ASSERT_EQ(q.w->lblBox->text(), "1OF2");
+    QStringList under;
+    q.t.messages().whenShown = [&](const test::RecordingMessages::Shown& m) {
+        under << m.text + " | " + q.w->lblBox->text() + " " + q.w->lblOuterBox->text();
+    };
+    q.w->txtShipId->setFocus();
+    q.scan(Qa2Fixture::label(Qa2Fixture::kShip, 2, 2));
+    EXPECT_EQ(under, QStringList{q.t.messages().last() + " | 2OF2 2"});
+}
+
 TEST(Qa2Window, AFullOuterBoxSendsTheOperatorToTheShipFieldForTheNextLabel)
 {
     Qa2Window q;
