@@ -1,13 +1,18 @@
-// The preview prints by real keys on a real window manager: Ctrl+P opens
+// Printing by real keys on a real window manager. The preview: Ctrl+P opens
 // the print dialog, and so does the print button, which Tab reaches and
 // Enter presses. (What the print dialog then prints is the printing tests'.)
 #include "desktop/keyboard.h"
 #include "desktop/virtual_desktop.h"
+#include "platform/errors.h"
 #include "platform/reporting/output.h"
 #include "printing/private_cups.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QScopeGuard>
 #include <QTest>
@@ -66,6 +71,63 @@ TEST(PreviewKeys, CtrlPAndThePrintButtonOpenThePrintDialog)
     reporting::QtReportOutput(messages).preview(doc, nullptr);
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(tabs.contains(QStringLiteral("Print"))) << tabs.join(u',').toStdString();
+}
+
+// A print system that takes the connection and never answers: within two
+// seconds a notice that says what the program waits for takes the keyboard;
+// Esc on it ends the wait at once, the user is told, and the keyboard is back
+// in the field it was in.
+TEST(PreviewKeys, TheNoticeOfAWaitForThePrintSystemTakesEscAndGivesTheKeyboardBack)
+{
+    test::OtherPrintServer hung(true);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Scan"));
+    auto* field = new QLineEdit(&window);
+    window.resize(400, 200);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow() && QApplication::focusWidget() == field; }, 10000));
+
+    reporting::Document doc;
+    doc.title = QStringLiteral("Sample");
+    doc.pages << reporting::Page{};
+    test::RecordingMessages messages;
+    test::Keyboard keys(test::desktop().display());
+    QElapsedTimer clock;
+    qint64 noticeAt = -1;
+    QString said;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* notice = QApplication::activeWindow();
+        if (noticeAt >= 0 || !notice || notice->objectName() != QStringLiteral("outsideWait"))
+            return;
+        noticeAt = clock.elapsed();
+        if (auto* text = notice->findChild<QLabel*>())
+            said = text->text();
+        keys.press(test::Keyboard::Escape);
+    });
+    watch.start();
+    clock.start();
+    QString told;
+    try {
+        // As every print does: the printer's paper first, then the pages.
+        reporting::QtReportOutput output(messages);
+        output.printerPaper();
+        output.print(doc);
+    } catch (const VeskError& e) {
+        told = e.text();
+    }
+    const qint64 ended = clock.elapsed();
+    watch.stop();
+    EXPECT_GE(noticeAt, 0) << "no notice took the keyboard";
+    EXPECT_LT(noticeAt, 2000);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Waiting for the print system"))) << said.toStdString();
+    EXPECT_LT(ended - noticeAt, 1500) << "Esc did not end the wait at once";
+    EXPECT_EQ(told, QStringLiteral("The print was cancelled.\nNothing was printed."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow() && QApplication::focusWidget() == field; }, 5000))
+        << "the keyboard is not back in the field";
 }
 
 } // namespace
