@@ -149,13 +149,19 @@ void frmUser::cmdClear_Click()
 void frmUser::ClearUserEntry()
 {
     txtLoginId->clear();
+    emptyUserFigures();
+    txtLoginId->setFocus();
+}
+
+void frmUser::emptyUserFigures()
+{
     txtName->clear();
     txtPassword->clear();
     txtConfirmPassword->clear();
     chkIsActive->setChecked(true);
     for (QCheckBox* c : chkACL)
         c->setChecked(false);
-    txtLoginId->setFocus();
+    loadedUser_.reset();
 }
 
 void frmUser::onAdd()
@@ -175,7 +181,16 @@ bool frmUser::canEdit() const
 
 void frmUser::loadRecord(const QString& key)
 {
-    const auto user = UserMaintenanceStore(ctx_.db).GetUser(key);
+    std::optional<UserRecord> user;
+    try {
+        user = UserMaintenanceStore(ctx_.db).GetUser(key);
+    } catch (...) {
+        // A load that could not finish leaves no user's figures beside
+        // another login id: SAVE would write them under it.
+        if (loadedUser_ && *loadedUser_ != txtLoginId->text())
+            emptyUserFigures();
+        throw;
+    }
     if (!user)
         return;
     // The user on show: leaving the login id does not load it again over
@@ -187,6 +202,7 @@ void frmUser::loadRecord(const QString& key)
     chkIsActive->setChecked(user->active);
     for (int i = 0; i < rights::kRightCount; ++i)
         chkACL[i]->setChecked(user->acl[i]);
+    loadedUser_ = user->loginId;
 }
 
 bool frmUser::txtLoginId_Validate()

@@ -4,6 +4,7 @@
 #include "frame/rights.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,11 @@ protected:
 
 private:
     bool txtLoginId_Validate();
+    // Everything of the entry but the login id, as ADD leaves it.
+    void emptyUserFigures();
+
+    // The login id of the user whose figures the entry shows.
+    std::optional<QString> loadedUser_;
 };
 
 } // namespace vesk

@@ -125,8 +125,13 @@ frmInvoice::frmInvoice(AppContext& ctx, QWidget* parent)
     widgets::ValidatedField::oneCheck({cboCustomer, txtSORDN});
     widgets::ValidatedField::attach(txtDeviceType, [this] { return txtDeviceType_Validate(); });
     // A customer chosen from the list is checked at once: leaving the box
-    // then does not fill and look up again.
-    connect(cboCustomer, &QComboBox::activated, this, [this] { widgets::ValidatedField::of(cboCustomer)->validate(); });
+    // then does not fill and look up again. The box also tells a typed
+    // customer as chosen once the focus has left it, after its check ran.
+    connect(cboCustomer, &QComboBox::activated, this, [this] {
+        widgets::ValidatedField* check = widgets::ValidatedField::of(cboCustomer);
+        if (!check->isChecked())
+            check->validate();
+    });
     connect(txtLineItem, &QLineEdit::textChanged, this, [this](const QString& text) { txtLineItem_Change(text); });
     connect(btnFind, &QToolButton::clicked, this, [this] { btnFind_Click(); });
     widgets::ValidatedField::onClick(cmdOK, [this] { cmdOK_Click(); });

@@ -10,6 +10,7 @@
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
@@ -380,7 +381,11 @@ void frmPickingList::fg1_CellEdited(int row, int col)
 bool frmPickingList::txtInvoiceNo_Validate()
 {
     push();
-    guarded(ctx_, [this] { session_->InvoiceNoLeft(); });
+    {
+        // What the look-up filled or emptied shows before its messages.
+        const widgets::ShowFilledFirst filledFirst([this] { pull(); });
+        guarded(ctx_, [this] { session_->InvoiceNoLeft(); });
+    }
     pull();
     // The focus goes on, also after "Invalid Invoice No!".
     return true;
@@ -389,7 +394,10 @@ bool frmPickingList::txtInvoiceNo_Validate()
 void frmPickingList::imgFind0_Click()
 {
     push();
-    guarded(ctx_, [this] { session_->InvoicePicked(FindInvoiceNo(ctx_, this, session_->header.invoiceNo)); });
+    {
+        const widgets::ShowFilledFirst filledFirst([this] { pull(); });
+        guarded(ctx_, [this] { session_->InvoicePicked(FindInvoiceNo(ctx_, this, session_->header.invoiceNo)); });
+    }
     pull();
 }
 

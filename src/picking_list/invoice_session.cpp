@@ -51,6 +51,8 @@ void InvoiceSession::ClearInvoice()
     fields.sorDn.clear();
     setLineItem(QString());
     fields.deviceType.clear();
+    nameOf_.reset();
+    lineOf_.reset();
 }
 
 void InvoiceSession::New()
@@ -63,27 +65,57 @@ void InvoiceSession::CustomerFill()
 {
     if (fields.custId.trimmed().isEmpty())
         return;
-    const db::RowSet info = GetCustomerInfo(ctx_.db, fields.custId);
-    if (info.isEmpty()) {
-        ctx_.messages.show(texts::invalidCustomer, Icon::Information);
-        return;
+    try {
+        const db::RowSet info = GetCustomerInfo(ctx_.db, fields.custId);
+        // An unknown customer leaves the name and currency as they were.
+        if (info.isEmpty()) {
+            ctx_.messages.show(texts::invalidCustomer, Icon::Information);
+            return;
+        }
+        fields.custName = info.text(0, QStringLiteral("cust_name"));
+        fields.currency = info.text(0, QStringLiteral("currency_code"));
+        nameOf_ = fields.custId;
+        LookUpShipRequestLine();
+    } catch (...) {
+        dropFiguresOfOtherTexts();
+        throw;
     }
-    fields.custName = info.text(0, QStringLiteral("cust_name"));
-    fields.currency = info.text(0, QStringLiteral("currency_code"));
-    LookUpShipRequestLine();
 }
 
 void InvoiceSession::LookUpShipRequestLine()
 {
     if (fields.sorDn.isEmpty() || fields.custId.isEmpty())
         return;
-    const auto line = InvoiceStore(ctx_.db).GetShipRequestLine(fields.custId, fields.sorDn);
-    if (!line) {
-        ctx_.messages.show(texts::notB2bOrder, Icon::Information);
-        return;
+    try {
+        const auto line = InvoiceStore(ctx_.db).GetShipRequestLine(fields.custId, fields.sorDn);
+        // No such line leaves the line item and device type as they were.
+        if (!line) {
+            ctx_.messages.show(texts::notB2bOrder, Icon::Information);
+            return;
+        }
+        setLineItem(line->lineItem);
+        fields.deviceType = line->deviceType;
+        lineOf_ = std::pair{fields.custId, fields.sorDn};
+    } catch (...) {
+        dropFiguresOfOtherTexts();
+        throw;
     }
-    setLineItem(line->lineItem);
-    fields.deviceType = line->deviceType;
+}
+
+void InvoiceSession::dropFiguresOfOtherTexts()
+{
+    if (nameOf_ && *nameOf_ != fields.custId) {
+        fields.custName.clear();
+        fields.currency.clear();
+        nameOf_.reset();
+    }
+    if (lineOf_ && *lineOf_ != std::pair{fields.custId, fields.sorDn}) {
+        // Without the duplicate warning: an empty line item is none, and the
+        // plant could not be read.
+        lineItem_.clear();
+        fields.deviceType.clear();
+        lineOf_.reset();
+    }
 }
 
 bool InvoiceSession::IsShipNoAndLineItemExist(const QString& shipNo, const QString& lineItem)
@@ -118,6 +150,8 @@ bool InvoiceSession::InvoicePicked(const QString& picked)
     fields.sorDn = h->shipAuthorize;
     setLineItem(h->custLineNo);
     fields.deviceType = h->deviceType;
+    nameOf_ = fields.custId;
+    lineOf_ = std::pair{fields.custId, fields.sorDn};
     return true;
 }
 

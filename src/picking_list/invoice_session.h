@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vesk {
 struct AppContext;
@@ -103,10 +105,17 @@ public:
 
 private:
     void DuplicateWarning();
+    // A look-up that could not finish: the figures on show that belong to
+    // another customer or SOR/DN than the ones it looked up go.
+    void dropFiguresOfOtherTexts();
 
     AppContext& ctx_;
     std::unique_ptr<plant::PlantGateway> gateway_;
     QString lineItem_;
+    // The customer whose name and currency are on show, and the customer and
+    // SOR/DN whose ship request line (line item, device type) is.
+    std::optional<QString> nameOf_;
+    std::optional<std::pair<QString, QString>> lineOf_;
 };
 
 } // namespace vesk::picking_list

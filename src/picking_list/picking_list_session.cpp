@@ -65,8 +65,8 @@ void PickingListSession::InvoicePicked(const QString& picked)
 {
     header.invoiceNo = picked;
     if (!header.invoiceNo.trimmed().isEmpty()) {
-        if (const auto h = PickingListStore(ctx_.db, ctx_.edition).GetInvoiceForPickingList(header.invoiceNo))
-            fillHeader(*h);
+        ChooseInvoice();
+        return;
     }
     ListLotsAndAllocate();
     BuildSplitInstruction();
@@ -83,12 +83,34 @@ void PickingListSession::InvoiceNoLeft()
 
 void PickingListSession::ChooseInvoice()
 {
-    // An invoice that is not there, or already has a picking list, leaves
-    // the header as it was; the listing runs on it all the same.
-    if (const auto h = PickingListStore(ctx_.db, ctx_.edition).GetInvoiceForPickingList(header.invoiceNo))
-        fillHeader(*h);
-    ListLotsAndAllocate();
-    BuildSplitInstruction();
+    const QString shown = filledFrom_;
+    try {
+        // An invoice that is not there, or already has a picking list, leaves
+        // the header as it was; the listing runs on it all the same.
+        if (const auto h = PickingListStore(ctx_.db, ctx_.edition).GetInvoiceForPickingList(header.invoiceNo))
+            fillHeader(*h);
+        ListLotsAndAllocate();
+        BuildSplitInstruction();
+    } catch (...) {
+        // A look-up that could not finish leaves no other invoice's header
+        // and lots beside the number (nor half of this one's).
+        if (!shown.isEmpty() && header.invoiceNo.trimmed().compare(shown, Qt::CaseInsensitive) != 0)
+            dropInvoiceFigures();
+        throw;
+    }
+}
+
+void PickingListSession::dropInvoiceFigures()
+{
+    // The header as a clear leaves what an invoice fills.
+    InvoiceHeader none;
+    none.invoiceDate = none.etd = QDate::currentDate();
+    fillHeader(none);
+    lines.clear();
+    unfinishedRow = -1;
+    split = SplitRow{};
+    totalTransfer = QStringLiteral("0");
+    totalTransferQty = 0;
 }
 
 void PickingListSession::fillHeader(const InvoiceHeader& h)

@@ -138,6 +138,8 @@ protected:
 
 private:
     void FillRemarkCombo();
+    // Empties the header figures an invoice fills and its lots.
+    void dropInvoiceFigures();
 
     QString filledFrom_;
 };

@@ -338,32 +338,61 @@ TEST_F(UserWindow, MovingThroughTheLoginIdOfTheUserOnShowKeepsWhatIsTyped)
 }
 
 // Leaving the login id while the database file is held by another program
-// reloads nothing and checks nothing, and the keyboard stays in the box:
-// once the file can be read again, Tab on the same text reloads the listed
-// user.
+// reloads nothing and checks nothing, and the keyboard stays in the box; the
+// figures of the user on show go, also under the failure, so that they
+// cannot be saved under the other login id. Once the file can be read again,
+// Tab on the same text reloads the listed user, and so does SAVE before it
+// saves: under the listed user's own login id.
 TEST_F(UserWindow, AfterAFailedReloadTabThroughTheSameLoginIdReloadsTheUser)
 {
+    auto figures = [this] {
+        QString acl;
+        for (QCheckBox* c : w->chkACL)
+            acl += c->isChecked() ? '1' : '0';
+        return QStringList{w->txtName->text(), w->chkIsActive->isChecked() ? "active" : "inactive", acl}.join('|');
+    };
     search();
-    editRowOf("bob");
-    t.db().setBusyTimeout(50);
-    w->txtLoginId->setFocus();
-    w->txtLoginId->selectAll();
-    QTest::keyClicks(w->txtLoginId, "robert");
-    test::HeldLock other(t.folder(), "vesk.sqlite");
-    ASSERT_TRUE(other.held());
-    QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
-    ASSERT_EQ(t.messages().shown.size(), 1);
-    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(w->txtLoginId->text(), "robert");
-    ASSERT_EQ(QApplication::focusWidget(), w->txtLoginId);
-    t.messages().clear();
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "SAVE" : "Tab");
+        editRowOf("carl");
+        ASSERT_EQ(figures(), "Carl Ng|active|1111111");
+        t.db().setBusyTimeout(50);
+        w->txtLoginId->setFocus();
+        w->txtLoginId->selectAll();
+        QTest::keyClicks(w->txtLoginId, "robert");
+        QStringList under;
+        t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { under << figures(); };
+        test::HeldLock other(t.folder(), "vesk.sqlite");
+        ASSERT_TRUE(other.held());
+        QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
+        ASSERT_EQ(t.messages().shown.size(), 1);
+        EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_EQ(under, QStringList{"|active|0000000"});
+        EXPECT_EQ(figures(), "|active|0000000");
+        EXPECT_EQ(w->txtLoginId->text(), "robert");
+        ASSERT_EQ(QApplication::focusWidget(), w->txtLoginId);
+        t.messages().clear();
+        t.messages().whenShown = nullptr;
 
-    other.release();
-    QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
-    EXPECT_EQ(w->txtLoginId->text(), "bob");
-    EXPECT_EQ(w->txtName->text(), "Bob Tan");
-    EXPECT_EQ(QApplication::focusWidget(), w->txtName);
-    EXPECT_TRUE(t.messages().shown.isEmpty());
+        other.release();
+        if (bySave)
+            w->cmdSave->click();
+        else
+            QTest::keyClick(w->txtLoginId, Qt::Key_Tab);
+        EXPECT_EQ(w->txtLoginId->text(), "carl");
+        EXPECT_EQ(figures(), "Carl Ng|active|1111111");
+        EXPECT_TRUE(t.messages().shown.isEmpty());
+        if (bySave) {
+            EXPECT_EQ(w->Tab(), MasterWindow::ListTab); // saved
+            EXPECT_FALSE(store.UserExists("robert"));
+            const auto carl = store.GetUser("carl");
+            ASSERT_TRUE(carl);
+            EXPECT_EQ(carl->name, "Carl Ng");
+            EXPECT_EQ(carl->acl, (std::array<bool, 7>{true, true, true, true, true, true, true}));
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), w->txtName);
+        }
+    }
 }
 
 TEST_F(UserWindow, DeleteAsksThenSearchesAgain)

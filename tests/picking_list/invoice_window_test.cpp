@@ -333,6 +333,13 @@ TEST(InvoiceWindow, AMessageStandsOverWhatItsStepFilled)
 // A look-up of the customer that could not finish (the plant's file held)
 // keeps the keyboard in the box; once the file is free, leaving it fills.
 // The window's own refusal of an unknown customer lets it go.
+//
+// Once the check passed, a changed text whose look-up could not finish
+// empties the figures that check filled for other texts, and shows them so
+// under the failure: a changed SOR/DN the ship request line, a changed
+// customer its name and currency too. The text stays as typed. An unknown
+// customer (the window's own refusal) keeps them. Once the file is free,
+// leaving the field looks the changed text up, with one message at most.
 TEST(InvoiceWindow, ACustomerWhoseLookUpCouldNotFinishKeepsTheKeyboard)
 {
     InvoiceWindowFixture f;
@@ -354,6 +361,62 @@ TEST(InvoiceWindow, ACustomerWhoseLookUpCouldNotFinishKeepsTheKeyboard)
     EXPECT_EQ(f.said(), QStringList{});
     EXPECT_EQ(w->txtCustName->text(), "KW LTD");
     EXPECT_EQ(f.focus(), w->cboCurrency);
+
+    auto figures = [w] {
+        return QStringList{w->txtCustName->text(), w->cboCurrency->currentText(), w->txtLineItem->text(),
+                           w->txtDeviceType->text()}
+            .join('|');
+    };
+    // Typed over, then left by Tab (Enter in the customer box is the
+    // list's own choice).
+    auto leave = [&](QWidget* field, const QString& text) {
+        field->setFocus();
+        if (auto* c = qobject_cast<QComboBox*>(field))
+            c->lineEdit()->selectAll();
+        else
+            static_cast<QLineEdit*>(field)->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    leave(w->txtSORDN, "SR-2");
+    leave(w->cboCustomer, "XX");
+    EXPECT_EQ(f.said(), QStringList{texts::invalidCustomer});
+    EXPECT_EQ(figures(), "KW LTD|USD|10|DEV-W");
+    leave(w->cboCustomer, "KW");
+    ASSERT_EQ(f.said(), QStringList{});
+
+    const struct {
+        QWidget* field;
+        QString text;
+        QString texts; // customer and SOR/DN
+        QString emptied;
+        QStringList then; // once the file is free
+        QString filled;
+    } cases[] = {
+        {w->txtSORDN, "SR-1", "KW SR-1", "KW LTD|USD||", {texts::shipNoAndLineItemExist}, "KW LTD|USD|10|DEV-W"},
+        {w->cboCustomer, "KZ", "KZ SR-1", "|||", {texts::notB2bOrder}, "KZ LTD|USD||"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QStringList under;
+        f.messages().whenShown = [&](const test::RecordingMessages::Shown&) { under << figures(); };
+        {
+            test::HeldLock plant(f.t.folder(), "ZQ.sqlite");
+            ASSERT_TRUE(plant.held());
+            leave(c.field, c.text);
+            ASSERT_EQ(f.messages().shown.size(), 1);
+            EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+            EXPECT_EQ(under, QStringList{c.emptied});
+            EXPECT_EQ(figures(), c.emptied);
+            EXPECT_EQ(f.focus(), c.field);
+            EXPECT_EQ(w->cboCustomer->currentText() + " " + w->txtSORDN->text(), c.texts);
+            f.said();
+        }
+        f.messages().whenShown = nullptr;
+        QTest::keyClick(c.field, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), c.then);
+        EXPECT_EQ(figures(), c.filled);
+    }
 }
 
 // Deleted while the customer box holds the focus and a customer typed but not

@@ -24,6 +24,15 @@ using test::PlFixture;
 
 namespace {
 
+// The window of either edition, shown and active.
+std::unique_ptr<frmPickingList> shownWindow(PlFixture& f, bool rules2012)
+{
+    std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    return w;
+}
+
 struct WindowFixture : PlFixture {
     frmPickingList* w = nullptr;
     QStringList printed;
@@ -219,9 +228,7 @@ TEST(PickingListWindow, EnterNeverTakesTheFocusToAButtonNorCancelsAList)
         PlFixture f;
         f.threeLots();
         f.messages().answerWithDefault = true; // every question answered by Enter
-        std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
-        w->show();
-        QApplication::setActiveWindow(w.get());
+        const std::unique_ptr<frmPickingList> w = shownWindow(f, rules2012);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
 
         w->txtInvoiceNo->setFocus();
@@ -266,6 +273,69 @@ TEST(PickingListWindow, EnterNeverTakesTheFocusToAButtonNorCancelsAList)
     }
 }
 
+// After one invoice was listed, another number whose look-up could not
+// finish (the plant's file held) keeps the keyboard in the box and leaves
+// none of the listed invoice's header, lots, ticks and totals beside it,
+// shown so under the failure. A number the plant does not have (no failure)
+// keeps them, as the window has it. Once the file is free, leaving the box
+// lists the other invoice.
+TEST(PickingListWindow, AnotherInvoiceWhoseLookUpCouldNotFinishLeavesNoneOfTheListedInvoicesFigures)
+{
+    for (const bool rules2012 : {false, true}) {
+        SCOPED_TRACE(rules2012 ? "2012" : "reference");
+        PlFixture f;
+        f.threeLots();
+        f.request({"SR-2", "KW", "DEV-W", 150});
+        f.invoice("INV-2", "SR-2");
+        const std::unique_ptr<frmPickingList> w = shownWindow(f, rules2012);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto figures = [&] {
+            int ticks = 0;
+            for (int r = 1; r < w->fg1->Rows(); ++r)
+                ticks += w->fg1->cellChecked(r, 12) ? 1 : 0;
+            return QStringList{w->lblDNSORNo->text(), w->lblCustomerID->text(), w->lblLineItem->text(),
+                               w->txtDeviceType->text(), w->txtTotalShipQty->text(),
+                               QString::number(w->fg1->Rows() - 1) + " lots " + QString::number(ticks) + " ticked",
+                               w->lblTotalShipQty->text(), w->fg2->TextMatrix(1, 1)}
+                .join('|');
+        };
+        auto leave = [&](const QString& number) {
+            w->txtInvoiceNo->setFocus();
+            w->txtInvoiceNo->selectAll();
+            QTest::keyClicks(w->txtInvoiceNo, number);
+            QTest::keyClick(w->txtInvoiceNo, Qt::Key_Tab);
+        };
+        leave("INV-1");
+        const QString listed = figures();
+        ASSERT_EQ(listed, "SR-1|KW|10|DEV-W|250|3 lots 2 ticked|250|L2");
+        leave("INV-9");
+        EXPECT_EQ(figures(), listed);
+        ASSERT_EQ(f.said(), QStringList{});
+
+        QStringList under;
+        f.messages().whenShown = [&](const test::RecordingMessages::Shown&) { under << figures(); };
+        f.db().setBusyTimeout(50);
+        {
+            test::HeldLock plant(f.t.folder(), "ZQ.sqlite");
+            ASSERT_TRUE(plant.held());
+            leave("INV-2");
+            ASSERT_EQ(f.messages().shown.size(), 1);
+            EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+        }
+        const QString none = "||||0|0 lots 0 ticked|0|";
+        EXPECT_EQ(under, QStringList{none});
+        EXPECT_EQ(figures(), none);
+        EXPECT_EQ(w->txtInvoiceNo->text(), "INV-2");
+        EXPECT_EQ(QApplication::focusWidget(), w->txtInvoiceNo);
+        f.said();
+        f.messages().whenShown = nullptr;
+
+        QTest::keyClick(w->txtInvoiceNo, Qt::Key_Tab);
+        EXPECT_EQ(f.said(), QStringList{});
+        EXPECT_EQ(figures(), "SR-2|KW|10|DEV-W|150|3 lots 2 ticked|150|L2");
+    }
+}
+
 // Tab and Shift+Tab through an unchanged Invoice No list nothing anew, in
 // both windows: the clerk's ticks stand, on a typed invoice and on a loaded
 // picking list. A changed number is looked up.
@@ -277,9 +347,7 @@ TEST(PickingListWindow, MovingThroughAnUnchangedInvoiceNoKeepsTheTicks)
         f.threeLots();
         f.request({"SR-2", "KW", "DEV-W", 50});
         f.invoice("INV-2", "SR-2");
-        std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
-        w->show();
-        QApplication::setActiveWindow(w.get());
+        const std::unique_ptr<frmPickingList> w = shownWindow(f, rules2012);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
         const auto ticks = [&] {
@@ -377,9 +445,7 @@ TEST(PickingListWindow, AfterALookUpThatFoundNothingTheSameNumberIsLookedUpAgain
                 PlFixture f;
                 f.threeLots();
                 const QString number = held ? "INV-1" : "INV-9";
-                std::unique_ptr<frmPickingList> w(rules2012 ? new frmPickingList2012(f.ctx()) : new frmPickingList(f.ctx()));
-                w->show();
-                QApplication::setActiveWindow(w.get());
+                const std::unique_ptr<frmPickingList> w = shownWindow(f, rules2012);
                 ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
                 f.db().setBusyTimeout(50);
 
