@@ -98,7 +98,8 @@ public:
     void InvoicePicked(const QString& picked);
     // The Invoice No box is left with the typed text: blank shows
     // "Invalid Invoice No!", otherwise the header is filled and the lots
-    // listed. The focus moves on either way.
+    // listed. The focus moves on either way, unless the look-up could not
+    // finish (a lock, a failure).
     void InvoiceNoLeft();
     // The header from the invoice (when it still has no picking list), then
     // the listing whatever was found.
