@@ -21,15 +21,11 @@
 
 namespace vesk::widgets {
 
-namespace {
-
-qint64 nowMs()
+qint64 OutsideWait::nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-} // namespace
 
 struct OutsideWait::State {
     enum class Outcome { Open, Settled, Abandoned };
@@ -88,11 +84,6 @@ qint64 OutsideWait::Progress::silentMs() const
 {
     std::lock_guard lock(state_.mutex);
     return state_.silentSince(0);
-}
-
-qint64 OutsideWait::nowMs()
-{
-    return widgets::nowMs();
 }
 
 bool OutsideWait::Progress::abandoned() const
