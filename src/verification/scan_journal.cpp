@@ -1,19 +1,95 @@
 #include "verification/scan_journal.h"
 
+#include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 namespace vesk {
 
+QString ScanJournalKey(const QString& scanKey)
+{
+    return db::keyText(scanKey);
+}
+
+namespace {
+
+// Keys hold ASCII letters only (isSafeFileKey): the letters fold as the
+// database's case-blind collation folds them, nothing more.
+char16_t asciiLower(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+}
+
+bool sameAsciiName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+const QString kJournalExtension = QStringLiteral(".bin");
+
+// The folder of the journals, and the key's name checked for it.
+QString journalFolder(const QString& programFolder, const QString& key)
+{
+    if (!isSafeFileKey(key))
+        throw FileError(QStringLiteral("\"%1\" cannot be used as a file name: only letters, digits, '-', '_' and '.' are allowed.").arg(key));
+    return ensureFolder(programFolder, QStringLiteral("temp"));
+}
+
+// The names of the folder's files that name the key's journal in any case.
+QStringList journalNames(const QString& folder, const QString& key)
+{
+    const QString wanted = key + kJournalExtension;
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (sameAsciiName(name, wanted))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+bool SameScanKey(const QString& a, const QString& b)
+{
+    return sameAsciiName(ScanJournalKey(a), ScanJournalKey(b));
+}
+
 QString ScanJournalPath(const QString& programFolder, const QString& scanKey)
 {
-    if (!isSafeFileKey(scanKey))
-        throw FileError(QStringLiteral("\"%1\" cannot be used as a file name: only letters, digits, '-', '_' and '.' are allowed.").arg(scanKey));
-    return fileInFolder(ensureFolder(programFolder, QStringLiteral("temp")), scanKey, QStringLiteral(".bin"));
+    const QString key = ScanJournalKey(scanKey);
+    const QString folder = journalFolder(programFolder, key);
+    const QStringList names = journalNames(folder, key);
+    if (names.size() > 1) {
+        throw FileError(QStringLiteral("The scans of %1 are kept in more than one file of the folder %2: %3. Keep the file "
+                                       "to go on with and move the others out of the folder, then scan the label again.")
+                            .arg(key, QDir::toNativeSeparators(folder), names.join(QLatin1String(", "))));
+    }
+    return QDir(folder).filePath(names.isEmpty() ? key + kJournalExtension : names.front());
+}
+
+void RemoveScanFiles(const QString& programFolder, const QString& scanKey)
+{
+    const QString key = ScanJournalKey(scanKey);
+    const QString folder = journalFolder(programFolder, key);
+    for (const QString& name : journalNames(folder, key))
+        QFile::remove(QDir(folder).filePath(name));
 }
 
 namespace {

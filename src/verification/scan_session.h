@@ -140,6 +140,7 @@ private:
     // The journal file as this session last wrote or read it, and the rows
     // it then held: while both stay, a scan adds one record to it.
     struct JournalState {
+        QString key;
         QString path;
         AppendedFile file;
         quint64 generation = 0;

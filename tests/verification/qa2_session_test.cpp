@@ -284,6 +284,38 @@ TEST(Qa2Session, JournalBringsTheScansBackAfterARestart)
     EXPECT_EQ(f.session->rows.size(), 4);
 }
 
+// Two journals of one key that differ only in letter case, as an earlier
+// version could leave them: which one holds the scans is not guessed. The
+// look-up does not finish and neither file is read or written; once one of
+// them is moved away, the other's scans come back under the label.
+TEST(Qa2Session, TwoJournalsOfOneKeyInDifferentCasesAreNeitherReadNorWritten)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    const QDir temp = QFileInfo(f.session->journalPath(S)).dir();
+    const QString upper = temp.filePath(S + ".bin");
+    const QString lower = temp.filePath(S.toLower() + ".bin");
+    SaveScanFile(upper, {{S, "1", Qa2Fixture::innerBoxId("LOT0000001", 1), "LOT0000001", "100"}});
+    SaveScanFile(lower, {{S.toLower(), "1", Qa2Fixture::innerBoxId("LOT0000001", 2), "LOT0000001", "100"}});
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    const QByteArray upperBefore = bytes(upper);
+    const QByteArray lowerBefore = bytes(lower);
+
+    EXPECT_THROW(f.ship(Qa2Fixture::label(S, 1, 2)), FileError);
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_FALSE(f.session->balBoxQty.has_value());
+    EXPECT_EQ(bytes(upper), upperBefore);
+    EXPECT_EQ(bytes(lower), lowerBefore);
+
+    ASSERT_TRUE(QFile::rename(lower, QDir(f.t.folder()).filePath("kept aside.bin")));
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S.toLower(), 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 100);
+}
+
 TEST(Qa2Session, ALabelOfAnotherShipNeverAddsToThisShipsRows)
 {
     Qa2Fixture f;

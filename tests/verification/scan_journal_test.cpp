@@ -72,6 +72,44 @@ TEST(ScanJournal, KeysThatWouldLeaveTheFolderAreRefused)
         EXPECT_NO_THROW(ScanJournalPath(home.path(), key)) << key;
 }
 
+// A key is one key in every letter case and without its trailing blanks, as
+// the database compares keys: the file an earlier version left under another
+// case is the key's file. Of two files that differ only in case neither is
+// taken; the mismatch's removal takes both.
+TEST(ScanJournal, AKeysFileIsFoundInEveryLetterCaseAndNeverGuessedBetweenTwo)
+{
+    QTemporaryDir home;
+    const QDir temp(QDir(home.path()).filePath("temp"));
+    const QString older = ScanJournalPath(home.path(), "SR26120000000004");
+    EXPECT_EQ(older, temp.filePath("SR26120000000004.bin"));
+    SaveScanFile(older, {{"SR26120000000004", "1", "B1", "L1", "10"}});
+    // What an interrupted replacement leaves beside it is no journal.
+    QFile left(older + ".a1B2c3");
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    for (const char* key : {"sr26120000000004", "Sr26120000000004  ", "SR26120000000004"})
+        EXPECT_EQ(ScanJournalPath(home.path(), key), older) << key;
+    // A key without a file names it as given, without its trailing blanks.
+    EXPECT_EQ(ScanJournalPath(home.path(), "sr26120000000005 "), temp.filePath("sr26120000000005.bin"));
+    EXPECT_TRUE(SameScanKey("SR26120000000004", "sr26120000000004 "));
+    EXPECT_FALSE(SameScanKey("SR26120000000004", " SR26120000000004"));
+    EXPECT_FALSE(SameScanKey("SR26120000000004", "SR26120000000004X"));
+
+    const QString newer = temp.filePath("sR26120000000004.bin");
+    SaveScanFile(newer, {{"sR26120000000004", "1", "B2", "L1", "10"}});
+    try {
+        ScanJournalPath(home.path(), "SR26120000000004");
+        ADD_FAILURE() << "two files, one taken";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.text().contains("SR26120000000004.bin, sR26120000000004.bin")) << e.text().toStdString();
+    }
+    EXPECT_EQ(fileBytes(older), "SR26120000000004,1,B1,L1,10\r\n");
+    EXPECT_EQ(fileBytes(newer), "sR26120000000004,1,B2,L1,10\r\n");
+
+    RemoveScanFiles(home.path(), "sr26120000000004");
+    EXPECT_EQ(temp.entryList(QDir::Files | QDir::Hidden), QStringList{"SR26120000000004.bin.a1B2c3"});
+}
+
 TEST(ScanJournal, MalformedLinesAreSkippedAndUnwritableValuesRefused)
 {
     QTemporaryDir home;
