@@ -217,7 +217,19 @@ Focus ScanSession::validateShipField()
     const bool hasPickList = fields.hasPickList;
     Clear();
     fields.hasPickList = hasPickList;
+    try {
+        return readLabel(text);
+    } catch (...) {
+        // A look-up that could not finish opens no box: the quantities of
+        // the box before do not stand beside the new label.
+        totalBoxQty.reset();
+        balBoxQty.reset();
+        throw;
+    }
+}
 
+Focus ScanSession::readLabel(const QString& text)
+{
     const OuterBoxLabel label = parseOuterBoxLabel(text, policy_.upperBoxPart());
     int n = 0;
     if (label.outerBox && label.outerBoxCount) {
@@ -269,6 +281,9 @@ Focus ScanSession::validateShipField()
         tail();
         return Focus::Stay;
     }
+    // Read before the order is taken in: a look-up that stops here leaves
+    // no header of the new order beside the emptied box.
+    const qint64 boxQty = policy_.totalBoxQty(key, n, fields);
     resumable_ = false;
     const bool readsJournalNow = newShipment && journalAfterLabel;
     if (readsJournalNow)
@@ -276,8 +291,8 @@ Focus ScanSession::validateShipField()
     header = order->header;
     totalOrdQty = order->totalQty;
     balOrdQty = order->totalQty - GetTotalQty();
-    totalBoxQty = policy_.totalBoxQty(key, n, fields);
-    balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
+    totalBoxQty = boxQty;
+    balBoxQty = boxQty - GetTotalQtyByOuterBox(n);
     fields.ship = key;
     passedKey_ = key;
     passedUnder_ = readInputs();

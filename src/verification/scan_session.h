@@ -116,6 +116,8 @@ private:
     void recomputeBalances(qint64 savedQty);
     void tail();
     void offerSave();
+    // The ship field's look-up of a label, once the header is emptied.
+    Focus readLabel(const QString& text);
     void switchShipment(const QString& key, bool readJournal = true);
     void writeJournal(const ScanRow& row);
 

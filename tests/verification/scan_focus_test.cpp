@@ -424,6 +424,59 @@ TEST(ScanWindowFocus, AKeyWhoseLookUpAgainCouldNotFinishHoldsItsLabel)
     EXPECT_EQ(d.focus(), d.w->txtBoxId);
 }
 
+// In the middle of a shipment the next outer box's look-up could not finish
+// (the database file held by another program): the quantities of the box
+// before go with the header, under the message and after it; once the file
+// is free, leaving the field loads the new box.
+TEST(ScanWindowFocus, ANextBoxWhoseLookUpCouldNotFinishShowsNoQuantitiesOfTheBoxBefore)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        if (d.w->cboCustomer)
+            d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+        for (int n : {1, 2}) {
+            d.scan(PackScanFixture::innerBoxId("LOT0000001", n));
+            d.scan("Q100");
+        }
+        ASSERT_EQ(d.focus(), d.w->txtShipId);
+        ASSERT_EQ(d.w->lblTotalBoxQty->text() + "/" + d.w->lblBalToComplete2->text(), "200/0");
+        // The box, its quantities and the header, as the operator sees them.
+        auto boxFigures = [&d] {
+            QStringList s{d.w->lblBox->text(), d.w->lblTotalBoxQty->text(), d.w->lblBalToComplete2->text()};
+            for (const char* column : {"INVOICE_NO", "SHIP_DATE", "DEVICE_TYPE", "CUST_PL_NO"}) {
+                if (QLabel* l = d.w->dataLabel(column))
+                    s << l->text();
+            }
+            return s.join("|");
+        };
+        QStringList under;
+        d.t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { under << boxFigures(); };
+        const QString next = PackScanFixture::label(d.shipKey(), 2, 2);
+        d.t.db().setBusyTimeout(50);
+        {
+            test::HeldLock other(d.t.folder(), "vesk.sqlite");
+            ASSERT_TRUE(other.held());
+            d.scan(next);
+        }
+        d.t.messages().whenShown = nullptr;
+        ASSERT_EQ(d.t.messages().shown.size(), 1) << d.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(d.t.messages().shown[0].icon, widgets::Icon::Critical);
+        const QString emptied = "2OF2|||||";
+        EXPECT_EQ(under, QStringList{emptied});
+        EXPECT_EQ(boxFigures(), emptied);
+        EXPECT_EQ(d.w->txtShipId->text(), next);
+        EXPECT_EQ(d.focus(), d.w->txtShipId);
+
+        d.t.messages().clear();
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.t.messages().texts(), QStringList{});
+        EXPECT_EQ(d.w->lblTotalBoxQty->text() + "/" + d.w->lblBalToComplete2->text(), "150/150");
+        EXPECT_EQ(d.focus(), d.w->txtBoxId);
+    }
+}
+
 // A key is one key in every letter case: after the window was closed on an
 // open outer box, its label in lower case brings the scans of the key's
 // journal back, and the next scan goes into that same file.
