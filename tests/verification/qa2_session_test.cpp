@@ -316,6 +316,29 @@ TEST(Qa2Session, TwoJournalsOfOneKeyInDifferentCasesAreNeitherReadNorWritten)
     EXPECT_EQ(f.session->balBoxQty, 100);
 }
 
+// A ship id shorter than its place on the label leaves blanks at the end of
+// the key; the database compares keys without them, and so does the journal:
+// the scans kept under the key without them come back, and go on there.
+TEST(Qa2Session, AKeyWithTrailingBlanksKeepsItsScansUnderTheKeyWithout)
+{
+    Qa2Fixture f;
+    const QString S = "SR2612000000009";
+    f.addShipRequest(S, {{1, "LOT0000009", {40, 40}}});
+    const QDir temp = QFileInfo(f.session->journalPath(S)).dir();
+    SaveScanFile(temp.filePath(S + ".bin"), {{S, "1", Qa2Fixture::innerBoxId("LOT0000009", 1), "LOT0000009", "40"}});
+
+    EXPECT_EQ(f.ship("1SR" + S + " /1OF1Z"), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 40);
+    f.inner(Qa2Fixture::innerBoxId("LOT0000009", 2), 40);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    EXPECT_EQ(temp.entryList(QDir::Files), QStringList{S + ".bin"});
+    QList<ScanRow> kept;
+    EXPECT_TRUE(LoadScanFile(temp.filePath(S + ".bin"), kept));
+    EXPECT_EQ(kept.size(), 2);
+}
+
 TEST(Qa2Session, ALabelOfAnotherShipNeverAddsToThisShipsRows)
 {
     Qa2Fixture f;
