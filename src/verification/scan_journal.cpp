@@ -9,6 +9,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace vesk {
 
@@ -21,21 +27,18 @@ namespace {
 
 // Keys hold ASCII letters only (isSafeFileKey): the letters fold as the
 // database's case-blind collation folds them, nothing more.
-char16_t asciiLower(QChar c)
+char16_t asciiUpper(QChar c)
 {
     const char16_t u = c.unicode();
-    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
 }
 
-bool sameAsciiName(QStringView a, QStringView b)
+QString asciiUpper(QStringView text)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[i] = asciiUpper(text[i]);
+    return folded;
 }
 
 const QString kJournalExtension = QStringLiteral(".bin");
@@ -48,17 +51,56 @@ QString journalFolder(const QString& programFolder, const QString& key)
     return ensureFolder(programFolder, QStringLiteral("temp"));
 }
 
-// The names of the folder's files that name the key's journal in any case.
-QStringList journalNames(const QString& folder, const QString& key)
+// The journals that earlier versions left in a folder under a name that is
+// not the key in capitals, by the key in capitals. The folder holds a journal
+// for every shipment ever scanned, so it is read once in the program's life:
+// this version names every journal it starts in capitals, and earlier ones
+// no longer write there.
+const QHash<QString, QStringList>& namesLeftByEarlierVersions(const QString& folder)
 {
-    const QString wanted = key + kJournalExtension;
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    static std::mutex mutex;
+    static QHash<QString, QHash<QString, QStringList>> byFolder;
+    const std::lock_guard lock(mutex);
+    const QString where = QFileInfo(folder).absoluteFilePath();
+    auto found = byFolder.constFind(where);
+    if (found != byFolder.constEnd())
+        return *found;
+    QHash<QString, QStringList> names;
+    QDirIterator it(where, {QStringLiteral("*") + kJournalExtension}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (sameAsciiName(name, wanted))
+        const QString key = name.chopped(kJournalExtension.size());
+        if (key != asciiUpper(key))
+            names[asciiUpper(key)] << name;
+    }
+    return *byFolder.insert(where, names);
+}
+
+// The names of the folder's files that hold the key's journal, in whatever
+// letter case: one file under several names (a file system blind to case)
+// counts once.
+QStringList journalNames(const QString& folder, const QString& key)
+{
+    const QDir dir(folder);
+    const QString upper = asciiUpper(key);
+    QStringList candidates{upper + kJournalExtension, key + kJournalExtension};
+    candidates += namesLeftByEarlierVersions(folder).value(upper);
+    QStringList names;
+    std::vector<std::filesystem::path> files;
+    for (const QString& name : candidates) {
+        const std::filesystem::path file = QFile::encodeName(dir.filePath(name)).toStdString();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            continue;
+        const bool known = std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& other) {
+            std::error_code e;
+            return std::filesystem::equivalent(file, other, e);
+        });
+        if (!known) {
+            files.push_back(file);
             names << name;
+        }
     }
     names.sort();
     return names;
@@ -66,9 +108,14 @@ QStringList journalNames(const QString& folder, const QString& key)
 
 } // namespace
 
+QString FoldedScanKey(const QString& scanKey)
+{
+    return asciiUpper(ScanJournalKey(scanKey));
+}
+
 bool SameScanKey(const QString& a, const QString& b)
 {
-    return sameAsciiName(ScanJournalKey(a), ScanJournalKey(b));
+    return FoldedScanKey(a) == FoldedScanKey(b);
 }
 
 QString ScanJournalPath(const QString& programFolder, const QString& scanKey)
@@ -81,7 +128,7 @@ QString ScanJournalPath(const QString& programFolder, const QString& scanKey)
                                        "to go on with and move the others out of the folder, then scan the label again.")
                             .arg(key, QDir::toNativeSeparators(folder), names.join(QLatin1String(", "))));
     }
-    return QDir(folder).filePath(names.isEmpty() ? key + kJournalExtension : names.front());
+    return QDir(folder).filePath(names.isEmpty() ? asciiUpper(key) + kJournalExtension : names.front());
 }
 
 void RemoveScanFiles(const QString& programFolder, const QString& scanKey)
