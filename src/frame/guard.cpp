@@ -26,4 +26,11 @@ bool guarded(AppContext& ctx, const std::function<void()>& action)
     return false;
 }
 
+bool guardedShowingFilledFirst(AppContext& ctx, const std::function<void()>& showFilled,
+                               const std::function<void()>& action)
+{
+    const widgets::ShowFilledFirst filledFirst(showFilled);
+    return guarded(ctx, action);
+}
+
 } // namespace vesk

@@ -129,11 +129,8 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
     widgets::ValidatedField::attachRouted(cboShipLot, [this] {
         push();
         OuterBoxComposition::LotCheck check = OuterBoxComposition::LotCheck::Pass;
-        {
-            // The figures it empties are gone before it speaks.
-            const widgets::ShowFilledFirst filledFirst([this] { pull(); });
-            guarded(ctx_, [&] { check = box_.ShipLotLeft(); });
-        }
+        // The figures it empties are gone before it speaks.
+        guardedShowingFilledFirst(ctx_, [this] { pull(); }, [&] { check = box_.ShipLotLeft(); });
         pull();
         switch (check) {
         case OuterBoxComposition::LotCheck::Refused:

@@ -183,8 +183,7 @@ void frmInvoice::step(const std::function<void()>& action)
 {
     push();
     // What the step fills shows before any message it gives.
-    const widgets::ShowFilledFirst filledFirst([this] { pull(); });
-    guarded(ctx_, action);
+    guardedShowingFilledFirst(ctx_, [this] { pull(); }, action);
     pull();
 }
 

@@ -381,11 +381,8 @@ void frmPickingList::fg1_CellEdited(int row, int col)
 bool frmPickingList::txtInvoiceNo_Validate()
 {
     push();
-    {
-        // What the look-up filled or emptied shows before its messages.
-        const widgets::ShowFilledFirst filledFirst([this] { pull(); });
-        guarded(ctx_, [this] { session_->InvoiceNoLeft(); });
-    }
+    // What the look-up filled or emptied shows before its messages.
+    guardedShowingFilledFirst(ctx_, [this] { pull(); }, [this] { session_->InvoiceNoLeft(); });
     pull();
     // The focus goes on, also after "Invalid Invoice No!".
     return true;
@@ -394,10 +391,8 @@ bool frmPickingList::txtInvoiceNo_Validate()
 void frmPickingList::imgFind0_Click()
 {
     push();
-    {
-        const widgets::ShowFilledFirst filledFirst([this] { pull(); });
-        guarded(ctx_, [this] { session_->InvoicePicked(FindInvoiceNo(ctx_, this, session_->header.invoiceNo)); });
-    }
+    guardedShowingFilledFirst(ctx_, [this] { pull(); },
+                              [this] { session_->InvoicePicked(FindInvoiceNo(ctx_, this, session_->header.invoiceNo)); });
     pull();
 }
 

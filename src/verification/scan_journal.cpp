@@ -1,19 +1,142 @@
 #include "verification/scan_journal.h"
 
+#include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace vesk {
 
+QString ScanJournalKey(const QString& scanKey)
+{
+    return db::keyText(scanKey);
+}
+
+namespace {
+
+// Keys hold ASCII letters only (isSafeFileKey): the letters fold as the
+// database's case-blind collation folds them, nothing more.
+char16_t asciiUpper(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+}
+
+QString asciiUpper(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[i] = asciiUpper(text[i]);
+    return folded;
+}
+
+const QString kJournalExtension = QStringLiteral(".bin");
+
+// The folder of the journals, and the key's name checked for it.
+QString journalFolder(const QString& programFolder, const QString& key)
+{
+    if (!isSafeFileKey(key))
+        throw FileError(QStringLiteral("\"%1\" cannot be used as a file name: only letters, digits, '-', '_' and '.' are allowed.").arg(key));
+    return ensureFolder(programFolder, QStringLiteral("temp"));
+}
+
+// The journals that earlier versions left in a folder under a name that is
+// not the key in capitals, by the key in capitals. The folder holds a journal
+// for every shipment ever scanned, so it is read once in the program's life:
+// this version names every journal it starts in capitals, and earlier ones
+// no longer write there.
+const QHash<QString, QStringList>& namesLeftByEarlierVersions(const QString& folder)
+{
+    static std::mutex mutex;
+    static QHash<QString, QHash<QString, QStringList>> byFolder;
+    const std::lock_guard lock(mutex);
+    const QString where = QFileInfo(folder).absoluteFilePath();
+    auto found = byFolder.constFind(where);
+    if (found != byFolder.constEnd())
+        return *found;
+    QHash<QString, QStringList> names;
+    QDirIterator it(where, {QStringLiteral("*") + kJournalExtension}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        const QString key = name.chopped(kJournalExtension.size());
+        if (key != asciiUpper(key))
+            names[asciiUpper(key)] << name;
+    }
+    return *byFolder.insert(where, names);
+}
+
+// The names of the folder's files that hold the key's journal, in whatever
+// letter case: one file under several names (a file system blind to case)
+// counts once.
+QStringList journalNames(const QString& folder, const QString& key)
+{
+    const QDir dir(folder);
+    const QString upper = asciiUpper(key);
+    QStringList candidates{upper + kJournalExtension, key + kJournalExtension};
+    candidates += namesLeftByEarlierVersions(folder).value(upper);
+    QStringList names;
+    std::vector<std::filesystem::path> files;
+    for (const QString& name : candidates) {
+        const std::filesystem::path file = QFile::encodeName(dir.filePath(name)).toStdString();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            continue;
+        const bool known = std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& other) {
+            std::error_code e;
+            return std::filesystem::equivalent(file, other, e);
+        });
+        if (!known) {
+            files.push_back(file);
+            names << name;
+        }
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+QString FoldedScanKey(const QString& scanKey)
+{
+    return asciiUpper(ScanJournalKey(scanKey));
+}
+
+bool SameScanKey(const QString& a, const QString& b)
+{
+    return FoldedScanKey(a) == FoldedScanKey(b);
+}
+
 QString ScanJournalPath(const QString& programFolder, const QString& scanKey)
 {
-    if (!isSafeFileKey(scanKey))
-        throw FileError(QStringLiteral("\"%1\" cannot be used as a file name: only letters, digits, '-', '_' and '.' are allowed.").arg(scanKey));
-    return fileInFolder(ensureFolder(programFolder, QStringLiteral("temp")), scanKey, QStringLiteral(".bin"));
+    const QString key = ScanJournalKey(scanKey);
+    const QString folder = journalFolder(programFolder, key);
+    const QStringList names = journalNames(folder, key);
+    if (names.size() > 1) {
+        throw FileError(QStringLiteral("The scans of %1 are kept in more than one file of the folder %2: %3. Keep the file "
+                                       "to go on with and move the others out of the folder, then scan the label again.")
+                            .arg(key, QDir::toNativeSeparators(folder), names.join(QLatin1String(", "))));
+    }
+    return QDir(folder).filePath(names.isEmpty() ? asciiUpper(key) + kJournalExtension : names.front());
+}
+
+void RemoveScanFiles(const QString& programFolder, const QString& scanKey)
+{
+    const QString key = ScanJournalKey(scanKey);
+    const QString folder = journalFolder(programFolder, key);
+    for (const QString& name : journalNames(folder, key))
+        QFile::remove(QDir(folder).filePath(name));
 }
 
 namespace {

@@ -12,10 +12,25 @@ namespace vesk {
 using ScanRow = QStringList;
 inline constexpr int kScanRowFields = 5;
 
-// The journal file of a scan key: <program folder>/temp/<key>.bin. The temp
-// folder is created when missing. A key that would leave the folder throws
-// FileError with a clear message.
+// A scan key as the database compares it: without its trailing blanks, and
+// one key in every letter case.
+QString ScanJournalKey(const QString& scanKey);
+// The key as one text for all its spellings: without trailing blanks, in
+// capitals. A box id or lot of a scan row compares the same way.
+QString FoldedScanKey(const QString& scanKey);
+bool SameScanKey(const QString& a, const QString& b);
+
+// The journal file of a scan key: <program folder>/temp/<key>.bin, the key
+// without its trailing blanks. The file of the key under another letter case
+// (as an earlier version left it) is the key's file; without one, the name is
+// the key in capitals. Two files whose names differ only in case throw
+// FileError naming both: which of them holds the scans is not guessed. The
+// temp folder is created when missing. A key that would leave the folder
+// throws FileError with a clear message.
 QString ScanJournalPath(const QString& programFolder, const QString& scanKey);
+
+// Removes the journal files of the key, in every letter case.
+void RemoveScanFiles(const QString& programFolder, const QString& scanKey);
 
 // Replaces the file by the rows, one comma-separated line each, atomically:
 // a failed write leaves the old file whole. A field holding a comma or a line

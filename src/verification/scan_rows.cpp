@@ -6,7 +6,7 @@ namespace vesk::verification {
 
 void ScanRows::count(const ScanRow& row)
 {
-    const QString& boxId = row.value(2);
+    const QString boxId = FoldedScanKey(row.value(2));
     const int outerBox = toWholeNumber(row.value(1)).value_or(0);
     const qint64 qty = toWholeNumber(row.value(4)).value_or(0);
     total_ += qty;
@@ -17,7 +17,7 @@ void ScanRows::count(const ScanRow& row)
     id.qty += qty;
     ++id.rows;
     ++byBoxIdOuterBox_[{boxId, row.value(1)}];
-    byLotOuterBox_[{row.value(3), outerBox}] += qty;
+    byLotOuterBox_[{FoldedScanKey(row.value(3)), outerBox}] += qty;
 }
 
 void ScanRows::append(const ScanRow& row)

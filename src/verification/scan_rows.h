@@ -37,15 +37,18 @@ public:
     // outer box.
     qint64 totalQty() const { return total_; }
     qint64 qtyByOuterBox(int outerBox) const { return byOuterBox_.value(outerBox).qty; }
-    qint64 qtyByBoxId(const QString& boxId) const { return byBoxId_.value(boxId).qty; }
-    qint64 qtyByLotOuterBox(int outerBox, const QString& lot) const { return byLotOuterBox_.value({lot, outerBox}); }
+    qint64 qtyByBoxId(const QString& boxId) const { return byBoxId_.value(FoldedScanKey(boxId)).qty; }
+    qint64 qtyByLotOuterBox(int outerBox, const QString& lot) const
+    {
+        return byLotOuterBox_.value({FoldedScanKey(lot), outerBox});
+    }
     // Rows of one outer box, whatever their QTY.
     int rowsInOuterBox(int outerBox) const { return byOuterBox_.value(outerBox).rows; }
     // Rows of a box id: in any outer box; in the outer box of that text.
-    int rowsOfBoxId(const QString& boxId) const { return byBoxId_.value(boxId).rows; }
+    int rowsOfBoxId(const QString& boxId) const { return byBoxId_.value(FoldedScanKey(boxId)).rows; }
     int rowsOfBoxIdInOuterBox(const QString& boxId, const QString& outerBoxText) const
     {
-        return byBoxIdOuterBox_.value({boxId, outerBoxText});
+        return byBoxIdOuterBox_.value({FoldedScanKey(boxId), outerBoxText});
     }
     // OUTER BOX of the last row; 0 without rows.
     int lastOuterBox() const;

@@ -10,8 +10,6 @@
 #include "verification/scan_policy.h"
 #include "verification/scan_store.h"
 
-#include <QFile>
-
 namespace vesk::verification {
 
 using widgets::Icon;
@@ -124,7 +122,7 @@ void ScanSession::switchShipment(const QString& key, bool readJournal)
     AppendedFile file;
     if (LoadScanFile(path, loaded, &file)) {
         rows.assign(loaded);
-        journal_ = {path, file, rows.generation(), rows.size()};
+        journal_ = {key, path, file, rows.generation(), rows.size()};
         resumable_ = !rows.isEmpty();
     }
 }
@@ -134,14 +132,16 @@ void ScanSession::switchShipment(const QString& key, bool readJournal)
 // otherwise the file is written anew with every row.
 void ScanSession::writeJournal(const ScanRow& row)
 {
-    const QString path = journalPath(fields.ship);
-    const bool inStep = journal_.path == path && journal_.generation == rows.generation() && journal_.rows == rows.size();
-    if (!inStep || !AppendScanRecord(path, journal_.file, row)) {
+    const bool inStep = !journal_.path.isEmpty() && SameScanKey(journal_.key, fields.ship)
+        && journal_.generation == rows.generation() && journal_.rows == rows.size();
+    if (!inStep || !AppendScanRecord(journal_.path, journal_.file, row)) {
+        // Found anew: another window may have written the key's file since.
+        const QString path = journalPath(fields.ship);
         QList<ScanRow> all = rows.list();
         all.append(row);
         AppendedFile written;
         SaveScanFile(path, all, &written);
-        journal_ = {path, written, rows.generation(), rows.size()};
+        journal_ = {fields.ship, path, written, rows.generation(), rows.size()};
     }
     journal_.rows = rows.size() + 1;
 }
@@ -217,7 +217,19 @@ Focus ScanSession::validateShipField()
     const bool hasPickList = fields.hasPickList;
     Clear();
     fields.hasPickList = hasPickList;
+    try {
+        return readLabel(text);
+    } catch (...) {
+        // A look-up that could not finish opens no box: the quantities of
+        // the box before do not stand beside the new label.
+        totalBoxQty.reset();
+        balBoxQty.reset();
+        throw;
+    }
+}
 
+Focus ScanSession::readLabel(const QString& text)
+{
     const OuterBoxLabel label = parseOuterBoxLabel(text, policy_.upperBoxPart());
     int n = 0;
     if (label.outerBox && label.outerBoxCount) {
@@ -231,7 +243,7 @@ Focus ScanSession::validateShipField()
     // the field holds the label as scanned, so that a look-up that could not
     // finish (a lock) is run on the label again.
     const QString key = policy_.cutScanKey(text, fields);
-    if (key.isEmpty() || !isSafeFileKey(key)) {
+    if (!isSafeFileKey(ScanJournalKey(key))) {
         // No key, or one that cannot name its journal file: not a ship id.
         ctx_.messages.show(texts::invalidShipId, Icon::Information);
         fields.ship.clear();
@@ -245,7 +257,7 @@ Focus ScanSession::validateShipField()
         return Focus::Stay;
     }
     const bool journalAfterLabel = policy_.readsJournalAfterLabel();
-    const bool newShipment = rows.isEmpty() || rows.front().value(0) != key;
+    const bool newShipment = rows.isEmpty() || !SameScanKey(rows.front().value(0), key);
     if (newShipment)
         switchShipment(key, !journalAfterLabel);
 
@@ -269,6 +281,9 @@ Focus ScanSession::validateShipField()
         tail();
         return Focus::Stay;
     }
+    // Read before the order is taken in: a look-up that stops here leaves
+    // no header of the new order beside the emptied box.
+    const qint64 boxQty = policy_.totalBoxQty(key, n, fields);
     resumable_ = false;
     const bool readsJournalNow = newShipment && journalAfterLabel;
     if (readsJournalNow)
@@ -276,8 +291,8 @@ Focus ScanSession::validateShipField()
     header = order->header;
     totalOrdQty = order->totalQty;
     balOrdQty = order->totalQty - GetTotalQty();
-    totalBoxQty = policy_.totalBoxQty(key, n, fields);
-    balBoxQty = *totalBoxQty - GetTotalQtyByOuterBox(n);
+    totalBoxQty = boxQty;
+    balBoxQty = boxQty - GetTotalQtyByOuterBox(n);
     fields.ship = key;
     passedKey_ = key;
     passedUnder_ = readInputs();
@@ -402,8 +417,8 @@ ScanSession::SaveStep ScanSession::requestSave()
     ctx_.messages.show(texts::mismatch, Icon::None);
     // The operator rescans the whole shipment: its journal must not bring
     // the dropped scans back.
-    if (isSafeFileKey(fields.ship))
-        QFile::remove(journalPath(fields.ship));
+    if (isSafeFileKey(ScanJournalKey(fields.ship)))
+        RemoveScanFiles(ctx_.home, fields.ship);
     Clear();
     fields.ship.clear();
     rows.clear();

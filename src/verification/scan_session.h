@@ -116,6 +116,8 @@ private:
     void recomputeBalances(qint64 savedQty);
     void tail();
     void offerSave();
+    // The ship field's look-up of a label, once the header is emptied.
+    Focus readLabel(const QString& text);
     void switchShipment(const QString& key, bool readJournal = true);
     void writeJournal(const ScanRow& row);
 
@@ -140,6 +142,7 @@ private:
     // The journal file as this session last wrote or read it, and the rows
     // it then held: while both stay, a scan adds one record to it.
     struct JournalState {
+        QString key;
         QString path;
         AppendedFile file;
         quint64 generation = 0;

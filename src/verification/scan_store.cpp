@@ -203,7 +203,7 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
     checked.reserve(rows.size());
     for (const ScanRow& row : rows) {
         // Never write a row under another key.
-        if (row.value(0) != key)
+        if (!SameScanKey(row.value(0), key))
             throw VeskError(QStringLiteral("The scan of box %1 belongs to Ship ID %2, not %3. Nothing was saved.")
                                 .arg(row.value(2), row.value(0), key));
         const auto outerBox = toWholeNumber(row.value(1));

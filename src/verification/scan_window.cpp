@@ -6,7 +6,6 @@
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/keys.h"
-#include "platform/widgets/messages.h"
 #include "platform/widgets/screen_fit.h"
 #include "platform/widgets/twips.h"
 #include "reports/print_dialog.h"
@@ -341,12 +340,9 @@ widgets::ValidatedField::Outcome ScanWindow::shipCheck()
     // Without a customer the label is not read: it is checked when left again.
     const bool read = session_->canReadLabel();
     Focus f = Focus::Stay;
-    {
-        // What the check filled shows before its message; the fields and
-        // the grid as its end leaves them.
-        const widgets::ShowFilledFirst filledFirst([this] { showFigures(); });
-        guarded(ctx_, [&] { f = session_->validateShipField(); });
-    }
+    // What the check filled shows before its message; the fields and the
+    // grid as its end leaves them.
+    guardedShowingFilledFirst(ctx_, [this] { showFigures(); }, [&] { f = session_->validateShipField(); });
     pullFields();
     if (f == Focus::ShipField) {
         // The key is taken and the next label is due in this field.
@@ -362,12 +358,7 @@ widgets::ValidatedField::Outcome ScanWindow::boxCheck()
 {
     pushFields();
     Focus f = Focus::Stay;
-    {
-        // What the check filled shows before its message; the fields and
-        // the grid as its end leaves them.
-        const widgets::ShowFilledFirst filledFirst([this] { showFigures(); });
-        guarded(ctx_, [&] { f = session_->validateBoxField(); });
-    }
+    guardedShowingFilledFirst(ctx_, [this] { showFigures(); }, [&] { f = session_->validateBoxField(); });
     pullFields();
     widgets::ValidatedField::Outcome outcome = route(f, txtBoxId);
     // Only a box that waits for its quantity is taken; sent to the ship
@@ -384,15 +375,12 @@ widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
         return {true, nullptr, false, false};
     pushFields();
     Focus f = Focus::Stay;
-    {
-        const widgets::ShowFilledFirst filledFirst([this] { showFigures(); });
-        guarded(ctx_, [&] {
-            f = session_->validateQtyField();
-            // Leaving the field decides where the operator goes next.
-            if (f != Focus::Stay)
-                f = session_->leaveQtyField();
-        });
-    }
+    guardedShowingFilledFirst(ctx_, [this] { showFigures(); }, [&] {
+        f = session_->validateQtyField();
+        // Leaving the field decides where the operator goes next.
+        if (f != Focus::Stay)
+            f = session_->leaveQtyField();
+    });
     pullFields();
     // The next field is the box or ship field however the quantity is left,
     // so that the reader's next label never goes where a click went.

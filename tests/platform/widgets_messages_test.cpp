@@ -2,6 +2,8 @@
 #include "support/recording_messages.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -65,4 +67,43 @@ TEST(Messages, AMessageWhoseWindowIsDeletedMeanwhileGoesWithIt)
     widgets::QtMessages messages("QEL VESK");
     EXPECT_EQ(messages.show("The database file is locked by another program.", widgets::Icon::Critical), widgets::Answer::Ok);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A step's fill runs before the step's own messages, and not before one that
+// comes while the step waits in an event loop (a dialog it opened, a wait),
+// from that dialog or from another window; a dialog's own step fills for
+// its messages alone.
+TEST(Messages, AStepsFillRunsOnlyForTheMessagesOfThatStep)
+{
+    test::RecordingMessages messages;
+    QStringList filled;
+    const widgets::ShowFilledFirst step([&] { filled << "window"; });
+    messages.info("Invalid Invoice No!");
+    EXPECT_EQ(filled, QStringList{"window"});
+
+    QDialog find;
+    QTimer::singleShot(0, &find, [&] {
+        messages.info("No record found.");
+        find.accept();
+    });
+    find.exec();
+    QEventLoop wait;
+    QTimer::singleShot(0, &wait, [&] {
+        messages.info("Another window's message.");
+        wait.quit();
+    });
+    wait.exec();
+    EXPECT_EQ(filled, QStringList{"window"});
+
+    QDialog lines;
+    QTimer::singleShot(0, &lines, [&] {
+        const widgets::ShowFilledFirst ownStep([&] { filled << "dialog"; });
+        messages.info("Invalid lot.");
+        lines.accept();
+    });
+    lines.exec();
+    EXPECT_EQ(filled, (QStringList{"window", "dialog"}));
+
+    messages.info("Ship No and Line Item already exist. Please reenter the Line Item.");
+    EXPECT_EQ(filled, (QStringList{"window", "dialog", "window"}));
 }

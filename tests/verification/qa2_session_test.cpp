@@ -284,6 +284,96 @@ TEST(Qa2Session, JournalBringsTheScansBackAfterARestart)
     EXPECT_EQ(f.session->rows.size(), 4);
 }
 
+// Two journals of one key that differ only in letter case, as an earlier
+// version could leave them: which one holds the scans is not guessed. The
+// look-up does not finish and neither file is read or written; once one of
+// them is moved away, the other's scans come back under the label.
+TEST(Qa2Session, TwoJournalsOfOneKeyInDifferentCasesAreNeitherReadNorWritten)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    QDir temp(f.t.ctx().home);
+    ASSERT_TRUE(temp.mkpath("temp") && temp.cd("temp"));
+    const QString upper = temp.filePath(S + ".bin");
+    const QString lower = temp.filePath(S.toLower() + ".bin");
+    SaveScanFile(upper, {{S, "1", Qa2Fixture::innerBoxId("LOT0000001", 1), "LOT0000001", "100"}});
+    SaveScanFile(lower, {{S.toLower(), "1", Qa2Fixture::innerBoxId("LOT0000001", 2), "LOT0000001", "100"}});
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    const QByteArray upperBefore = bytes(upper);
+    const QByteArray lowerBefore = bytes(lower);
+
+    EXPECT_THROW(f.ship(Qa2Fixture::label(S, 1, 2)), FileError);
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_FALSE(f.session->balBoxQty.has_value());
+    EXPECT_EQ(bytes(upper), upperBefore);
+    EXPECT_EQ(bytes(lower), lowerBefore);
+
+    ASSERT_TRUE(QFile::rename(lower, QDir(f.t.folder()).filePath("kept aside.bin")));
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S.toLower(), 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 100);
+}
+
+// A ship id shorter than its place on the label leaves blanks at the end of
+// the key; the database compares keys without them, and so does the journal:
+// the scans kept under the key without them come back, and go on there.
+TEST(Qa2Session, AKeyWithTrailingBlanksKeepsItsScansUnderTheKeyWithout)
+{
+    Qa2Fixture f;
+    const QString S = "SR2612000000009";
+    f.addShipRequest(S, {{1, "LOT0000009", {40, 40}}});
+    const QDir temp = QFileInfo(f.session->journalPath(S)).dir();
+    SaveScanFile(temp.filePath(S + ".bin"), {{S, "1", Qa2Fixture::innerBoxId("LOT0000009", 1), "LOT0000009", "40"}});
+
+    EXPECT_EQ(f.ship("1SR" + S + " /1OF1Z"), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 40);
+    f.inner(Qa2Fixture::innerBoxId("LOT0000009", 2), 40);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    EXPECT_EQ(temp.entryList(QDir::Files), QStringList{S + ".bin"});
+    QList<ScanRow> kept;
+    EXPECT_TRUE(LoadScanFile(temp.filePath(S + ".bin"), kept));
+    EXPECT_EQ(kept.size(), 2);
+}
+
+// A key, box id or lot is one in every letter case, as the database compares
+// them: the inner box scanned again in small letters is a duplicate, and a
+// shipment resumed under its label in small letters saves whole, its rows
+// under one key.
+TEST(Qa2Session, KeysBoxIdsAndLotsAreOneInEveryLetterCase)
+{
+    Qa2Fixture f;
+    const QString S = Qa2Fixture::kShip;
+    const QString box1 = Qa2Fixture::innerBoxId("LOT0000001", 1);
+    f.ship(Qa2Fixture::label(S, 1, 2));
+    f.inner(box1, 100);
+    EXPECT_EQ(f.box(box1.toLower()), Focus::BoxField);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Duplicated Box ID Scanned!\nError log created."});
+    f.t.messages().clear();
+
+    f.newSession(); // the window was closed
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S.toLower(), 1, 2)), Focus::MoveOn);
+    EXPECT_EQ(f.session->rows.size(), 1);
+    f.inner(Qa2Fixture::innerBoxId("lot0000001", 2), 100);
+    f.ship(Qa2Fixture::label(S.toLower(), 2, 2));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000002", 3), 100);
+    f.inner(Qa2Fixture::innerBoxId("lot0000002", 4), 50);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->balOrdQty, 0);
+
+    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
+    f.session->Save();
+    const auto saved = f.t.db().query("SELECT COUNT(*) AS N FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {S});
+    EXPECT_EQ(saved.integer(0, "N"), 4);
+    const auto summary = f.t.db().query("SELECT OUTER_BOX, TOTAL_LOT_QTY FROM tQA2_SUMMARY ORDER BY OUTER_BOX, INNER_BOX_QTY");
+    ASSERT_EQ(summary.size(), 3);
+    EXPECT_EQ(summary.integer(0, "TOTAL_LOT_QTY"), 200);
+}
+
 TEST(Qa2Session, ALabelOfAnotherShipNeverAddsToThisShipsRows)
 {
     Qa2Fixture f;

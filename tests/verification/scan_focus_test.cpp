@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,7 +67,13 @@ struct ScanDesk : PackScanFixture {
         t.db().exec("INSERT INTO tSYS_USER_LOGIN (LOGIN_ID, PASSWORD, IS_ACTIVE) VALUES ('qa2', ?, 1)", {passwords::hash("pw")});
         if (kind == Window::NonB2b)
             addInvoiceShipment();
-        const Rules rules = c.rules;
+        reporting::setReportOutput(&output);
+        openWindow(c.rules);
+    }
+    ~ScanDesk() { reporting::setReportOutput(nullptr); }
+
+    void openWindow(Rules rules)
+    {
         auto policy = [rules](PackScanFixture::Kind k) {
             return [rules, k](ScanStore& s) { return makePolicy(k, rules, s); };
         };
@@ -79,10 +88,17 @@ struct ScanDesk : PackScanFixture {
             w = new frmPackScan2(t.ctx(), policy(PackScanFixture::Kind::NonB2b));
             break;
         }
-        reporting::setReportOutput(&output);
         desk.open(w);
     }
-    ~ScanDesk() { reporting::setReportOutput(nullptr); }
+    // CANCEL, and the window opened again from the menu.
+    void reopen(Rules rules)
+    {
+        QPointer<ScanWindow> closed = w;
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closed.isNull());
+        openWindow(rules);
+    }
 
     QWidget* focus() const { return QApplication::focusWidget(); }
     void key(Qt::Key k) { QTest::keyClick(focus(), k); }
@@ -406,6 +422,112 @@ TEST(ScanWindowFocus, AKeyWhoseLookUpAgainCouldNotFinishHoldsItsLabel)
     EXPECT_EQ(d.w->txtShipId->text(), PackScanFixture::kShip);
     EXPECT_EQ(d.w->lblTotalBoxQty->text(), "160");
     EXPECT_EQ(d.focus(), d.w->txtBoxId);
+}
+
+// In the middle of a shipment the next outer box's look-up could not finish
+// (the database file held by another program): the quantities of the box
+// before go with the header, under the message and after it; once the file
+// is free, leaving the field loads the new box.
+TEST(ScanWindowFocus, ANextBoxWhoseLookUpCouldNotFinishShowsNoQuantitiesOfTheBoxBefore)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        if (d.w->cboCustomer)
+            d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+        for (int n : {1, 2}) {
+            d.scan(PackScanFixture::innerBoxId("LOT0000001", n));
+            d.scan("Q100");
+        }
+        ASSERT_EQ(d.focus(), d.w->txtShipId);
+        ASSERT_EQ(d.w->lblTotalBoxQty->text() + "/" + d.w->lblBalToComplete2->text(), "200/0");
+        // The box, its quantities and the header, as the operator sees them.
+        auto boxFigures = [&d] {
+            QStringList s{d.w->lblBox->text(), d.w->lblTotalBoxQty->text(), d.w->lblBalToComplete2->text()};
+            for (const char* column : {"INVOICE_NO", "SHIP_DATE", "DEVICE_TYPE", "CUST_PL_NO"}) {
+                if (QLabel* l = d.w->dataLabel(column))
+                    s << l->text();
+            }
+            return s.join("|");
+        };
+        QStringList under;
+        d.t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { under << boxFigures(); };
+        const QString next = PackScanFixture::label(d.shipKey(), 2, 2);
+        d.t.db().setBusyTimeout(50);
+        {
+            test::HeldLock other(d.t.folder(), "vesk.sqlite");
+            ASSERT_TRUE(other.held());
+            d.scan(next);
+        }
+        d.t.messages().whenShown = nullptr;
+        ASSERT_EQ(d.t.messages().shown.size(), 1) << d.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(d.t.messages().shown[0].icon, widgets::Icon::Critical);
+        const QString emptied = "2OF2|||||";
+        EXPECT_EQ(under, QStringList{emptied});
+        EXPECT_EQ(boxFigures(), emptied);
+        EXPECT_EQ(d.w->txtShipId->text(), next);
+        EXPECT_EQ(d.focus(), d.w->txtShipId);
+
+        d.t.messages().clear();
+        d.key(Qt::Key_Tab);
+        EXPECT_EQ(d.t.messages().texts(), QStringList{});
+        EXPECT_EQ(d.w->lblTotalBoxQty->text() + "/" + d.w->lblBalToComplete2->text(), "150/150");
+        EXPECT_EQ(d.focus(), d.w->txtBoxId);
+    }
+}
+
+// A key is one key in every letter case: after the window was closed on an
+// open outer box, its label in lower case brings the scans of the key's
+// journal back, and the next scan goes into that same file.
+TEST(ScanWindowFocus, ALabelInLowerCaseResumesTheScansOfItsJournal)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScanDesk d(c);
+        const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
+        if (d.w->cboCustomer)
+            d.scan(customer);
+        d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
+        d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
+        d.scan("Q100");
+        ASSERT_EQ(d.w->grid->dataRowCount(), 1);
+
+        d.reopen(c.rules);
+        if (d.w->cboCustomer)
+            d.scan(customer);
+        // The QA2 window takes "1SR" and "OF" only as printed; the pack scans
+        // take the whole label in any case.
+        auto lowered = [&](int n) {
+            const QString label = PackScanFixture::label(d.shipKey().toLower(), n, 2);
+            return c.window == Window::Qa2 ? label : label.toLower();
+        };
+        d.scan(lowered(1));
+        EXPECT_EQ(d.t.messages().texts(), QStringList{});
+        EXPECT_EQ(d.w->grid->dataRowCount(), 1);
+        EXPECT_EQ(d.w->lblBalToComplete->text(), "250");
+        EXPECT_EQ(d.w->lblBalToComplete2->text(), "100");
+        EXPECT_EQ(d.focus(), d.w->txtBoxId);
+        d.scan(PackScanFixture::innerBoxId("LOT0000001", 2));
+        d.scan("Q100");
+        EXPECT_EQ(d.t.messages().texts(), QStringList{});
+        EXPECT_EQ(d.w->grid->dataRowCount(), 2);
+        EXPECT_EQ(d.w->lblBalToComplete2->text(), "0");
+        // The next box: the same shipment goes on.
+        d.scan(lowered(2));
+        EXPECT_EQ(d.t.messages().texts(), QStringList{});
+        EXPECT_EQ(d.w->grid->dataRowCount(), 2);
+        EXPECT_EQ(d.w->lblBalToComplete2->text(), "150");
+
+        // One file for the key, under the name it had, holding both scans.
+        const QDir temp(QDir(d.t.ctx().home).filePath("temp"));
+        EXPECT_EQ(temp.entryList(QDir::Files | QDir::Hidden), QStringList{d.shipKey() + ".bin"});
+        QFile journal(temp.filePath(d.shipKey() + ".bin"));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = journal.readAll().split('\n');
+        EXPECT_EQ(lines.size(), 3); // two records and the end of the last
+        EXPECT_TRUE(lines[0].startsWith(d.shipKey().toLatin1() + ",1,")) << lines[0].toStdString();
+    }
 }
 
 // The pack scans' box check cuts the lot by the customer's setting: a box

@@ -72,6 +72,51 @@ TEST(ScanJournal, KeysThatWouldLeaveTheFolderAreRefused)
         EXPECT_NO_THROW(ScanJournalPath(home.path(), key)) << key;
 }
 
+// A key is one key in every letter case and without its trailing blanks, as
+// the database compares keys: the file an earlier version left under another
+// case is the key's file. Of two files that differ only in case neither is
+// taken; the mismatch's removal takes both.
+TEST(ScanJournal, AKeysFileIsFoundInEveryLetterCaseAndNeverGuessedBetweenTwo)
+{
+    // Journals as an earlier version left them, named as their keys were typed.
+    QTemporaryDir home;
+    const QDir temp(QDir(home.path()).filePath("temp"));
+    ASSERT_TRUE(temp.mkpath("."));
+    const QString older = temp.filePath("Sr26120000000004.bin");
+    SaveScanFile(older, {{"Sr26120000000004", "1", "B1", "L1", "10"}});
+    const QString twice = temp.filePath("SR26120000000007.bin");
+    const QString twiceLower = temp.filePath("sr26120000000007.bin");
+    SaveScanFile(twice, {{"SR26120000000007", "1", "B2", "L1", "10"}});
+    SaveScanFile(twiceLower, {{"sr26120000000007", "1", "B3", "L1", "10"}});
+    // What an interrupted replacement leaves beside it is no journal.
+    QFile left(older + ".a1B2c3");
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+
+    for (const char* key : {"sr26120000000004", "SR26120000000004  ", "Sr26120000000004"})
+        EXPECT_EQ(ScanJournalPath(home.path(), key), older) << key;
+    // A key without a file names it in capitals, without its trailing blanks.
+    EXPECT_EQ(ScanJournalPath(home.path(), "sr26120000000005 "), temp.filePath("SR26120000000005.bin"));
+    EXPECT_TRUE(SameScanKey("SR26120000000004", "sr26120000000004 "));
+    EXPECT_FALSE(SameScanKey("SR26120000000004", " SR26120000000004"));
+    EXPECT_FALSE(SameScanKey("SR26120000000004", "SR26120000000004X"));
+
+    for (const char* key : {"SR26120000000007", "sr26120000000007", "sR26120000000007"}) {
+        try {
+            ScanJournalPath(home.path(), key);
+            ADD_FAILURE() << "two files, one taken: " << key;
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.text().contains("SR26120000000007.bin, sr26120000000007.bin")) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(fileBytes(twice), "SR26120000000007,1,B2,L1,10\r\n");
+    EXPECT_EQ(fileBytes(twiceLower), "sr26120000000007,1,B3,L1,10\r\n");
+
+    RemoveScanFiles(home.path(), "SR26120000000007");
+    RemoveScanFiles(home.path(), "sr26120000000004");
+    EXPECT_EQ(temp.entryList(QDir::Files | QDir::Hidden), QStringList{"Sr26120000000004.bin.a1B2c3"});
+}
+
 TEST(ScanJournal, MalformedLinesAreSkippedAndUnwritableValuesRefused)
 {
     QTemporaryDir home;

@@ -4,17 +4,26 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace vesk::widgets {
 
 namespace {
 quint64 shown = 0;
 ShowFilledFirst* innermost = nullptr;
+
+// How many event loops run inside one another on this thread (a dialog's,
+// a message box's, a wait's).
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
 } // namespace
 
 ShowFilledFirst::ShowFilledFirst(std::function<void()> show)
     : show_(std::move(show))
     , outer_(innermost)
+    , loopLevel_(loopLevel())
 {
     innermost = this;
 }
@@ -27,7 +36,7 @@ ShowFilledFirst::~ShowFilledFirst()
 void ShowFilledFirst::showNow()
 {
     ShowFilledFirst* s = innermost;
-    if (!s || s->showing_ || !s->show_)
+    if (!s || s->showing_ || !s->show_ || s->loopLevel_ != loopLevel())
         return;
     s->showing_ = true;
     const auto done = qScopeGuard([s] { s->showing_ = false; });

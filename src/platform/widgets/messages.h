@@ -47,10 +47,14 @@ private:
     Answer showWithDefault(const QString& text, Icon icon, Buttons buttons, const QString& title, Answer defaultButton);
 };
 
-// While one lives, every message box first lets the window show what the
-// step that runs has filled so far: a check shows what it filled (a
-// customer's name and currency) before it tells what it found (that the ship
-// request is not the customer's). The innermost one counts.
+// While one lives, every message box that its step shows first lets the
+// window show what the step has filled so far: a check shows what it filled
+// (a customer's name and currency) before it tells what it found (that the
+// ship request is not the customer's). The innermost one counts, and only
+// for a message shown at the depth of event loops it was made at: a message
+// from a dialog that the step opened, or from another window whose event
+// runs while the step waits (in a message box, a dialog or a wait), runs
+// no fill of this window.
 class ShowFilledFirst {
 public:
     explicit ShowFilledFirst(std::function<void()> show);
@@ -58,12 +62,14 @@ public:
     ShowFilledFirst(const ShowFilledFirst&) = delete;
     ShowFilledFirst& operator=(const ShowFilledFirst&) = delete;
 
-    // Runs the innermost one, unless it is running already.
+    // Runs the innermost one, unless it is running already or the message
+    // comes from a deeper event loop than its step.
     static void showNow();
 
 private:
     std::function<void()> show_;
     ShowFilledFirst* outer_;
+    int loopLevel_;
     bool showing_ = false;
 };
 
