@@ -136,9 +136,6 @@ void frmUser::loadList()
                                       ? QVariant()
                                       : QVariant(rs.value(i, QStringLiteral("IS_ACTIVE")).toBool())});
     }
-    // As a grid shows a list it was given: its first user is current, and
-    // EDIT opens that user.
-    grid->setRow(grid->FixedRows());
 }
 
 void frmUser::cmdClear_Click()
