@@ -8,6 +8,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
+#include <QAbstractItemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,12 @@ MasterWindow::MasterWindow(AppContext& ctx, const QString& name, const QString& 
     grid = new widgets::Grid(listTab_);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setMinimumWidth(widgets::twipsToPixels(11535));
+    // A list just filled has its first record current, as EDIT, a
+    // double-click and DELETE expect of it without a click.
+    connect(grid->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!grid->hasCurrentDataRow() && grid->dataRowCount() > 0)
+            grid->setRow(grid->FixedRows());
+    });
     cmdAdd = makeButton(listTab_, "cmdAdd", "ADD");
     cmdEdit = makeButton(listTab_, "cmdEdit", "EDIT");
     cmdDelete = makeButton(listTab_, "cmdDelete", "DELETE");

@@ -102,7 +102,12 @@ void PickingListSession::ChooseInvoice()
 
 void PickingListSession::dropInvoiceFigures()
 {
-    // The header as a clear leaves what an invoice fills.
+    // Empties what an invoice's look-up fills: the header's figures, as a
+    // clear leaves them, and the lots with their totals and split. The rest
+    // stays as a passed look-up leaves it: the picking list's own number, id
+    // and combine instruction (Cancel still finds a list on show), the special
+    // label, and the last listing's standard quantity and mode, which the
+    // next listing sets.
     InvoiceHeader none;
     none.invoiceDate = none.etd = QDate::currentDate();
     fillHeader(none);

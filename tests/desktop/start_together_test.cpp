@@ -8,6 +8,7 @@
 
 #include "desktop/keyboard.h"
 #include "desktop/virtual_desktop.h"
+#include "desktop/whole_text_check.h"
 #include "desktop/x_clients.h"
 #include "editions/demo.h"
 #include "editions/descriptors.h"
@@ -440,22 +441,35 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
 
 // The notice shows its whole text: its window is as high as the text, which
 // wraps within the screen, also where it first showed a shorter one (the
-// workstation that waits says more than the one that prepares). Run on each
-// screen size the program is made for.
+// workstation that waits says more than the one that prepares). A name
+// without a break point widens the notice, up to the screen's width, and
+// beyond that breaks. Run on each screen size the program is made for; what
+// shows is checked against the notice's own layout of its text.
 TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
 {
-    const QString waiting = waitingNoticeText(
-        QStringLiteral("fg-warehouse-workstation-17.plant.example, user fg-clerk-night-shift, process 4194303"));
+    const auto preparer = [](const QString& host, const QString& account) {
+        return waitingNoticeText(QStringLiteral("%1, user %2, process 4194303").arg(host, account));
+    };
+    const auto name = &test::nameWithoutBreak;
+    const QString waiting = preparer(QStringLiteral("fg-warehouse-workstation-17.plant.example"), QStringLiteral("fg-clerk-night-shift"));
     struct Case {
         const char* what;
         QString firstTitle, first;
         QString title, text;
+        bool usualWidth; // every word fits the notice's usual width
     };
     const Case cases[] = {
-        {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting},
-        {"waits", kWaiting, waiting, kWaiting, waiting},
+        {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting, true},
+        {"waits", kWaiting, waiting, kWaiting, waiting, true},
         {"a text longer than the screen is high at the usual width", kTitle, preparingNoticeText(), kWaiting,
-         QStringList(10, waiting).join(u'\n')},
+         QStringList(10, waiting).join(u'\n'), false},
+        {"a host without a break point", kTitle, preparingNoticeText(), kWaiting,
+         preparer(QStringLiteral("OUTBOUNDFGWAREHOUSEPACKINGSTATION07.PLANT3.SEMICORP.INTERNAL"), QStringLiteral("fg-clerk")),
+         false},
+        {"a name of 60 and an account of 40 characters", kWaiting, waiting, kWaiting,
+         preparer(name(60), name(40).toLower()), false},
+        {"a name of 255 characters", kTitle, preparingNoticeText(), kWaiting, preparer(name(255), QStringLiteral("fg-clerk")),
+         false},
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const Case& c : cases) {
@@ -475,23 +489,33 @@ TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
         ASSERT_EQ(labels.size(), 2);
         const auto whole = [&] {
             for (const QLabel* label : labels) {
-                if (label->height() < label->heightForWidth(label->width()) || !window->contentsRect().contains(label->geometry()))
+                if (!test::whatIsCut(label).isEmpty())
                     return false;
             }
             return true;
         };
         // The window manager takes the new size in its own time; what is cut
         // is told below.
-        std::ignore = QTest::qWaitFor(whole, 2000);
+        std::ignore = QTest::qWaitFor(whole, 5000);
         for (const QLabel* label : labels) {
-            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
-                << "a text cut: " << label->width() << " px wide in a window of " << window->width() << " x "
-                << window->height() << " px: " << label->text().left(40).toStdString();
-            EXPECT_TRUE(window->contentsRect().contains(label->geometry()));
+            const QString cut = test::whatIsCut(label);
+            EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.toStdString() << " of " << label->text().left(40).toStdString();
         }
         EXPECT_TRUE(screen.contains(window->frameGeometry()))
             << window->frameGeometry().width() << " x " << window->frameGeometry().height() << " px at "
             << window->frameGeometry().x() << ", " << window->frameGeometry().y();
+        // A notice grows only for a word it cannot hold otherwise, and breaks
+        // a word only where the screen cannot hold it.
+        if (c.usualWidth) {
+            EXPECT_EQ(window->width(), 420);
+        }
+        const QLabel* text = labels.at(0)->text() == c.text ? labels.at(0) : labels.at(1);
+        const int word = test::widestWord(text);
+        if (word <= screen.width() - (window->width() - text->contentsRect().width())) {
+            EXPECT_EQ(test::brokenWord(text), QString()) << word << " px for the widest word";
+        } else {
+            EXPECT_EQ(window->width(), screen.width()) << word << " px for the widest word";
+        }
     }
 }
 

@@ -237,6 +237,35 @@ TEST_F(UserWindow, EditShowsTheUserWithTheRightsButNeverThePassword)
     EXPECT_FALSE(w->chkIsActive->isChecked());
 }
 
+// A list just searched has its first user current, whatever was current
+// before: EDIT without a click opens that user, as a double-click on it does.
+TEST_F(UserWindow, EditWithoutAClickOpensTheFirstListedUser)
+{
+    search();
+    w->cmdEdit->click();
+    EXPECT_EQ(w->Tab(), MasterWindow::EntryTab);
+    EXPECT_EQ(w->txtLoginId->text(), "anna");
+    EXPECT_EQ(w->txtName->text(), "Anna Lim");
+
+    w->cmdCancel->click();
+    editRowOf("carl");
+    w->cmdCancel->click();
+    w->txtCriteria1->setText("b");
+    search();
+    ASSERT_EQ(listed(), (QStringList{"bob", "carl"}));
+    w->cmdEdit->click();
+    EXPECT_EQ(w->txtLoginId->text(), "bob");
+    EXPECT_EQ(w->txtName->text(), "Bob Tan");
+
+    // A search that lists nobody leaves nobody to open.
+    w->cmdCancel->click();
+    w->txtCriteria1->setText("z");
+    search();
+    w->cmdEdit->click();
+    EXPECT_EQ(w->Tab(), MasterWindow::ListTab);
+    EXPECT_EQ(w->txtLoginId->text(), "");
+}
+
 TEST_F(UserWindow, SaveRefusalsShowTheirMessageAndKeepTheEntryTab)
 {
     struct Case {

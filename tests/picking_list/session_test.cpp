@@ -240,9 +240,10 @@ TEST(PickingListSave, RefusalsLeaveNothingWritten)
         const char* name;
         std::function<void(PickingListSession&)> arrange;
         QString message;
+        bool lotsListed = true;
     };
     const Case cases[] = {
-        {"no invoice chosen", [](PickingListSession& s) { s.ClearPickingList(); }, texts::noInvoiceChosen},
+        {"no invoice chosen", [](PickingListSession& s) { s.ClearPickingList(); }, texts::noInvoiceChosen, false},
         {"another invoice typed after the header",
          [](PickingListSession& s) { s.header.invoiceNo = "INV-2"; }, texts::otherInvoice.arg("INV-1", "INV-2")},
         {"totals one apart", [](PickingListSession& s) { s.header.totalShipQty = "251"; }, texts::totalsDiffer},
@@ -294,7 +295,12 @@ TEST(PickingListSave, RefusalsLeaveNothingWritten)
         EXPECT_TRUE(s->okEnabled);
         EXPECT_EQ(s->header.plNo, plNo);
         EXPECT_TRUE(s->header.id.isEmpty());
-        EXPECT_TRUE(s->lines[0].id.isEmpty());
+        // The lots listed stay, none of them with a saved line's id.
+        if (c.lotsListed) {
+            ASSERT_FALSE(s->lines.isEmpty());
+        }
+        for (const LotLine& line : s->lines)
+            EXPECT_TRUE(line.id.isEmpty()) << line.shipLotNo.toStdString();
         // Put back for the next case.
         f.db().exec("DELETE FROM tQA2_PL_MASTER");
         f.db().exec("UPDATE " + f.zq("tZQ_FG_INVENTORY") + " SET fgi_pick_qty = 0");

@@ -495,7 +495,9 @@ void slowly(sqlite3_context* context, int, sqlite3_value** values)
 // another workstation's save at its start, its commit waits for a report
 // tool reading the plant file only for what is left of the limit; a
 // statement that writes more than the engine's cache holds asks at every
-// spill, and stops once the limit is spent, not at its end. Then the
+// spill, and stops once the limit is spent, not at its end; one that ends
+// before the engine asks whether it may go on has gone on in memory, and the
+// save's next statement stops, though it asks for no lock itself. Then the
 // reader's file is named, and nothing of the save stays.
 TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
 {
@@ -503,12 +505,15 @@ TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
         const char* what;
         bool otherSave; // another workstation saves for 1.2 s as it starts
         const char* statement;
+        const char* then = nullptr; // the save's next statement
     };
     const Case cases[] = {
         {"a wait at its start and one at its commit", true, "INSERT INTO ZQ.z (TXT) VALUES ('one')"},
         {"a statement that spills the cache", false,
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
          "INSERT INTO ZQ.z (TXT) SELECT slowly(printf('%0200d', i)) FROM n"},
+        {"a row larger than the cache, then a count", false, "INSERT INTO ZQ.z (TXT) VALUES (hex(randomblob(200000)))",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) SELECT COUNT(*) FROM n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -547,6 +552,8 @@ TEST(Database, ASaveWaitsForLocksTheBusyLimitInAll)
         try {
             Transaction tx(db);
             db.exec(c.statement);
+            if (c.then)
+                db.scalar(c.then);
             tx.commit();
         } catch (const DbError& e) {
             text = e.text();

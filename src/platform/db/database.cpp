@@ -371,11 +371,11 @@ void Database::fail(const QString& what, const QString& driverText)
 void Database::fail(const QString& what, const QSqlError& error)
 {
     if (config_.driver == Driver::Sqlite)
-        failInWords(engineCode(error));
+        throwIfLockedFullOrReadOnly(engineCode(error));
     fail(what, error.text());
 }
 
-void Database::failInWords(int code)
+void Database::throwIfLockedFullOrReadOnly(int code)
 {
     if (timedOut_)
         return;
@@ -744,7 +744,7 @@ void Database::failEmbedded(const char* step)
     if (timeout_ > 0 && deadline_.hasExpired())
         timedOut_ = true;
     sqlite3* handle = sqliteHandle();
-    failInWords(sqlite3_extended_errcode(handle));
+    throwIfLockedFullOrReadOnly(sqlite3_extended_errcode(handle));
     fail(QStringLiteral("The database refused a statement."),
          QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
 }

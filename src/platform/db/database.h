@@ -246,8 +246,10 @@ private:
     // The embedded engine refused the statement at `step` (its words).
     [[noreturn]] void failEmbedded(const char* step);
     // A failure of the embedded engine (its code) that the user can act on
-    // is told in words: a lock, a full disk, a file this user may only read.
-    void failInWords(int code);
+    // is thrown in words: a lock, a full disk, a file this user may only
+    // read. Any other code, or a statement past its bound, returns for the
+    // caller to tell.
+    void throwIfLockedFullOrReadOnly(int code);
 
     ConnectionConfig config_;
     std::unique_ptr<Dialect> dialect_;

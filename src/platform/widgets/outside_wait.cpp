@@ -1,5 +1,7 @@
 #include "platform/widgets/outside_wait.h"
 
+#include "platform/widgets/whole_text.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -226,10 +228,8 @@ QDialog* makeNotice(const QString& title)
     notice->setObjectName(QStringLiteral("outsideWait"));
     notice->setWindowTitle(title);
     notice->setWindowModality(Qt::ApplicationModal);
-    auto* text = new QLabel(notice);
+    auto* text = new WholeTextLabel(notice);
     text->setObjectName(QStringLiteral("waitText"));
-    text->setWordWrap(true);
-    text->setFixedWidth(360);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), notice);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     // Esc or a click cancels; Enter, which a barcode reader sends after each
@@ -238,9 +238,10 @@ QDialog* makeNotice(const QString& title)
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, notice, &QDialog::reject);
     auto* layout = new QVBoxLayout(notice);
-    layout->setSizeConstraint(QLayout::SetFixedSize); // the whole text, however many lines
     layout->addWidget(text);
     layout->addWidget(cancel, 0, Qt::AlignRight);
+    // The whole text, however long the printer's name.
+    keepWholeText(notice, text, 360);
     return notice;
 }
 

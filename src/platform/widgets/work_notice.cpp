@@ -1,5 +1,7 @@
 #include "platform/widgets/work_notice.h"
 
+#include "platform/widgets/whole_text.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -9,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace vesk::widgets {
 
@@ -33,14 +35,14 @@ public:
         heading_->setFont(bold);
         heading_->setAlignment(Qt::AlignCenter);
         heading_->setWordWrap(true);
-        label_ = new QLabel(this);
-        label_->setWordWrap(true);
+        label_ = new WholeTextLabel(this);
         label_->setAlignment(Qt::AlignCenter);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 16, 24, 20);
         layout->setSpacing(12);
         layout->addWidget(heading_);
         layout->addWidget(label_);
+        keepWholeText(this, label_, textWidth());
         say(title, text);
     }
 
@@ -71,34 +73,31 @@ protected:
     }
 
 private:
-    // As high as its whole text at its usual width; wider where the text
-    // would not fit the screen's height so; never past the screen. Shown
-    // first in the screen's middle, and kept on the screen as it grows.
-    void fitText()
+    // The text's usual width: that of a window 420 px wide.
+    int textWidth() const
     {
         constexpr int kWidth = 420;
-        const QScreen* screen = isVisible() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, kWidth, QWIDGETSIZE_MAX);
-        int width = std::min(kWidth, room.width());
-        int height = layout()->totalHeightForWidth(width);
-        while (height > room.height() && width < room.width()) {
-            width = std::min(room.width(), width + kWidth / 2);
-            height = layout()->totalHeightForWidth(width);
+        const QMargins around = contentsMargins() + layout()->contentsMargins();
+        return kWidth - around.left() - around.right();
+    }
+
+    // Its whole text; shown first in the screen's middle, and kept on the
+    // screen as it grows.
+    void fitText()
+    {
+        fitWholeText(this, label_, textWidth());
+        if (isVisible())
+            return;
+        if (const QScreen* screen = this->screen()) {
+            QRect place = geometry();
+            place.moveCenter(screen->availableGeometry().center());
+            move(place.topLeft());
         }
-        setFixedSize(width, std::min(height, room.height()));
-        QRect place = geometry();
-        if (!isVisible())
-            place.moveCenter(room.center());
-        place.moveRight(std::min(place.right(), room.right()));
-        place.moveBottom(std::min(place.bottom(), room.bottom()));
-        place.moveLeft(std::max(place.left(), room.left()));
-        place.moveTop(std::max(place.top(), room.top()));
-        move(place.topLeft());
     }
 
     std::function<void()> drawn_;
     QLabel* heading_ = nullptr;
-    QLabel* label_ = nullptr;
+    WholeTextLabel* label_ = nullptr;
     bool closing_ = false;
 };
 

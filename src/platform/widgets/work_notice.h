@@ -10,8 +10,8 @@ namespace vesk::widgets {
 
 // For work that keeps the user waiting before any window of the program is
 // on screen: a small window that says `text` under its title, with the busy
-// cursor, from show() until the notice is destroyed. It is as high as its
-// whole text, which wraps within the screen. It has no frame of the
+// cursor, from show() until the notice is destroyed. It shows its whole
+// text, whatever the names in it (WholeTextLabel). It has no frame of the
 // window manager's, so no close button (closing it would not stop the work),
 // ignores a request to close, and stays above the program's other windows
 // (the sign-in shows before it goes). Its text stays drawn as long as the
