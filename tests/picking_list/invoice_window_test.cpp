@@ -342,7 +342,8 @@ TEST(InvoiceWindow, TheDuplicateWarningStandsOverTheDeviceTypeOfItsLine)
         ASSERT_EQ(w->txtDeviceType->text(), "");
         QStringList under;
         f.messages().whenShown = [&](const test::RecordingMessages::Shown& m) {
-            under << m.text + " | " + QStringList{w->txtSORDN->text(), w->txtLineItem->text(), w->txtDeviceType->text()}.join(' ');
+            under << m.text + " | "
+                         + QStringList{w->txtSORDN->text(), w->txtLineItem->text(), w->txtDeviceType->text()}.join(' ');
         };
         if (found) {
             test::pickInFind(w->btnFind, "INV-1");
