@@ -161,3 +161,26 @@ TEST(ActivationStep, AFormInAnMdiAreaComesBackFromAnotherWorkWindowOnly)
     }
     EXPECT_EQ(w.runs, first + 2);
 }
+
+// A window that runs its step as it is shown (before it is active, where a
+// failure is told over the window it came from) runs it no second time at
+// the activation that the showing brings; after that, as ever.
+TEST(ActivationStep, TheShowingIsTheFirstActivation)
+{
+    struct Shown : QWidget {
+        widgets::ActivationStep* step = nullptr;
+        void showEvent(QShowEvent* e) override
+        {
+            QWidget::showEvent(e);
+            step->shown();
+        }
+    } window;
+    int runs = 0;
+    window.step = widgets::ActivationStep::attach(&window, [&] { ++runs; });
+    activate(&window);
+    EXPECT_EQ(runs, 1);
+    QWidget elsewhere;
+    activate(&elsewhere);
+    activate(&window);
+    EXPECT_EQ(runs, 2);
+}
