@@ -7,6 +7,7 @@
 #include "packing_advice/frmPackingAdviceDetail.h"
 #include "packing_advice/list_choice.h"
 #include "packing_advice/schema.h"
+#include "platform/widgets/activation_step.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/grid.h"
@@ -17,7 +18,6 @@
 #include "reports/print_packing_advice.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +105,7 @@ PackingAdviceWindow::PackingAdviceWindow(AppContext& ctx, AdviceKind kind, const
 
     session_.printPackingAdvice = [this](const QString& shipNo) { reports::PrintPackingAdvice(ctx_, shipNo, this); };
     session_.linesChanged = [this] { pull(); };
+    widgets::ActivationStep::attach(this, [this] { activated(); });
 }
 
 PackingAdviceWindow::~PackingAdviceWindow() = default;
@@ -345,40 +346,15 @@ void PackingAdviceWindow::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     // At 0,0 over the main window's client area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea()) {
-            widgets::fillMdiArea(sub);
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
-                if (w == sub && isActiveWindow())
-                    activated();
-                else
-                    active_ = false;
-            });
-        }
-    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        widgets::fillMdiArea(sub);
     txtShipId->setFocus();
-}
-
-bool PackingAdviceWindow::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-        if (!area || area->activeSubWindow() == sub)
-            activated();
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        active_ = false;
-    }
-    return QWidget::event(e);
 }
 
 // Each time the window becomes the active one: the carton lists again, the
 // slot texts kept.
 void PackingAdviceWindow::activated()
 {
-    if (active_)
-        return;
-    active_ = true;
     push();
     guarded(ctx_, [this] { session_.FillDimensionLists(); });
     pull();

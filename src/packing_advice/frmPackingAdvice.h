@@ -66,7 +66,6 @@ protected:
     virtual void push();
 
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
     AppContext& ctx_;
     AdviceSession session_;
@@ -81,7 +80,6 @@ private:
     QList<QPair<QString, QLineEdit*>> edits_;
     QList<AdviceLine> shown_;
     bool placed_ = false;
-    bool active_ = false;
     bool syncing_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "packing_advice/list_choice.h"
 #include "packing_advice_pl/advice_pl_session.h"
 #include "packing_advice_pl/schema.h"
+#include "platform/widgets/activation_step.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/messages.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/validated_field.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +148,8 @@ frmPackingAdviceDetails4::frmPackingAdviceDetails4(PackingAdvicePlSession& advic
     widgets::ValidatedField::onClick(OKButton, [this] { OKButton_Click(); });
     widgets::ValidatedField::onClick(CancelButton, [this] { CancelButton_Click(); });
     connect(imgFind0, &QToolButton::clicked, this, [this] { imgFind_Click(); });
+    // The lot list follows the grid whenever the dialog becomes active.
+    activation_ = widgets::ActivationStep::attach(this, [this] { listLots(); });
     pull();
 }
 
@@ -190,21 +192,15 @@ void frmPackingAdviceDetails4::pull()
 void frmPackingAdviceDetails4::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    push();
-    guarded(ctx_, [this] { box_.LoadShipLots(); });
-    pull();
+    activation_->shown();
     txtCartonCode->setFocus();
 }
 
-void frmPackingAdviceDetails4::changeEvent(QEvent* event)
+void frmPackingAdviceDetails4::listLots()
 {
-    QDialog::changeEvent(event);
-    // The lot list follows the grid whenever the dialog becomes active.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
-        push();
-        guarded(ctx_, [this] { box_.LoadShipLots(); });
-        pull();
-    }
+    push();
+    guarded(ctx_, [this] { box_.LoadShipLots(); });
+    pull();
 }
 
 bool frmPackingAdviceDetails4::cartonCheck()

@@ -10,6 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace vesk::widgets {
+class ActivationStep;
+}
+
 namespace vesk::packing_advice_pl {
 
 // The outer box dialog: the outer boxes of the packing advice window's
@@ -53,16 +57,17 @@ signals:
     void rowAdded();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     bool cartonCheck();
     bool emptyBoxCheck();
     void lotChosen();
+    void listLots();
 
     AppContext& ctx_;
     OuterBoxComposition box_;
+    widgets::ActivationStep* activation_;
 };
 
 } // namespace vesk::packing_advice_pl

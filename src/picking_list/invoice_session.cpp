@@ -93,8 +93,10 @@ void InvoiceSession::LookUpShipRequestLine()
             ctx_.messages.show(texts::notB2bOrder, Icon::Information);
             return;
         }
-        setLineItem(line->lineItem);
+        // The device type first: the duplicate warning that the line item
+        // raises stands over the whole line.
         fields.deviceType = line->deviceType;
+        setLineItem(line->lineItem);
         lineOf_ = std::pair{fields.custId, fields.sorDn};
     } catch (...) {
         dropFiguresOfOtherTexts();
@@ -148,8 +150,8 @@ bool InvoiceSession::InvoicePicked(const QString& picked)
     fields.invoiceDate = h->invoiceDate ? h->invoiceDate->toString(kDateFormat) : QString();
     fields.currency = h->currency;
     fields.sorDn = h->shipAuthorize;
-    setLineItem(h->custLineNo);
     fields.deviceType = h->deviceType;
+    setLineItem(h->custLineNo);
     nameOf_ = fields.custId;
     lineOf_ = std::pair{fields.custId, fields.sorDn};
     return true;

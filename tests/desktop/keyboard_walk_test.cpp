@@ -14,12 +14,14 @@
 #include "frame/program.h"
 #include "platform/db/database.h"
 #include "platform/widgets/messages.h"
+#include "support/held_lock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -507,5 +509,133 @@ TEST(KeyboardWalk, AfterEveryDialogTheKeyboardIsBackWhereItWas)
         op.waitForFocus(QStringLiteral("grid"), QStringLiteral("Enter in the search text"));
         op.closeWhileTheWindowManagerIsBusy(Keyboard::Return);
         op.expectKeyboardBackIn(pickList, QStringLiteral("after the find list closed"));
+    });
+}
+
+// The outer box dialog of PA2 on a database file that another program holds:
+// the lot that could not be looked up is told once. The dialog, active
+// again when the message closes, lists its lots again only when the user
+// comes back from another window; the message's own closing lists nothing
+// and tells nothing more, however long the file stays held, and the keyboard
+// is in Ship Lot, where the next label lands. Once the file is free, leaving
+// Ship Lot looks the lot up.
+TEST(KeyboardWalkOnAHeldFile, ThePa2OuterBoxDialogTellsAFailedLookUpOnce)
+{
+    DemoProgram p(editions::quarn_new);
+    db::Database& db = p.program->context().db;
+    // A saved picking list of invoice INV261200005 with three lots.
+    const QString plNo = QStringLiteral("INV261200P261200002");
+    const qint64 id = db.insert(
+        "INSERT INTO tQA2_PL_MASTER (pl_no, invoice_no, line_item, device_type, cust_po_no, cust_part_no, currency, "
+        "date_order_receive, cust_id, cust_pl_no, ship_to, ship_date, total_ship_qty, std_qty, sales_order) "
+        "VALUES (?, 'INV261200005', '10', 'DEV-W', 'PO-1', 'PART-1', 'USD', ?, 'KW', 'SR26120000000005', 'SHIP-1', ?, 800, "
+        "50, 'SO-1')",
+        {plNo, QDate(2026, 12, 18), QDate(2026, 12, 20)});
+    for (const auto& [lot, qty] : {std::pair{"KW2600001A", 430}, {"KW2600003A", 70}, {"KW2600006A", 300}}) {
+        db.exec("INSERT INTO tQA2_PL_DETAILS (pl_id, ship_lot_no, cust_lot_no, ship_transfer_qty, total_inner_carton, "
+                "pack_method) VALUES (?, ?, ?, ?, ?, 'TUBE')",
+                {id, QString::fromLatin1(lot), QStringLiteral("C-") + QString::fromLatin1(lot), qty, (qty + 49) / 50});
+    }
+    // A short wait for the lock: every look-up of the dialog that meets the
+    // held file fails within a second, so that a few seconds see several.
+    constexpr int kLockWaitMs = 1000;
+    db.setBusyTimeout(kLockWaitMs);
+    const QString folder = p.folder.path();
+
+    walk(p, [&](Operator& op) {
+        op.signIn(QStringLiteral("qa2"), QStringLiteral("qa2"));
+        op.choose(QStringLiteral("mnuPackingAdvicePL"));
+        op.waitForFocus(QStringLiteral("txtPLNo"), QStringLiteral("PA2 opened"));
+        op.keys().type(plNo);
+        op.keys().press(Keyboard::Return);
+        op.need(op.waitFor([] {
+                    QWidget* w = QApplication::activeWindow();
+                    auto* customer = w ? w->findChild<QLabel*>(QStringLiteral("lblCustId")) : nullptr;
+                    return customer && customer->text() == QLatin1String("KW");
+                }),
+                QStringLiteral("the picking list did not load"));
+        for (const char* next : {"cmdCancel", "cmdOuterBox"}) {
+            op.keys().press(Keyboard::Tab);
+            op.waitForFocus(QLatin1String(next), QStringLiteral("Tab in PA2"));
+        }
+        op.keys().press(Keyboard::Return);
+        op.waitForDialog(QStringLiteral("frmPackingAdviceDetails4"));
+        const QString lots = QStringLiteral("cboShipLot");
+        op.waitForFocus(QStringLiteral("txtCartonCode"), QStringLiteral("ADD"));
+        op.keys().type(QStringLiteral("KW-L"));
+        op.keys().press(Keyboard::Tab);
+        op.waitForFocus(QStringLiteral("txtEmptyBox"), QStringLiteral("the carton"));
+        op.keys().press(Keyboard::Tab);
+        op.waitForFocus(lots, QStringLiteral("Empty Box"));
+        op.keys().type(QStringLiteral("KW2600001A"));
+        op.keys().press(Keyboard::Tab);
+        op.waitForFocus(QStringLiteral("OKButton"), QStringLiteral("the first lot"));
+        const auto shipQty = [] {
+            auto* l = QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("lblTotalTransferQty"));
+            return l ? l->text() : QString();
+        };
+        op.need(op.look(shipQty) == QLatin1String("430"), QStringLiteral("the first lot shows no figures"));
+        op.keys().press(Keyboard::Tab, Keyboard::Shift);
+        op.waitForFocus(lots, QStringLiteral("Shift+Tab"));
+
+        test::HeldLock other(folder, QStringLiteral("vesk.sqlite"));
+        op.need(other.held(), QStringLiteral("the file could not be held"));
+        const quint64 before = op.look([] { return widgets::Messages::shownCount(); });
+        op.keys().press('a', Keyboard::Control);
+        op.keys().type(QStringLiteral("KW2600003A"));
+        op.keys().press(Keyboard::Tab);
+        const auto message = [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isActiveWindow() ? box->text() : QString();
+        };
+        op.need(op.waitFor([&] { return !message().isEmpty(); }, kWaitMs + kLockWaitMs),
+                QStringLiteral("no message for the held file"));
+        const QString told = op.look(message);
+        op.need(op.look([] { return widgets::Messages::shownCount(); }) == before + 1,
+                QStringLiteral("more than one message: ") + told);
+        op.keys().press(Keyboard::Return);
+
+        // The dialog is active again with the keyboard in Ship Lot, and stays
+        // so, with no message, for several lock waits' worth of time.
+        const auto backInShipLot = [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            return d && d->objectName() == QLatin1String("frmPackingAdviceDetails4")
+                   && desktop().activeWindow() == quint32(d->winId()) && Operator::focusName() == lots;
+        };
+        op.waitFor([&] { return backInShipLot() || widgets::Messages::shownCount() != before + 1; });
+        op.need(op.look([] { return widgets::Messages::shownCount(); }) == before + 1,
+                QStringLiteral("a message came again: ") + op.look(message));
+        op.need(op.look(backInShipLot), QStringLiteral("the keyboard is not back in Ship Lot"));
+        QDeadlineTimer watch(6 * kLockWaitMs);
+        while (!watch.hasExpired()) {
+            const QString shown = op.look(message);
+            op.need(op.look([] { return widgets::Messages::shownCount(); }) == before + 1,
+                    QStringLiteral("a message came again: ") + shown);
+            op.need(op.look(&Operator::focusName) == lots, QStringLiteral("the keyboard left Ship Lot"));
+            QThread::msleep(50);
+        }
+        // A label typed now lands in Ship Lot; taken back.
+        const auto lotText = [] {
+            auto* c = QApplication::activeModalWidget()->findChild<QComboBox*>(QStringLiteral("cboShipLot"));
+            return c ? c->currentText() : QString();
+        };
+        op.keys().type(QStringLiteral("X9"));
+        op.need(op.waitFor([&] { return lotText() == QLatin1String("KW2600003AX9"); }),
+                QStringLiteral("a label typed after the message did not land in Ship Lot"));
+        op.keys().press(Keyboard::BackSpace);
+        op.keys().press(Keyboard::BackSpace);
+        op.need(op.waitFor([&] { return lotText() == QLatin1String("KW2600003A"); }),
+                QStringLiteral("the label could not be taken back"));
+
+        other.release();
+        op.keys().press(Keyboard::Tab);
+        op.waitForFocus(QStringLiteral("OKButton"), QStringLiteral("Tab once the file is free"));
+        op.need(op.look(shipQty) == QLatin1String("70"), QStringLiteral("the second lot shows no figures"));
+        op.need(op.look([] { return widgets::Messages::shownCount(); }) == before + 1,
+                QStringLiteral("a message once the file is free"));
+        op.look([] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->done(QDialog::Rejected);
+        });
     });
 }

@@ -7,6 +7,8 @@
 #include "platform/widgets/grid.h"
 #include "stock_rotation/frmStockRotation.h"
 #include "stock_rotation/frmStockRotationList.h"
+#include "support/held_lock.h"
+#include "support/real_message_box.h"
 #include "support/test_db.h"
 
 #include <QAction>
@@ -38,6 +40,15 @@ QWidget* topLevel(const QString& name)
             return w;
     }
     return nullptr;
+}
+
+// KY's ship request SR-1 with two boxes checked in QA2.
+void twoBoxesOfKY(test::TestDb& t)
+{
+    const QString requests = t.db().dialect().zqObject("tZQ_CUSTOMER_SHIP_REQUEST");
+    t.db().exec("INSERT INTO " + requests + " (SHIP_NO, CUST_ID) VALUES ('SR-1', 'KY')");
+    for (const char* box : {"3SKY0000000001", "3SKY0000000002"})
+        t.db().exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, QTY) VALUES ('SR-1', 1, ?, 1)", {box});
 }
 
 } // namespace
@@ -100,10 +111,7 @@ TEST(StockRotationEdition, TheNoteWindowScansByKeyboardAndKeepsItsBoxesWhenActiv
 {
     test::TestDb t(editions::vesk10092013);
     t.signInAs("clerk");
-    const QString requests = t.db().dialect().zqObject("tZQ_CUSTOMER_SHIP_REQUEST");
-    t.db().exec("INSERT INTO " + requests + " (SHIP_NO, CUST_ID) VALUES ('SR-1', 'KY')");
-    for (const char* box : {"3SKY0000000001", "3SKY0000000002"})
-        t.db().exec("INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, QTY) VALUES ('SR-1', 1, ?, 1)", {box});
+    twoBoxesOfKY(t);
     auto* w = new stock_rotation::frmStockRotation(t.ctx());
     QPointer<QWidget> guard(w);
     w->showNote(-1, false);
@@ -145,6 +153,44 @@ TEST(StockRotationEdition, TheNoteWindowScansByKeyboardAndKeepsItsBoxesWhenActiv
     EXPECT_TRUE(guard.isNull()) << "the window closes after its save";
     EXPECT_EQ(t.messages().last(), "Do you want to print Stock Rotation?");
     EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM tQA2_STOCK_ROTATION_DETAILS").toInt(), 2);
+}
+
+// A box whose look-up could not finish (the database file held by another
+// program) is told once: the note window, active again when the message
+// closes, reads nothing again and tells nothing more; the boxes scanned
+// before stay, and the keyboard waits in the box field with the box as
+// scanned.
+TEST(StockRotationEdition, ABoxWhoseLookUpCouldNotFinishIsToldOnce)
+{
+    test::TestDb t(editions::vesk10092013);
+    t.signInAs("clerk");
+    twoBoxesOfKY(t);
+    auto w = std::make_unique<stock_rotation::frmStockRotation>(t.ctx());
+    w->showNote(-1, false);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cboCustomer->setEditText("KY");
+    const auto scan = [&](const QString& box) {
+        w->txtBoxId->setFocus();
+        QTest::keyClicks(w->txtBoxId, box);
+        QTest::keyClick(w->txtBoxId, Qt::Key_Return);
+    };
+    scan("3SKY0000000001");
+    ASSERT_EQ(w->grid->dataRowCount(), 1);
+    ASSERT_EQ(t.messages().shown.size(), 0);
+
+    t.messages().whenShown = test::standAsRealBoxes();
+    t.db().setBusyTimeout(50);
+    test::HeldLock other(t.folder(), "vesk.sqlite");
+    ASSERT_TRUE(other.held());
+    scan("3SKY0000000002");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(t.messages().shown.size(), 1);
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(w->grid->dataRowCount(), 1);
+    EXPECT_EQ(w->txtBoxId->text(), "3SKY0000000002");
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->txtBoxId));
+    t.messages().whenShown = nullptr;
 }
 
 TEST(StockRotationEdition, ANoteThatFailsToLoadLeavesNoHiddenNoteWindowBehind)

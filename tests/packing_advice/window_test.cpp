@@ -5,6 +5,8 @@
 #include "packing_advice/packing_advice_store.h"
 #include "platform/reporting/output.h"
 #include "platform/widgets/grid.h"
+#include "support/held_lock.h"
+#include "support/real_message_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -362,4 +364,36 @@ TEST(PackingAdviceWindow, TheKeptCartonListsOfferEachCartonOnceAndKeepTheSavedVW
     EXPECT_EQ(w->cboDimension[1]->currentText(), "OLD - 1 X 1 X 1");
     EXPECT_EQ(w->lblVW[1]->text(), "0.50");
     EXPECT_EQ(w->txtBox[1]->text(), "1");
+}
+
+// A ship id whose look-up could not finish (the database file held by another
+// program) is told once: the window, active again when the message closes,
+// reads no carton list, which would meet the held file again, and tells
+// nothing more; the keyboard stays in the ship id. Coming back from another
+// window reads the lists as ever, and tells once that it could not.
+TEST(PackingAdviceWindow, ALookUpThatCouldNotFinishIsToldOnce)
+{
+    WindowFixture f;
+    frmPackingAdvice* w = f.w;
+    test::RecordingMessages& messages = f.t.messages();
+    messages.whenShown = test::standAsRealBoxes();
+    f.db().setBusyTimeout(50);
+    test::HeldLock other(f.t.folder(), "vesk.sqlite");
+    ASSERT_TRUE(other.held());
+
+    f.type(w->txtShipId, S);
+    QTest::keyClick(w->txtShipId, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.main));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtShipId);
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    f.main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.main));
+    EXPECT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtShipId);
 }

@@ -2,6 +2,7 @@
 // clerk uses them: keys, clicks, the find dialog and what the grid shows.
 #include "pa2_fixture.h"
 #include "support/held_lock.h"
+#include "support/real_message_box.h"
 
 #include "frame/frmFind.h"
 #include "packing_advice_pl/frmPackingAdvice3.h"
@@ -396,6 +397,42 @@ TEST(PackingAdvicePlWindow, ALotWhoseLookUpCouldNotFinishKeepsTheKeyboardAndDrop
         EXPECT_EQ(f.said(), QStringList{});
         EXPECT_EQ(figures(), "100 C-L2 100");
         EXPECT_TRUE(d->OKButton->hasFocus());
+        d->close();
+    });
+}
+
+// A lot whose look-up could not finish is told once: the dialog, active again
+// when the message closes, does not list its lots again, which would meet the
+// held file again, and the keyboard stays in Ship Lot. Coming back from
+// another window lists them, and tells once that it could not.
+TEST(PackingAdvicePlWindow, ALotWhoseLookUpCouldNotFinishIsToldOnce)
+{
+    WindowFixture f;
+    WindowFixture::typeEnter(f.w->txtPLNo, "PL-1");
+    f.withModal<frmPackingAdviceDetails4>(f.w->cmdOuterBox, [&](frmPackingAdviceDetails4* d) {
+        f.typeTab(d->txtCartonCode, "K8");
+        QTest::keyClick(d->txtEmptyBox, Qt::Key_Tab);
+        ASSERT_EQ(f.said(), QStringList{});
+        f.messages().whenShown = test::standAsRealBoxes();
+        f.db().setBusyTimeout(50);
+        test::HeldLock other(f.t.folder(), "vesk.sqlite");
+        ASSERT_TRUE(other.held());
+
+        f.typeTab(d->cboShipLot, "L2");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_EQ(f.messages().shown.size(), 1);
+        EXPECT_EQ(f.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_TRUE(d->cboShipLot->hasFocus());
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(f.messages().shown.size(), 2);
+        EXPECT_TRUE(d->cboShipLot->hasFocus());
+        f.messages().whenShown = nullptr;
         d->close();
     });
 }

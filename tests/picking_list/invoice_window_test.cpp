@@ -330,6 +330,35 @@ TEST(InvoiceWindow, AMessageStandsOverWhatItsStepFilled)
                                   texts::shipNoAndLineItemExist + " | KW KW LTD usd SR-1 10"}));
 }
 
+// The line that the warning of an existing invoice speaks of stands whole
+// under it, device type included, whether the SOR/DN was typed or the
+// invoice found; the window showed no device type before.
+TEST(InvoiceWindow, TheDuplicateWarningStandsOverTheDeviceTypeOfItsLine)
+{
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found ? "found" : "typed");
+        InvoiceWindowFixture f;
+        frmInvoice* w = f.w;
+        ASSERT_EQ(w->txtDeviceType->text(), "");
+        QStringList under;
+        f.messages().whenShown = [&](const test::RecordingMessages::Shown& m) {
+            under << m.text + " | "
+                         + QStringList{w->txtSORDN->text(), w->txtLineItem->text(), w->txtDeviceType->text()}.join(' ');
+        };
+        if (found) {
+            test::pickInFind(w->btnFind, "INV-1");
+        } else {
+            w->cboCustomer->setFocus();
+            f.type("KW");
+            f.type("");
+            ASSERT_EQ(f.focus(), w->txtSORDN);
+            f.type("SR-1");
+        }
+        EXPECT_EQ(under, QStringList{texts::shipNoAndLineItemExist + " | SR-1 10 DEV-W"});
+        EXPECT_EQ(w->txtDeviceType->text(), "DEV-W");
+    }
+}
+
 // A look-up of the customer that could not finish (the plant's file held)
 // keeps the keyboard in the box; once the file is free, leaving it fills.
 // The window's own refusal of an unknown customer lets it go.

@@ -140,6 +140,11 @@ void ValidatedField::noteFailure()
     ++failuresCaught;
 }
 
+quint64 ValidatedField::failuresNoted()
+{
+    return failuresCaught;
+}
+
 bool ValidatedField::validate()
 {
     if (running_)

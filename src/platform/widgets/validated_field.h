@@ -71,6 +71,8 @@ public:
     // its end, so whatever it says its text does not count as checked and
     // the focus stays in its field.
     static void noteFailure();
+    // How many failures the guard has told of so far.
+    static quint64 failuresNoted();
 
     // Settles a pending check in the window of `anyWidget`: when the focus is
     // in a field with a check that has not run for this departure, runs it.
