@@ -216,10 +216,11 @@ void PrintDialog::cmdPrint_Click(int index)
             return;
         }
         reporting::ReportOutput& output = reporting::reportOutput(ctx_.messages);
-        // The print is laid out for the printer; a file keeps the paper its
-        // layout is drawn on.
+        // The print is laid out for the printer, asked first: a print that
+        // cannot go lays nothing out. A file keeps the paper its layout is
+        // drawn on.
         if (index != 2)
-            report->setPrinterPaper(output.printerPaper());
+            report->setPrinterPaper(output.printerPaperForPrint());
         // After the report's own no-data message nothing is shown or written.
         if (!report->run(ctx_.db, ctx_.messages))
             return;

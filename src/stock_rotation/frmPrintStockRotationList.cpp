@@ -120,7 +120,7 @@ void frmPrintStockRotationList::cmdPrint_Click(int index)
         }
         reporting::ReportOutput& output = reporting::reportOutput(ctx_.messages);
         if (index != 2)
-            report.setPrinterPaper(output.printerPaper());
+            report.setPrinterPaper(output.printerPaperForPrint());
         if (!report.run(ctx_.db, ctx_.messages))
             return;
         switch (index) {

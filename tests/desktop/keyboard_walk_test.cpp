@@ -14,6 +14,7 @@
 #include "frame/program.h"
 #include "platform/db/database.h"
 #include "platform/widgets/messages.h"
+#include "printing/private_cups.h"
 #include "support/held_lock.h"
 
 #include <QAbstractButton>
@@ -52,14 +53,17 @@ constexpr int kWaitMs = 5000;
 struct WalkStopped {};
 
 // The program of an edition started on a fresh demo folder, with the real
-// message boxes: everything is answered by keys.
+// message boxes: everything is answered by keys. It previews and prints on a
+// print system of the test's own, never the machine's.
 struct DemoProgram {
+    test::PrivateCups printSystem;
     QTemporaryDir folder;
     widgets::QtMessages messages{QStringLiteral("QEL VESK")};
     std::unique_ptr<Program> program;
 
     explicit DemoProgram(const Edition& edition)
     {
+        printSystem.addPrinter(QStringLiteral("vesk-a4"), QStringLiteral("A4"), true);
         prepareDemoFolder(folder.path(), false);
         program = Program::Main(edition, folder.path(), messages, editionSetup(edition));
     }

@@ -130,4 +130,57 @@ TEST(PreviewKeys, TheNoticeOfAWaitForThePrintSystemTakesEscAndGivesTheKeyboardBa
         << "the keyboard is not back in the field";
 }
 
+// The notice's own close button (the window manager's frame) and Alt+F4 act
+// as its Cancel, over a modal dialog whose Print waits, as a print dialog's
+// does: the wait ends at once and the user is told that the print was
+// cancelled.
+TEST(PreviewKeys, TheNoticesCloseButtonAndAltF4CancelTheWait)
+{
+    test::OtherPrintServer hung(true);
+    test::Keyboard keys(test::desktop().display());
+    for (const bool altF4 : {true, false}) {
+        SCOPED_TRACE(altF4 ? "Alt+F4" : "close button");
+        QDialog window;
+        window.setWindowTitle(QStringLiteral("Print"));
+        window.resize(400, 200);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 10000));
+
+        test::RecordingMessages messages;
+        QElapsedTimer clock;
+        qint64 closedAt = -1;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* notice = QApplication::activeWindow();
+            if (closedAt >= 0 || !notice || notice->objectName() != QStringLiteral("outsideWait"))
+                return;
+            closedAt = clock.elapsed();
+            if (altF4)
+                keys.press(test::Keyboard::F4, test::Keyboard::Alt);
+            else
+                test::desktop().closeWindow(notice->winId());
+        });
+        watch.start();
+        QString told;
+        QTimer::singleShot(500, &window, [&] {
+            clock.start();
+            try {
+                reporting::QtReportOutput(messages).printerPaperForPrint();
+            } catch (const VeskError& e) {
+                told = e.text();
+            }
+            window.accept();
+        });
+        window.exec();
+        const qint64 ended = clock.elapsed();
+        watch.stop();
+        EXPECT_GE(closedAt, 0) << "no notice took the keyboard";
+        EXPECT_LT(ended - closedAt, 1500) << "closing the notice did not end the wait at once";
+        EXPECT_EQ(told, QStringLiteral("The print was cancelled.\nNothing was printed."));
+    }
+}
+
 } // namespace

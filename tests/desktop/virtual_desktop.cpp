@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
@@ -277,21 +278,38 @@ bool VirtualDesktop::exists(quint32 window) const
     return attributes != nullptr;
 }
 
-void VirtualDesktop::maximize(unsigned long window) const
+namespace {
+
+// Sends the window manager a request about a window, as a pager does
+// (EWMH client message of `type` with `data`).
+void askWindowManager(xcb_connection_t* c, unsigned long window, const char* type, std::initializer_list<quint32> data)
 {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = xcb_window_t(window);
-    request.type = atom(connection_, "_NET_WM_STATE");
-    request.data.data32[0] = 1; // add
-    request.data.data32[1] = atom(connection_, "_NET_WM_STATE_MAXIMIZED_VERT");
-    request.data.data32[2] = atom(connection_, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    request.data.data32[3] = 2; // from a pager or a user's action
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    xcb_send_event(connection_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    request.type = atom(c, type);
+    int i = 0;
+    for (const quint32 value : data)
+        request.data.data32[i++] = value;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
-    xcb_flush(connection_);
+    xcb_flush(c);
+}
+
+} // namespace
+
+void VirtualDesktop::maximize(unsigned long window) const
+{
+    // Add both states, from a pager or a user's action (2).
+    askWindowManager(connection_, window, "_NET_WM_STATE",
+                     {1, atom(connection_, "_NET_WM_STATE_MAXIMIZED_VERT"), atom(connection_, "_NET_WM_STATE_MAXIMIZED_HORZ"), 2});
+}
+
+void VirtualDesktop::closeWindow(unsigned long window) const
+{
+    askWindowManager(connection_, window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
 }
 
 void VirtualDesktop::holdWindowManager(bool held) const

@@ -56,6 +56,9 @@ public:
     // Asks the window manager to maximise a top-level window, as its window
     // menu does.
     void maximize(unsigned long window) const;
+    // Asks the window manager to close a top-level window, as the close
+    // button of its frame does.
+    void closeWindow(unsigned long window) const;
 
     // Holds the window manager still, as a busy machine does, or lets it go
     // on: what happens meanwhile waits for it, and it then handles it all at

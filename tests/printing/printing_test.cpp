@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
+#include "printing/bulky_document.h"
 #include "printing/private_cups.h"
 #include "printing/slow_print_server.h"
 #include "reports/packing_advice2_report.h"
@@ -29,6 +30,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +38,6 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -46,10 +47,12 @@
 #include <QTimer>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <csignal>
 
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace vesk;
@@ -157,11 +160,12 @@ QList<QPair<QString, QRectF>> wordsOnFirstPage(const QString& pdf)
 // The notices of the program's waits on the print system, watched while the
 // test's action runs (a wait runs the window's events, this watch's too):
 // when each showed, what they said, and, where asked, Esc on each once its
-// text is as asked.
+// text is as asked; `seen` is called at each look with what a notice says.
 class NoticeWatch {
 public:
-    explicit NoticeWatch(std::function<bool(const QString&)> escWhen = {})
+    explicit NoticeWatch(std::function<bool(const QString&)> escWhen = {}, std::function<void(const QString&)> seen = {})
         : escWhen_(std::move(escWhen))
+        , seen_(std::move(seen))
     {
         clock.start();
         timer_.setInterval(20);
@@ -192,6 +196,8 @@ private:
         const QString text = notice->findChild<QLabel*>(QStringLiteral("waitText"))->text();
         if (texts.isEmpty() || texts.last() != text)
             texts << text;
+        if (seen_)
+            seen_(text);
         if (escWhen_ && !escaped_ && escWhen_(text)) {
             escaped_ = true;
             QTest::keyClick(notice, Qt::Key_Escape);
@@ -199,43 +205,11 @@ private:
     }
 
     std::function<bool(const QString&)> escWhen_;
+    std::function<void(const QString&)> seen_;
     QTimer timer_;
     QPointer<QWidget> current_;
     bool escaped_ = false;
 };
-
-// A document of `pages` pages of text that packs badly into a PDF, each
-// page numbered at its foot.
-reporting::Document bulkyDocument(int pages)
-{
-    reporting::Document d;
-    d.title = QStringLiteral("Bulky");
-    d.setup.paper = QPageSize::A4;
-    QRandomGenerator random(51);
-    for (int p = 1; p <= pages; ++p) {
-        reporting::Page page;
-        for (int line = 0; line < 60; ++line) {
-            reporting::PageItem item;
-            item.x = 720;
-            item.y = static_cast<qint16>(720 + line * 230);
-            item.width = 10000;
-            item.height = 220;
-            item.font.points = 8;
-            for (int i = 0; i < 90; ++i)
-                item.text += QChar(u'!' + random.bounded(90));
-            page.items << item;
-        }
-        reporting::PageItem number;
-        number.x = 720;
-        number.y = 15000;
-        number.width = 4000;
-        number.height = 220;
-        number.text = QStringLiteral("Page %1 of %2").arg(p).arg(pages);
-        page.items << number;
-        d.pages << page;
-    }
-    return d;
-}
 
 // Chooses `paper` under the print dialog's properties.
 void choosePaper(QPrintDialog& ask, QPageSize::PageSizeId paper)
@@ -296,6 +270,42 @@ protected:
         return out;
     }
 
+    // Whether nothing that the print system had after job `after` printed:
+    // every such job ended (waited for as long as one goes on) cancelled or
+    // aborted, and no printer received a job.
+    ::testing::AssertionResult nothingPrintedAfter(int after) const
+    {
+        QList<int> states;
+        const bool over = QTest::qWaitFor(
+            [&] {
+                states = jobStatesAfter(after);
+                return std::all_of(states.begin(), states.end(), [](int state) { return state >= IPP_JSTATE_CANCELED; });
+            },
+            30000);
+        if (!over || states.contains(IPP_JSTATE_COMPLETED) || !newJobs().isEmpty())
+            return ::testing::AssertionFailure() << "job states " << ::testing::PrintToString(states) << ", "
+                                                 << newJobs().size() << " received";
+        return ::testing::AssertionSuccess();
+    }
+
+    // A QA2 print dialog whose criteria match no row: a report read before
+    // the user is told that the print cannot go would say so instead.
+    std::unique_ptr<reports::PrintDialog> dialogOfNoRows()
+    {
+        auto dialog = std::make_unique<reports::PrintDialog>(t.ctx(), reports::printQA2Dialog());
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtshipno"))->setText(QStringLiteral("SR00000000000000"));
+        return dialog;
+    }
+
+    // Whether a preview was open as each message showed, from now on.
+    const QList<bool>& notePreviewAtEachMessage()
+    {
+        t.messages().whenShown = [this](const test::RecordingMessages::Shown&) {
+            previewOpen_ << (qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()) != nullptr);
+        };
+        return previewOpen_;
+    }
+
     // The job the test's action sent (waits for it).
     test::PrivateCups::Job oneJob()
     {
@@ -343,13 +353,14 @@ protected:
     }
 
     // What the QA2 preview showed: how soon it opened, on which paper, and
-    // whether Ctrl+P then opened the print dialog (closed at once).
+    // whether Ctrl+P then opened the print dialog (closed at once), at any
+    // time while it ran.
     struct Previewed {
         qint64 openedMs = -1;
         QPageSize::PageSizeId paper = QPageSize::Custom;
         bool printDialog = false;
     };
-    Previewed previewThenCtrlP()
+    Previewed previewThenCtrlP(bool ctrlP = true)
     {
         reports::QA2 report;
         report.setRecordSource(test::qa2Select(t.db().dialect()) + test::qa2Order());
@@ -366,15 +377,22 @@ protected:
             watch.stop();
             seen.openedMs = clock.elapsed();
             seen.paper = preview->printer()->pageLayout().pageSize().id();
-            QApplication::setActiveWindow(preview);
-            QTimer::singleShot(500, [&] {
-                seen.printDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr;
-                if (seen.printDialog)
-                    QApplication::activeModalWidget()->close();
-            });
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : preview, Qt::Key_P, Qt::ControlModifier);
-            QTest::qWait(600);
+            if (ctrlP) {
+                QApplication::setActiveWindow(preview);
+                QTimer dialogs;
+                dialogs.setInterval(20);
+                QObject::connect(&dialogs, &QTimer::timeout, [&] {
+                    if (auto* ask = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                        seen.printDialog = true;
+                        ask->close();
+                    }
+                });
+                dialogs.start();
+                // The whole action, its waits included, runs in the key's
+                // event.
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : preview, Qt::Key_P, Qt::ControlModifier);
+            }
             preview->close();
         });
         watch.start();
@@ -385,6 +403,7 @@ protected:
 
     test::TestDb t;
     int before_ = 0;
+    QList<bool> previewOpen_;
 };
 
 // QA2 and the packing instruction leave paper and orientation to the
@@ -508,11 +527,13 @@ TEST_F(Printing, APrinterChosenInThePrintDialogGetsPagesOfItsPaper)
 // so nothing acts once the wait is over; Enter on the notice (a barcode
 // reader's) does not cancel the print. After 10 s of silence Print says in
 // the program's words that the print system did not answer and nothing was
-// printed, once: the rest of the action does not wait again.
+// printed, once: the rest of the action does not wait again, and nothing
+// is laid out for it (its criteria match no row).
 TEST_F(Printing, APrintSystemThatNeverAnswersIsToldAfterTenSecondsOfSilence)
 {
     const test::OtherPrintServer hung(true);
-    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    const auto ofNoRows = dialogOfNoRows();
+    reports::PrintDialog& dialog = *ofNoRows;
     dialog.show();
     auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint(2)"));
     bool drawnBusy = false;
@@ -547,12 +568,13 @@ TEST_F(Printing, APrintSystemThatNeverAnswersIsToldAfterTenSecondsOfSilence)
 
 // The preview waits for the print system's paper only until the user says
 // so: Esc on the notice ends the wait at once, and the preview opens on the
-// layout's own paper. Its Ctrl+P is a new action that asks the print system
-// again (a notice again); Esc there says that the print was cancelled and
-// opens no print dialog.
+// layout's own paper, which it says as it opens. Its Ctrl+P is a new action
+// that asks the print system again (a notice again); Esc there says that the
+// print was cancelled and opens no print dialog.
 TEST_F(Printing, EscOnTheNoticeEndsTheWaitAtOnceAndTheNextActionAsksAgain)
 {
     const test::OtherPrintServer hung(true);
+    const QList<bool>& previewOpen = notePreviewAtEachMessage();
     NoticeWatch watch([](const QString&) { return true; });
     const Previewed seen = previewThenCtrlP();
     ASSERT_GE(seen.openedMs, 0);
@@ -560,9 +582,29 @@ TEST_F(Printing, EscOnTheNoticeEndsTheWaitAtOnceAndTheNextActionAsksAgain)
     EXPECT_LT(seen.openedMs - watch.shownAtMs.first(), 500) << "opened at the Esc";
     EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
     EXPECT_FALSE(seen.printDialog);
+    ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The wait for the print system was cancelled.\nThe preview shows the "
+                                                         "pages on Letter upright, the report's own paper."));
+    EXPECT_EQ(previewOpen, (QList<bool>{false, true})) << "said before the preview opened";
+    EXPECT_EQ(t.messages().shown[1].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[1].text, QStringLiteral("The print was cancelled.\nNothing was printed."));
+}
+
+// A preview on a print system that never answers: after 10 s of silence it
+// says so, and on which paper it shows, before it opens on that paper.
+TEST_F(Printing, APreviewOnAPrintSystemThatNeverAnswersSaysSoAndOnWhichPaperItShows)
+{
+    const test::OtherPrintServer hung(true);
+    const QList<bool>& previewOpen = notePreviewAtEachMessage();
+    const Previewed seen = previewThenCtrlP(false);
+    EXPECT_GE(seen.openedMs, widgets::OutsideWait::kSilenceMs);
+    EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was cancelled.\nNothing was printed."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nThe preview shows the pages "
+                                                         "on Letter upright, the report's own paper."));
+    EXPECT_EQ(previewOpen, QList<bool>{false}) << "said before the preview opened";
 }
 
 // A loaded print server that holds each answer 0.6 s, or 1.5 s (each
@@ -585,12 +627,13 @@ TEST_F(Printing, APrintSystemThatAnswersSlowlyPrintsEveryTime)
 }
 
 // A report that takes about 8 s to send over a slow link prints whole,
-// while the notice says how much of it went; Cancel on that notice, the
-// next time, cancels its job, and the user is told that nothing was
-// printed.
+// while the notice says how much of it went, never more than the print
+// server has taken. Cancel on that notice, the next time, stops the sending
+// at once (the print server takes much less than the rest of the document
+// after it), cancels its job, and the user is told that nothing was printed.
 TEST_F(Printing, AReportSentOverASlowLinkPrintsWholeAndCancelOnItsNoticeCancelsItsJob)
 {
-    const reporting::Document bulky = bulkyDocument(40);
+    const reporting::Document bulky = test::bulkyDocument(40);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     ASSERT_TRUE(reporting::writePdfPages(bulky, reporting::pagesToPrint(40, {}), pdf));
@@ -599,13 +642,21 @@ TEST_F(Printing, AReportSentOverASlowLinkPrintsWholeAndCancelOnItsNoticeCancelsI
     test::SlowPrintServer slow;
     slow.passAt(static_cast<int>(size / 8));
     reporting::QtReportOutput output(t.messages());
+    static const QRegularExpression going(QStringLiteral("^Waiting for the printer vesk-a4: (\\d+) of (\\d+) kB sent\\.$"));
     {
-        NoticeWatch watch;
-        output.printerPaper(); // as every print asks first
+        // The most the notice said had gone beyond what the print server took.
+        qint64 aheadKb = 0;
+        const qint64 takenBefore = slow.bytesTaken();
+        NoticeWatch watch({}, [&](const QString& text) {
+            if (const QRegularExpressionMatch m = going.match(text); m.hasMatch())
+                aheadKb = std::max(aheadKb, m.captured(1).toLongLong() - (slow.bytesTaken() - takenBefore) / 1024);
+        });
+        output.printerPaperForPrint(); // as every print asks first
         output.print(bulky);
         EXPECT_GT(watch.clock.elapsed(), 6000);
+        // Within what the print server takes at a time.
+        EXPECT_LE(aheadKb, 8) << "counted as sent before the print server took it";
         QList<qint64> sent;
-        static const QRegularExpression going(QStringLiteral("^Waiting for the printer vesk-a4: (\\d+) of (\\d+) kB sent\\.$"));
         for (const QString& text : std::as_const(watch.texts)) {
             if (const QRegularExpressionMatch m = going.match(text); m.hasMatch()) {
                 sent << m.captured(1).toLongLong();
@@ -624,27 +675,48 @@ TEST_F(Printing, AReportSentOverASlowLinkPrintsWholeAndCancelOnItsNoticeCancelsI
     const int lastJob = lastJobNumber();
     // Esc once, while the document goes; the wait for the job's cancel that
     // follows is left alone.
-    NoticeWatch watch([done = false](const QString& text) mutable {
+    qint64 takenAtEsc = -1;
+    NoticeWatch watch([&, done = false](const QString& text) mutable {
         if (done || !text.contains(u" kB sent.") || text.contains(u": 0 of "))
             return false;
+        takenAtEsc = slow.bytesTaken();
         return done = true;
     });
-    output.printerPaper();
+    output.printerPaperForPrint();
     try {
         output.print(bulky);
         ADD_FAILURE() << "printed";
     } catch (const FileError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("The print was cancelled.\nNothing was printed."));
     }
+    ASSERT_GE(takenAtEsc, 0);
+    EXPECT_LT(slow.bytesTaken() - takenAtEsc, size / 2) << "the document went on after Cancel";
     EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_CANCELED});
-    QTest::qWait(300);
-    EXPECT_TRUE(newJobs().isEmpty());
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
-// A print server that answers the creation of the job only after the user
-// was told that it did not answer: the message says that the print system
-// may still print it and names the queue; once its number comes, the job is
-// cancelled.
+// A print server that stops taking the job's document after its first
+// 3,000 bytes: after 10 s of silence the program cancels the job, whose
+// number it knows (a notice says so), and tells the user that nothing was
+// printed once the print system has confirmed the cancel.
+TEST_F(Printing, AJobWhoseDocumentStalledIsCancelledBeforeTheUserIsToldThatNothingWasPrinted)
+{
+    test::SlowPrintServer slow;
+    slow.stallRequestsAfter(3000);
+    const int lastJob = lastJobNumber();
+    QList<QList<int>> statesWhenTold;
+    t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { statesWhenTold << jobStatesAfter(lastJob); };
+    NoticeWatch watch;
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
+    EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
+    EXPECT_FALSE(watch.texts.filter(QStringLiteral("Cancelling the print on the printer vesk-a4")).isEmpty())
+        << watch.texts.join(u'|').toStdString();
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
 // An answer that trickles in without a pause is an answer coming: it is
 // waited for however long it takes, longer than the silence that ends a wait.
 TEST_F(Printing, AnAnswerThatTricklesInForLongerThanTheSilenceIsWaitedFor)
@@ -660,20 +732,26 @@ TEST_F(Printing, AnAnswerThatTricklesInForLongerThanTheSilenceIsWaitedFor)
     EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
 }
 
+// A print server that answers the creation of the job only after the user
+// was told that it did not answer: the message says that the print system
+// may still print it and names the queue. The program waits on for the
+// job's number after the message, through several of its reports of silence
+// (one a second), and once the number comes, cancels the job.
 TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
 {
     test::SlowPrintServer slow;
-    slow.holdAnswersTo(0x0005, 12000); // Create-Job
+    slow.holdAnswersTo(0x0005, 3600 * 1000); // Create-Job, until let go
     const int lastJob = lastJobNumber();
     reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
     dialog.cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nIt may still print the job: see "
                                                          "the queue of the printer vesk-a4."));
+    QTest::qWait(3000); // the number comes well after the window gave up
+    slow.holdAnswersTo(0x0005, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 20000))
         << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
-    QTest::qWait(300);
-    EXPECT_TRUE(newJobs().isEmpty());
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
 // A print system that stops answering, then answers again: the print the
@@ -684,9 +762,9 @@ TEST_F(Printing, TheFirstPrintAfterThePrintSystemAnswersAgainPrints)
     test::SlowPrintServer slow;
     slow.holdAnswers(3600 * 1000);
     {
+        // Nothing is laid out for it: its criteria match no row.
         NoticeWatch watch([](const QString&) { return true; });
-        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
-        dialog.cmdPrint_Click(1);
+        dialogOfNoRows()->cmdPrint_Click(1);
         EXPECT_EQ(watch.shownAtMs.size(), 1);
     }
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
@@ -740,21 +818,25 @@ TEST_F(Printing, APaperChosenInThePrintDialogIsUsedWhereTheLayoutFitsItElseTold)
 
 // No print server at all (the scheduler is not running): Print says that
 // the print system cannot be reached, not that no printer is set up, and
-// so does Ctrl+P in the preview, which writes no file in its place.
+// lays nothing out (its criteria match no row). The preview says so with the
+// paper it shows, and so does Ctrl+P there, which writes no file in its
+// place.
 TEST_F(Printing, APrintSystemThatCannotBeReachedIsToldAsSuch)
 {
     const test::OtherPrintServer none(false);
     const QString cannot = QStringLiteral("The print system cannot be reached.\nNothing was printed.");
-    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
-    dialog.cmdPrint_Click(1);
+    dialogOfNoRows()->cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
     EXPECT_EQ(t.messages().shown[0].text, cannot);
 
     EXPECT_FALSE(previewThenCtrlP().printDialog);
-    ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+    ASSERT_EQ(t.messages().shown.size(), 3) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[1].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[1].text, cannot);
+    EXPECT_EQ(t.messages().shown[1].text, QStringLiteral("The print system cannot be reached.\nThe preview shows the pages "
+                                                         "on Letter upright, the report's own paper."));
+    EXPECT_EQ(t.messages().shown[2].icon, widgets::Icon::Critical);
+    EXPECT_EQ(t.messages().shown[2].text, cannot);
 }
 
 // A print that goes to a file (the print dialog's Print to File) says
@@ -774,15 +856,16 @@ TEST_F(Printing, APrintToAFileSaysWhichFile)
     EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was written to the file %1.").arg(file));
 }
 
-// A printer that takes no jobs: the print dialog's Print says so and prints
-// nothing; so does the preview, which stays open for another try.
+// A printer that takes no jobs: the print dialog's Print says so, lays
+// nothing out (its criteria match no row) and prints nothing; so does the
+// preview, which stays open for another try.
 TEST_F(Printing, APrinterThatTakesNoJobsIsTold)
 {
     privateCups().run(QStringLiteral("cupsreject"), {QStringLiteral("vesk-a4")});
     const auto accept = qScopeGuard([] { privateCups().run(QStringLiteral("cupsaccept"), {QStringLiteral("vesk-a4")}); });
+    const int lastJob = lastJobNumber();
 
-    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
-    dialog.cmdPrint_Click(1);
+    dialogOfNoRows()->cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1);
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
     EXPECT_TRUE(t.messages().shown[0].title.isEmpty()) << "the application title";
@@ -793,8 +876,7 @@ TEST_F(Printing, APrinterThatTakesNoJobsIsTold)
     ASSERT_EQ(t.messages().shown.size(), 2);
     EXPECT_EQ(t.messages().shown[1].icon, widgets::Icon::Critical);
     EXPECT_EQ(t.messages().shown[1].text, t.messages().shown[0].text);
-    QTest::qWait(300);
-    EXPECT_TRUE(newJobs().isEmpty());
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
 // The printer chosen in the print dialog is removed before the dialog
@@ -802,6 +884,7 @@ TEST_F(Printing, APrinterThatTakesNoJobsIsTold)
 TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
 {
     privateCups().addPrinter(QStringLiteral("vesk-gone"), QStringLiteral("A4"));
+    const int lastJob = lastJobNumber();
     EXPECT_TRUE(previewAndPrint([](QPrintDialog& ask) {
         auto* printers = ask.findChild<QComboBox*>(QStringLiteral("printers"));
         printers->setCurrentIndex(printers->findText(QStringLiteral("vesk-gone")));
@@ -811,8 +894,7 @@ TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
     EXPECT_TRUE(t.messages().shown[0].text.startsWith(QStringLiteral("The printer vesk-gone did not take the print: ")))
         << t.messages().last().toStdString();
-    QTest::qWait(300);
-    EXPECT_TRUE(newJobs().isEmpty());
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
 // A printer that is there and accepts jobs, but cannot print what the
@@ -825,14 +907,14 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
         privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
         privateCups().removePrinter(QStringLiteral("vesk-raster"));
     });
+    const int lastJob = lastJobNumber();
     reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
     dialog.cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1);
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
     EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The printer vesk-raster did not take the print: Unsupported "
                                                          "document-format \"application/pdf\".\nNothing was printed."));
-    QTest::qWait(300);
-    EXPECT_TRUE(newJobs().isEmpty());
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
 } // namespace
@@ -845,7 +927,7 @@ class PrintInsteadOfPreview : public reporting::ReportOutput {
 public:
     void preview(const reporting::Document& d, QWidget*) override { printer.print(d); }
     void print(const reporting::Document& d) override { printer.print(d); }
-    std::optional<reporting::PrinterPaper> printerPaper() const override { return printer.printerPaper(); }
+    std::optional<reporting::PrinterPaper> printerPaper() override { return printer.printerPaper(); }
 
     test::RecordingMessages messages;
     reporting::QtReportOutput printer{messages};
@@ -953,3 +1035,94 @@ TEST_F(Printing, QA2PreviewsInARowKeepNoMemory)
 
 } // namespace
 
+namespace {
+
+// Whether a process runs: it exists and has not ended (a zombie has).
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line.at(state) != 'Z' && line.at(state) != 'X';
+}
+
+// The process named `name` among the children of process `parent`; 0 when
+// none.
+qint64 childNamed(qint64 parent, const QByteArray& name)
+{
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!entry.toLongLong() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid ...
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (open > 0 && close > open && line.mid(open + 1, close - open - 1) == name && rest.size() > 1
+            && rest.at(1).toLongLong() == parent)
+            return entry.toLongLong();
+    }
+    return 0;
+}
+
+// A print test ended from outside, as a test run ends one at its timeout
+// (SIGKILL): its print system ends with it, not left running.
+TEST(PrintingTestProgram, ItsPrintSystemEndsWithItHoweverItEnds)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=hold")});
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += child.readAllStandardOutput()).contains("ready\n"); }, 60000))
+        << said.toStdString() << child.readAllStandardError().toStdString();
+    const qint64 daemon = childNamed(child.processId(), "cupsd");
+    ASSERT_GT(daemon, 0) << "no print system under the test program";
+    // Its folder (cupsd -f -c FOLDER/cupsd.conf ...), which nothing removes
+    // once the test program is killed.
+    QFile arguments(QStringLiteral("/proc/%1/cmdline").arg(daemon));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    const QString folder = QFileInfo(QString::fromLocal8Bit(arguments.readAll().split('\0').value(3))).path();
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    EXPECT_TRUE(child.waitForFinished(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !running(daemon); }, 15000)) << "cupsd " << daemon << " outlived its test program";
+    if (folder.startsWith(QDir::tempPath() + QStringLiteral("/vesk-cups-")))
+        QDir(folder).removeRecursively();
+}
+
+// The program ends while it cancels a job whose document stalled (it quits
+// in the wait for the cancel, its event loops ended from outside): the
+// cancel goes on, before anything it uses goes, for a few seconds at most.
+// A print system that confirms the cancel within them has the job
+// cancelled; one that does not is given up. Nothing of the program runs on
+// after it (under AddressSanitizer, nothing is reported).
+TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWithinSeconds)
+{
+    constexpr int kGrace = widgets::OutsideWait::kEndingGraceMs;
+    for (const int cancelHeldMs : {1000, 3600 * 1000}) {
+        SCOPED_TRACE(cancelHeldMs);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=exit-while-cancelling=%1").arg(cancelHeldMs)});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("Sanitizer")) || err.contains(QStringLiteral("runtime error"))) << err.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("told: The print was cancelled, but the print system did not confirm it.|It may "
+                                                "still print the job: see the queue of the printer vesk-a4.\n")))
+            << out.toStdString();
+        const QRegularExpressionMatch ended = QRegularExpression(QStringLiteral("ended after (-?\\d+) ms")).match(out);
+        ASSERT_TRUE(ended.hasMatch()) << out.toStdString();
+        const qint64 endedMs = ended.captured(1).toLongLong();
+        EXPECT_GE(endedMs, 0) << "the program did not quit in the wait for the cancel";
+        EXPECT_LT(endedMs, kGrace + 2500) << "the cancel held the program's end";
+        if (cancelHeldMs < kGrace)
+            EXPECT_TRUE(out.contains(QStringLiteral("job states: 7\n"))) << "the cancel was not finished: " << out.toStdString();
+        else
+            EXPECT_GE(endedMs, kGrace - 100) << "the cancel was not given its time";
+    }
+}
+
+} // namespace

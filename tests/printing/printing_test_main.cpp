@@ -1,3 +1,4 @@
+#include "printing/children.h"
 #include "printing/private_cups.h"
 #include "support/offscreen_screen.h"
 #include "support/test_application.h"
@@ -19,13 +20,17 @@ vesk::test::PrivateCups& vesk::test::privateCups()
 }
 
 // Runs the tests on a print system of their own, started before the
-// application: a CUPS daemon whose default printer takes A4.
+// application: a CUPS daemon whose default printer takes A4. Started with
+// --child=NAME, it runs that child of the tests' instead (children.h).
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const char* child = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
             return RUN_ALL_TESTS();
+        if (std::strncmp(argv[i], "--child=", 8) == 0)
+            child = argv[i] + 8;
     }
     vesk::test::useTestScreen();
     std::unique_ptr<vesk::test::PrivateCups> printSystem;
@@ -38,6 +43,8 @@ int main(int argc, char** argv)
         return 1;
     }
     cups = printSystem.get();
+    if (child)
+        return vesk::test::runChild(QString::fromLocal8Bit(child), argc, argv);
     int result = 0;
     {
         QApplication app(argc, argv);

@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include <cups/cups.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -137,6 +139,13 @@ PrivateCups::PrivateCups()
 
     daemon_ = std::make_unique<QProcess>();
     daemon_->setProcessChannelMode(QProcess::MergedChannels);
+    // The daemon ends with the test program, however that ends: a test run
+    // that kills it at its timeout leaves no daemon behind.
+    daemon_->setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1); // it has ended already
+    });
     daemon_->start(findTool(QStringLiteral("cupsd")),
                    {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
                     root + QStringLiteral("/cups-files.conf")});

@@ -62,7 +62,8 @@ struct SlowPrintServer::Link {
     int answerRate = 0;
     bool answering = false; // an answer began since the program last sent
     bool serverClosed = false;
-    qint64 releaseAt = 0;
+    qint64 answerBeganAt = 0;
+    int answerTo = 0; // the operation the answer under way answers
 
     // The program's requests, read as they pass for the operation of each:
     // a head, then a body of a stated length or in chunks, whose third and
@@ -72,6 +73,7 @@ struct SlowPrintServer::Link {
     qint64 left = 0;
     QByteArray ipp;
     int operation = 0;
+    qint64 requestBytes = 0; // of the request under way, so far
 
     ~Link()
     {
@@ -93,9 +95,12 @@ struct SlowPrintServer::Link {
     {
         qint64 i = 0;
         while (i < size) {
+            if (part == Part::Head && line.isEmpty())
+                requestBytes = 0; // a request begins
             if (part == Part::Body || part == Part::ChunkData) {
                 const qint64 n = std::min(left, size - i);
                 body(data + i, n);
+                requestBytes += n;
                 i += n;
                 left -= n;
                 if (left == 0)
@@ -103,6 +108,7 @@ struct SlowPrintServer::Link {
                 continue;
             }
             line += data[i++];
+            ++requestBytes;
             if (part == Part::Head && line.endsWith("\r\n\r\n")) {
                 const QByteArray head = line.toLower();
                 line.clear();
@@ -128,6 +134,8 @@ struct SlowPrintServer::Link {
                 }
             }
         }
+        if (part == Part::Head && line.isEmpty())
+            requestBytes = 0; // the request went whole
     }
 };
 
@@ -173,6 +181,11 @@ void SlowPrintServer::passAt(int bytesPerSecond)
     rate_ = bytesPerSecond;
 }
 
+void SlowPrintServer::stallRequestsAfter(int bytes)
+{
+    stallAfter_ = bytes;
+}
+
 void SlowPrintServer::passAnswersToAt(int operation, int bytesPerSecond)
 {
     std::lock_guard lock(mutex_);
@@ -200,8 +213,13 @@ void SlowPrintServer::run()
     char buffer[65536];
     while (!stop_) {
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+        const int stallAfter = stallAfter_;
+        // What the program may still send of the request under way.
+        const auto mayTake = [stallAfter](const Link& l) {
+            return stallAfter > 0 ? std::max<qint64>(0, stallAfter - l.requestBytes) : qint64(sizeof buffer);
+        };
         for (Link& l : links) {
-            const bool mayRead = rate_ == 0 || l.allowance >= 1;
+            const bool mayRead = (rate_ == 0 || l.allowance >= 1) && mayTake(l) > 0;
             fds.push_back({l.client, static_cast<short>((mayRead ? POLLIN : 0) | (l.toClient.isEmpty() ? 0 : POLLOUT)), 0});
             fds.push_back({l.server, static_cast<short>((l.serverClosed ? 0 : POLLIN) | (l.toServer.isEmpty() ? 0 : POLLOUT)), 0});
         }
@@ -228,10 +246,11 @@ void SlowPrintServer::run()
             bool done = false;
             if (rate > 0)
                 l.allowance = std::min<double>(l.allowance + rate * (now - last) / 1000.0, std::max(1, rate / 10));
-            const qint64 may = rate > 0 ? static_cast<qint64>(l.allowance) : qint64(sizeof buffer);
+            const qint64 may = std::min(rate > 0 ? static_cast<qint64>(l.allowance) : qint64(sizeof buffer), mayTake(l));
             if (may > 0) {
                 const ssize_t n = ::recv(l.client, buffer, static_cast<size_t>(std::min<qint64>(may, sizeof buffer)), 0);
                 if (n > 0) {
+                    taken_ += n;
                     l.toServer.append(buffer, n);
                     l.read(buffer, n);
                     l.answering = false;
@@ -245,8 +264,9 @@ void SlowPrintServer::run()
             if (n > 0) {
                 if (!l.answering) {
                     l.answering = true;
-                    l.releaseAt = now + holdFor(l.operation);
-                    l.answerRate = answerRateFor(l.operation);
+                    l.answerBeganAt = now;
+                    l.answerTo = l.operation;
+                    l.answerRate = answerRateFor(l.answerTo);
                     l.answerAllowance = 0;
                 }
                 l.toClient.append(buffer, n);
@@ -255,7 +275,8 @@ void SlowPrintServer::run()
             }
             if (!pass(l.server, l.toServer))
                 done = true;
-            if (now >= l.releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
+            const qint64 releaseAt = l.answerBeganAt + holdFor(l.answerTo);
+            if (now >= releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
                 l.answerAllowance = std::min(l.answerAllowance + l.answerRate * (now - last) / 1000.0, 1.0);
                 if (l.answerAllowance >= 1) {
                     QByteArray one = l.toClient.left(1);
@@ -266,7 +287,7 @@ void SlowPrintServer::run()
                         l.answerAllowance -= 1;
                     }
                 }
-            } else if (now >= l.releaseAt && !pass(l.client, l.toClient)) {
+            } else if (now >= releaseAt && !pass(l.client, l.toClient)) {
                 done = true;
             }
             if (l.serverClosed && l.toClient.isEmpty())

@@ -12,9 +12,10 @@ namespace vesk::test {
 
 // A print server of the tests' own that answers slowly: a socket in front
 // of the private print system that passes everything on, on a thread of its
-// own, and holds each answer for a while (a loaded print server), or passes
-// what the program sends at a set rate (a slow link). The program asks it
-// for as long as it lives (CUPS_SERVER), Qt included.
+// own, and holds each answer for a while (a loaded print server), passes
+// what the program sends at a set rate (a slow link), or stops taking a
+// request in the middle (a stalled upload). The program asks it for as long
+// as it lives (CUPS_SERVER), Qt included.
 class SlowPrintServer {
 public:
     SlowPrintServer();
@@ -22,16 +23,23 @@ public:
     SlowPrintServer(const SlowPrintServer&) = delete;
     SlowPrintServer& operator=(const SlowPrintServer&) = delete;
 
-    // Holds every answer `ms` before it passes it on (0: at once).
+    // Holds every answer `ms` before it passes it on (0: at once). An answer
+    // already held goes once it has been held as long as the latest call
+    // says.
     void holdAnswers(int ms);
     // Holds the answers to one IPP operation `ms` (0x0005 Create-Job,
-    // 0x0006 Send-Document), over what holdAnswers says.
+    // 0x0006 Send-Document, 0x0008 Cancel-Job), over what holdAnswers says.
     void holdAnswersTo(int operation, int ms);
     // Passes what the program sends at `bytesPerSecond` (0: at once).
     void passAt(int bytesPerSecond);
     // Passes the answers to one IPP operation at `bytesPerSecond`, a byte
     // at a time: an answer that trickles in without a pause.
     void passAnswersToAt(int operation, int bytesPerSecond);
+    // Takes no more than the first `bytes` of each request (0: all of it):
+    // a longer one, a job's document, stalls there for good.
+    void stallRequestsAfter(int bytes);
+    // The bytes it has taken from the program so far.
+    qint64 bytesTaken() const { return taken_; }
 
 private:
     struct Link;
@@ -48,6 +56,8 @@ private:
     std::map<int, int> holdByOperation_;
     std::map<int, int> answerRateByOperation_;
     std::atomic<int> rate_{0};
+    std::atomic<int> stallAfter_{0};
+    std::atomic<qint64> taken_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

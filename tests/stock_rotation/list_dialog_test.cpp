@@ -25,7 +25,7 @@ public:
         ++prints;
         printed = d.setup;
     }
-    std::optional<reporting::PrinterPaper> printerPaper() const override { return paper; }
+    std::optional<reporting::PrinterPaper> printerPaper() override { return paper; }
     int previews = 0;
     int prints = 0;
     std::optional<reporting::PrinterPaper> paper;

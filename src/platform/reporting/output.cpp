@@ -59,11 +59,32 @@ QString writeJobFile(const Document& document, const QList<int>& pages)
 }
 
 // The pages as a job on a print queue that takes jobs.
-void printOnQueue(const print_system::Printer& queue, const Document& document, const QList<int>& pages,
-                  const QPrinter* printer)
+void printOnQueue(print_system::Action& action, const print_system::Printer& queue, const Document& document,
+                  const QList<int>& pages, const QPrinter* printer)
 {
-    print_system::submit(queue.name, writeJobFile(document, pages), document.title,
-                         jobOptions(document, printer, queue.reverseAcross));
+    action.submit(queue.name, writeJobFile(document, pages), document.title, jobOptions(document, printer, queue.reverseAcross));
+}
+
+// Whether the printer is a queue of the print system's (not a file).
+bool isQueue(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+// Prints the pages asked for on `queue` (asked of the print system in
+// `action`), or where there is none, on the printer itself (a file).
+void printOn(print_system::Action& action, const std::optional<print_system::Printer>& queue, QPrinter& printer,
+             const Document& document, const PrintChoice& choice)
+{
+    const QList<int> pages = pagesToPrint(static_cast<int>(document.pages.size()), choice);
+    if (pages.isEmpty())
+        throw FileError(QStringLiteral("The document has no page that was asked for.\nNothing was printed."));
+    widgets::showBusyCursorUntilIdle();
+    printer.setDocName(document.title);
+    if (queue)
+        printOnQueue(action, *queue, document, pages, &printer);
+    else
+        printPages(document, printer, pages);
 }
 
 // The preview's tool bar has no captions: its zoom list and its page box
@@ -98,15 +119,16 @@ QAction* printAction(QPrintPreviewDialog& dialog)
     return nullptr;
 }
 
-// The paper chosen in the print dialog: another paper or orientation under
-// the printer's properties, else the paper of another printer than the one
-// the pages were laid out for (the dialog offers its default paper). None:
-// the pages as they are.
-std::optional<PaperChoice> paperChoice(const QPrinter& printer, const Document& document, const QString& laidOutFor)
+// The paper chosen in the print dialog for its queue: another paper or
+// orientation under the printer's properties, else the paper of another
+// printer than the one the pages were laid out for (the dialog offers its
+// default paper). None: the pages as they are.
+std::optional<PaperChoice> paperChoice(const QPrinter& printer, const print_system::Printer& queue, const Document& document,
+                                       const QString& laidOutFor)
 {
     std::optional<PrinterPaper> printers;
     if (printer.printerName() != laidOutFor)
-        printers = print_system::printerTakingJobs(printer.printerName()).paper;
+        printers = queue.paper;
     const QPageLayout layout = printer.pageLayout();
     const QPageSize::PageSizeId id = layout.pageSize().id();
     const bool paperChosen = id != QPageSize::Custom && id != (printers ? printers->paper : document.setup.paper);
@@ -123,18 +145,34 @@ QString acrossOrUpright(QPageLayout::Orientation orientation)
     return orientation == QPageLayout::Landscape ? QStringLiteral("across") : QStringLiteral("upright");
 }
 
-// The print dialog over the preview, then the print. Refused, the preview
-// stays open for another try. A print system that cannot be reached or
-// does not answer is told before the dialog, which would ask it without a
-// limit.
+// What a preview says that could not ask the print system for the printer's
+// paper, and the paper it shows.
+QString previewOnItsOwnPaper(print_system::Action::Unasked why, const Document& document)
+{
+    QString what;
+    switch (why) {
+    case print_system::Action::Unasked::CannotBeReached: what = QStringLiteral("The print system cannot be reached."); break;
+    case print_system::Action::Unasked::DidNotAnswer: what = QStringLiteral("The print system did not answer."); break;
+    case print_system::Action::Unasked::Cancelled: what = QStringLiteral("The wait for the print system was cancelled."); break;
+    }
+    return what
+        + QStringLiteral("\nThe preview shows the pages on %1 %2, the report's own paper.")
+              .arg(QPageSize::key(document.setup.paper), acrossOrUpright(document.setup.orientation));
+}
+
+// The print dialog over the preview, then the print: an action of its own.
+// Refused, the preview stays open for another try. A print system that
+// cannot be reached or does not answer is told before the dialog, which
+// would ask it without a limit; the printer chosen there is asked once,
+// before the pages are laid out again for it.
 void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Document& document,
                       const Relayout& relayout, const QString& laidOutFor, widgets::Messages& messages)
 {
-    print_system::newAction();
+    print_system::Action action;
     try {
-        print_system::defaultPrinter();
+        action.defaultPrinter();
     } catch (const VeskError& e) {
-        if (!print_system::answered()) {
+        if (action.unasked()) {
             messages.show(e.text(), widgets::Icon::Critical);
             return;
         }
@@ -151,9 +189,12 @@ void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Doc
         return;
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     try {
+        std::optional<print_system::Printer> queue;
+        if (isQueue(printer))
+            queue = action.printerTakingJobs(printer.printerName());
         const Document* pagesOf = &document;
-        if (!toFile) {
-            if (const auto choice = paperChoice(printer, document, laidOutFor)) {
+        if (queue) {
+            if (const auto choice = paperChoice(printer, *queue, document, laidOutFor)) {
                 if (const Document* again = relayout ? relayout(*choice) : nullptr)
                     pagesOf = again;
                 // Said before the print goes: the printer may stop for it.
@@ -164,7 +205,7 @@ void printFromPreview(QPrintPreviewDialog& preview, QPrinter& printer, const Doc
                                   widgets::Icon::Information);
             }
         }
-        printOn(printer, *pagesOf, PrintChoice::of(printer, current));
+        printOn(action, queue, printer, *pagesOf, PrintChoice::of(printer, current));
     } catch (const VeskError& e) {
         messages.show(e.text(), widgets::Icon::Critical);
         return;
@@ -232,6 +273,12 @@ void QtReportOutput::preview(const Document& document, QWidget* parent)
 
 void QtReportOutput::previewForPrinters(const Document& document, QWidget* parent, const Relayout& relayout)
 {
+    // The printer's paper could not be asked for: said as the preview opens.
+    if (const auto why = action_ ? action_->unasked() : std::nullopt) {
+        messages_->show(previewOnItsOwnPaper(*why, document),
+                        why == print_system::Action::Unasked::Cancelled ? widgets::Icon::Information : widgets::Icon::Critical);
+    }
+    action_.reset();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
     QPrintPreviewDialog dialog(&printer, parent);
@@ -247,18 +294,27 @@ void QtReportOutput::previewForPrinters(const Document& document, QWidget* paren
 
 void QtReportOutput::print(const Document& document)
 {
-    printOnQueue(print_system::defaultPrinterTakingJobs(), document,
+    // The action printerPaperForPrint() began, else one of its own.
+    print_system::Action action = action_ ? std::move(*action_) : print_system::Action();
+    action_.reset();
+    printOnQueue(action, action.defaultPrinterTakingJobs(), document,
                  pagesToPrint(static_cast<int>(document.pages.size()), PrintChoice()), nullptr);
 }
 
-std::optional<PrinterPaper> QtReportOutput::printerPaper() const
+std::optional<PrinterPaper> QtReportOutput::printerPaper()
 {
-    print_system::newAction();
+    action_.emplace();
     try {
-        return print_system::defaultPrinter().paper;
+        return action_->defaultPrinter().paper;
     } catch (const VeskError&) {
-        return std::nullopt; // the layout's own paper
+        return std::nullopt; // the layout's own paper; the preview says so
     }
+}
+
+std::optional<PrinterPaper> QtReportOutput::printerPaperForPrint()
+{
+    action_.emplace();
+    return action_->defaultPrinterTakingJobs().paper;
 }
 
 ReportOutput& reportOutput(widgets::Messages& messages)
@@ -398,15 +454,11 @@ QList<QPair<QByteArray, QByteArray>> jobOptions(const Document& document, const 
 
 void printOn(QPrinter& printer, const Document& document, const PrintChoice& choice)
 {
-    const QList<int> pages = pagesToPrint(static_cast<int>(document.pages.size()), choice);
-    if (pages.isEmpty())
-        throw FileError(QStringLiteral("The document has no page that was asked for.\nNothing was printed."));
-    widgets::showBusyCursorUntilIdle();
-    printer.setDocName(document.title);
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
-        printOnQueue(print_system::printerTakingJobs(printer.printerName()), document, pages, &printer);
-    else
-        printPages(document, printer, pages);
+    print_system::Action action;
+    std::optional<print_system::Printer> queue;
+    if (isQueue(printer))
+        queue = action.printerTakingJobs(printer.printerName());
+    printOn(action, queue, printer, document, choice);
 }
 
 } // namespace vesk::reporting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reporting/page.h"
+#include "platform/reporting/print_system.h"
 
 #include <QList>
 #include <QPageRanges>
@@ -51,8 +52,12 @@ public:
     virtual void print(const Document& document) = 0;
     // The paper and orientation the printer takes by default, for the
     // layouts that leave them to it. None: each layout on its own paper.
-    // Every print and preview asks it first.
-    virtual std::optional<PrinterPaper> printerPaper() const { return std::nullopt; }
+    // Every preview asks it first.
+    virtual std::optional<PrinterPaper> printerPaper() { return std::nullopt; }
+    // The same, asked first by every print(): a print that cannot go is
+    // told here (FileError, as print() throws it), before anything is laid
+    // out for it.
+    virtual std::optional<PrinterPaper> printerPaperForPrint() { return printerPaper(); }
 };
 
 // The preview window and the system's printers. The preview prints by its
@@ -65,7 +70,8 @@ public:
 // the print goes, with the paper it goes on. Each question to the print
 // system is waited for as long as it answers (print_system.h); the preview
 // asks through printerPaper() before it opens, so that a print system that
-// does not answer keeps Qt's own questions from waiting.
+// does not answer keeps Qt's own questions from waiting, and says so, with
+// the paper it shows, as it opens.
 class QtReportOutput : public ReportOutput {
 public:
     explicit QtReportOutput(widgets::Messages& messages)
@@ -79,14 +85,18 @@ public:
     // answer, when the user cancels the wait, when no printer is set up or
     // when the printer refuses the job.
     void print(const Document& document) override;
-    // The default printer's. It begins a new action of the print system's
-    // (print_system::newAction): the print system is asked again.
-    std::optional<PrinterPaper> printerPaper() const override;
+    // The default printer's. Each begins an action of the user's
+    // (print_system::Action), which the print or the preview that follows
+    // goes on with: the print system is asked again.
+    std::optional<PrinterPaper> printerPaper() override;
+    std::optional<PrinterPaper> printerPaperForPrint() override;
 
     void tellThrough(widgets::Messages& messages) { messages_ = &messages; }
 
 private:
     widgets::Messages* messages_;
+    // The action the last printerPaper() began, until its print or preview.
+    std::optional<print_system::Action> action_;
 };
 
 // The output the program's windows use: the preview window and the

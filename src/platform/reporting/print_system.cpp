@@ -40,27 +40,17 @@ struct Server {
     int port = 0;
 };
 
-// What the window was told in this action, and the default printer as the
-// print system answered in it. Window's thread only.
-std::optional<QString> toldInThisAction;
-std::optional<Printer> defaultInThisAction;
-// Whether Qt's questions on the window's thread go nowhere.
-bool redirected = false;
-bool lastAnswered = true;
+// Whether Qt's questions on the window's thread go nowhere: libcups keeps
+// its server per thread, and this is the window's thread's.
+bool qtRedirected = false;
 
-void redirect(bool away)
+void redirectQt(bool away)
 {
-    if (away == redirected)
+    if (away == qtRedirected)
         return;
     // A path that cannot be a socket: libcups fails at once on it.
     cupsSetServer(away ? "/dev/null/no-print-system" : nullptr);
-    redirected = away;
-}
-
-void noteAnswered(bool yes)
-{
-    lastAnswered = yes;
-    redirect(!yes);
+    qtRedirected = away;
 }
 
 QString fromCups(const char* text)
@@ -86,16 +76,17 @@ qint64 unsentBytes(int fd)
 // sent or received; while its exchange goes on, however slowly, it confirms
 // none. Its waits go on while the window waits, and end once the window has
 // given up, unless an answer must be heard (a job's number, to cancel the
-// job).
+// job), and once the program, ending, has no more time for them.
 class Connection {
 public:
     Connection(const Server& server, Progress& progress)
         : progress_(progress)
     {
+        // libcups only reads the flag.
         http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                             OutsideWait::kSilenceMs, nullptr);
+                             OutsideWait::kSilenceMs, const_cast<int*>(progress.timeUpFlag()));
         if (http_) {
-            httpSetTimeout(http_, kReportEveryMs / 1000.0, stillWaiting, this);
+            httpSetTimeout(http_, kReportEveryMs / 1000.0, onQuietPeriod, this);
             progress_.activity();
             trace_ = trace();
             lastQuiet_ = OutsideWait::nowMs();
@@ -126,7 +117,8 @@ private:
     // What moves while anything is sent or received: the connection's last
     // exchange (a whole line or request), what it holds read and not yet
     // taken, what is left of an answer's body, the bytes of a document the
-    // other side has taken.
+    // other side has taken (neither still in the connection's buffer nor
+    // in the socket's).
     struct Trace {
         time_t activity = 0;
         size_t ready = 0;
@@ -138,11 +130,11 @@ private:
     Trace trace() const
     {
         return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_),
-                std::max<qint64>(0, written - unsentBytes(httpGetFd(http_)))};
+                std::max<qint64>(0, written - static_cast<qint64>(httpGetPending(http_)) - unsentBytes(httpGetFd(http_)))};
     }
 
-    // libcups calls it after each kReportEveryMs in which one of its waits
-    // saw nothing come and could send nothing. A stretch of silence goes on
+    // After each kReportEveryMs in which one of libcups's waits saw nothing
+    // come and could send nothing (onQuietPeriod). A stretch of silence goes on
     // from one call to the next while nothing moved between them. What the
     // connection read moves only between its waits, so this wait alone was
     // a whole period of silence; bytes of a document may have left during
@@ -162,13 +154,26 @@ private:
         progress_.quiet(quietSince_);
     }
 
-    static int stillWaiting(http_t*, void* data)
+    // Whether its wait goes on: while the window waits, which decides when
+    // it has waited long enough; after the window gave up, only for an
+    // answer that must be heard, for kLateAnswerMs of silence; never once the
+    // program, ending, has no more time for it.
+    bool waitsOn() const
+    {
+        if (progress_.timeUp())
+            return false;
+        if (!progress_.abandoned())
+            return true;
+        return mustHear && progress_.silentMs() < kLateAnswerMs;
+    }
+
+    // libcups calls it after each kReportEveryMs of silence in a wait: 1
+    // goes on waiting, 0 ends the wait.
+    static int onQuietPeriod(http_t*, void* data)
     {
         auto& c = *static_cast<Connection*>(data);
         c.confirmQuiet();
-        if (!c.progress_.abandoned())
-            return 1; // the window decides when it has waited long enough
-        return c.mustHear && c.progress_.silentMs() < kLateAnswerMs ? 1 : 0;
+        return c.waitsOn() ? 1 : 0;
     }
 
     Progress& progress_;
@@ -190,23 +195,9 @@ struct Answer {
     bool cancelConfirmed = false; // the job was cancelled
 };
 
-[[noreturn]] void cannotReach()
-{
-    noteAnswered(false);
-    throw FileError(QStringLiteral("The print system cannot be reached.\nNothing was printed."));
-}
-
 [[noreturn]] void refused(const QString& printer, const QString& reason)
 {
     throw FileError(QStringLiteral("The printer %1 did not take the print: %2\nNothing was printed.").arg(printer, reason));
-}
-
-// Tells the user and remembers it for the rest of the action.
-[[noreturn]] void tell(const QString& text)
-{
-    noteAnswered(false);
-    toldInThisAction = text;
-    throw FileError(text);
 }
 
 QString notAnswered()
@@ -229,42 +220,10 @@ QString mayStillPrint(const QString& what, const QString& printer)
     return what + QStringLiteral("\nIt may still print the job: see the queue of the printer %1.").arg(printer);
 }
 
-// Where the questions of the window's thread go, Qt's own redirected no more.
-Server server()
+// Where the questions of the window's thread go.
+Server currentServer()
 {
-    if (toldInThisAction)
-        throw FileError(*toldInThisAction);
-    redirect(false);
     return {QByteArray(cupsServer()), ippPort()};
-}
-
-using Question = std::function<void(Connection&, Answer&)>;
-
-// Asks the print system on a thread of its own and waits for the answer.
-// Throws FileError when the print system cannot be reached or does not
-// answer, or when the user cancels the wait.
-std::shared_ptr<Answer> ask(const QString& waitingFor, Question question)
-{
-    const Server where = server();
-    auto answer = std::make_shared<Answer>();
-    OutsideWait wait(kNoticeTitle, [where, answer, question = std::move(question)](Progress& progress) {
-        Connection c(where, progress);
-        if (!c.http())
-            return;
-        answer->reached = true;
-        question(c, *answer);
-        if (answer->error.isEmpty())
-            answer->error = fromCups(cupsLastErrorString());
-    });
-    switch (wait.wait(waitingFor)) {
-    case OutsideWait::End::Done: break;
-    case OutsideWait::End::Cancelled: tell(nothingPrinted(cancelled()));
-    case OutsideWait::End::Silent: tell(nothingPrinted(notAnswered()));
-    }
-    if (!answer->reached)
-        cannotReach();
-    noteAnswered(true);
-    return answer;
 }
 
 QString option(const cups_dest_t& dest, const char* name)
@@ -367,9 +326,10 @@ bool cancelJob(const Server& where, Progress& progress, const QByteArray& printe
 }
 
 // The work of a print: the job is created only while the window still
-// waits, and cancelled once the window has given up on it or where its
-// document did not go whole. The file is removed in any case.
-void hand(const Server& where, Progress& progress, const QByteArray& printer, const QByteArray& title, const QString& file,
+// waits, its document sent, and the job cancelled once the window has given
+// up on it or where its document did not go whole. The file is removed in
+// any case.
+void createAndSendJob(const Server& where, Progress& progress, const QByteArray& printer, const QByteArray& title, const QString& file,
           const QList<QPair<QByteArray, QByteArray>>& options, Answer& a)
 {
     const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
@@ -391,6 +351,7 @@ void hand(const Server& where, Progress& progress, const QByteArray& printer, co
         a.error = fromCups(cupsLastErrorString());
         return;
     }
+    progress.undoable();
     a.taken = !progress.abandoned() && sendDocument(c, progress, printer, a.job, title, file, a);
     if (a.taken && progress.settle())
         return;
@@ -424,78 +385,132 @@ std::optional<QPageSize::PageSizeId> paperOfMedia(const QString& media)
     return id;
 }
 
-void newAction()
+Action::Action()
 {
-    toldInThisAction.reset();
-    defaultInThisAction.reset();
-    lastAnswered = true;
-    redirect(false);
+    redirectQt(false);
 }
 
-Printer defaultPrinter()
+void Action::nothingToldYet()
 {
-    if (defaultInThisAction)
-        return *defaultInThisAction;
-    const auto a = ask(QStringLiteral("Waiting for the print system"),
-                       [](Connection& c, Answer& a) { readDestination(c.http(), {}, {}, a); });
-    if (!a->found)
+    if (told_)
+        throw FileError(*told_);
+    redirectQt(false);
+}
+
+void Action::failRestOfAction(Unasked why, const QString& text)
+{
+    unasked_ = why;
+    told_ = text;
+    redirectQt(true);
+    throw FileError(text);
+}
+
+void Action::cannotReach()
+{
+    unasked_ = Unasked::CannotBeReached;
+    redirectQt(true);
+    throw FileError(QStringLiteral("The print system cannot be reached.\nNothing was printed."));
+}
+
+void Action::answered()
+{
+    unasked_.reset();
+    redirectQt(false);
+}
+
+std::optional<Printer> Action::askForPrinter(const QString& waitingFor, const QString& name, QString& error)
+{
+    nothingToldYet();
+    const Server where = currentServer();
+    const auto [printer, instance] = nameAndInstance(name);
+    auto answer = std::make_shared<Answer>();
+    OutsideWait wait(kNoticeTitle, [where, answer, printer, instance](Progress& progress) {
+        Connection c(where, progress);
+        if (!c.http())
+            return;
+        answer->reached = true;
+        readDestination(c.http(), printer, instance, *answer);
+        if (answer->error.isEmpty())
+            answer->error = fromCups(cupsLastErrorString());
+    });
+    switch (wait.wait(waitingFor)) {
+    case OutsideWait::End::Done: break;
+    case OutsideWait::End::Cancelled: failRestOfAction(Unasked::Cancelled, nothingPrinted(cancelled()));
+    case OutsideWait::End::Silent: failRestOfAction(Unasked::DidNotAnswer, nothingPrinted(notAnswered()));
+    }
+    if (!answer->reached)
+        cannotReach();
+    answered();
+    if (!answer->found) {
+        error = answer->error;
+        return std::nullopt;
+    }
+    return answer->printer;
+}
+
+Printer Action::defaultPrinter()
+{
+    if (default_)
+        return *default_;
+    QString error;
+    const std::optional<Printer> printer = askForPrinter(QStringLiteral("Waiting for the print system"), {}, error);
+    if (!printer)
         throw FileError(QStringLiteral("No default printer is set up."));
-    defaultInThisAction = a->printer;
-    return a->printer;
+    default_ = printer;
+    return *printer;
 }
 
-Printer defaultPrinterTakingJobs()
+Printer Action::defaultPrinterTakingJobs()
 {
     return takingJobs(defaultPrinter());
 }
 
-Printer printerTakingJobs(const QString& name)
+Printer Action::printerTakingJobs(const QString& name)
 {
-    const auto [printer, instance] = nameAndInstance(name);
-    const auto a = ask(waitingForPrinter(name), [printer, instance](Connection& c, Answer& a) {
-        readDestination(c.http(), printer, instance, a);
-    });
-    if (!a->found)
-        refused(name, a->error);
-    return takingJobs(a->printer);
+    QString error;
+    const std::optional<Printer> printer = askForPrinter(waitingForPrinter(name), name, error);
+    if (!printer)
+        refused(name, error);
+    return takingJobs(*printer);
 }
 
-bool answered()
-{
-    return lastAnswered;
-}
-
-void submit(const QString& printer, const QString& pdfFile, const QString& title,
-            const QList<QPair<QByteArray, QByteArray>>& options)
+void Action::submit(const QString& printer, const QString& pdfFile, const QString& title,
+                    const QList<QPair<QByteArray, QByteArray>>& options)
 {
     auto removeFile = qScopeGuard([&pdfFile] { QFile::remove(pdfFile); });
-    const Server where = server();
+    nothingToldYet();
+    const Server where = currentServer();
     const QByteArray name = nameAndInstance(printer).first;
     auto a = std::make_shared<Answer>();
     OutsideWait wait(kNoticeTitle, [where, name, job = title.toUtf8(), file = pdfFile, options, a](Progress& progress) {
-        hand(where, progress, name, job, file, options, *a);
+        createAndSendJob(where, progress, name, job, file, options, *a);
     });
     removeFile.dismiss(); // the work's now
-    switch (wait.wait(waitingForPrinter(printer))) {
-    case OutsideWait::End::Done:
+    const OutsideWait::End end = wait.wait(waitingForPrinter(printer));
+    if (end == OutsideWait::End::Done) {
         if (!a->reached)
             cannotReach();
-        noteAnswered(true);
+        answered();
         if (!a->taken)
             refused(printer, a->error);
         return;
-    case OutsideWait::End::Silent:
-        tell(wait.committed() ? mayStillPrint(notAnswered(), printer) : nothingPrinted(notAnswered()));
-    case OutsideWait::End::Cancelled:
-        if (!wait.committed())
-            tell(nothingPrinted(cancelled()));
-        // The job is being cancelled: waited for as long as the print
-        // system answers, or until the user cancels this wait too.
-        if (wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done
-            && (a->job <= 0 || a->cancelConfirmed))
-            tell(nothingPrinted(cancelled()));
-        tell(mayStillPrint(QStringLiteral("The print was cancelled, but the print system did not confirm it."), printer));
     }
+    const bool silent = end == OutsideWait::End::Silent;
+    const Unasked why = silent ? Unasked::DidNotAnswer : Unasked::Cancelled;
+    const QString what = silent ? notAnswered() : cancelled();
+    if (!wait.committed())
+        failRestOfAction(why, nothingPrinted(what));
+    // A job whose number did not come in 10 s of silence is the print
+    // system's to print; the work cancels it if its number comes late.
+    if (silent && !wait.undoable())
+        failRestOfAction(why, mayStillPrint(what, printer));
+    // The job is being cancelled: waited for as long as the print system
+    // answers, or until the user cancels this wait too.
+    if (wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done
+        && (a->job <= 0 || a->cancelConfirmed))
+        failRestOfAction(why, nothingPrinted(what));
+    failRestOfAction(why, mayStillPrint(silent ? what : QStringLiteral("The print was cancelled, but the print system did not confirm it."),
+                                        printer));
 }
 
 } // namespace vesk::reporting::print_system

@@ -14,12 +14,6 @@
 // Cancel, or by 10 s in which nothing was sent or received. The user is
 // then told that the print system did not answer, or that the print was
 // cancelled (FileError). Every question comes from the window's thread.
-//
-// What the user was told lasts one action (a Print, a Preview, the
-// preview's print): the rest of that action is told the same at once, and
-// Qt's own questions, which it asks on the window's thread without a limit
-// (its printer lists and the print dialog), go to no print system at all.
-// The next action asks again (newAction).
 namespace vesk::reporting::print_system {
 
 // A printer as the print system reports it.
@@ -34,33 +28,72 @@ struct Printer {
     bool accepting = true;
 };
 
-// A new action of the user's: what an earlier one was told is forgotten,
-// and the print system is asked again. Its default printer, once it has
-// answered in this action, is not asked again in it.
-void newAction();
+// One action of the user's that asks the print system (a Print, a Preview,
+// the preview's print), held by whoever runs it, on the window's thread.
+// What the user was told in it holds for the rest of it: a further question
+// is told the same at once, and Qt's own questions, which it asks on the
+// window's thread without a limit (its printer lists and the print dialog),
+// go to no print system at all until the next action begins. Its default
+// printer, once the print system has answered, is not asked again in it.
+class Action {
+public:
+    // Why the print system could not be asked.
+    enum class Unasked {
+        CannotBeReached,
+        DidNotAnswer,
+        Cancelled, // the user cancelled the wait
+    };
 
-// The default printer. Throws FileError when the print system cannot be
-// reached or does not answer, when the user cancels the wait, or when no
-// default printer is set up.
-Printer defaultPrinter();
-// The same, and throws FileError when it does not accept jobs now.
-Printer defaultPrinterTakingJobs();
+    // A new action: what an earlier one was told is forgotten, and Qt's own
+    // questions go to the print system again.
+    Action();
 
-// The named printer ("name" or "name/instance"). Throws FileError as
-// defaultPrinter(), when the printer is no longer set up, or when it does
-// not accept jobs now.
-Printer printerTakingJobs(const QString& name);
+    // The default printer. Throws FileError when the print system cannot be
+    // reached or does not answer, when the user cancels the wait, or when
+    // no default printer is set up.
+    Printer defaultPrinter();
+    // The same, and throws FileError when it does not accept jobs now.
+    Printer defaultPrinterTakingJobs();
+    // The named printer ("name" or "name/instance"). Throws FileError as
+    // defaultPrinter(), when the printer is no longer set up, or when it
+    // does not accept jobs now.
+    Printer printerTakingJobs(const QString& name);
 
-// Whether the print system answered the last question of this action.
-bool answered();
+    // Hands a PDF file to the printer as a job named `title`, with `options`
+    // (name and value), and removes the file. Throws FileError when the
+    // print system cannot be reached, does not answer or refuses the job,
+    // or when the user cancels the wait. A job whose number the print system
+    // gave is cancelled first, and the user told that nothing was printed
+    // once the print system confirmed it; else the message says that the
+    // print system may still print it.
+    void submit(const QString& printer, const QString& pdfFile, const QString& title,
+                const QList<QPair<QByteArray, QByteArray>>& options);
 
-// Hands a PDF file to the printer as a job named `title`, with `options`
-// (name and value), and removes the file. Throws FileError when the print
-// system cannot be reached, does not answer or refuses the job, or when the
-// user cancels the wait; a job the user is told was not printed is
-// cancelled, or the message says that the print system may still print it.
-void submit(const QString& printer, const QString& pdfFile, const QString& title,
-            const QList<QPair<QByteArray, QByteArray>>& options);
+    // Why the print system could not be asked its last question; none when
+    // it answered.
+    std::optional<Unasked> unasked() const { return unasked_; }
+
+private:
+    // The printer named (the default printer where `name` is empty) as the
+    // print system reports it; none where it has no such printer (`error`
+    // says why). Throws FileError where it could not be asked.
+    std::optional<Printer> askForPrinter(const QString& waitingFor, const QString& name, QString& error);
+    // Throws what the user was told in this action, if anything; else lets
+    // Qt's questions go to the print system again.
+    void nothingToldYet();
+    // The print system could not be asked: the user is told `text` (thrown),
+    // and the rest of the action the same at once.
+    [[noreturn]] void failRestOfAction(Unasked why, const QString& text);
+    // No print system listens: the user is told so (thrown); Qt's questions
+    // go nowhere.
+    [[noreturn]] void cannotReach();
+    // The print system answered the last question.
+    void answered();
+
+    std::optional<QString> told_;
+    std::optional<Printer> default_;
+    std::optional<Unasked> unasked_;
+};
 
 // The paper a print system's media name stands for ("iso_a4_210x297mm",
 // "na_letter_8.5x11in", "A4"); none for one the program does not know.

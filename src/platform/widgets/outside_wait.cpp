@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -37,7 +38,11 @@ struct OutsideWait::State {
     // Under `mutex`.
     Outcome outcome = Outcome::Open;
     bool committed = false;
+    bool undoable = false;
     bool ended = false;
+    // Set once the program, ending, has no more time for the work; read by
+    // the work, and polled by libraries it waits in.
+    alignas(std::atomic_ref<int>::required_alignment) int timeUp = 0;
 
     // Under `mutex`: the stretch of silence the work last confirmed, from
     // `quietFrom` to `quietSeen`; none (-1) once something moved.
@@ -103,6 +108,22 @@ bool OutsideWait::Progress::commit()
     return true;
 }
 
+void OutsideWait::Progress::undoable()
+{
+    std::lock_guard lock(state_.mutex);
+    state_.undoable = true;
+}
+
+bool OutsideWait::Progress::timeUp() const
+{
+    return std::atomic_ref<int>(state_.timeUp).load() != 0;
+}
+
+const int* OutsideWait::Progress::timeUpFlag() const
+{
+    return &state_.timeUp;
+}
+
 bool OutsideWait::Progress::settle()
 {
     std::lock_guard lock(state_.mutex);
@@ -113,12 +134,56 @@ bool OutsideWait::Progress::settle()
     return true;
 }
 
+namespace {
+
+// The thread of every work that has not been joined yet.
+struct Works {
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<OutsideWait::State> state;
+    };
+    std::mutex mutex;
+    std::list<Running> running;
+    bool endsWithTheApplication = false;
+
+    // Whatever still runs as the program's statics go.
+    ~Works() { OutsideWait::endAll(); }
+};
+
+Works& works()
+{
+    static Works all;
+    return all;
+}
+
+} // namespace
+
 OutsideWait::OutsideWait(QString title, Work work)
     : title_(std::move(title))
     , state_(std::make_shared<State>())
 {
+    Works& all = works();
+    std::lock_guard lock(all.mutex);
+    // The threads of works that have ended are done with.
+    for (auto it = all.running.begin(); it != all.running.end();) {
+        bool ended = false;
+        {
+            std::lock_guard stateLock(it->state->mutex);
+            ended = it->state->ended;
+        }
+        if (ended) {
+            it->thread.join();
+            it = all.running.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!all.endsWithTheApplication && QCoreApplication::instance()) {
+        qAddPostRoutine(&OutsideWait::endAll);
+        all.endsWithTheApplication = true;
+    }
     // The thread holds the state as long as it runs; the window may be gone.
-    std::thread([state = state_, work = std::move(work)] {
+    std::thread thread([state = state_, work = std::move(work)] {
         try {
             work(state->progress);
         } catch (...) {
@@ -129,7 +194,34 @@ OutsideWait::OutsideWait(QString title, Work work)
             state->outcome = State::Outcome::Settled;
         state->ended = true;
         state->changed.notify_all();
-    }).detach();
+    });
+    all.running.push_back({std::move(thread), state_});
+}
+
+void OutsideWait::endAll()
+{
+    Works& all = works();
+    std::list<Works::Running> ending;
+    {
+        std::lock_guard lock(all.mutex);
+        ending.swap(all.running);
+        all.endsWithTheApplication = false; // a later application hooks it again
+    }
+    for (Works::Running& work : ending) {
+        std::lock_guard lock(work.state->mutex);
+        if (work.state->outcome == State::Outcome::Open)
+            work.state->outcome = State::Outcome::Abandoned;
+    }
+    const qint64 graceEnds = nowMs() + kEndingGraceMs;
+    for (Works::Running& work : ending) {
+        std::unique_lock lock(work.state->mutex);
+        work.state->changed.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(0, graceEnds - nowMs())),
+                                     [&] { return work.state->ended; });
+    }
+    for (Works::Running& work : ending) {
+        std::atomic_ref<int>(work.state->timeUp).store(1);
+        work.thread.join();
+    }
 }
 
 OutsideWait::~OutsideWait()
@@ -143,6 +235,12 @@ bool OutsideWait::committed() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->committed;
+}
+
+bool OutsideWait::undoable() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->undoable;
 }
 
 namespace {
@@ -330,7 +428,13 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
     QGuiApplication::restoreOverrideCursor();
     QCoreApplication::instance()->removeEventFilter(&hold);
     delete notice.data();
-    return *end; // the loop ends only once it is decided
+    if (!end) {
+        // The loop was ended from outside, the program quitting: the window
+        // gives up as on Cancel.
+        cancelled = true;
+        end = decide();
+    }
+    return *end;
 }
 
 } // namespace vesk::widgets

@@ -20,15 +20,21 @@ namespace vesk::widgets {
 // clicked, and the close buttons of its windows, are held back. From
 // kNoticeAfterMs on a small notice says what is waited for: "Waiting for
 // the printer x: 12 of 480 kB sent." or "...: its answer, for 3 seconds.",
-// with Cancel.
+// with Cancel; Esc, its close button and Alt+F4 act as Cancel.
 //
 // The outcome is decided once, under one lock: either the work settles
 // first (the window reads its results), or the window gives up first (the
 // work learns it at its next report and undoes what it committed).
+//
+// No work outlives the program: as the application ends (endAll), every
+// work still running is given up and given kEndingGraceMs to finish what it
+// must (a cancel under way), then told that its time is up, and the program
+// waits for its thread to end.
 class OutsideWait {
 public:
     static constexpr int kSilenceMs = 10000;
     static constexpr int kNoticeAfterMs = 1000;
+    static constexpr int kEndingGraceMs = 3000;
     // The clock the wait measures by, in milliseconds.
     static qint64 nowMs();
 
@@ -60,10 +66,19 @@ public:
         // Before a step that cannot be taken back (a job handed over): true,
         // and the window learns that it was taken, unless it has given up.
         bool commit();
+        // What was committed can be undone from now on (the job's number
+        // came): a window that gives up can wait for the undo.
+        void undoable();
         // The work's results stand: true unless the window has given up,
         // after which the work must undo what it committed. The work ends
         // settled where it does not call this.
         bool settle();
+        // The program is ending and the time it gave the work is up: the
+        // work gives up whatever it still waits for.
+        bool timeUp() const;
+        // The same as a flag that a library polls while it waits (non-zero
+        // once time is up), for as long as the work runs.
+        const int* timeUpFlag() const;
 
     private:
         State& state_;
@@ -73,7 +88,8 @@ public:
 
     // Starts `work`. `title` is the notice's window title.
     OutsideWait(QString title, Work work);
-    // Gives up on work still running; it ends on its own.
+    // Gives up on work still running; it ends on its own, at the latest as
+    // the program ends (endAll).
     ~OutsideWait();
     OutsideWait(const OutsideWait&) = delete;
     OutsideWait& operator=(const OutsideWait&) = delete;
@@ -81,10 +97,19 @@ public:
     // Waits as described above; `waitingFor` leads the notice's text ("Waiting
     // for the printer x"). After Cancelled or Silent the work goes on: a
     // further call waits for it to end (to undo what it committed), the
-    // notice shown at once.
+    // notice shown at once. A wait whose event loop is ended from outside
+    // (the program quits) ends as Cancelled.
     End wait(const QString& waitingFor);
     // Whether the work committed before the window gave up.
     bool committed() const;
+    // Whether what the work committed can be undone, as the work has said
+    // so far (Progress::undoable).
+    bool undoable() const;
+
+    // Gives up every work still running, gives each kEndingGraceMs to end,
+    // then tells it that its time is up, and returns once every thread of
+    // theirs has ended. Runs on its own as the application ends.
+    static void endAll();
 
 private:
     QString title_;

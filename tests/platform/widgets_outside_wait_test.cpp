@@ -1,0 +1,119 @@
+// The wait for work done outside the program, on its own: how the window
+// gives up and what the work then learns, a wait ended from outside, and
+// what the wait leaves alone.
+#include "platform/widgets/outside_wait.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace vesk;
+using widgets::OutsideWait;
+
+namespace {
+
+// Work that keeps talking (never silent) until the window gives up or
+// `done` is set; then `then` runs on its thread.
+OutsideWait::Work busyUntil(std::shared_ptr<std::atomic<bool>> done, std::function<void(OutsideWait::Progress&)> then = {})
+{
+    return [done = std::move(done), then = std::move(then)](OutsideWait::Progress& progress) {
+        while (!progress.abandoned() && !*done) {
+            progress.activity();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (then)
+            then(progress);
+    };
+}
+
+// Esc on the notice as soon as it shows.
+void escOnTheNotice(QTimer& timer)
+{
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"outsideWait" && w->isVisible())
+                QTest::keyClick(w, Qt::Key_Escape);
+        }
+    });
+    timer.start();
+}
+
+// A work that comes to its step that cannot be taken back (a job handed
+// over) only after the user cancelled the wait: the step is refused, and the
+// window learns of no step taken.
+TEST(OutsideWait, AStepAfterTheWindowGaveUpIsRefused)
+{
+    struct Seen {
+        std::atomic<bool> tried{false};
+        std::atomic<bool> allowed{true};
+    };
+    auto seen = std::make_shared<Seen>();
+    QTimer esc;
+    escOnTheNotice(esc);
+    OutsideWait wait(QStringLiteral("Test"), busyUntil(std::make_shared<std::atomic<bool>>(false), [seen](OutsideWait::Progress& p) {
+                         seen->allowed = p.commit();
+                         seen->tried = true;
+                     }));
+    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the test")), OutsideWait::End::Cancelled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen->tried.load(); }, 10000));
+    EXPECT_FALSE(seen->allowed) << "a step taken after the user was told nothing was done";
+    EXPECT_FALSE(wait.committed());
+}
+
+// The program quits during a wait (its event loops ended from outside): the
+// wait ends as cancelled, decided as it ends: the work learns that the
+// window gave up while the wait is still there.
+TEST(OutsideWait, AWaitWhoseEventLoopIsEndedFromOutsideEndsAsCancelled)
+{
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    std::optional<OutsideWait::End> ended;
+    bool learned = false;
+    QTimer::singleShot(0, [&] {
+        OutsideWait wait(QStringLiteral("Test"), busyUntil(std::make_shared<std::atomic<bool>>(false),
+                                                           [abandoned](OutsideWait::Progress& p) { *abandoned = p.abandoned(); }));
+        QTimer::singleShot(OutsideWait::kNoticeAfterMs, [] { QCoreApplication::quit(); });
+        ended = wait.wait(QStringLiteral("Waiting for the test"));
+        learned = QTest::qWaitFor([&] { return abandoned->load(); }, 5000);
+    });
+    QCoreApplication::exec();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, OutsideWait::End::Cancelled);
+    EXPECT_TRUE(learned) << "the wait ended undecided";
+}
+
+// What is typed or clicked is held back during a wait, but menus and tool
+// tips close as they always do: none stays over the notice.
+TEST(OutsideWait, MenusAndToolTipsCloseDuringAWait)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    QToolTip::showText(window.mapToGlobal(QPoint(50, 50)), QStringLiteral("Tip"), &window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible() && QToolTip::isVisible(); }, 5000));
+
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    bool closed = false;
+    QTimer::singleShot(500, [&] {
+        menu.close();
+        QToolTip::hideText();
+        closed = QTest::qWaitFor([&] { return !menu.isVisible() && !QToolTip::isVisible(); }, 5000);
+        *done = true;
+    });
+    OutsideWait wait(QStringLiteral("Test"), busyUntil(done));
+    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the test")), OutsideWait::End::Done);
+    EXPECT_TRUE(closed) << "menu " << menu.isVisible() << ", tool tip " << QToolTip::isVisible();
+}
+
+} // namespace

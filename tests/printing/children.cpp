@@ -1,0 +1,102 @@
+#include "printing/children.h"
+
+#include "platform/errors.h"
+#include "platform/reporting/output.h"
+#include "platform/widgets/outside_wait.h"
+#include "printing/bulky_document.h"
+#include "printing/private_cups.h"
+#include "printing/slow_print_server.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace vesk::test {
+
+namespace {
+
+void say(const QString& line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+int hold()
+{
+    say(QStringLiteral("ready"));
+    QThread::sleep(600);
+    return 0;
+}
+
+int exitWhileCancelling(int cancelHeldMs, int argc, char** argv)
+{
+    QString told;
+    qint64 quitAt = -1;
+    // The print server outlives the program's application, as a real one
+    // does.
+    SlowPrintServer slow;
+    slow.stallRequestsAfter(3000);
+    slow.holdAnswersTo(0x0008, cancelHeldMs); // Cancel-Job
+    {
+        QApplication app(argc, argv);
+        RecordingMessages messages;
+        reporting::QtReportOutput output(messages);
+        const reporting::Document doc = bulkyDocument(1);
+        bool escaped = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != u"outsideWait" || !w->isVisible())
+                    continue;
+                const QString text = w->findChild<QLabel*>(QStringLiteral("waitText"))->text();
+                if (!escaped && text.startsWith(QStringLiteral("Waiting for the printer"))) {
+                    escaped = true;
+                    QTest::keyClick(w, Qt::Key_Escape);
+                } else if (quitAt < 0 && text.startsWith(QStringLiteral("Cancelling the print"))) {
+                    quitAt = widgets::OutsideWait::nowMs();
+                    QCoreApplication::quit();
+                }
+            }
+        });
+        watch.start();
+        // The print runs in the program's event loop, as a click's does.
+        QTimer::singleShot(0, [&] {
+            try {
+                output.printerPaperForPrint();
+                output.print(doc);
+            } catch (const VeskError& e) {
+                told = e.text();
+            }
+        });
+        QApplication::exec();
+    } // the application ends
+    const qint64 ended = widgets::OutsideWait::nowMs();
+    say(QStringLiteral("told: ") + QString(told).replace(u'\n', u'|'));
+    say(QStringLiteral("ended after %1 ms").arg(quitAt < 0 ? -1 : ended - quitAt));
+    QStringList states;
+    for (const int state : privateCups().jobStates())
+        states << QString::number(state);
+    say(QStringLiteral("job states: ") + states.join(u' '));
+    return 0;
+}
+
+} // namespace
+
+int runChild(const QString& name, int argc, char** argv)
+{
+    if (name == u"hold")
+        return hold();
+    if (name.startsWith(u"exit-while-cancelling="))
+        return exitWhileCancelling(name.section(u'=', 1).toInt(), argc, argv);
+    std::fprintf(stderr, "no such child: %s\n", qPrintable(name));
+    return 2;
+}
+
+} // namespace vesk::test
