@@ -109,13 +109,20 @@ struct ScanDesk : PackScanFixture {
         key(Qt::Key_Return);
     }
     QString shipKey() const { return kind == Window::NonB2b ? kInvoice : kShip; }
+    // The customer of the demo's shipment of this window.
+    QString customer() const { return kind == Window::NonB2b ? "KY" : "KX"; }
+    // Chosen by the reader, in the windows that have a customer field.
+    void chooseCustomer()
+    {
+        if (w->cboCustomer)
+            scan(customer());
+    }
 
     // The whole shipment by the reader, as the demo walks scan it: it ends
     // balanced with the focus in the box field.
     void scanShipment()
     {
-        if (w->cboCustomer)
-            scan(kind == Window::NonB2b ? "KY" : "KX");
+        chooseCustomer();
         scan(label(shipKey(), 1, 2));
         for (int n : {1, 2}) {
             scan(innerBoxId("LOT0000001", n));
@@ -229,8 +236,7 @@ TEST(ScanWindowFocus, WhileTheOrderIsOpenAnEmptyBoxFieldKeepsTheOperator)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ScanDesk d(c);
-        if (d.w->cboCustomer)
-            d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.chooseCustomer();
         d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
         d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
         d.scan("Q100");
@@ -287,7 +293,7 @@ TEST(ScanWindowFocus, TheKeyInTheShipFieldIsLookedUpAgainOnceTheCustomerOrTheTic
             if (c.window == Window::B2b)
                 d.addPickList("PL-B2B-1", "INV261200051", PackScanFixture::kShip, 350,
                               {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
-            const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
+            const QString customer = d.customer();
             d.scan(customer);
             d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
             ASSERT_EQ(d.focus(), d.w->txtBoxId);
@@ -367,8 +373,7 @@ TEST(ScanWindowFocus, ALabelWhoseLookUpFailedOnAHeldFileLoadsTheShipmentWhenLeft
         for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
             SCOPED_TRACE(testing::Message() << c.name << (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
             ScanDesk d(c);
-            if (d.w->cboCustomer)
-                d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+            d.chooseCustomer();
             const QString label = PackScanFixture::label(d.shipKey(), 1, 2);
             d.t.db().setBusyTimeout(50);
             {
@@ -433,8 +438,7 @@ TEST(ScanWindowFocus, ANextBoxWhoseLookUpCouldNotFinishShowsNoQuantitiesOfTheBox
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ScanDesk d(c);
-        if (d.w->cboCustomer)
-            d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.chooseCustomer();
         d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
         for (int n : {1, 2}) {
             d.scan(PackScanFixture::innerBoxId("LOT0000001", n));
@@ -485,9 +489,8 @@ TEST(ScanWindowFocus, ALabelInLowerCaseResumesTheScansOfItsJournal)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ScanDesk d(c);
-        const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
-        if (d.w->cboCustomer)
-            d.scan(customer);
+        const QString customer = d.customer();
+        d.chooseCustomer();
         d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
         d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
         d.scan("Q100");
@@ -541,7 +544,7 @@ TEST(ScanWindowFocus, ABoxWaitingForItsQuantityIsCheckedAgainOnceTheCustomerChan
             continue;
         SCOPED_TRACE(c.name);
         ScanDesk d(c);
-        d.scan(c.window == Window::NonB2b ? "KY" : "KX");
+        d.scan(d.customer());
         d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
         d.scan(PackScanFixture::innerBoxId("LOT0000001", 1));
         ASSERT_EQ(d.focus(), d.w->txtQty);
@@ -577,9 +580,8 @@ TEST(ScanWindowFocus, AfterAPassThroughTheShipFieldTheNextInnerBoxIsTaken)
                 continue;
             SCOPED_TRACE(testing::Message() << c.name << (customerAgain ? ", customer emptied and chosen again" : ""));
             ScanDesk d(c);
-            const QString customer = c.window == Window::NonB2b ? "KY" : "KX";
-            if (d.w->cboCustomer)
-                d.scan(customer);
+            const QString customer = d.customer();
+            d.chooseCustomer();
             d.scan(PackScanFixture::label(d.shipKey(), 1, 2));
             ASSERT_EQ(d.focus(), d.w->txtBoxId);
             if (customerAgain) {
