@@ -10,7 +10,6 @@
 #include "platform/widgets/activation_step.h"
 #include "platform/widgets/appearance.h"
 #include "platform/widgets/keys.h"
-#include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 

@@ -5,7 +5,6 @@
 #include "frame/shared_procedures.h"
 #include "picking_list/services.h"
 #include "platform/widgets/keys.h"
-#include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
 #include "platform/widgets/validated_field.h"
 
