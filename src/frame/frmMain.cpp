@@ -92,6 +92,16 @@ void frmMain::runCommand(const QString& itemName)
     }
 }
 
+frmMain::~frmMain()
+{
+    // Those in the MDI area go with it; a window of its own has no parent
+    // that would take it.
+    for (const QPointer<QWidget>& w : std::as_const(open_)) {
+        if (w && !w->parentWidget())
+            delete w.data();
+    }
+}
+
 bool frmMain::checkRight(int index)
 {
     if (rights::allows(ctx_.state.loginId, ctx_.state.userRights, index))

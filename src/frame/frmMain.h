@@ -20,6 +20,8 @@ class frmMain : public QMainWindow {
 public:
     // `items` are the menu bar the composition root built, in its order.
     frmMain(AppContext& ctx, const WindowRegistry& windows, QList<MenuItem> items, QWidget* parent = nullptr);
+    // The windows of their own that it opened end with it.
+    ~frmMain() override;
 
     const QList<MenuItem>& menuItems() const { return menuBar_; }
 

@@ -203,6 +203,10 @@ frmStockRotation* frmStockRotationList::openNoteWindow()
         return nullptr;
     }
     note_ = new frmStockRotation(ctx_);
+    // A window of its own, which ends with the main window all the same.
+    if (QWidget* main = window(); main != this) {
+        connect(main, &QObject::destroyed, note_, [note = note_.data()] { delete note; });
+    }
     return note_;
 }
 

@@ -90,7 +90,7 @@ struct ShellFixture : ::testing::Test {
     // outside the main window too.
     void TearDown() override
     {
-        if (frmMain* m = main()) {
+        if (frmMain* m = shell ? main() : nullptr) {
             for (const MenuItem& item : referenceMenuBar()) {
                 if (QWidget* w = item.window.isEmpty() ? nullptr : m->openInstance(item.window))
                     w->close();
@@ -335,6 +335,24 @@ TEST_F(ShellFixture, LogoutThenTheSameUserFindsEverythingAndAnotherLosesWhatThey
     EXPECT_FALSE(qa2);  // bob may not open QA2
     EXPECT_TRUE(dim);   // but may keep the dimensions
     EXPECT_EQ(main()->openInstance("frmQA2"), nullptr);
+}
+
+// The windows of their own that the main window opened end with it, open
+// or closed (its deletion not yet run), also where the program did not
+// quit first.
+TEST_F(ShellFixture, WindowsOfTheirOwnEndWithTheMainWindow)
+{
+    typeSignIn("anna", "a");
+    main()->runCommand("mnuInvoice");
+    main()->runCommand("mnuPickingList");
+    const QPointer<QWidget> invoice = main()->openInstance("frmInvoice");
+    const QPointer<QWidget> list = main()->openInstance("frmPickingList");
+    ASSERT_TRUE(invoice && list);
+    EXPECT_EQ(invoice->parentWidget(), nullptr);
+    list->close();
+    shell.reset();
+    EXPECT_FALSE(invoice);
+    EXPECT_FALSE(list);
 }
 
 TEST_F(ShellFixture, UserWithoutRightsStillOpensUnguardedWindows)

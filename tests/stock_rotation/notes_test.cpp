@@ -1,7 +1,12 @@
 #include "rotation_fixture.h"
 
 #include "platform/db/database.h"
+#include "stock_rotation/frmStockRotation.h"
+#include "stock_rotation/frmStockRotationList.h"
 #include "stock_rotation/rotation_reports.h"
+#include "support/mdi_desk.h"
+
+#include <QPointer>
 
 using namespace vesk;
 using namespace vesk::stock_rotation;
@@ -420,3 +425,20 @@ TEST(StockRotationNotes, AnotherSaveRightAfterMineIsNeverTakenForMine)
     EXPECT_EQ(f.count("tQA2_STOCK_ROTATION_DETAILS"), 2);
     EXPECT_EQ(f.marks("A2"), QList<int>{1});
 }
+
+// The note window that the list opens is a window of its own, yet it ends
+// with the main window that holds the list.
+TEST(StockRotationNotes, TheNoteWindowEndsWithTheMainWindow)
+{
+    RotationFixture f;
+    auto desk = std::make_unique<test::MdiDesk>();
+    auto* list = new frmStockRotationList(f.t.ctx());
+    desk->open(list);
+    list->cmdAdd_Click();
+    const QPointer<frmStockRotation> note = list->noteWindow();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->parentWidget(), nullptr);
+    desk.reset();
+    EXPECT_FALSE(note);
+}
+
