@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
+#include "platform/reporting/print_system.h"
 #include "printing/bulky_document.h"
 #include "printing/private_cups.h"
 #include "printing/slow_print_server.h"
@@ -48,6 +49,10 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 
 #include <algorithm>
@@ -899,7 +904,9 @@ TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
 
 // A printer that is there and accepts jobs, but cannot print what the
 // program sends (it takes raster pictures only): the spooler refuses the
-// job as it is handed over, and the print dialog's Print says so.
+// job as it is handed over, and the print dialog's Print says so. Nothing
+// was printed once the print system confirmed the job's cancel; where the
+// answer to the cancel does not come, it may still print.
 TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 {
     privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, false);
@@ -907,14 +914,118 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
         privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
         privateCups().removePrinter(QStringLiteral("vesk-raster"));
     });
-    const int lastJob = lastJobNumber();
-    reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
-    dialog.cmdPrint_Click(1);
-    ASSERT_EQ(t.messages().shown.size(), 1);
-    EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The printer vesk-raster did not take the print: Unsupported "
-                                                         "document-format \"application/pdf\".\nNothing was printed."));
-    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    const QString refusal = QStringLiteral("The printer vesk-raster did not take the print: Unsupported document-format "
+                                           "\"application/pdf\".\n");
+    struct Case {
+        const char* what;
+        bool cancelAnswered;
+        QString told;
+    };
+    const Case cases[] = {
+        {"the cancel confirmed", true, refusal + QStringLiteral("Nothing was printed.")},
+        {"the cancel's answer lost", false,
+         refusal + QStringLiteral("It may still print the job: see the queue of the printer vesk-raster.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        if (!c.cancelAnswered)
+            slow.dropAnswersTo(0x0008); // Cancel-Job
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
+}
+
+// A print server whose connection ends while the job's document goes,
+// without an answer (restarted, say): the program asks the print system
+// what became of the job. One that stopped taking the document after its
+// first 3,000 bytes and closed the connection both ways 3 s later holds a
+// job without its document: the job is cancelled and the user told, once
+// the print system has confirmed the cancel, that nothing was printed,
+// without waiting for silence. One that took the document whole and closed
+// the connection before its answer prints the job, and nothing is told.
+TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(test::SlowPrintServer&)> server;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"cut after 3,000 bytes", [](test::SlowPrintServer& s) { s.cutRequestsAfter(3000, 3000); }, false},
+        {"the document's answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0006); }, true}, // Send-Document
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        c.server(slow);
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        QList<QList<int>> statesWhenTold;
+        t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { statesWhenTold << jobStatesAfter(lastJob); };
+        QElapsedTimer took;
+        took.start();
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        EXPECT_LT(took.elapsed(), widgets::OutsideWait::kSilenceMs) << "waited for silence";
+        if (c.printed) {
+            EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+            EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_COMPLETED}; }, 15000))
+                << ::testing::PrintToString(jobStatesAfter(lastJob));
+            before_ += 1;
+        } else {
+            ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+            EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
+            EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
+            EXPECT_TRUE(nothingPrintedAfter(lastJob));
+        }
+        t.messages().whenShown = {};
+    }
+}
+
+// A print server that holds its answer to the job's document while the job
+// prints: a cancel, the user's (Esc once the job has printed) or the
+// program's after 10 s of silence, is refused by the print system, and the
+// user is told that the print had gone to the printer, never that it was
+// cancelled.
+TEST_F(Printing, ACancelRefusedForAJobThatPrintedIsToldAsPrinted)
+{
+    struct Case {
+        const char* what;
+        bool esc;
+        QString told;
+    };
+    const Case cases[] = {
+        {"Esc", true, QStringLiteral("The print had already gone to the printer vesk-a4: it could not be cancelled.")},
+        {"silence", false,
+         QStringLiteral("The print system did not answer in time, but the print had already gone to the printer vesk-a4.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        slow.holdAnswersTo(0x0006, 3600 * 1000); // Send-Document
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        // Esc on the wait for the answer, not on the wait for the cancel.
+        NoticeWatch watch([&](const QString& text) {
+            return c.esc && text.startsWith(QStringLiteral("Waiting for the printer"))
+                   && jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_COMPLETED};
+        });
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_COMPLETED});
+        EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+        before_ += 1;
+    }
 }
 
 } // namespace
@@ -1123,6 +1234,50 @@ TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWith
         else
             EXPECT_GE(endedMs, kGrace - 100) << "the cancel was not given its time";
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the notice counts as taken by the print system leaves out the bytes
+// that libcups still holds in its own write buffer (a piece smaller than
+// that buffer waits there) and those in the socket that the other side has
+// not read yet.
+TEST(PrintSystemConnection, BytesStillOnThisSideAreNotCountedAsTaken)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("peer.sock")));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    http_t* http = httpConnect2(path.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    ASSERT_NE(http, nullptr);
+    const int peer = ::accept(listener, nullptr, nullptr);
+    const auto close = qScopeGuard([&] {
+        httpClose(http);
+        ::close(peer);
+        ::close(listener);
+    });
+    ASSERT_GE(peer, 0);
+
+    const QByteArray piece(1000, 'x');
+    ASSERT_EQ(httpWrite2(http, piece.constData(), static_cast<size_t>(piece.size())), piece.size());
+    ASSERT_EQ(httpGetPending(http), static_cast<size_t>(piece.size())) << "libcups holds a small piece";
+    EXPECT_EQ(reporting::print_system::documentBytesTaken(http, piece.size()), 0) << "in libcups's buffer";
+    ASSERT_EQ(httpFlushWrite(http), piece.size());
+    EXPECT_EQ(reporting::print_system::documentBytesTaken(http, piece.size()), 0) << "in the socket, unread";
+    QByteArray read(piece.size(), '\0');
+    qsizetype got = 0;
+    while (got < read.size()) {
+        const ssize_t n = ::recv(peer, read.data() + got, static_cast<size_t>(read.size() - got), 0);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(reporting::print_system::documentBytesTaken(http, piece.size()), piece.size()) << "read by the other side";
 }
 
 } // namespace

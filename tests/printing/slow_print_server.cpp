@@ -61,6 +61,7 @@ struct SlowPrintServer::Link {
     double answerAllowance = 0; // bytes of an answer that may go now, at a set rate
     int answerRate = 0;
     bool answering = false; // an answer began since the program last sent
+    bool interim = false;   // it is a "100 Continue"
     bool serverClosed = false;
     qint64 answerBeganAt = 0;
     int answerTo = 0; // the operation the answer under way answers
@@ -74,6 +75,7 @@ struct SlowPrintServer::Link {
     QByteArray ipp;
     int operation = 0;
     qint64 requestBytes = 0; // of the request under way, so far
+    qint64 stalledAt = -1;   // when the request under way stalled
 
     ~Link()
     {
@@ -183,7 +185,19 @@ void SlowPrintServer::passAt(int bytesPerSecond)
 
 void SlowPrintServer::stallRequestsAfter(int bytes)
 {
+    cutAfterMs_ = 0;
     stallAfter_ = bytes;
+}
+
+void SlowPrintServer::cutRequestsAfter(int bytes, int closeAfterMs)
+{
+    cutAfterMs_ = closeAfterMs;
+    stallAfter_ = bytes;
+}
+
+void SlowPrintServer::dropAnswersTo(int operation)
+{
+    dropAnswersTo_ = operation;
 }
 
 void SlowPrintServer::passAnswersToAt(int operation, int bytesPerSecond)
@@ -244,6 +258,14 @@ void SlowPrintServer::run()
         for (auto it = links.begin(); it != links.end();) {
             Link& l = *it;
             bool done = false;
+            if (mayTake(l) > 0) {
+                l.stalledAt = -1;
+            } else if (l.stalledAt < 0) {
+                l.stalledAt = now;
+            } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
+                it = links.erase(it); // closed both ways
+                continue;
+            }
             if (rate > 0)
                 l.allowance = std::min<double>(l.allowance + rate * (now - last) / 1000.0, std::max(1, rate / 10));
             const qint64 may = std::min(rate > 0 ? static_cast<qint64>(l.allowance) : qint64(sizeof buffer), mayTake(l));
@@ -262,12 +284,27 @@ void SlowPrintServer::run()
             }
             const ssize_t n = l.serverClosed ? 0 : ::recv(l.server, buffer, sizeof buffer, 0);
             if (n > 0) {
-                if (!l.answering) {
+                // A "100 Continue" is no answer yet: the answer begins with
+                // what follows it, here or later.
+                const QByteArray data = QByteArray::fromRawData(buffer, n);
+                const bool beforeAnswer = !l.answering || l.interim;
+                qsizetype at = 0;
+                while (beforeAnswer && data.mid(at).startsWith("HTTP/1.1 100 ")) {
+                    const qsizetype end = data.indexOf("\r\n\r\n", at);
+                    at = end < 0 ? n : end + 4;
+                }
+                const bool answerBegins = beforeAnswer && at < n;
+                if (!l.answering || answerBegins) {
                     l.answering = true;
+                    l.interim = !answerBegins;
                     l.answerBeganAt = now;
                     l.answerTo = l.operation;
                     l.answerRate = answerRateFor(l.answerTo);
                     l.answerAllowance = 0;
+                }
+                if (!l.interim && l.answerTo == dropAnswersTo_) {
+                    it = links.erase(it); // closed both ways
+                    continue;
                 }
                 l.toClient.append(buffer, n);
             } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {

@@ -13,9 +13,10 @@ namespace vesk::test {
 // A print server of the tests' own that answers slowly: a socket in front
 // of the private print system that passes everything on, on a thread of its
 // own, and holds each answer for a while (a loaded print server), passes
-// what the program sends at a set rate (a slow link), or stops taking a
-// request in the middle (a stalled upload). The program asks it for as long
-// as it lives (CUPS_SERVER), Qt included.
+// what the program sends at a set rate (a slow link), stops taking a
+// request in the middle (a stalled upload), or ends a connection without
+// an answer (a print server restarted). The program asks it for as long as
+// it lives (CUPS_SERVER), Qt included.
 class SlowPrintServer {
 public:
     SlowPrintServer();
@@ -38,6 +39,13 @@ public:
     // Takes no more than the first `bytes` of each request (0: all of it):
     // a longer one, a job's document, stalls there for good.
     void stallRequestsAfter(int bytes);
+    // As stallRequestsAfter, and closes the connection both ways `closeAfterMs`
+    // after a request stalled, without an answer.
+    void cutRequestsAfter(int bytes, int closeAfterMs);
+    // Closes the connection both ways where the answer to one IPP operation
+    // begins, without passing it on: the print system did the request, the
+    // program never hears so. A "100 Continue" before the answer still goes.
+    void dropAnswersTo(int operation);
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
 
@@ -57,6 +65,8 @@ private:
     std::map<int, int> answerRateByOperation_;
     std::atomic<int> rate_{0};
     std::atomic<int> stallAfter_{0};
+    std::atomic<int> cutAfterMs_{0};
+    std::atomic<int> dropAnswersTo_{0};
     std::atomic<qint64> taken_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -129,8 +129,7 @@ private:
 
     Trace trace() const
     {
-        return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_),
-                std::max<qint64>(0, written - static_cast<qint64>(httpGetPending(http_)) - unsentBytes(httpGetFd(http_)))};
+        return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_), documentBytesTaken(http_, written)};
     }
 
     // After each kReportEveryMs in which one of libcups's waits saw nothing
@@ -183,6 +182,13 @@ private:
     qint64 lastQuiet_ = 0;
 };
 
+// What the print system said to the cancel of a job.
+enum class Cancelled {
+    Unconfirmed, // no answer, or a refusal for another reason
+    Yes,
+    AlreadyPrinted, // refused: the job had printed, or was printing past cancel
+};
+
 // What a question brought back. Written by the work; read by the window
 // once the wait is done.
 struct Answer {
@@ -191,13 +197,25 @@ struct Answer {
     QString error;
     Printer printer;
     int job = 0;
-    bool taken = false;          // the job and its document, whole
-    bool cancelConfirmed = false; // the job was cancelled
+    bool taken = false;      // the job holds its document whole, as the print system said
+    bool unanswered = false; // the exchange of its document ended without the print system's answer
+    Cancelled cancel = Cancelled::Unconfirmed;
 };
 
+QString didNotTake(const QString& printer, const QString& reason)
+{
+    return QStringLiteral("The printer %1 did not take the print: %2").arg(printer, reason);
+}
+
+QString nothingPrinted(const QString& what)
+{
+    return what + QStringLiteral("\nNothing was printed.");
+}
+
+// Refused before anything of the job was there to print.
 [[noreturn]] void refused(const QString& printer, const QString& reason)
 {
-    throw FileError(QStringLiteral("The printer %1 did not take the print: %2\nNothing was printed.").arg(printer, reason));
+    throw FileError(nothingPrinted(didNotTake(printer, reason)));
 }
 
 QString notAnswered()
@@ -208,11 +226,6 @@ QString notAnswered()
 QString cancelled()
 {
     return QStringLiteral("The print was cancelled.");
-}
-
-QString nothingPrinted(const QString& what)
-{
-    return what + QStringLiteral("\nNothing was printed.");
 }
 
 QString mayStillPrint(const QString& what, const QString& printer)
@@ -290,45 +303,174 @@ Printer takingJobs(const Printer& printer)
     return printer;
 }
 
+// How a document went.
+enum class Handed {
+    Taken,      // the print system answered that it took it whole
+    Refused,    // it answered no, or the document could not go (`error` says why)
+    Unanswered, // the exchange ended without its answer
+    Stopped,    // the window gave up on it
+};
+
+// The print system's own answer to the request under way on `http`; none
+// where the exchange ended without one (the connection closed, silence).
+// libcups then leaves this thread's last status as an earlier request set
+// it, so only the answer itself can say yes.
+std::optional<ipp_status_t> answerTo(http_t* http, const QByteArray& resource, QString& message)
+{
+    ipp_t* response = cupsGetResponse(http, resource.constData());
+    if (!response)
+        return std::nullopt;
+    const ipp_status_t status = ippGetStatusCode(response);
+    message = fromCups(cupsLastErrorString());
+    ippDelete(response);
+    return status;
+}
+
+bool succeeded(ipp_status_t status)
+{
+    return status <= IPP_STATUS_OK_CONFLICTING;
+}
+
+// The request that asks for or acts on job `job` of `printer`, as libcups
+// builds its own.
+ipp_t* jobRequest(ipp_op_t operation, const Server& where, const QByteArray& printer, int job)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", where.port, "/printers/%s",
+                     printer.constData());
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+// A job as the print system holds it.
+struct JobState {
+    ipp_jstate_t state = IPP_JSTATE_HELD;
+    int documents = -1; // none said
+    bool incoming = false; // created, waiting for its documents
+
+    // It has its document and goes on to print, or has printed.
+    bool holdsDocument() const
+    {
+        const bool goesOn = state == IPP_JSTATE_PENDING || state == IPP_JSTATE_PROCESSING || state == IPP_JSTATE_STOPPED
+                            || state == IPP_JSTATE_COMPLETED;
+        return goesOn && (documents > 0 || (documents < 0 && !incoming));
+    }
+};
+
+// Asks the print system over `http` what became of a job; none where it
+// does not say.
+std::optional<JobState> askJobState(http_t* http, const Server& where, const QByteArray& printer, int job)
+{
+    ipp_t* request = jobRequest(IPP_OP_GET_JOB_ATTRIBUTES, where, printer, job);
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    std::optional<JobState> out;
+    if (response && succeeded(ippGetStatusCode(response))) {
+        if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+            JobState s;
+            s.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
+            if (ipp_attribute_t* documents = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+                s.documents = ippGetInteger(documents, 0);
+            if (ipp_attribute_t* reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+                s.incoming = ippContainsString(reasons, "job-incoming");
+            out = s;
+        }
+    }
+    ippDelete(response);
+    return out;
+}
+
 // Sends the document of a job that the print system has created, in
-// pieces, each reported. True when the print system took it whole.
-bool sendDocument(Connection& c, Progress& progress, const QByteArray& printer, int job, const QByteArray& title,
-                  const QString& file, Answer& a)
+// pieces, each reported, and reads the print system's answer to it.
+Handed sendDocument(Connection& c, Progress& progress, const QByteArray& printer, int job, const QByteArray& title,
+                    const QString& file, Answer& a)
 {
     QFile document(file);
     if (!document.open(QIODevice::ReadOnly)) {
         a.error = document.errorString();
-        return false;
+        return Handed::Refused;
     }
     c.total = std::max<qint64>(1, document.size());
     c.report();
-    if (cupsStartDocument(c.http(), printer.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return false;
+    // An HTTP status of the print system's refuses; a connection that
+    // failed, or an answer that came early, leaves it to the job's state.
+    const auto failed = [](http_status_t status) {
+        return status >= HTTP_STATUS_MULTIPLE_CHOICES && status != HTTP_STATUS_ERROR ? Handed::Refused : Handed::Unanswered;
+    };
+    if (const http_status_t status = cupsStartDocument(c.http(), printer.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1);
+        status != HTTP_STATUS_CONTINUE)
+        return failed(status);
     while (!document.atEnd()) {
         const QByteArray piece = document.read(kPieceBytes);
-        if (piece.isEmpty() || progress.abandoned())
-            return false;
-        if (cupsWriteRequestData(c.http(), piece.constData(), static_cast<size_t>(piece.size())) != HTTP_STATUS_CONTINUE)
-            return false;
+        if (progress.abandoned())
+            return Handed::Stopped;
+        if (piece.isEmpty()) {
+            a.error = document.errorString();
+            return Handed::Refused;
+        }
+        if (const http_status_t status = cupsWriteRequestData(c.http(), piece.constData(), static_cast<size_t>(piece.size()));
+            status != HTTP_STATUS_CONTINUE)
+            return failed(status);
         c.written += piece.size();
         c.report();
     }
-    return cupsFinishDocument(c.http(), printer.constData()) <= IPP_STATUS_OK_CONFLICTING;
+    QString message;
+    const std::optional<ipp_status_t> answer = answerTo(c.http(), "/printers/" + printer, message);
+    if (!answer)
+        return progress.abandoned() ? Handed::Stopped : Handed::Unanswered;
+    if (succeeded(*answer))
+        return Handed::Taken;
+    a.error = message;
+    return Handed::Refused;
 }
 
-// Cancels a job over a connection of its own; true when the print system
-// says it is cancelled.
-bool cancelJob(const Server& where, Progress& progress, const QByteArray& printer, int job)
+// Cancels a job over a connection of its own. A refusal is read by what
+// the print system then says of the job.
+Cancelled cancelJob(const Server& where, Progress& progress, const QByteArray& printer, int job)
 {
     Connection c(where, progress);
     c.mustHear = true;
-    return c.http() && cupsCancelJob2(c.http(), printer.constData(), job, 0) == IPP_STATUS_OK;
+    if (!c.http())
+        return Cancelled::Unconfirmed;
+    ipp_t* response = cupsDoRequest(c.http(), jobRequest(IPP_OP_CANCEL_JOB, where, printer, job), "/jobs/");
+    if (!response)
+        return Cancelled::Unconfirmed;
+    const bool done = succeeded(ippGetStatusCode(response));
+    ippDelete(response);
+    if (done)
+        return Cancelled::Yes;
+    const std::optional<JobState> now = askJobState(c.http(), where, printer, job);
+    if (!now)
+        return Cancelled::Unconfirmed;
+    switch (now->state) {
+    case IPP_JSTATE_CANCELED: return Cancelled::Yes;
+    case IPP_JSTATE_PROCESSING:
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_COMPLETED: return Cancelled::AlreadyPrinted;
+    default: return Cancelled::Unconfirmed;
+    }
+}
+
+// Whether a job whose document got no answer holds it, asked over a
+// connection of its own.
+bool holdsDocument(const Server& where, Progress& progress, const QByteArray& printer, int job)
+{
+    Connection c(where, progress);
+    if (!c.http())
+        return false;
+    const std::optional<JobState> now = askJobState(c.http(), where, printer, job);
+    return now && now->holdsDocument();
 }
 
 // The work of a print: the job is created only while the window still
 // waits, its document sent, and the job cancelled once the window has given
-// up on it or where its document did not go whole. The file is removed in
-// any case.
+// up on it or where the print system did not take its document. A document
+// whose exchange ended without an answer counts as taken only where the
+// print system says the job holds it. The file is removed in any case.
 void createAndSendJob(const Server& where, Progress& progress, const QByteArray& printer, const QByteArray& title, const QString& file,
           const QList<QPair<QByteArray, QByteArray>>& options, Answer& a)
 {
@@ -352,16 +494,28 @@ void createAndSendJob(const Server& where, Progress& progress, const QByteArray&
         return;
     }
     progress.undoable();
-    a.taken = !progress.abandoned() && sendDocument(c, progress, printer, a.job, title, file, a);
+    Handed handed = progress.abandoned() ? Handed::Stopped : sendDocument(c, progress, printer, a.job, title, file, a);
+    if (handed == Handed::Unanswered) {
+        a.unanswered = true;
+        if (holdsDocument(where, progress, printer, a.job))
+            handed = Handed::Taken;
+    }
+    // Set before it settles: the window reads it as soon as it has.
+    a.taken = handed == Handed::Taken;
     if (a.taken && progress.settle())
         return;
-    if (a.error.isEmpty())
-        a.error = fromCups(cupsLastErrorString());
     a.taken = false;
-    a.cancelConfirmed = cancelJob(where, progress, printer, a.job);
+    if (handed == Handed::Refused && a.error.isEmpty())
+        a.error = fromCups(cupsLastErrorString());
+    a.cancel = cancelJob(where, progress, printer, a.job);
 }
 
 } // namespace
+
+qint64 documentBytesTaken(http_t* http, qint64 written)
+{
+    return std::max<qint64>(0, written - static_cast<qint64>(httpGetPending(http)) - unsentBytes(httpGetFd(http)));
+}
 
 std::optional<QPageSize::PageSizeId> paperOfMedia(const QString& media)
 {
@@ -491,9 +645,17 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
         if (!a->reached)
             cannotReach();
         answered();
-        if (!a->taken)
+        if (a->taken)
+            return;
+        if (a->job <= 0)
             refused(printer, a->error);
-        return;
+        // The job did not take its document: told by what became of it.
+        const QString what = a->unanswered ? notAnswered() : didNotTake(printer, a->error);
+        switch (a->cancel) {
+        case Cancelled::Yes: throw FileError(nothingPrinted(what));
+        case Cancelled::AlreadyPrinted: return; // it printed after all
+        case Cancelled::Unconfirmed: throw FileError(mayStillPrint(what, printer));
+        }
     }
     const bool silent = end == OutsideWait::End::Silent;
     const Unasked why = silent ? Unasked::DidNotAnswer : Unasked::Cancelled;
@@ -506,9 +668,17 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
         failRestOfAction(why, mayStillPrint(what, printer));
     // The job is being cancelled: waited for as long as the print system
     // answers, or until the user cancels this wait too.
-    if (wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done
-        && (a->job <= 0 || a->cancelConfirmed))
-        failRestOfAction(why, nothingPrinted(what));
+    if (wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done) {
+        if (a->job <= 0 || a->cancel == Cancelled::Yes)
+            failRestOfAction(why, nothingPrinted(what));
+        if (a->cancel == Cancelled::AlreadyPrinted)
+            failRestOfAction(why, silent ? QStringLiteral("The print system did not answer in time, but the print had "
+                                                          "already gone to the printer %1.")
+                                                  .arg(printer)
+                                         : QStringLiteral("The print had already gone to the printer %1: it could not be "
+                                                          "cancelled.")
+                                                  .arg(printer));
+    }
     failRestOfAction(why, mayStillPrint(silent ? what : QStringLiteral("The print was cancelled, but the print system did not confirm it."),
                                         printer));
 }

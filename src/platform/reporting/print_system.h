@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+typedef struct _http_s http_t; // libcups's connection
+
 // What printing asks the print system (CUPS) itself: the default printer
 // and its paper, whether a printer takes jobs, and the job. Each question is
 // asked on a thread of its own and waited for as long as the print system
@@ -94,6 +96,11 @@ private:
     std::optional<Printer> default_;
     std::optional<Unasked> unasked_;
 };
+
+// How many of the `written` bytes of a document handed to a connection the
+// print system has taken: not those still in libcups's own write buffer or
+// in the socket's.
+qint64 documentBytesTaken(http_t* http, qint64 written);
 
 // The paper a print system's media name stands for ("iso_a4_210x297mm",
 // "na_letter_8.5x11in", "A4"); none for one the program does not know.
