@@ -26,10 +26,21 @@ fail() {
   exit 1
 }
 
+# Still running, and still one of this check's (its number not taken since).
+ours() {
+  ! ended "$1" && cat "/proc/$1/cmdline" "/proc/$1/environ" 2>/dev/null | grep -qaF "$tmp"
+}
+
+# A run ended by SIGTERM tidies up after itself; what outlives that is killed.
 finish() {
-  local pid
-  for pid in "${started[@]}"; do
-    kill -KILL "$pid" 2>/dev/null || true
+  local pid signal
+  for signal in TERM KILL; do
+    for pid in "${started[@]}"; do
+      if ours "$pid"; then
+        kill "-$signal" "$pid" 2>/dev/null || true
+        [ "$signal" = KILL ] || ends "$pid" || true
+      fi
+    done
   done
   rm -rf "$tmp"
 }
