@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# scripts/run on a machine whose print system does not answer: the program
+# gets the demo's own, whose virtual PDF printer is its default and writes
+# what is printed into demo/printed as an A4 PDF; the daemon ends with the
+# program, with the run script, and even when the run script is killed
+# outright, and the next run starts again. Where a print system answers, the
+# run uses it as it is. Runs copies of the scripts (the build stubbed out)
+# in a temporary folder, never in the developer's demo folder.
+# Usage: check_demo_printer.sh <source folder> <build folder>
+set -euo pipefail
+src=$(realpath "$1")
+build=$(realpath "$2")
+edition=$(readlink -f "$build/VESK_quarn_new")
+tmp=$(mktemp -d /tmp/vesk-run-check.XXXXXX)
+# Open to the print system's user lp, as a demo folder is.
+chmod 755 "$tmp"
+started=() # every process this check started or found, ended at its end
+
+fail() {
+  {
+    echo "FAIL: $*"
+    for log in "$tmp"/*.log; do
+      [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
+    done
+  } >&2
+  exit 1
+}
+
+# Still running, and still one of this check's (its number not taken since).
+ours() {
+  ! ended "$1" && cat "/proc/$1/cmdline" "/proc/$1/environ" 2>/dev/null | grep -qaF "$tmp"
+}
+
+# A run ended by SIGTERM tidies up after itself; what outlives that is killed.
+finish() {
+  local pid signal
+  for signal in TERM KILL; do
+    for pid in "${started[@]}"; do
+      if ours "$pid"; then
+        kill "-$signal" "$pid" 2>/dev/null || true
+        [ "$signal" = KILL ] || ends "$pid" || true
+      fi
+    done
+  done
+  rm -rf "$tmp"
+}
+trap finish EXIT
+
+# A copy of the scripts with its own demo folder, on the tree's build.
+make_repo() {
+  mkdir -p "$1/scripts"
+  cp "$src/scripts/run" "$src/scripts/with-demo-printer" "$1/scripts/"
+  printf '#!/bin/sh\n' >"$1/scripts/build"
+  chmod +x "$1/scripts/build"
+  ln -s "$build" "$1/build"
+}
+
+ended() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+  stat=${stat##*) }
+  [ "${stat%% *}" = Z ]
+}
+
+# Waits (bounded) for the process to end.
+ends() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    ended "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The edition a run started: the run itself once it has become the program,
+# else a child of it.
+program_of() {
+  local i d stat fields
+  for ((i = 0; i < 600; i++)); do
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" != "$edition" ] || { echo "$1"; return 0; }
+    for d in /proc/[0-9]*; do
+      { read -r stat <"$d/stat"; } 2>/dev/null || continue
+      read -r -a fields <<<"${stat##*) }"
+      if [ "${fields[1]}" = "$1" ] && [ "$(readlink "$d/exe" 2>/dev/null)" = "$edition" ]; then
+        echo "${d#/proc/}"
+        return 0
+      fi
+    done
+    ended "$1" && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Print daemons running on a configuration inside the folder.
+daemons_in() {
+  local d args arg
+  for d in /proc/[0-9]*; do
+    { mapfile -d '' args <"$d/cmdline"; } 2>/dev/null || continue
+    if [ "${#args[@]}" -eq 0 ] || [ "${args[0]##*/}" != cupsd ]; then
+      continue
+    fi
+    for arg in "${args[@]}"; do
+      if [[ $arg == "$1/"* ]]; then
+        echo "${d#/proc/}"
+        break
+      fi
+    done
+  done
+  return 0
+}
+
+# The one print daemon running on a configuration inside the folder.
+the_daemon() {
+  local pids
+  pids=$(daemons_in "$1")
+  [ "$(wc -w <<<"$pids")" -eq 1 ] || fail "print daemons in $1: '$pids', not one"
+  echo "$pids"
+}
+
+environ_of() {
+  tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"
+}
+
+# Asks the print system the program asks, as the program would, but without
+# a default printer of its own (LPDEST): what the print system itself says.
+ask() {
+  env -u LPDEST -u PRINTER CUPS_SERVER="$(environ_of "$1" CUPS_SERVER)" \
+    CUPS_SERVERROOT="$(environ_of "$1" CUPS_SERVERROOT)" LC_ALL=C "${@:2}"
+}
+
+# Starts scripts/run of a copy in the background, its log named $2 and with
+# the environment's changes that follow; sets run (its pid) and program (the
+# edition it started).
+start() {
+  env "${@:3}" "$1/scripts/run" >"$tmp/$2.log" 2>&1 &
+  run=$!
+  started+=("$run")
+  program=$(program_of "$run") || fail "$2: the program did not start"
+  started+=("$program")
+  mapfile -t -O "${#started[@]}" started < <(daemons_in "$1")
+}
+
+# A one-page Letter PDF.
+letter_pdf() {
+  local objects=("<< /Type /Catalog /Pages 2 0 R >>" "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
+    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>")
+  local out=$'%PDF-1.4\n' offsets=() i xref
+  for i in "${!objects[@]}"; do
+    offsets+=("${#out}")
+    out+="$((i + 1)) 0 obj ${objects[i]} endobj"$'\n'
+  done
+  xref=${#out}
+  out+=$'xref\n0 4\n0000000000 65535 f \n'
+  for i in "${offsets[@]}"; do
+    out+=$(printf '%010d 00000 n ' "$i")$'\n'
+  done
+  out+="trailer << /Size 4 /Root 1 0 R >>"$'\nstartxref\n'"$xref"$'\n%%EOF\n'
+  printf %s "$out" >"$1"
+}
+
+export LC_ALL=C
+# No display and no print system: the machine's client settings are not read.
+unset DISPLAY WAYLAND_DISPLAY LPDEST PRINTER
+export QT_QPA_PLATFORM=offscreen HOME="$tmp/home" CUPS_SERVERROOT="$tmp/home" CUPS_SERVER="$tmp/no-print-system.sock"
+mkdir -p "$tmp/home"
+short="$tmp/s"
+make_repo "$short"
+# Its demo/cups/cups.sock would be longer than a socket's path can be.
+long="$tmp/$(printf 'l%.0s' {1..90})"
+make_repo "$long"
+letter_pdf "$tmp/letter.pdf"
+
+# The demo's own print system, its printer the program's default.
+start "$short" first
+socket=$(environ_of "$program" CUPS_SERVER)
+[ "$socket" = "$short/demo/cups/cups.sock" ] || fail "the program asks the print system at '$socket'"
+[ "$(ask "$program" lpstat -d)" = "system default destination: vesk-pdf-a4" ] \
+  || fail "the demo's print system has no default printer vesk-pdf-a4"
+ask "$program" lpstat -p vesk-pdf-a4 | grep -q enabled || fail "vesk-pdf-a4 is not enabled"
+grep -q "Printed documents land in $short/demo/printed/" "$tmp/first.log" || fail "the run does not say where documents land"
+
+# A print comes out as an A4 PDF in demo/printed, named by job and title.
+answer=$(ask "$program" lp -t "..QA2/Buy Off" "$tmp/letter.pdf")
+job=$(sed -n 's/^request id is vesk-pdf-a4-\([0-9]*\) .*/\1/p' <<<"$answer")
+[ -n "$job" ] || fail "lp: $answer"
+document="$short/demo/printed/job-$job-QA2_Buy Off.pdf"
+for ((i = 0; i < 300; i++)); do
+  [ ! -f "$document" ] || break
+  sleep 0.1
+done
+[ -f "$document" ] || fail "no $document; printed: $(ls -A "$short/demo/printed")"
+[ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$document is no PDF"
+pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is not on A4: $(pdfinfo "$document")"
+
+# A run where a print system answers uses it as it is.
+first_run=$run first_program=$program
+start "$short" answering CUPS_SERVER="$socket"
+[ "$program" = "$run" ] || fail "the run did not start the program itself"
+[ "$(environ_of "$program" CUPS_SERVER)" = "$socket" ] || fail "the program does not ask the print system that answered"
+the_daemon "$short" >/dev/null
+grep -q "machine's print system" "$tmp/answering.log" || fail "the run does not say that it uses the machine's print system"
+kill -TERM "$run"
+ends "$run" || fail "the program did not end"
+
+# The daemon ends when the run is killed outright. The next run starts
+# again, also past a daemon left on the socket (as where the daemon could
+# not be tied to the run's life), and when the program ends the run ends the
+# daemon and keeps the program's exit status.
+daemon=$(the_daemon "$short")
+kill -KILL "$first_run"
+{ wait "$first_run"; } 2>/dev/null || true
+ends "$daemon" || fail "the daemon outlived a killed run"
+kill -TERM "$first_program"
+cups="$short/demo/cups"
+"$(PATH=$PATH:/usr/sbin command -v cupsd)" -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" &
+leftover=$!
+started+=("$leftover")
+for ((i = 0; i < 100; i++)); do
+  [ "$(CUPS_SERVER="$cups/cups.sock" lpstat -r)" != "scheduler is running" ] || break
+  sleep 0.1
+done
+start "$short" again
+ended "$leftover" || fail "the run left the daemon of an earlier run running"
+[ "$(ask "$program" lpstat -r)" = "scheduler is running" ] || fail "the run after a killed one has no print system"
+daemon=$(the_daemon "$short")
+kill -KILL "$program"
+ends "$run" || fail "the run did not end with the program"
+status=0
+wait "$run" || status=$?
+[ "$status" -eq 137 ] || fail "the run ended with $status, not the program's 137"
+ended "$daemon" || fail "the daemon outlived the program"
+
+# A demo folder under a long path: the socket in a short temporary folder;
+# SIGTERM to the run ends the program, the daemon and that folder.
+start "$long" long
+socket=$(environ_of "$program" CUPS_SERVER)
+[[ $socket == /tmp/vesk-demo-cups.*/cups.sock ]] || fail "the program asks the print system at '$socket'"
+[ "$(ask "$program" lpstat -r)" = "scheduler is running" ] || fail "the demo's print system does not answer at $socket"
+daemon=$(the_daemon "$long")
+kill -TERM "$run"
+ends "$run" || fail "the run did not end on SIGTERM"
+status=0
+wait "$run" || status=$?
+[ "$status" -eq 143 ] || fail "the run ended with $status on SIGTERM"
+ended "$program" || fail "the program outlived the run"
+ended "$daemon" || fail "the daemon outlived the run"
+[ ! -e "${socket%/*}" ] || fail "the socket's folder ${socket%/*} is left behind"
+echo "ok"
