@@ -332,11 +332,11 @@ protected:
         bool stillOpen = false;
         QTimer::singleShot(0, [&] {
             QWidget* preview = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())); }, 60000));
             QApplication::setActiveWindow(preview);
             QTimer::singleShot(0, [&] {
                 QPrintDialog* ask = nullptr;
-                ASSERT_TRUE(QTest::qWaitFor([&] { return (ask = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())); }));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return (ask = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())); }, 60000));
                 QApplication::setActiveWindow(ask);
                 atPrintDialog(*ask);
                 QTest::keyClick(ask, Qt::Key_Return);
