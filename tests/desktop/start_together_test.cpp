@@ -20,6 +20,7 @@
 #include "frame/startup.h"
 #include "picking_list/picking_list_session.h"
 #include "platform/db/sqlite_lock_watch.h"
+#include "platform/widgets/whole_text.h"
 #include "platform/widgets/work_notice.h"
 #include "support/recording_messages.h"
 
@@ -34,7 +35,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -44,7 +44,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <tuple>
 #include <vector>
 
 using namespace vesk;
@@ -440,11 +439,12 @@ TEST(StartTogether, FiveWorkstationsAfterAnUpdateBuildTheIndexesOnceShowTheNotic
 }
 
 // The notice shows its whole text: its window is as high as the text, which
-// wraps within the screen, also where it first showed a shorter one (the
-// workstation that waits says more than the one that prepares). A name
-// without a break point widens the notice, up to the screen's width, and
-// beyond that breaks. Run on each screen size the program is made for; what
-// shows is checked against the notice's own layout of its text.
+// wraps within the screen's work area, also where it first showed a shorter
+// one (the workstation that waits says more than the one that prepares). A
+// name without a break point widens the notice, up to the work area's width,
+// and beyond that breaks. Run on each screen size the program is made for,
+// and again with edges of the screen reserved; what shows is checked against
+// the notice's own layout of its text.
 TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
 {
     const auto preparer = [](const QString& host, const QString& account) {
@@ -458,21 +458,35 @@ TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
         QString title, text;
         bool usualWidth; // every word fits the notice's usual width
     };
-    const Case cases[] = {
-        {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting, true},
-        {"waits", kWaiting, waiting, kWaiting, waiting, true},
-        {"a text longer than the screen is high at the usual width", kTitle, preparingNoticeText(), kWaiting,
-         QStringList(10, waiting).join(u'\n'), false},
-        {"a host without a break point", kTitle, preparingNoticeText(), kWaiting,
-         preparer(QStringLiteral("OUTBOUNDFGWAREHOUSEPACKINGSTATION07.PLANT3.SEMICORP.INTERNAL"), QStringLiteral("fg-clerk")),
-         false},
-        {"a name of 60 and an account of 40 characters", kWaiting, waiting, kWaiting,
-         preparer(name(60), name(40).toLower()), false},
-        {"a name of 255 characters", kTitle, preparingNoticeText(), kWaiting, preparer(name(255), QStringLiteral("fg-clerk")),
-         false},
+    // Copies of the waiting text, as few as are taller than the work area at
+    // the notice's usual width (less than 420 px): the work area's width then
+    // holds them.
+    const auto tallerThanTheWorkArea = [&waiting] {
+        QStringList copies{waiting};
+        widgets::WholeTextLabel probe;
+        probe.setText(waiting);
+        while (probe.heightForWidth(420) <= test::desktop().workArea().height()) {
+            copies << waiting;
+            probe.setText(copies.join(u'\n'));
+        }
+        return copies.join(u'\n');
     };
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const Case& c : cases) {
+    const auto casesForTheWorkArea = [&] {
+        return std::vector<Case>{
+            {"prepares, then waits", kTitle, preparingNoticeText(), kWaiting, waiting, true},
+            {"waits", kWaiting, waiting, kWaiting, waiting, true},
+            {"a text longer than the work area is high at the usual width", kTitle, preparingNoticeText(), kWaiting,
+             tallerThanTheWorkArea(), false},
+            {"a host without a break point", kTitle, preparingNoticeText(), kWaiting,
+             preparer(QStringLiteral("OUTBOUNDFGWAREHOUSEPACKINGSTATION07.PLANT3.SEMICORP.INTERNAL"), QStringLiteral("fg-clerk")),
+             false},
+            {"a name of 60 and an account of 40 characters", kWaiting, waiting, kWaiting,
+             preparer(name(60), name(40).toLower()), false},
+            {"a name of 255 characters", kTitle, preparingNoticeText(), kWaiting,
+             preparer(name(255), QStringLiteral("fg-clerk")), false},
+        };
+    };
+    const auto check = [&](const Case& c) {
         SCOPED_TRACE(c.what);
         widgets::WorkNotice notice(c.firstTitle, c.first);
         bool drawn = false;
@@ -487,36 +501,43 @@ TEST(StartTogether, TheNoticeShowsItsWholeTextWithinTheScreen)
         ASSERT_NE(window, nullptr);
         const QList<QLabel*> labels = window->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 2);
-        const auto whole = [&] {
-            for (const QLabel* label : labels) {
-                if (!test::whatIsCut(label).isEmpty())
-                    return false;
-            }
-            return true;
-        };
-        // The window manager takes the new size in its own time; what is cut
-        // is told below.
-        std::ignore = QTest::qWaitFor(whole, 5000);
+        // Judged once the window manager is done with the notice's new size:
+        // on the way the notice can show whole and then not, as it takes the
+        // new size where it stood before it takes its new place.
+        ASSERT_TRUE(test::waitForRest(window->winId())) << "the notice did not come to rest on the screen";
         for (const QLabel* label : labels) {
             const QString cut = test::whatIsCut(label);
             EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.toStdString() << " of " << label->text().left(40).toStdString();
         }
-        EXPECT_TRUE(screen.contains(window->frameGeometry()))
-            << window->frameGeometry().width() << " x " << window->frameGeometry().height() << " px at "
-            << window->frameGeometry().x() << ", " << window->frameGeometry().y();
+        const QRect area = test::desktop().workArea();
+        const QRect frame = test::desktop().placementOf(window->winId()).frame;
+        EXPECT_TRUE(area.contains(frame)) << frame.width() << " x " << frame.height() << " px at " << frame.x() << ", "
+                                          << frame.y() << " in a work area of " << area.width() << " x " << area.height()
+                                          << " px at " << area.x() << ", " << area.y();
         // A notice grows only for a word it cannot hold otherwise, and breaks
-        // a word only where the screen cannot hold it.
+        // a word only where the work area cannot hold it.
         if (c.usualWidth) {
-            EXPECT_EQ(window->width(), 420);
+            EXPECT_EQ(frame.width(), 420);
         }
         const QLabel* text = labels.at(0)->text() == c.text ? labels.at(0) : labels.at(1);
         const int word = test::widestWord(text);
-        if (word <= screen.width() - (window->width() - text->contentsRect().width())) {
+        if (word <= area.width() - (frame.width() - text->contentsRect().width())) {
             EXPECT_EQ(test::brokenWord(text), QString()) << word << " px for the widest word";
         } else {
-            EXPECT_EQ(window->width(), screen.width()) << word << " px for the widest word";
+            EXPECT_EQ(frame.width(), area.width()) << word << " px for the widest word";
         }
-    }
+    };
+    for (const Case& c : casesForTheWorkArea())
+        check(c);
+
+    // A work area smaller than the screen holds the notice too.
+    SCOPED_TRACE("edges of the screen reserved");
+    const auto restore = qScopeGuard([] {
+        EXPECT_TRUE(test::reserveEdgesForTheProgram({})) << "the work area did not change back";
+    });
+    ASSERT_TRUE(test::reserveEdgesForTheProgram(QMargins(40, 25, 10, 30))) << "the work area did not change";
+    for (const Case& c : casesForTheWorkArea())
+        check(c);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -393,6 +395,46 @@ bool VirtualDesktop::catchUp(int timeoutMs) const
         pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
         poll(&p, 1, int(deadline.remainingTime()));
     }
+}
+
+bool reserveEdgesForTheProgram(const QMargins& margins, int timeoutMs)
+{
+    return desktop().reserveEdges(margins) && QTest::qWaitFor([] {
+        return QGuiApplication::primaryScreen()->availableGeometry() == desktop().workArea();
+    }, timeoutMs);
+}
+
+RestWatch::RestWatch(unsigned long window, int restMs)
+    : window_(window)
+    , restMs_(restMs)
+{
+}
+
+bool RestWatch::atRest()
+{
+    // Not caught up: what the window manager still holds may move the window.
+    const bool caughtUp = desktop().catchUp();
+    const VirtualDesktop::Placement now = desktop().placementOf(window_);
+    if (!caughtUp || now.window.isEmpty() || now.frame != seen_.frame || now.window != seen_.window) {
+        seen_ = caughtUp ? now : VirtualDesktop::Placement{};
+        still_.start();
+        looks_ = 0;
+        return false;
+    }
+    ++looks_;
+    return looks_ >= 3 && still_.elapsed() >= restMs_;
+}
+
+bool waitForRest(unsigned long window, int timeoutMs)
+{
+    RestWatch watch(window);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!watch.atRest()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
 }
 
 } // namespace vesk::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -84,5 +85,33 @@ private:
 
 // The desktop of this test program.
 VirtualDesktop& desktop();
+
+// Reserves the screen's edges (VirtualDesktop::reserveEdges) and returns once
+// the application has taken in the work area the window manager announces;
+// false when either does not happen within `timeoutMs`.
+bool reserveEdgesForTheProgram(const QMargins& margins, int timeoutMs = 10000);
+
+// Tells when a top-level window has come to rest on the screen: its place
+// and size as the X server holds them, the window manager's frame included,
+// the same in every look over `restMs` (and at least three looks), each look
+// taken once the window manager has handled what the application asked of it
+// so far. A window that is not on the screen is not at rest.
+class RestWatch {
+public:
+    explicit RestWatch(unsigned long window, int restMs = 400);
+    // Looks once more; whether the window is at rest.
+    bool atRest();
+
+private:
+    unsigned long window_;
+    int restMs_;
+    VirtualDesktop::Placement seen_;
+    QElapsedTimer still_;
+    int looks_ = 0;
+};
+
+// Looks at a window until it is at rest, letting the application's events
+// run between looks; false when it did not come to rest within `timeoutMs`.
+bool waitForRest(unsigned long window, int timeoutMs = 10000);
 
 } // namespace vesk::test

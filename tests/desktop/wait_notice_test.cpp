@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace vesk;
@@ -49,6 +51,8 @@ QString fault(const QWidget* notice, const QLabel* text)
 
 } // namespace
 
+// Run on each screen size the program is made for, and again with edges of
+// the screen reserved: the work area holds the notice.
 TEST(WaitNotice, ShowsItsWholeTextWhateverThePrintersName)
 {
     struct Case {
@@ -60,7 +64,7 @@ TEST(WaitNotice, ShowsItsWholeTextWhateverThePrintersName)
         {"a name of 60 characters", test::nameWithoutBreak(60)},
         {"a name of 255 characters", test::nameWithoutBreak(255)},
     };
-    for (const Case& c : cases) {
+    const auto check = [](const Case& c) {
         SCOPED_TRACE(c.what);
         std::atomic<bool> release{false};
         widgets::OutsideWait wait(QStringLiteral("QEL VESK"), [&release](widgets::OutsideWait::Progress& progress) {
@@ -69,24 +73,47 @@ TEST(WaitNotice, ShowsItsWholeTextWhateverThePrintersName)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
-        // Looked at until the notice shows as it should (the window manager
-        // takes its size in its own time), or for 20 s.
+        // Judged once the notice has come to rest on the screen, or after
+        // 20 s: the window manager frames, sizes and places it in its own
+        // time, and on the way it can show whole and then not.
         QString seen = QStringLiteral("no notice showed");
+        std::optional<test::RestWatch> rest;
         QElapsedTimer clock;
         clock.start();
         QTimer look;
-        look.setInterval(100);
+        look.setInterval(50);
         QObject::connect(&look, &QTimer::timeout, [&] {
+            if (release)
+                return;
+            const bool late = clock.elapsed() > 20000;
             for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == u"outsideWait" && w->isVisible())
+                if (w->objectName() != u"outsideWait" || !w->isVisible())
+                    continue;
+                if (!rest)
+                    rest.emplace(w->winId());
+                const bool atRest = rest->atRest();
+                if (atRest || late) {
                     seen = fault(w, w->findChild<QLabel*>(QStringLiteral("waitText")));
+                    if (!atRest)
+                        seen += QStringLiteral(" (the notice did not come to rest)");
+                    release = true;
+                }
             }
-            if (seen.isEmpty() || clock.elapsed() > 20000)
-                release = true;
+            release = release || late;
         });
         look.start();
         EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the printer ") + c.printer), widgets::OutsideWait::End::Done);
         look.stop();
         EXPECT_EQ(seen, QString());
-    }
+    };
+    for (const Case& c : cases)
+        check(c);
+
+    SCOPED_TRACE("edges of the screen reserved");
+    const auto restore = qScopeGuard([] {
+        EXPECT_TRUE(test::reserveEdgesForTheProgram({})) << "the work area did not change back";
+    });
+    ASSERT_TRUE(test::reserveEdgesForTheProgram(QMargins(40, 25, 10, 30))) << "the work area did not change";
+    for (const Case& c : cases)
+        check(c);
 }

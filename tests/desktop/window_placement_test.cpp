@@ -51,6 +51,7 @@
 
 using namespace vesk;
 using test::desktop;
+using test::reserveEdgesForTheProgram;
 
 namespace {
 
@@ -410,13 +411,10 @@ TEST(DesktopPlacement, SignInPlacesByTheCurrentWorkAreaFromAnyState)
     // The reserved edges change while the program runs; the user signs in
     // once the program has taken in the work area the window manager
     // announces (so do the tests after this one).
-    const auto reserve = [](const QMargins& edges) {
-        return desktop().reserveEdges(edges) && QTest::qWaitFor([] {
-                   return QGuiApplication::primaryScreen()->availableGeometry() == desktop().workArea();
-               }, kWaitMs);
-    };
-    const auto restore = qScopeGuard([&] { EXPECT_TRUE(reserve({})) << "the work area did not change back"; });
-    ASSERT_TRUE(reserve(QMargins(40, 25, 10, 30))) << "the work area did not change";
+    const auto restore = qScopeGuard([] {
+        EXPECT_TRUE(reserveEdgesForTheProgram({}, kWaitMs)) << "the work area did not change back";
+    });
+    ASSERT_TRUE(reserveEdgesForTheProgram(QMargins(40, 25, 10, 30), kWaitMs)) << "the work area did not change";
     logoutAndSignIn("after the work area changed, Logout and sign-in");
 }
 
