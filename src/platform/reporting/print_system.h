@@ -67,7 +67,10 @@ public:
     // or when the user cancels the wait. A job whose number the print system
     // gave is cancelled first, and the user told that nothing was printed
     // once the print system confirmed it; else the message says that the
-    // print system may still print it.
+    // print system may still print it, or, where it refused the cancel of a
+    // job that has printed, that the print went. A job counts as printed
+    // only on the print system's answer to its document, or, where the
+    // exchange ended without one, where it says the job holds its document.
     void submit(const QString& printer, const QString& pdfFile, const QString& title,
                 const QList<QPair<QByteArray, QByteArray>>& options);
 
