@@ -72,6 +72,14 @@ ends() {
   return 1
 }
 
+# The run ends (bounded) with exit status $1; $2 says on what.
+run_ends_with() {
+  local status=0
+  ends "$run" || fail "the run did not end $2"
+  wait "$run" || status=$?
+  [ "$status" -eq "$1" ] || fail "the run ended with $status, not $1, $2"
+}
+
 # The edition a run started: the run itself once it has become the program,
 # else a child of it.
 program_of() {
@@ -225,10 +233,7 @@ ended "$leftover" || fail "the run left the daemon of an earlier run running"
 [ "$(ask "$program" lpstat -r)" = "scheduler is running" ] || fail "the run after a killed one has no print system"
 daemon=$(the_daemon "$short")
 kill -KILL "$program"
-ends "$run" || fail "the run did not end with the program"
-status=0
-wait "$run" || status=$?
-[ "$status" -eq 137 ] || fail "the run ended with $status, not the program's 137"
+run_ends_with 137 "with the program"
 ended "$daemon" || fail "the daemon outlived the program"
 
 # A demo folder under a long path: the socket in a short temporary folder;
@@ -239,10 +244,7 @@ socket=$(environ_of "$program" CUPS_SERVER)
 [ "$(ask "$program" lpstat -r)" = "scheduler is running" ] || fail "the demo's print system does not answer at $socket"
 daemon=$(the_daemon "$long")
 kill -TERM "$run"
-ends "$run" || fail "the run did not end on SIGTERM"
-status=0
-wait "$run" || status=$?
-[ "$status" -eq 143 ] || fail "the run ended with $status on SIGTERM"
+run_ends_with 143 "on SIGTERM"
 ended "$program" || fail "the program outlived the run"
 ended "$daemon" || fail "the daemon outlived the run"
 [ ! -e "${socket%/*}" ] || fail "the socket's folder ${socket%/*} is left behind"
