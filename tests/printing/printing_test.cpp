@@ -1221,7 +1221,7 @@ TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWith
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Sanitizer")) || err.contains(QStringLiteral("runtime error"))) << err.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("told: The print was cancelled, but the print system did not confirm it.|It may "
+        EXPECT_TRUE(out.contains(QStringLiteral("told: The print system did not confirm that the print was cancelled.|It may "
                                                 "still print the job: see the queue of the printer vesk-a4.\n")))
             << out.toStdString();
         const QRegularExpressionMatch ended = QRegularExpression(QStringLiteral("ended after (-?\\d+) ms")).match(out);

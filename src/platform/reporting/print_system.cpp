@@ -8,13 +8,16 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSizeF>
+#include <QStringList>
 
 #include <cups/cups.h>
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace vesk::reporting::print_system {
 
@@ -69,6 +72,19 @@ qint64 unsentBytes(int fd)
     (void)fd;
 #endif
     return bytes;
+}
+
+// Whether a wait of the work's goes on: while the window waits, which
+// decides when it has waited long enough; after the window gave up, only for
+// an answer that must be heard, for kLateAnswerMs of silence; never once the
+// program, ending, has no more time for it.
+bool waitsOn(const Progress& progress, bool mustHear)
+{
+    if (progress.timeUp())
+        return false;
+    if (!progress.abandoned())
+        return true;
+    return mustHear && progress.silentMs() < kLateAnswerMs;
 }
 
 // One connection of the work's thread to the print system. It reports to
@@ -129,7 +145,10 @@ private:
 
     Trace trace() const
     {
-        return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_), documentBytesTaken(http_, written)};
+        // The count is a floor, and it never goes back: the socket's own
+        // count of what it still holds may run ahead of its bytes.
+        sentMost_ = std::max(sentMost_, documentBytesTaken(http_, written));
+        return {httpGetActivity(http_), httpGetReady(http_), httpGetRemaining(http_), sentMost_};
     }
 
     // After each kReportEveryMs in which one of libcups's waits saw nothing
@@ -153,18 +172,7 @@ private:
         progress_.quiet(quietSince_);
     }
 
-    // Whether its wait goes on: while the window waits, which decides when
-    // it has waited long enough; after the window gave up, only for an
-    // answer that must be heard, for kLateAnswerMs of silence; never once the
-    // program, ending, has no more time for it.
-    bool waitsOn() const
-    {
-        if (progress_.timeUp())
-            return false;
-        if (!progress_.abandoned())
-            return true;
-        return mustHear && progress_.silentMs() < kLateAnswerMs;
-    }
+    bool waitsOn() const { return print_system::waitsOn(progress_, mustHear); }
 
     // libcups calls it after each kReportEveryMs of silence in a wait: 1
     // goes on waiting, 0 ends the wait.
@@ -178,28 +186,28 @@ private:
     Progress& progress_;
     http_t* http_ = nullptr;
     Trace trace_;
+    mutable qint64 sentMost_ = 0;
     qint64 quietSince_ = -1;
     qint64 lastQuiet_ = 0;
 };
 
-// What the print system said to the cancel of a job.
-enum class Cancelled {
-    Unconfirmed, // no answer, or a refusal for another reason
-    Yes,
-    AlreadyPrinted, // refused: the job had printed, or was printing past cancel
-};
+using Step = PrintOutcome::Step;
+using Cancel = PrintOutcome::Cancel;
 
 // What a question brought back. Written by the work; read by the window
 // once the wait is done.
 struct Answer {
     bool reached = false;
     bool found = false;
+    bool unanswered = false; // a question about the printer got no answer
     QString error;
     Printer printer;
     int job = 0;
-    bool taken = false;      // the job holds its document whole, as the print system said
-    bool unanswered = false; // the exchange of its document ended without the print system's answer
-    Cancelled cancel = Cancelled::Unconfirmed;
+    Step created = Step::NotDone;
+    Step document = Step::NotDone;
+    Cancel cancel = Cancel::NotAsked;
+    QString reason;       // of a refused creation or document
+    QString cancelReason; // of a refused cancel
 };
 
 QString didNotTake(const QString& printer, const QString& reason)
@@ -233,6 +241,21 @@ QString mayStillPrint(const QString& what, const QString& printer)
     return what + QStringLiteral("\nIt may still print the job: see the queue of the printer %1.").arg(printer);
 }
 
+// A job whose cancel the print system did not confirm: what went before
+// (`lead`, if anything), its refusal where it gave one, and that the job may
+// still print.
+QString cancelNotConfirmed(const QString& lead, const QString& reason, const QString& printer)
+{
+    QStringList lines;
+    if (!lead.isEmpty())
+        lines << lead;
+    if (!reason.isEmpty())
+        lines << QStringLiteral("The print system did not cancel the print: %1").arg(reason);
+    else if (lead.isEmpty())
+        lines << QStringLiteral("The print system did not confirm that the print was cancelled.");
+    return mayStillPrint(lines.join(u'\n'), printer);
+}
+
 // Where the questions of the window's thread go.
 Server currentServer()
 {
@@ -244,30 +267,141 @@ QString option(const cups_dest_t& dest, const char* name)
     return fromCups(cupsGetOption(name, dest.num_options, dest.options));
 }
 
-// The printer's default paper (its destination's options leave it out).
-QString defaultMedia(http_t* http, const QString& uri)
+bool succeeded(ipp_status_t status)
+{
+    return status <= IPP_STATUS_OK_CONFLICTING;
+}
+
+// What came back for one request: the print system's yes, its no (an IPP
+// status, or an HTTP status of its own), or nothing at all. libcups also
+// hands back statuses it makes itself (an error where the connection
+// failed, 503 where it could not connect again) and leaves the thread's
+// last status as an earlier request set it: neither is the print system's.
+struct Reply {
+    enum class Came { Yes, No, Nothing };
+    Came came = Came::Nothing;
+    QString message; // why not
+    std::shared_ptr<ipp_t> response;
+
+    bool yes() const { return came == Came::Yes; }
+    bool answered() const { return came != Came::Nothing; }
+    ipp_attribute_t* find(const char* name, ipp_tag_t tag) const
+    {
+        return response ? ippFindAttribute(response.get(), name, tag) : nullptr;
+    }
+};
+
+// Whether `status`, as libcups returned it for the exchange under way on
+// `http`, is the print system's own answer.
+bool fromPrintSystem(http_t* http, http_status_t status)
+{
+    return status >= HTTP_STATUS_MULTIPLE_CHOICES && status != HTTP_STATUS_ERROR && httpGetStatus(http) == status;
+}
+
+// Reads what came back on `http`: `response` (owned) as libcups read it.
+Reply replyOf(http_t* http, ipp_t* response)
+{
+    Reply r;
+    if (response) {
+        r.response.reset(response, ippDelete);
+        const ipp_status_t status = ippGetStatusCode(response);
+        r.came = succeeded(status) ? Reply::Came::Yes : Reply::Came::No;
+        ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+        r.message = fromCups(message ? ippGetString(message, 0, nullptr) : ippErrorString(status));
+        return r;
+    }
+    if (const http_status_t status = httpGetStatus(http); fromPrintSystem(http, status)) {
+        r.came = Reply::Came::No;
+        r.message = fromCups(httpStatus(status));
+    }
+    return r;
+}
+
+// Sends `request` (freed) and reads the print system's answer.
+Reply ask(http_t* http, ipp_t* request, const char* resource)
+{
+    return replyOf(http, cupsDoRequest(http, request, resource));
+}
+
+// The printer's URI as libcups builds it for its own requests.
+QByteArray printerUri(const Server& where, const QByteArray& printer)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", where.port, "/printers/%s",
+                     printer.constData());
+    return uri;
+}
+
+// A request about `printer` from this user.
+ipp_t* printerRequest(ipp_op_t operation, const Server& where, const QByteArray& printer)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(where, printer).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+// The request that asks for or acts on job `job` of `printer`.
+ipp_t* jobRequest(ipp_op_t operation, const Server& where, const QByteArray& printer, int job)
+{
+    ipp_t* request = printerRequest(operation, where, printer);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    return request;
+}
+
+// The printer's default paper (its destination's options leave it out);
+// none where the print system did not answer.
+std::optional<QString> defaultMedia(http_t* http, const QString& uri)
 {
     if (uri.isEmpty())
-        return {};
+        return QString();
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.toUtf8().constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-default");
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    QString media;
-    if (ipp_attribute_t* attr = ippFindAttribute(response, "media-default", IPP_TAG_ZERO))
-        media = fromCups(ippGetString(attr, 0, nullptr));
-    ippDelete(response);
-    return media;
+    const Reply r = ask(http, request, "/");
+    if (!r.answered())
+        return std::nullopt;
+    ipp_attribute_t* attr = r.find("media-default", IPP_TAG_ZERO);
+    return attr ? fromCups(ippGetString(attr, 0, nullptr)) : QString();
+}
+
+// Why libcups found no such printer (the default printer where `name` is
+// empty), asked again and read from the print system's own answer.
+Reply whyNoPrinter(http_t* http, const Server& where, const QByteArray& name)
+{
+    ipp_t* request = name.isEmpty() ? ippNewRequest(IPP_OP_CUPS_GET_DEFAULT)
+                                    : printerRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, where, name);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    return ask(http, request, "/");
 }
 
 // The printer's name, default paper and orientation, and whether it takes
-// jobs; `name` null for the default printer.
-void readDestination(http_t* http, const QByteArray& name, const QByteArray& instance, Answer& a)
+// jobs; `name` null for the default printer. A printer libcups does not
+// find is looked up once more, and is missing only where the print system
+// says so.
+void readDestination(http_t* http, const Server& where, const QByteArray& name, const QByteArray& instance, Answer& a)
 {
-    cups_dest_t* dest = cupsGetNamedDest(http, name.isEmpty() ? nullptr : name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
-    if (!dest)
+    const auto lookUp = [&] {
+        return cupsGetNamedDest(http, name.isEmpty() ? nullptr : name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    };
+    cups_dest_t* dest = lookUp();
+    if (!dest) {
+        const Reply why = whyNoPrinter(http, where, name);
+        if (!why.answered()) {
+            a.unanswered = true;
+            return;
+        }
+        a.error = why.message;
+        // There after all: an answer of the first look-up was lost.
+        if (!why.yes() || !(dest = lookUp()))
+            return;
+    }
+    const auto free = qScopeGuard([dest] { cupsFreeDests(1, dest); });
+    const std::optional<QString> media = defaultMedia(http, option(*dest, "printer-uri-supported"));
+    if (!media) {
+        a.unanswered = true;
         return;
+    }
     a.found = true;
     a.printer.name = fromCups(dest->name);
     if (dest->instance)
@@ -275,14 +409,13 @@ void readDestination(http_t* http, const QByteArray& name, const QByteArray& ins
     // IPP orientation-requested: 4 across, 5 across the other way round.
     const QString orientation = option(*dest, "orientation-requested");
     a.printer.reverseAcross = orientation == u"5";
-    if (const auto paper = paperOfMedia(defaultMedia(http, option(*dest, "printer-uri-supported")))) {
+    if (const auto paper = paperOfMedia(*media)) {
         PrinterPaper p;
         p.paper = *paper;
         p.orientation = orientation == u"4" || orientation == u"5" ? QPageLayout::Landscape : QPageLayout::Portrait;
         a.printer.paper = p;
     }
     a.printer.accepting = option(*dest, "printer-is-accepting-jobs") != u"false";
-    cupsFreeDests(1, dest);
 }
 
 QPair<QByteArray, QByteArray> nameAndInstance(const QString& printer)
@@ -303,46 +436,26 @@ Printer takingJobs(const Printer& printer)
     return printer;
 }
 
-// How a document went.
-enum class Handed {
-    Taken,      // the print system answered that it took it whole
-    Refused,    // it answered no, or the document could not go (`error` says why)
-    Unanswered, // the exchange ended without its answer
-    Stopped,    // the window gave up on it
-};
-
-// The print system's own answer to the request under way on `http`; none
-// where the exchange ended without one (the connection closed, silence).
-// libcups then leaves this thread's last status as an earlier request set
-// it, so only the answer itself can say yes.
-std::optional<ipp_status_t> answerTo(http_t* http, const QByteArray& resource, QString& message)
+// Asks over a connection of its own, made by `exchange`. A print system
+// that cannot be reached (away while it restarts) is asked again every half
+// second, for as long as the wait goes on, which counts that as silence.
+template <typename Exchange>
+Reply askUntilReached(const Server& where, Progress& progress, bool mustHear, Exchange exchange)
 {
-    ipp_t* response = cupsGetResponse(http, resource.constData());
-    if (!response)
-        return std::nullopt;
-    const ipp_status_t status = ippGetStatusCode(response);
-    message = fromCups(cupsLastErrorString());
-    ippDelete(response);
-    return status;
-}
-
-bool succeeded(ipp_status_t status)
-{
-    return status <= IPP_STATUS_OK_CONFLICTING;
-}
-
-// The request that asks for or acts on job `job` of `printer`, as libcups
-// builds its own.
-ipp_t* jobRequest(ipp_op_t operation, const Server& where, const QByteArray& printer, int job)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", where.port, "/printers/%s",
-                     printer.constData());
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    return request;
+    const qint64 since = OutsideWait::nowMs();
+    while (true) {
+        {
+            Connection c(where, progress);
+            c.mustHear = mustHear;
+            if (c.http())
+                return exchange(c);
+        }
+        for (int i = 0; i < 5 && waitsOn(progress, mustHear); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        progress.quiet(since);
+        if (!waitsOn(progress, mustHear))
+            return {};
+    }
 }
 
 // A job as the print system holds it.
@@ -367,50 +480,84 @@ std::optional<JobState> askJobState(http_t* http, const Server& where, const QBy
     ipp_t* request = jobRequest(IPP_OP_GET_JOB_ATTRIBUTES, where, printer, job);
     static const char* const wanted[] = {"job-state", "job-state-reasons", "number-of-documents"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    std::optional<JobState> out;
-    if (response && succeeded(ippGetStatusCode(response))) {
-        if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
-            JobState s;
-            s.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
-            if (ipp_attribute_t* documents = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
-                s.documents = ippGetInteger(documents, 0);
-            if (ipp_attribute_t* reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
-                s.incoming = ippContainsString(reasons, "job-incoming");
-            out = s;
-        }
-    }
-    ippDelete(response);
-    return out;
+    const Reply r = ask(http, request, "/");
+    ipp_attribute_t* state = r.yes() ? r.find("job-state", IPP_TAG_ENUM) : nullptr;
+    if (!state)
+        return std::nullopt;
+    JobState s;
+    s.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
+    if (ipp_attribute_t* documents = r.find("number-of-documents", IPP_TAG_INTEGER))
+        s.documents = ippGetInteger(documents, 0);
+    if (ipp_attribute_t* reasons = r.find("job-state-reasons", IPP_TAG_KEYWORD))
+        s.incoming = ippContainsString(reasons, "job-incoming");
+    return s;
 }
 
-// Sends the document of a job that the print system has created, in
-// pieces, each reported, and reads the print system's answer to it.
-Handed sendDocument(Connection& c, Progress& progress, const QByteArray& printer, int job, const QByteArray& title,
-                    const QString& file, Answer& a)
+// Creates the job: its number, or none (`a` says why).
+int createJob(Connection& c, const Server& where, const QByteArray& printer, const QByteArray& title,
+              const QList<QPair<QByteArray, QByteArray>>& options, Answer& a)
+{
+    ipp_t* request = printerRequest(IPP_OP_CREATE_JOB, where, printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    int count = 0;
+    cups_option_t* list = nullptr;
+    for (const auto& [key, value] : options)
+        count = cupsAddOption(key.constData(), value.constData(), count, &list);
+    cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
+    cupsFreeOptions(count, list);
+    c.mustHear = true; // its number, to cancel it
+    const Reply r = ask(c.http(), request, ("/printers/" + printer).constData());
+    c.mustHear = false;
+    ipp_attribute_t* job = r.yes() ? r.find("job-id", IPP_TAG_INTEGER) : nullptr;
+    if (job && ippGetInteger(job, 0) > 0) {
+        a.created = Step::Yes;
+        return ippGetInteger(job, 0);
+    }
+    a.created = r.answered() ? Step::Refused : Step::Unanswered;
+    a.reason = r.message;
+    return 0;
+}
+
+// Sends the document of a job that the print system has created, with its
+// length (a chunked body the print system ends early where a slow link
+// stalls inside it), in pieces, each reported, and reads the print system's
+// answer to it.
+Step sendDocument(Connection& c, Progress& progress, const Server& where, const QByteArray& printer, int job,
+                  const QByteArray& title, const QString& file, Answer& a)
 {
     QFile document(file);
     if (!document.open(QIODevice::ReadOnly)) {
-        a.error = document.errorString();
-        return Handed::Refused;
+        a.reason = document.errorString();
+        return Step::Refused;
     }
     c.total = std::max<qint64>(1, document.size());
     c.report();
     // An HTTP status of the print system's refuses; a connection that
     // failed, or an answer that came early, leaves it to the job's state.
-    const auto failed = [](http_status_t status) {
-        return status >= HTTP_STATUS_MULTIPLE_CHOICES && status != HTTP_STATUS_ERROR ? Handed::Refused : Handed::Unanswered;
+    const auto failed = [&](http_status_t status) {
+        if (!fromPrintSystem(c.http(), status))
+            return Step::Unanswered;
+        a.reason = fromCups(httpStatus(status));
+        return Step::Refused;
     };
-    if (const http_status_t status = cupsStartDocument(c.http(), printer.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1);
-        status != HTTP_STATUS_CONTINUE)
-        return failed(status);
+    ipp_t* request = jobRequest(IPP_OP_SEND_DOCUMENT, where, printer, job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    const QByteArray resource = "/printers/" + printer;
+    const http_status_t started = cupsSendRequest(c.http(), request, resource.constData(),
+                                                  ippLength(request) + static_cast<size_t>(document.size()));
+    ippDelete(request);
+    if (started != HTTP_STATUS_CONTINUE)
+        return failed(started);
     while (!document.atEnd()) {
         const QByteArray piece = document.read(kPieceBytes);
         if (progress.abandoned())
-            return Handed::Stopped;
+            return Step::NotDone;
         if (piece.isEmpty()) {
-            a.error = document.errorString();
-            return Handed::Refused;
+            a.reason = document.errorString();
+            return Step::Refused;
         }
         if (const http_status_t status = cupsWriteRequestData(c.http(), piece.constData(), static_cast<size_t>(piece.size()));
             status != HTTP_STATUS_CONTINUE)
@@ -418,52 +565,54 @@ Handed sendDocument(Connection& c, Progress& progress, const QByteArray& printer
         c.written += piece.size();
         c.report();
     }
-    QString message;
-    const std::optional<ipp_status_t> answer = answerTo(c.http(), "/printers/" + printer, message);
-    if (!answer)
-        return progress.abandoned() ? Handed::Stopped : Handed::Unanswered;
-    if (succeeded(*answer))
-        return Handed::Taken;
-    a.error = message;
-    return Handed::Refused;
+    const Reply r = replyOf(c.http(), cupsGetResponse(c.http(), resource.constData()));
+    if (r.yes())
+        return Step::Yes;
+    if (r.answered()) {
+        a.reason = r.message;
+        return Step::Refused;
+    }
+    return progress.abandoned() ? Step::NotDone : Step::Unanswered;
 }
 
 // Cancels a job over a connection of its own. A refusal is read by what
 // the print system then says of the job.
-Cancelled cancelJob(const Server& where, Progress& progress, const QByteArray& printer, int job)
+Cancel cancelJob(const Server& where, Progress& progress, const QByteArray& printer, int job, QString& reason)
 {
-    Connection c(where, progress);
-    c.mustHear = true;
-    if (!c.http())
-        return Cancelled::Unconfirmed;
-    ipp_t* response = cupsDoRequest(c.http(), jobRequest(IPP_OP_CANCEL_JOB, where, printer, job), "/jobs/");
-    if (!response)
-        return Cancelled::Unconfirmed;
-    const bool done = succeeded(ippGetStatusCode(response));
-    ippDelete(response);
-    if (done)
-        return Cancelled::Yes;
-    const std::optional<JobState> now = askJobState(c.http(), where, printer, job);
-    if (!now)
-        return Cancelled::Unconfirmed;
-    switch (now->state) {
-    case IPP_JSTATE_CANCELED: return Cancelled::Yes;
-    case IPP_JSTATE_PROCESSING:
-    case IPP_JSTATE_STOPPED:
-    case IPP_JSTATE_COMPLETED: return Cancelled::AlreadyPrinted;
-    default: return Cancelled::Unconfirmed;
-    }
+    Cancel out = Cancel::Unanswered;
+    askUntilReached(where, progress, true, [&](Connection& c) {
+        const Reply r = ask(c.http(), jobRequest(IPP_OP_CANCEL_JOB, where, printer, job), "/jobs/");
+        if (r.yes()) {
+            out = Cancel::Confirmed;
+        } else if (r.answered()) {
+            reason = r.message;
+            out = Cancel::Refused;
+            if (const std::optional<JobState> now = askJobState(c.http(), where, printer, job)) {
+                switch (now->state) {
+                case IPP_JSTATE_CANCELED: out = Cancel::Confirmed; break;
+                case IPP_JSTATE_PROCESSING:
+                case IPP_JSTATE_STOPPED:
+                case IPP_JSTATE_COMPLETED: out = Cancel::AlreadyPrinted; break;
+                default: break;
+                }
+            }
+        }
+        return r;
+    });
+    return out;
 }
 
 // Whether a job whose document got no answer holds it, asked over a
 // connection of its own.
 bool holdsDocument(const Server& where, Progress& progress, const QByteArray& printer, int job)
 {
-    Connection c(where, progress);
-    if (!c.http())
-        return false;
-    const std::optional<JobState> now = askJobState(c.http(), where, printer, job);
-    return now && now->holdsDocument();
+    bool holds = false;
+    askUntilReached(where, progress, false, [&](Connection& c) {
+        const std::optional<JobState> now = askJobState(c.http(), where, printer, job);
+        holds = now && now->holdsDocument();
+        return Reply{};
+    });
+    return holds;
 }
 
 // The work of a print: the job is created only while the window still
@@ -481,36 +630,68 @@ void createAndSendJob(const Server& where, Progress& progress, const QByteArray&
     a.reached = true;
     if (!progress.commit())
         return; // the window has given up: no job
-    int count = 0;
-    cups_option_t* list = nullptr;
-    for (const auto& [key, value] : options)
-        count = cupsAddOption(key.constData(), value.constData(), count, &list);
-    c.mustHear = true;
-    a.job = cupsCreateJob(c.http(), printer.constData(), title.constData(), count, list);
-    c.mustHear = false;
-    cupsFreeOptions(count, list);
-    if (a.job <= 0) {
-        a.error = fromCups(cupsLastErrorString());
+    a.job = createJob(c, where, printer, title, options, a);
+    if (a.job <= 0)
         return;
-    }
     progress.undoable();
-    Handed handed = progress.abandoned() ? Handed::Stopped : sendDocument(c, progress, printer, a.job, title, file, a);
-    if (handed == Handed::Unanswered) {
-        a.unanswered = true;
-        if (holdsDocument(where, progress, printer, a.job))
-            handed = Handed::Taken;
-    }
+    Step document = progress.abandoned() ? Step::NotDone : sendDocument(c, progress, where, printer, a.job, title, file, a);
+    if (document == Step::Unanswered && holdsDocument(where, progress, printer, a.job))
+        document = Step::Yes;
     // Set before it settles: the window reads it as soon as it has.
-    a.taken = handed == Handed::Taken;
-    if (a.taken && progress.settle())
+    a.document = document;
+    if (document == Step::Yes && progress.settle())
         return;
-    a.taken = false;
-    if (handed == Handed::Refused && a.error.isEmpty())
-        a.error = fromCups(cupsLastErrorString());
-    a.cancel = cancelJob(where, progress, printer, a.job);
+    a.cancel = cancelJob(where, progress, printer, a.job, a.cancelReason);
 }
 
 } // namespace
+
+std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& o)
+{
+    using Wait = PrintOutcome::Wait;
+    if (!o.reached)
+        return QStringLiteral("The print system cannot be reached.\nNothing was printed.");
+    if (o.wait == Wait::Done) {
+        if (o.created == Step::Refused)
+            return nothingPrinted(didNotTake(printer, o.reason));
+        if (o.created == Step::Unanswered)
+            return notAnswered()
+                   + QStringLiteral("\nNothing was printed, but the queue of the printer %1 may hold an empty job.").arg(printer);
+        if (o.created != Step::Yes)
+            return nothingPrinted(notAnswered());
+        if (o.document == Step::Yes)
+            return std::nullopt;
+        // The job did not take its document: told by what became of it.
+        const QString what = o.document == Step::Refused ? didNotTake(printer, o.reason) : notAnswered();
+        switch (o.cancel) {
+        case Cancel::Confirmed: return nothingPrinted(what);
+        case Cancel::AlreadyPrinted: return std::nullopt; // it printed after all
+        case Cancel::Refused: return cancelNotConfirmed(what, o.cancelReason, printer);
+        case Cancel::NotAsked:
+        case Cancel::Unanswered: return cancelNotConfirmed(what, {}, printer);
+        }
+    }
+    const QString why = o.silent ? notAnswered() : cancelled();
+    switch (o.wait) {
+    case Wait::Done:
+    case Wait::GaveUpBeforeJob: return nothingPrinted(why);
+    // A job whose number did not come in 10 s of silence is the print
+    // system's to print; the work cancels it if its number comes late.
+    case Wait::GaveUpBeforeNumber: return mayStillPrint(why, printer);
+    case Wait::GaveUpCancelEnded:
+        if (o.created != Step::Yes || o.cancel == Cancel::Confirmed)
+            return nothingPrinted(why);
+        if (o.cancel == Cancel::AlreadyPrinted)
+            return o.silent ? QStringLiteral("The print system did not answer in time, but the print had already gone to "
+                                             "the printer %1.")
+                                  .arg(printer)
+                            : QStringLiteral("The print had already gone to the printer %1: it could not be cancelled.")
+                                  .arg(printer);
+        break;
+    case Wait::GaveUpCancelLeft: break;
+    }
+    return cancelNotConfirmed(o.silent ? why : QString(), o.cancel == Cancel::Refused ? o.cancelReason : QString(), printer);
+}
 
 qint64 documentBytesTaken(http_t* http, qint64 written)
 {
@@ -583,9 +764,7 @@ std::optional<Printer> Action::askForPrinter(const QString& waitingFor, const QS
         if (!c.http())
             return;
         answer->reached = true;
-        readDestination(c.http(), printer, instance, *answer);
-        if (answer->error.isEmpty())
-            answer->error = fromCups(cupsLastErrorString());
+        readDestination(c.http(), where, printer, instance, *answer);
     });
     switch (wait.wait(waitingFor)) {
     case OutsideWait::End::Done: break;
@@ -594,6 +773,10 @@ std::optional<Printer> Action::askForPrinter(const QString& waitingFor, const QS
     }
     if (!answer->reached)
         cannotReach();
+    // A question whose connection ended without an answer is told as one
+    // that met silence.
+    if (answer->unanswered)
+        failRestOfAction(Unasked::DidNotAnswer, nothingPrinted(notAnswered()));
     answered();
     if (!answer->found) {
         error = answer->error;
@@ -641,46 +824,42 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
     });
     removeFile.dismiss(); // the work's now
     const OutsideWait::End end = wait.wait(waitingForPrinter(printer));
+    using Wait = PrintOutcome::Wait;
+    PrintOutcome outcome;
+    outcome.silent = end == OutsideWait::End::Silent;
     if (end == OutsideWait::End::Done) {
+        outcome.wait = Wait::Done;
+    } else if (!wait.committed()) {
+        outcome.wait = Wait::GaveUpBeforeJob;
+    } else if (outcome.silent && !wait.undoable()) {
+        outcome.wait = Wait::GaveUpBeforeNumber;
+    } else {
+        // The job is being cancelled: waited for as long as the print
+        // system answers, or until the user cancels this wait too.
+        outcome.wait = wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done
+                           ? Wait::GaveUpCancelEnded
+                           : Wait::GaveUpCancelLeft;
+    }
+    // Read only once the work has ended, or the window no longer waits for it.
+    if (outcome.wait == Wait::Done || outcome.wait == Wait::GaveUpCancelEnded) {
+        outcome.reached = a->reached;
+        outcome.created = a->created;
+        outcome.document = a->document;
+        outcome.cancel = a->cancel;
+        outcome.reason = a->reason;
+        outcome.cancelReason = a->cancelReason;
+    }
+    if (outcome.wait == Wait::Done) {
         if (!a->reached)
             cannotReach();
         answered();
-        if (a->taken)
-            return;
-        if (a->job <= 0)
-            refused(printer, a->error);
-        // The job did not take its document: told by what became of it.
-        const QString what = a->unanswered ? notAnswered() : didNotTake(printer, a->error);
-        switch (a->cancel) {
-        case Cancelled::Yes: throw FileError(nothingPrinted(what));
-        case Cancelled::AlreadyPrinted: return; // it printed after all
-        case Cancelled::Unconfirmed: throw FileError(mayStillPrint(what, printer));
-        }
     }
-    const bool silent = end == OutsideWait::End::Silent;
-    const Unasked why = silent ? Unasked::DidNotAnswer : Unasked::Cancelled;
-    const QString what = silent ? notAnswered() : cancelled();
-    if (!wait.committed())
-        failRestOfAction(why, nothingPrinted(what));
-    // A job whose number did not come in 10 s of silence is the print
-    // system's to print; the work cancels it if its number comes late.
-    if (silent && !wait.undoable())
-        failRestOfAction(why, mayStillPrint(what, printer));
-    // The job is being cancelled: waited for as long as the print system
-    // answers, or until the user cancels this wait too.
-    if (wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done) {
-        if (a->job <= 0 || a->cancel == Cancelled::Yes)
-            failRestOfAction(why, nothingPrinted(what));
-        if (a->cancel == Cancelled::AlreadyPrinted)
-            failRestOfAction(why, silent ? QStringLiteral("The print system did not answer in time, but the print had "
-                                                          "already gone to the printer %1.")
-                                                  .arg(printer)
-                                         : QStringLiteral("The print had already gone to the printer %1: it could not be "
-                                                          "cancelled.")
-                                                  .arg(printer));
-    }
-    failRestOfAction(why, mayStillPrint(silent ? what : QStringLiteral("The print was cancelled, but the print system did not confirm it."),
-                                        printer));
+    const std::optional<QString> told = toldOfPrint(printer, outcome);
+    if (!told)
+        return;
+    if (outcome.wait == Wait::Done)
+        throw FileError(*told);
+    failRestOfAction(outcome.silent ? Unasked::DidNotAnswer : Unasked::Cancelled, *told);
 }
 
 } // namespace vesk::reporting::print_system

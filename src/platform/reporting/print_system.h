@@ -100,6 +100,45 @@ private:
     std::optional<Unasked> unasked_;
 };
 
+// What each exchange of a print came to, as the window knows it once its
+// waits are over.
+struct PrintOutcome {
+    // A job's creation, or its document.
+    enum class Step {
+        NotDone,
+        Yes,        // the print system answered that it took it
+        Refused,    // it answered no (`reason` says why)
+        Unanswered, // the exchange ended without its answer
+    };
+    enum class Cancel {
+        NotAsked,
+        Confirmed,
+        Refused, // the print system said no (`cancelReason`), and the job has not printed
+        Unanswered,
+        AlreadyPrinted, // refused: the job had printed, or was printing past cancel
+    };
+    // How the window's waits ended.
+    enum class Wait {
+        Done,           // the work ended while the window waited
+        GaveUpBeforeJob, // the window gave up before the job was asked for
+        GaveUpBeforeNumber, // on silence, before the job's number came
+        GaveUpCancelEnded,  // and then waited until the job's cancel ended
+        GaveUpCancelLeft,   // and then stopped waiting for the job's cancel
+    };
+    bool reached = true;
+    Step created = Step::NotDone;
+    Step document = Step::NotDone;
+    Cancel cancel = Cancel::NotAsked;
+    QString reason;
+    QString cancelReason;
+    Wait wait = Wait::Done;
+    bool silent = false; // the window gave up on silence, not on the user's Cancel
+};
+
+// What the user is told at the end of a print on `printer`; none where it
+// printed.
+std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& outcome);
+
 // How many of the `written` bytes of a document handed to a connection the
 // print system has taken: not those still in libcups's own write buffer or
 // in the socket's.

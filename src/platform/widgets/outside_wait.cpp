@@ -74,7 +74,10 @@ void OutsideWait::Progress::activity()
 void OutsideWait::Progress::sending(qint64 sent, qint64 total)
 {
     state_.total = total;
-    if (state_.sent.exchange(sent) < sent) {
+    // What has gone never goes back: a lower count is no news. The work's
+    // thread alone reports it.
+    if (state_.sent.load() < sent) {
+        state_.sent = sent;
         state_.sentAtMs = nowMs();
         activity();
     }
@@ -313,6 +316,8 @@ QString noticeText(const QString& waitingFor, qint64 sent, qint64 total, qint64 
         return QStringLiteral("%1: %2 of %3 kB sent.").arg(waitingFor).arg(sent / 1024).arg((total + 1023) / 1024);
     }
     const qint64 seconds = waitedMs / 1000;
+    if (seconds == 0)
+        return waitingFor + u'.';
     return QStringLiteral("%1: its answer, for %2 %3.")
         .arg(waitingFor)
         .arg(seconds)
