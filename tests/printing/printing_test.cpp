@@ -948,8 +948,11 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 // first 3,000 bytes and closed the connection both ways 3 s later holds a
 // job without its document: the job is cancelled and the user told, once
 // the print system has confirmed the cancel, that nothing was printed,
-// without waiting for silence. One that took the document whole and closed
-// the connection before its answer prints the job, and nothing is told.
+// without waiting for silence. So too where the print system says such a
+// job prints (it holds no document all the same), and where the print
+// server is away for 3 s after the cut, as it restarts: it is asked again
+// until it is back. One that took the document whole and closed the
+// connection before its answer prints the job, and nothing is told.
 TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
 {
     struct Case {
@@ -959,6 +962,18 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
     };
     const Case cases[] = {
         {"cut after 3,000 bytes", [](test::SlowPrintServer& s) { s.cutRequestsAfter(3000, 3000); }, false},
+        {"cut, the job said to print without its document",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3000, 3000);
+             s.sayJobsPrinting();
+         },
+         false},
+        {"cut, and the print server away for 3 s",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3000, 1000);
+             s.awayAfterCut(3000);
+         },
+         false},
         {"the document's answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0006); }, true}, // Send-Document
     };
     for (const Case& c : cases) {
@@ -988,6 +1003,89 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
         }
         t.messages().whenShown = {};
     }
+}
+
+// A link that stalls 2.5 s inside the job's document (a slow link, a
+// segment sent again): the print system still takes the document whole,
+// and every page prints.
+TEST_F(Printing, ADocumentWhoseLinkStallsInsideItPrintsWhole)
+{
+    const reporting::Document bulky = test::bulkyDocument(10);
+    test::SlowPrintServer slow;
+    slow.pauseRequestsInside(20000, 2500);
+    reporting::QtReportOutput output(t.messages());
+    output.printerPaperForPrint();
+    QElapsedTimer took;
+    took.start();
+    output.print(bulky);
+    EXPECT_GT(took.elapsed(), 2000) << "the link did not stall";
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job whole = oneJob();
+    EXPECT_EQ(test::pdfPageSizes(whole.document).size(), 10);
+    EXPECT_TRUE(test::pdfText(whole.document).contains(QStringLiteral("Page 10 of 10")));
+}
+
+// The connection ends where the print system's answer to the job's
+// creation begins: it refused nothing, so the user is told that it did not
+// answer, that nothing was printed, and where a job left without its
+// document may be.
+TEST_F(Printing, AJobWhoseCreationGotNoAnswerIsToldAsNotAnswered)
+{
+    test::SlowPrintServer slow;
+    slow.dropAnswersTo(0x0005); // Create-Job
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the "
+                                                         "queue of the printer vesk-a4 may hold an empty job."));
+    privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+    EXPECT_TRUE(newJobs().isEmpty());
+}
+
+// The connection that asks for the default printer, or for its paper, ends
+// without an answer: Print says that the print system did not answer (not
+// that no printer is set up), and the preview says so, and on which paper
+// it shows, before it opens.
+TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
+{
+    for (const int operation : {0x4001, 0x000B}) { // CUPS-Get-Default, Get-Printer-Attributes
+        SCOPED_TRACE(operation);
+        test::SlowPrintServer slow;
+        slow.dropAnswersTo(operation);
+        t.messages().shown.clear();
+        dialogOfNoRows()->cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
+        const Previewed seen = previewThenCtrlP(false);
+        EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
+        ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[1].text, QStringLiteral("The print system did not answer.\nThe preview shows the pages "
+                                                             "on Letter upright, the report's own paper."));
+    }
+}
+
+// The user cancels a print whose document stalled, and the print system
+// refuses the cancel for a reason of its own, the job not printed: the user
+// is told that it did not cancel the print, and why, and that it may still
+// print, never that the print went or was cancelled.
+TEST_F(Printing, ACancelThePrintSystemRefusesIsToldWithItsReason)
+{
+    test::SlowPrintServer slow;
+    slow.stallRequestsAfter(3000);
+    slow.refuseOperation(0x0008); // Cancel-Job
+    const int lastJob = lastJobNumber();
+    NoticeWatch watch([](const QString& text) { return text.startsWith(QStringLiteral("Waiting for the printer")); });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    const QString told = t.messages().shown[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The print system did not cancel the print: "))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("\nIt may still print the job: see the queue of the printer vesk-a4.")))
+        << told.toStdString();
+    const QList<int> states = jobStatesAfter(lastJob);
+    EXPECT_EQ(states.size(), 1);
+    EXPECT_FALSE(states.contains(IPP_JSTATE_CANCELED)) << "it was cancelled after all";
+    privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
 }
 
 // A print server that holds its answer to the job's document while the job

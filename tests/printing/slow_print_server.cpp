@@ -49,6 +49,16 @@ bool pass(int fd, QByteArray& data)
     return sent >= 0 || errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
+// Rewrites an answer about a job, in place: the job is printing
+// (job-state 5) and does not wait for its documents.
+void sayPrinting(QByteArray& answer)
+{
+    static const QByteArray state("\x23\x00\x09job-state\x00\x04", 16);
+    if (const qsizetype at = answer.indexOf(state); at >= 0 && at + state.size() + 4 <= answer.size())
+        answer.replace(at + state.size(), 4, QByteArray("\x00\x00\x00\x05", 4));
+    answer.replace("job-incoming", "job-printing");
+}
+
 } // namespace
 
 // One connection of the program's, passed on to the print system behind.
@@ -76,6 +86,10 @@ struct SlowPrintServer::Link {
     int operation = 0;
     qint64 requestBytes = 0; // of the request under way, so far
     qint64 stalledAt = -1;   // when the request under way stalled
+    bool paused = false;     // the request under way has been held once
+    qint64 pauseEndsAt = 0;
+    QByteArray heldBack;     // what came after the place it was held at
+    int refuse = 0;          // the operation passed on as one unknown
 
     ~Link()
     {
@@ -84,23 +98,38 @@ struct SlowPrintServer::Link {
             ::close(server);
     }
 
-    void body(const char* data, qint64 size)
+    void body(char* data, qint64 size)
     {
         for (qint64 i = 0; i < size && ipp.size() < 4; ++i) {
             ipp += data[i];
-            if (ipp.size() == 4)
+            if (ipp.size() == 4) {
                 operation = (static_cast<uchar>(ipp[2]) << 8) | static_cast<uchar>(ipp[3]);
+                if (operation == refuse)
+                    data[i] = '\x7f'; // an operation no print system knows
+            }
         }
     }
 
-    void read(const char* data, qint64 size)
+    // Reads what passes, up to the place where the request is to be held
+    // (`pauseAfter` bytes in, 0: none): how much of it passes now.
+    qint64 read(char* data, qint64 size, int pauseAfter)
     {
         qint64 i = 0;
         while (i < size) {
-            if (part == Part::Head && line.isEmpty())
+            if (part == Part::Head && line.isEmpty()) {
                 requestBytes = 0; // a request begins
+                paused = false;
+            }
+            const bool holdHere = pauseAfter > 0 && !paused && requestBytes >= pauseAfter
+                                  && (part == Part::Body || (part == Part::ChunkSize && line.isEmpty()));
+            if (holdHere) {
+                paused = true;
+                return i;
+            }
             if (part == Part::Body || part == Part::ChunkData) {
-                const qint64 n = std::min(left, size - i);
+                qint64 n = std::min(left, size - i);
+                if (pauseAfter > 0 && !paused && part == Part::Body && requestBytes < pauseAfter)
+                    n = std::min(n, pauseAfter - requestBytes);
                 body(data + i, n);
                 requestBytes += n;
                 i += n;
@@ -138,6 +167,19 @@ struct SlowPrintServer::Link {
         }
         if (part == Part::Head && line.isEmpty())
             requestBytes = 0; // the request went whole
+        return size;
+    }
+
+    // Takes what the program sent, and holds back what comes after the place
+    // a request is to be held at.
+    void take(char* data, qint64 size, int pauseAfter, int pauseMs, qint64 now)
+    {
+        const qint64 passes = read(data, size, pauseAfter);
+        toServer.append(data, passes);
+        if (passes < size) {
+            heldBack.append(data + passes, size - passes);
+            pauseEndsAt = now + pauseMs;
+        }
     }
 };
 
@@ -145,15 +187,12 @@ SlowPrintServer::SlowPrintServer()
     : before_(qgetenv("CUPS_SERVER"))
     , behind_(before_)
 {
-    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("slow.sock")));
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un a = address(path);
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0
-        || ::listen(listener_, 64) != 0)
+    path_ = QFile::encodeName(dir_.filePath(QStringLiteral("slow.sock")));
+    listen();
+    if (listener_ < 0)
         throw std::runtime_error("cannot make the slow print server's socket");
-    nonBlocking(listener_);
     thread_ = std::thread([this] { run(); });
-    qputenv("CUPS_SERVER", path);
+    qputenv("CUPS_SERVER", path_);
     cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
 }
 
@@ -163,7 +202,43 @@ SlowPrintServer::~SlowPrintServer()
     cupsSetServer(nullptr);
     stop_ = true;
     thread_.join();
-    ::close(listener_);
+    if (listener_ >= 0)
+        ::close(listener_);
+}
+
+void SlowPrintServer::listen()
+{
+    ::unlink(path_.constData());
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un a = address(path_);
+    if (listener_ >= 0
+        && (::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 || ::listen(listener_, 64) != 0)) {
+        ::close(listener_);
+        listener_ = -1;
+    }
+    if (listener_ >= 0)
+        nonBlocking(listener_);
+}
+
+void SlowPrintServer::pauseRequestsInside(int bytes, int ms)
+{
+    pauseMs_ = ms;
+    pauseAfter_ = bytes;
+}
+
+void SlowPrintServer::sayJobsPrinting()
+{
+    jobsPrinting_ = true;
+}
+
+void SlowPrintServer::refuseOperation(int operation)
+{
+    refused_ = operation;
+}
+
+void SlowPrintServer::awayAfterCut(int ms)
+{
+    awayMs_ = ms;
 }
 
 void SlowPrintServer::holdAnswers(int ms)
@@ -224,12 +299,16 @@ void SlowPrintServer::run()
 {
     std::list<Link> links;
     qint64 last = nowMs();
+    qint64 backAt = 0; // away until then (the listener closed)
     char buffer[65536];
     while (!stop_) {
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         const int stallAfter = stallAfter_;
         // What the program may still send of the request under way.
-        const auto mayTake = [stallAfter](const Link& l) {
+        const qint64 before = nowMs();
+        const auto mayTake = [stallAfter, before](const Link& l) {
+            if (l.pauseEndsAt > before || !l.heldBack.isEmpty())
+                return qint64(0);
             return stallAfter > 0 ? std::max<qint64>(0, stallAfter - l.requestBytes) : qint64(sizeof buffer);
         };
         for (Link& l : links) {
@@ -240,7 +319,9 @@ void SlowPrintServer::run()
         ::poll(fds.data(), fds.size(), 10);
         const qint64 now = nowMs();
         const int rate = rate_;
-        if (fds[0].revents & POLLIN) {
+        if (listener_ < 0 && now >= backAt)
+            listen();
+        if (listener_ >= 0 && (fds[0].revents & POLLIN)) {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client >= 0) {
                 Link& l = links.emplace_back();
@@ -264,7 +345,19 @@ void SlowPrintServer::run()
                 l.stalledAt = now;
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
+                if (const int away = awayMs_; away > 0 && listener_ >= 0) {
+                    links.clear();
+                    ::close(listener_);
+                    listener_ = -1;
+                    backAt = now + away;
+                    break;
+                }
                 continue;
+            }
+            if (!l.heldBack.isEmpty() && now >= l.pauseEndsAt) {
+                QByteArray rest = std::move(l.heldBack);
+                l.heldBack.clear();
+                l.take(rest.data(), rest.size(), 0, 0, now);
             }
             if (rate > 0)
                 l.allowance = std::min<double>(l.allowance + rate * (now - last) / 1000.0, std::max(1, rate / 10));
@@ -273,8 +366,8 @@ void SlowPrintServer::run()
                 const ssize_t n = ::recv(l.client, buffer, static_cast<size_t>(std::min<qint64>(may, sizeof buffer)), 0);
                 if (n > 0) {
                     taken_ += n;
-                    l.toServer.append(buffer, n);
-                    l.read(buffer, n);
+                    l.refuse = refused_;
+                    l.take(buffer, n, pauseAfter_, pauseMs_, now);
                     l.answering = false;
                     if (rate > 0)
                         l.allowance -= static_cast<double>(n);
@@ -306,7 +399,10 @@ void SlowPrintServer::run()
                     it = links.erase(it); // closed both ways
                     continue;
                 }
-                l.toClient.append(buffer, n);
+                QByteArray answer(buffer, n);
+                if (l.answerTo == 0x0009 && jobsPrinting_) // Get-Job-Attributes
+                    sayPrinting(answer);
+                l.toClient.append(answer);
             } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
                 l.serverClosed = true; // what it said still goes, when its time comes
             }

@@ -46,12 +46,27 @@ public:
     // begins, without passing it on: the print system did the request, the
     // program never hears so. A "100 Continue" before the answer still goes.
     void dropAnswersTo(int operation);
+    // Holds each request once, for `ms`, where its first `bytes` have gone
+    // and its body goes on: inside the document, or where the next piece of a
+    // chunked body begins (a slow link that stalls, a segment sent again).
+    void pauseRequestsInside(int bytes, int ms);
+    // Its answers to Get-Job-Attributes say that the job is printing and
+    // never that it waits for its documents: a job that holds none looks as
+    // if it goes on.
+    void sayJobsPrinting();
+    // Passes the requests of one IPP operation on as an operation the print
+    // system does not know: it refuses them, and does nothing.
+    void refuseOperation(int operation);
+    // After a request was cut (cutRequestsAfter), ends every connection and
+    // takes none for `ms`: a print server that restarts.
+    void awayAfterCut(int ms);
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
 
 private:
     struct Link;
     void run();
+    void listen();
     int holdFor(int operation);
     int answerRateFor(int operation);
 
@@ -67,6 +82,12 @@ private:
     std::atomic<int> stallAfter_{0};
     std::atomic<int> cutAfterMs_{0};
     std::atomic<int> dropAnswersTo_{0};
+    std::atomic<int> pauseAfter_{0};
+    std::atomic<int> pauseMs_{0};
+    std::atomic<bool> jobsPrinting_{false};
+    std::atomic<int> refused_{0};
+    std::atomic<int> awayMs_{0};
+    QByteArray path_;
     std::atomic<qint64> taken_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
