@@ -7,6 +7,8 @@
 #include "support/mdi_desk.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 using namespace vesk;
 using namespace vesk::stock_rotation;
@@ -427,17 +429,25 @@ TEST(StockRotationNotes, AnotherSaveRightAfterMineIsNeverTakenForMine)
 }
 
 // The note window that the list opens is a window of its own, yet it ends
-// with the main window that holds the list.
+// with the main window that holds the list: the list may close while the
+// note stays open.
 TEST(StockRotationNotes, TheNoteWindowEndsWithTheMainWindow)
 {
     RotationFixture f;
     auto desk = std::make_unique<test::MdiDesk>();
-    auto* list = new frmStockRotationList(f.t.ctx());
+    const QPointer<frmStockRotationList> list = new frmStockRotationList(f.t.ctx());
     desk->open(list);
     list->cmdAdd_Click();
     const QPointer<frmStockRotation> note = list->noteWindow();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->parentWidget(), nullptr);
+
+    // Closed as the user closes it, the list and its frame are deleted.
+    list->cmdClose->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list; })) << "the closed list was not deleted";
+    ASSERT_TRUE(note) << "the note window ended with the list";
+    EXPECT_TRUE(note->isVisible());
+
     desk.reset();
     EXPECT_FALSE(note);
 }
