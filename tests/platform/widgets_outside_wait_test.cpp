@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -67,6 +70,39 @@ TEST(OutsideWait, AStepAfterTheWindowGaveUpIsRefused)
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen->tried.load(); }, 10000));
     EXPECT_FALSE(seen->allowed) << "a step taken after the user was told nothing was done";
     EXPECT_FALSE(wait.committed());
+}
+
+// The work reads a count of what has gone lower than before (the socket's
+// own count of what it still holds can run ahead of its bytes): the
+// notice's count never goes back.
+TEST(OutsideWait, TheNoticesCountOfWhatWentNeverGoesBack)
+{
+    OutsideWait wait(QStringLiteral("Test"), [](OutsideWait::Progress& p) {
+        // Past the notice's first second, and never a second silent.
+        const std::pair<qint64, int> counts[] = {{40, 1300}, {20, 400}, {30, 400}, {60, 400}};
+        for (const auto& [kb, thenMs] : counts) {
+            p.sending(kb * 1024, 100 * 1024);
+            std::this_thread::sleep_for(std::chrono::milliseconds(thenMs));
+        }
+    });
+    QList<int> shown;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        static const QRegularExpression count(QStringLiteral(": (\\d+) of 100 kB sent\\.$"));
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != u"outsideWait" || !w->isVisible())
+                continue;
+            if (const auto m = count.match(w->findChild<QLabel*>(QStringLiteral("waitText"))->text()); m.hasMatch())
+                shown << m.captured(1).toInt();
+        }
+    });
+    look.start();
+    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the test")), OutsideWait::End::Done);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.first(), 40);
+    EXPECT_EQ(shown.last(), 60);
 }
 
 // The program quits during a wait (its event loops ended from outside): the

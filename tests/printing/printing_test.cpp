@@ -719,6 +719,7 @@ TEST_F(Printing, AJobWhoseDocumentStalledIsCancelledBeforeTheUserIsToldThatNothi
     EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
     EXPECT_FALSE(watch.texts.filter(QStringLiteral("Cancelling the print on the printer vesk-a4")).isEmpty())
         << watch.texts.join(u'|').toStdString();
+    EXPECT_TRUE(watch.texts.filter(QStringLiteral("for 0 seconds")).isEmpty()) << watch.texts.join(u'|').toStdString();
     EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 

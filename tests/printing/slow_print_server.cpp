@@ -53,7 +53,7 @@ bool pass(int fd, QByteArray& data)
 // (job-state 5) and does not wait for its documents.
 void sayPrinting(QByteArray& answer)
 {
-    static const QByteArray state("\x23\x00\x09job-state\x00\x04", 16);
+    static const QByteArray state("\x23\x00\x09job-state\x00\x04", 14);
     if (const qsizetype at = answer.indexOf(state); at >= 0 && at + state.size() + 4 <= answer.size())
         answer.replace(at + state.size(), 4, QByteArray("\x00\x00\x00\x05", 4));
     answer.replace("job-incoming", "job-printing");
@@ -121,7 +121,7 @@ struct SlowPrintServer::Link {
                 paused = false;
             }
             const bool holdHere = pauseAfter > 0 && !paused && requestBytes >= pauseAfter
-                                  && (part == Part::Body || (part == Part::ChunkSize && line.isEmpty()));
+                                  && (part == Part::Body || (part == Part::ChunkSize && line.size() == 1));
             if (holdHere) {
                 paused = true;
                 return i;

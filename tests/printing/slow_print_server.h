@@ -47,8 +47,9 @@ public:
     // program never hears so. A "100 Continue" before the answer still goes.
     void dropAnswersTo(int operation);
     // Holds each request once, for `ms`, where its first `bytes` have gone
-    // and its body goes on: inside the document, or where the next piece of a
-    // chunked body begins (a slow link that stalls, a segment sent again).
+    // and its body goes on: inside the document, or inside the line that
+    // begins the next piece of a chunked body (a slow link that stalls, a
+    // segment sent again).
     void pauseRequestsInside(int bytes, int ms);
     // Its answers to Get-Job-Attributes say that the job is printing and
     // never that it waits for its documents: a job that holds none looks as
