@@ -49,7 +49,7 @@ trap finish EXIT
 # A copy of the scripts with its own demo folder, on the tree's build.
 make_repo() {
   mkdir -p "$1/scripts"
-  cp "$src/scripts/run" "$src/scripts/with-demo-printer" "$1/scripts/"
+  cp -r "$src/scripts/run" "$src/scripts/with-demo-printer" "$src/scripts/demo-printer" "$1/scripts/"
   printf '#!/bin/sh\n' >"$1/scripts/build"
   chmod +x "$1/scripts/build"
   ln -s "$build" "$1/build"
