@@ -149,6 +149,25 @@ start() {
   mapfile -t -O "${#started[@]}" started < <(daemons_in "$1")
 }
 
+# Prints the Letter PDF with title $2 on the print system program $1 asks;
+# sets job (its number).
+print_job() {
+  local answer
+  answer=$(ask "$1" lp -t "$2" "$tmp/letter.pdf")
+  job=$(sed -n 's/^request id is vesk-pdf-a4-\([0-9]*\) .*/\1/p' <<<"$answer")
+  [ -n "$job" ] || fail "lp: $answer"
+}
+
+# Waits (bounded) for the printed document $1.
+lands() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    [ ! -f "$1" ] || return 0
+    sleep 0.1
+  done
+  fail "no $1; printed: $(ls -A "${1%/*}")"
+}
+
 # A one-page Letter PDF.
 letter_pdf() {
   local objects=("<< /Type /Catalog /Pages 2 0 R >>" "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
@@ -189,20 +208,51 @@ ask "$program" lpstat -p vesk-pdf-a4 | grep -q enabled || fail "vesk-pdf-a4 is n
 grep -q "Printed documents land in $short/demo/printed/" "$tmp/first.log" || fail "the run does not say where documents land"
 
 # A print comes out as an A4 PDF in demo/printed, named by job and title.
-answer=$(ask "$program" lp -t "..QA2/Buy Off" "$tmp/letter.pdf")
-job=$(sed -n 's/^request id is vesk-pdf-a4-\([0-9]*\) .*/\1/p' <<<"$answer")
-[ -n "$job" ] || fail "lp: $answer"
-document="$short/demo/printed/job-$job-QA2_Buy Off.pdf"
-for ((i = 0; i < 300; i++)); do
-  [ ! -f "$document" ] || break
-  sleep 0.1
-done
-[ -f "$document" ] || fail "no $document; printed: $(ls -A "$short/demo/printed")"
+printed="$short/demo/printed"
+print_job "$program" "..QA2/Buy Off"
+first_job=$job
+document="$printed/job-$job-QA2_Buy Off.pdf"
+lands "$document"
 [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$document is no PDF"
 pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is not on A4: $(pdfinfo "$document")"
 
-# A run where a print system answers uses it as it is.
+# Titles the file name may not take as they are: control characters (those
+# the print system passes on), more than 100 characters, more bytes than a
+# file name holds (the print system passes 85 of these 3-byte characters, of
+# which 81 fit beside "job-N-" and ".pdf" in 255 bytes).
+han=$'\xe6\xbc\xa2'
+titles=($'QA2\xc2\x85Buy\xc2\x9bOff' "$(printf 'x%.0s' {1..150})" "$(printf "$han%.0s" {1..85})")
+names=("QA2 Buy Off" "$(printf 'x%.0s' {1..100})" "$(printf "$han%.0s" {1..81})")
+jobs=()
+for title in "${titles[@]}"; do
+  print_job "$program" "$title"
+  jobs+=("$job")
+done
+for i in "${!jobs[@]}"; do
+  lands "$printed/job-${jobs[i]}-${names[i]}.pdf"
+done
+
+# A run beside it has a print system of its own, whose jobs are numbered
+# from 1 too: a document of the same job number and title comes beside the
+# first's, and the first run's print system still prints.
 first_run=$run first_program=$program
+start "$short" beside
+grep -q "Another run has the demo's print system" "$tmp/beside.log" || fail "the run beside did not say where its print system is"
+beside_socket=$(environ_of "$program" CUPS_SERVER)
+print_job "$program" "..QA2/Buy Off"
+[ "$job" = "$first_job" ] || fail "the run beside numbered its job $job, not $first_job as the first"
+lands "$printed/job-$job-QA2_Buy Off (2).pdf"
+[ -f "$document" ] || fail "the run beside printed over $document"
+[ -S "$socket" ] || fail "the first run's socket $socket is gone after a run beside it started"
+print_job "$first_program" "after beside"
+lands "$printed/job-$job-after beside.pdf"
+kill -TERM "$run"
+run_ends_with 143 "beside the first on SIGTERM"
+[ ! -e "${beside_socket%/*}" ] || fail "the run beside left its print system ${beside_socket%/*}"
+leftovers=$(find "$printed" -name '.*' -printf '%f ')
+[ -z "$leftovers" ] || fail "half written documents in $printed: $leftovers"
+
+# A run where a print system answers uses it as it is.
 start "$short" answering CUPS_SERVER="$socket"
 [ "$program" = "$run" ] || fail "the run did not start the program itself"
 [ "$(environ_of "$program" CUPS_SERVER)" = "$socket" ] || fail "the program does not ask the print system that answered"
