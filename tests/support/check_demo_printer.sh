@@ -191,7 +191,9 @@ export LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY LPDEST PRINTER
 export QT_QPA_PLATFORM=offscreen HOME="$tmp/home" CUPS_SERVERROOT="$tmp/home" CUPS_SERVER="$tmp/no-print-system.sock"
 mkdir -p "$tmp/home"
-short="$tmp/s"
+# The daemon reads its folders from its configuration, where # begins a
+# comment.
+short="$tmp/s #1"
 make_repo "$short"
 # Its demo/cups/cups.sock would be longer than a socket's path can be.
 long="$tmp/$(printf 'l%.0s' {1..90})"
