@@ -62,10 +62,10 @@ ended() {
   [ "${stat%% *}" = Z ]
 }
 
-# Waits (bounded) for the process to end.
+# Waits (bounded, $2 tenths of a second or 10 s) for the process to end.
 ends() {
   local i
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < ${2:-100}; i++)); do
     ended "$1" && return 0
     sleep 0.1
   done
@@ -300,4 +300,19 @@ run_ends_with 143 "on SIGTERM"
 ended "$program" || fail "the program outlived the run"
 ended "$daemon" || fail "the daemon outlived the run"
 [ ! -e "${socket%/*}" ] || fail "the socket's folder ${socket%/*} is left behind"
+
+# A file where the demo keeps its printed documents: the run says so and
+# what to do, and stops.
+filed="$tmp/f"
+make_repo "$filed"
+mkdir -p "$filed/demo"
+: >"$filed/demo/printed"
+"$filed/scripts/run" >"$tmp/filed.log" 2>&1 &
+run=$!
+started+=("$run")
+ends "$run" 600 || fail "the run on a file at demo/printed did not end"
+run_ends_with 1 "on a file at demo/printed"
+grep -qx "$filed/demo/printed is a file, not a folder: move it away, then run again." "$tmp/filed.log" \
+  || fail "the run does not say that demo/printed is a file"
+
 echo "ok"
