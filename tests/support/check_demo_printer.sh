@@ -15,6 +15,7 @@ tmp=$(mktemp -d /tmp/vesk-run-check.XXXXXX)
 # Open to the print system's user lp, as a demo folder is.
 chmod 755 "$tmp"
 started=() # every process this check started or found, ended at its end
+outside=() # folders outside $tmp that this check made or a run kept, removed at its end
 
 fail() {
   {
@@ -42,7 +43,7 @@ finish() {
       fi
     done
   done
-  rm -rf "$tmp"
+  rm -rf "$tmp" "${outside[@]}"
 }
 trap finish EXIT
 
@@ -314,5 +315,41 @@ ends "$run" 600 || fail "the run on a file at demo/printed did not end"
 run_ends_with 1 "on a file at demo/printed"
 grep -qx "$filed/demo/printed is a file, not a folder: move it away, then run again." "$tmp/filed.log" \
   || fail "the run does not say that demo/printed is a file"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "ok (not as root: a run where lp cannot reach the demo folder not checked)"
+  exit 0
+fi
+
+# As root, where the print system's user lp cannot reach the demo folder,
+# the run's print system is in a folder under /tmp. A run killed outright
+# leaves it; the next run removes it, and only folders of that form: not one
+# named through "..".
+closed="$tmp/closed/r"
+make_repo "$closed"
+chmod 700 "$tmp/closed"
+start "$closed" closed
+grep -q "user lp cannot reach the demo folder" "$tmp/closed.log" || fail "the run does not say that lp cannot reach the demo folder"
+left=$(environ_of "$program" CUPS_SERVERROOT)
+[[ $left == /tmp/vesk-demo-cups.* ]] || fail "the print system's folder is '$left'"
+outside+=("$left")
+daemon=$(the_daemon "$left")
+kill -KILL "$run"
+{ wait "$run"; } 2>/dev/null || true
+ends "$daemon" || fail "the daemon outlived a killed run"
+kill -TERM "$program"
+ends "$program" || fail "the program did not end"
+[ -d "$left" ] || fail "the killed run's folder $left is gone before the next run"
+decoy=$(mktemp -d /tmp/vesk-demo-cups.XXXXXX)
+outside+=("$decoy")
+mkdir "$tmp/kept"
+echo "$decoy/../${tmp#/tmp/}/kept" >>"$closed/demo/cups/elsewhere"
+start "$closed" closed-again
+[ ! -e "$left" ] || fail "the run left the killed run's print system folder $left"
+[ -d "$tmp/kept" ] || fail "the run removed $tmp/kept, named through .. beside a killed run's folder"
+left=$(environ_of "$program" CUPS_SERVERROOT)
+kill -TERM "$run"
+run_ends_with 143 "where lp cannot reach the demo folder, on SIGTERM"
+[ ! -e "$left" ] || fail "the run left its print system folder $left"
 
 echo "ok"
