@@ -43,6 +43,10 @@ finish() {
       fi
     done
   done
+  # Documents a run kept under /tmp, also where the check stopped before it
+  # read where.
+  mapfile -t -O "${#outside[@]}" outside < <(cat "$tmp"/*.log 2>/dev/null \
+    | sed -n 's|.*printed documents are kept in \(/tmp/vesk-demo-printed\.[A-Za-z0-9]*\)\.$|\1|p')
   rm -rf "$tmp" "${outside[@]}"
 }
 trap finish EXIT
@@ -317,7 +321,7 @@ grep -qx "$filed/demo/printed is a file, not a folder: move it away, then run ag
   || fail "the run does not say that demo/printed is a file"
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "ok (not as root: a run where lp cannot reach the demo folder not checked)"
+  echo "ok (not as root: runs where lp cannot reach the demo, or after a run as root, not checked)"
   exit 0
 fi
 
@@ -352,4 +356,28 @@ kill -TERM "$run"
 run_ends_with 143 "where lp cannot reach the demo folder, on SIGTERM"
 [ ! -e "$left" ] || fail "the run left its print system folder $left"
 
+# A run as root leaves the demo's print system and printed documents folders
+# root's: a later run as another user starts with a print system of its own
+# and keeps its documents in a folder it names.
+shared="$tmp/u"
+make_repo "$shared"
+start "$shared" as-root
+kill -TERM "$run"
+run_ends_with 143 "as root on SIGTERM"
+find "$shared/demo" -path "$shared/demo/cups" -prune -o -path "$shared/demo/printed" -prune \
+  -o -exec chown nobody:nogroup {} +
+mkdir "$tmp/nobody"
+chown nobody:nogroup "$tmp/nobody"
+start "$shared" as-nobody HOME="$tmp/nobody" XDG_RUNTIME_DIR="$tmp/nobody" \
+  setpriv --reuid=nobody --regid=nogroup --clear-groups --
+[ "$(ask "$program" lpstat -d)" = "system default destination: vesk-pdf-a4" ] \
+  || fail "the run as another user after one as root has no print system with its printer"
+kept=$(sed -n 's|^Printed documents land in \(/tmp/vesk-demo-printed\.[^/]*\)/\.$|\1|p' "$tmp/as-nobody.log")
+[ -n "$kept" ] || fail "the run as another user does not name a folder under /tmp for its documents"
+print_job "$program" "QA2 Buy Off"
+lands "$kept/job-$job-QA2 Buy Off.pdf"
+left=$(environ_of "$program" CUPS_SERVERROOT)
+kill -TERM "$run"
+run_ends_with 143 "as another user on SIGTERM"
+[ ! -e "$left" ] || fail "the run as another user left its print system folder $left"
 echo "ok"
