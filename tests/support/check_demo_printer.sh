@@ -338,8 +338,10 @@ left=$(environ_of "$program" CUPS_SERVERROOT)
 [[ $left == /tmp/vesk-demo-cups.* ]] || fail "the print system's folder is '$left'"
 outside+=("$left")
 daemon=$(the_daemon "$left")
-kill -KILL "$run"
-{ wait "$run"; } 2>/dev/null || true
+{
+  kill -KILL "$run"
+  wait "$run"
+} 2>/dev/null || true
 ends "$daemon" || fail "the daemon outlived a killed run"
 kill -TERM "$program"
 ends "$program" || fail "the program did not end"
