@@ -3,9 +3,14 @@
 # gets the demo's own, whose virtual PDF printer is its default and writes
 # what is printed into demo/printed as an A4 PDF; the daemon ends with the
 # program, with the run script, and even when the run script is killed
-# outright, and the next run starts again. Where a print system answers, the
-# run uses it as it is. Runs copies of the scripts (the build stubbed out)
-# in a temporary folder, never in the developer's demo folder.
+# outright, and the next run starts again. Documents are named by job and
+# title, whatever the title holds, and a run beside another prints beside it
+# without taking its place. The demo folder's path holds # and a space; a
+# file where a folder belongs is told. As root also: a run where the print
+# system's user lp cannot reach the demo folder, killed and started again,
+# and a run of another user after one as root. Where a print system
+# answers, the run uses it as it is. Runs copies of the scripts (the build
+# stubbed out) in a temporary folder, never in the developer's demo folder.
 # Usage: check_demo_printer.sh <source folder> <build folder>
 set -euo pipefail
 src=$(realpath "$1")
