@@ -3,9 +3,14 @@
 # gets the demo's own, whose virtual PDF printer is its default and writes
 # what is printed into demo/printed as an A4 PDF; the daemon ends with the
 # program, with the run script, and even when the run script is killed
-# outright, and the next run starts again. Where a print system answers, the
-# run uses it as it is. Runs copies of the scripts (the build stubbed out)
-# in a temporary folder, never in the developer's demo folder.
+# outright, and the next run starts again. Documents are named by job and
+# title, whatever the title holds, and a run beside another prints beside it
+# without taking its place. The demo folder's path holds # and a space; a
+# file where a folder belongs is told. As root also: a run where the print
+# system's user lp cannot reach the demo folder, killed and started again,
+# and a run of another user after one as root. Where a print system
+# answers, the run uses it as it is. Runs copies of the scripts (the build
+# stubbed out) in a temporary folder, never in the developer's demo folder.
 # Usage: check_demo_printer.sh <source folder> <build folder>
 set -euo pipefail
 src=$(realpath "$1")
@@ -15,6 +20,7 @@ tmp=$(mktemp -d /tmp/vesk-run-check.XXXXXX)
 # Open to the print system's user lp, as a demo folder is.
 chmod 755 "$tmp"
 started=() # every process this check started or found, ended at its end
+outside=() # folders outside $tmp that this check made or a run kept, removed at its end
 
 fail() {
   {
@@ -42,14 +48,18 @@ finish() {
       fi
     done
   done
-  rm -rf "$tmp"
+  # Documents a run kept under /tmp, also where the check stopped before it
+  # read where.
+  mapfile -t -O "${#outside[@]}" outside < <(cat "$tmp"/*.log 2>/dev/null \
+    | sed -n 's|.*printed documents are kept in \(/tmp/vesk-demo-printed\.[A-Za-z0-9]*\)\.$|\1|p')
+  rm -rf "$tmp" "${outside[@]}"
 }
 trap finish EXIT
 
 # A copy of the scripts with its own demo folder, on the tree's build.
 make_repo() {
   mkdir -p "$1/scripts"
-  cp "$src/scripts/run" "$src/scripts/with-demo-printer" "$1/scripts/"
+  cp -r "$src/scripts/run" "$src/scripts/with-demo-printer" "$src/scripts/demo-printer" "$1/scripts/"
   printf '#!/bin/sh\n' >"$1/scripts/build"
   chmod +x "$1/scripts/build"
   ln -s "$build" "$1/build"
@@ -62,10 +72,10 @@ ended() {
   [ "${stat%% *}" = Z ]
 }
 
-# Waits (bounded) for the process to end.
+# Waits (bounded, $2 tenths of a second or 10 s) for the process to end.
 ends() {
   local i
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < ${2:-100}; i++)); do
     ended "$1" && return 0
     sleep 0.1
   done
@@ -149,6 +159,25 @@ start() {
   mapfile -t -O "${#started[@]}" started < <(daemons_in "$1")
 }
 
+# Prints the Letter PDF with title $2 on the print system program $1 asks;
+# sets job (its number).
+print_job() {
+  local answer
+  answer=$(ask "$1" lp -t "$2" "$tmp/letter.pdf")
+  job=$(sed -n 's/^request id is vesk-pdf-a4-\([0-9]*\) .*/\1/p' <<<"$answer")
+  [ -n "$job" ] || fail "lp: $answer"
+}
+
+# Waits (bounded) for the printed document $1.
+lands() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    [ ! -f "$1" ] || return 0
+    sleep 0.1
+  done
+  fail "no $1; printed: $(ls -A "${1%/*}")"
+}
+
 # A one-page Letter PDF.
 letter_pdf() {
   local objects=("<< /Type /Catalog /Pages 2 0 R >>" "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
@@ -172,7 +201,9 @@ export LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY LPDEST PRINTER
 export QT_QPA_PLATFORM=offscreen HOME="$tmp/home" CUPS_SERVERROOT="$tmp/home" CUPS_SERVER="$tmp/no-print-system.sock"
 mkdir -p "$tmp/home"
-short="$tmp/s"
+# The daemon reads its folders from its configuration, where # begins a
+# comment.
+short="$tmp/s #1"
 make_repo "$short"
 # Its demo/cups/cups.sock would be longer than a socket's path can be.
 long="$tmp/$(printf 'l%.0s' {1..90})"
@@ -189,20 +220,51 @@ ask "$program" lpstat -p vesk-pdf-a4 | grep -q enabled || fail "vesk-pdf-a4 is n
 grep -q "Printed documents land in $short/demo/printed/" "$tmp/first.log" || fail "the run does not say where documents land"
 
 # A print comes out as an A4 PDF in demo/printed, named by job and title.
-answer=$(ask "$program" lp -t "..QA2/Buy Off" "$tmp/letter.pdf")
-job=$(sed -n 's/^request id is vesk-pdf-a4-\([0-9]*\) .*/\1/p' <<<"$answer")
-[ -n "$job" ] || fail "lp: $answer"
-document="$short/demo/printed/job-$job-QA2_Buy Off.pdf"
-for ((i = 0; i < 300; i++)); do
-  [ ! -f "$document" ] || break
-  sleep 0.1
-done
-[ -f "$document" ] || fail "no $document; printed: $(ls -A "$short/demo/printed")"
+printed="$short/demo/printed"
+print_job "$program" "..QA2/Buy Off"
+first_job=$job
+document="$printed/job-$job-QA2_Buy Off.pdf"
+lands "$document"
 [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$document is no PDF"
 pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is not on A4: $(pdfinfo "$document")"
 
-# A run where a print system answers uses it as it is.
+# Titles the file name may not take as they are: control characters (those
+# the print system passes on), more than 100 characters, more bytes than a
+# file name holds (the print system passes 85 of these 3-byte characters, of
+# which 81 fit beside "job-N-" and ".pdf" in 255 bytes).
+han=$'\xe6\xbc\xa2'
+titles=($'QA2\xc2\x85Buy\xc2\x9bOff' "$(printf 'x%.0s' {1..150})" "$(printf "$han%.0s" {1..85})")
+names=("QA2 Buy Off" "$(printf 'x%.0s' {1..100})" "$(printf "$han%.0s" {1..81})")
+jobs=()
+for title in "${titles[@]}"; do
+  print_job "$program" "$title"
+  jobs+=("$job")
+done
+for i in "${!jobs[@]}"; do
+  lands "$printed/job-${jobs[i]}-${names[i]}.pdf"
+done
+
+# A run beside it has a print system of its own, whose jobs are numbered
+# from 1 too: a document of the same job number and title comes beside the
+# first's, and the first run's print system still prints.
 first_run=$run first_program=$program
+start "$short" beside
+grep -q "Another run has the demo's print system" "$tmp/beside.log" || fail "the run beside did not say where its print system is"
+beside_socket=$(environ_of "$program" CUPS_SERVER)
+print_job "$program" "..QA2/Buy Off"
+[ "$job" = "$first_job" ] || fail "the run beside numbered its job $job, not $first_job as the first"
+lands "$printed/job-$job-QA2_Buy Off (2).pdf"
+[ -f "$document" ] || fail "the run beside printed over $document"
+[ -S "$socket" ] || fail "the first run's socket $socket is gone after a run beside it started"
+print_job "$first_program" "after beside"
+lands "$printed/job-$job-after beside.pdf"
+kill -TERM "$run"
+run_ends_with 143 "beside the first on SIGTERM"
+[ ! -e "${beside_socket%/*}" ] || fail "the run beside left its print system ${beside_socket%/*}"
+leftovers=$(find "$printed" -name '.*' -printf '%f ')
+[ -z "$leftovers" ] || fail "half written documents in $printed: $leftovers"
+
+# A run where a print system answers uses it as it is.
 start "$short" answering CUPS_SERVER="$socket"
 [ "$program" = "$run" ] || fail "the run did not start the program itself"
 [ "$(environ_of "$program" CUPS_SERVER)" = "$socket" ] || fail "the program does not ask the print system that answered"
@@ -248,4 +310,81 @@ run_ends_with 143 "on SIGTERM"
 ended "$program" || fail "the program outlived the run"
 ended "$daemon" || fail "the daemon outlived the run"
 [ ! -e "${socket%/*}" ] || fail "the socket's folder ${socket%/*} is left behind"
+
+# A file where the demo keeps its printed documents: the run says so and
+# what to do, and stops.
+filed="$tmp/f"
+make_repo "$filed"
+mkdir -p "$filed/demo"
+: >"$filed/demo/printed"
+"$filed/scripts/run" >"$tmp/filed.log" 2>&1 &
+run=$!
+started+=("$run")
+ends "$run" 600 || fail "the run on a file at demo/printed did not end"
+run_ends_with 1 "on a file at demo/printed"
+grep -qx "$filed/demo/printed is a file, not a folder: move it away, then run again." "$tmp/filed.log" \
+  || fail "the run does not say that demo/printed is a file"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "ok (not as root: runs where lp cannot reach the demo, or after a run as root, not checked)"
+  exit 0
+fi
+
+# As root, where the print system's user lp cannot reach the demo folder,
+# the run's print system is in a folder under /tmp. A run killed outright
+# leaves it; the next run removes it, and only folders of that form: not one
+# named through "..".
+closed="$tmp/closed/r"
+make_repo "$closed"
+chmod 700 "$tmp/closed"
+start "$closed" closed
+grep -q "user lp cannot reach the demo folder" "$tmp/closed.log" || fail "the run does not say that lp cannot reach the demo folder"
+left=$(environ_of "$program" CUPS_SERVERROOT)
+[[ $left == /tmp/vesk-demo-cups.* ]] || fail "the print system's folder is '$left'"
+outside+=("$left")
+daemon=$(the_daemon "$left")
+{
+  kill -KILL "$run"
+  wait "$run"
+} 2>/dev/null || true
+ends "$daemon" || fail "the daemon outlived a killed run"
+kill -TERM "$program"
+ends "$program" || fail "the program did not end"
+[ -d "$left" ] || fail "the killed run's folder $left is gone before the next run"
+decoy=$(mktemp -d /tmp/vesk-demo-cups.XXXXXX)
+outside+=("$decoy")
+mkdir "$tmp/kept"
+echo "$decoy/../${tmp#/tmp/}/kept" >>"$closed/demo/cups/elsewhere"
+start "$closed" closed-again
+[ ! -e "$left" ] || fail "the run left the killed run's print system folder $left"
+[ -d "$tmp/kept" ] || fail "the run removed $tmp/kept, named through .. beside a killed run's folder"
+left=$(environ_of "$program" CUPS_SERVERROOT)
+kill -TERM "$run"
+run_ends_with 143 "where lp cannot reach the demo folder, on SIGTERM"
+[ ! -e "$left" ] || fail "the run left its print system folder $left"
+
+# A run as root leaves the demo's print system and printed documents folders
+# root's: a later run as another user starts with a print system of its own
+# and keeps its documents in a folder it names.
+shared="$tmp/u"
+make_repo "$shared"
+start "$shared" as-root
+kill -TERM "$run"
+run_ends_with 143 "as root on SIGTERM"
+find "$shared/demo" -path "$shared/demo/cups" -prune -o -path "$shared/demo/printed" -prune \
+  -o -exec chown nobody:nogroup {} +
+mkdir "$tmp/nobody"
+chown nobody:nogroup "$tmp/nobody"
+start "$shared" as-nobody HOME="$tmp/nobody" XDG_RUNTIME_DIR="$tmp/nobody" \
+  setpriv --reuid=nobody --regid=nogroup --clear-groups --
+[ "$(ask "$program" lpstat -d)" = "system default destination: vesk-pdf-a4" ] \
+  || fail "the run as another user after one as root has no print system with its printer"
+kept=$(sed -n 's|^Printed documents land in \(/tmp/vesk-demo-printed\.[^/]*\)/\.$|\1|p' "$tmp/as-nobody.log")
+[ -n "$kept" ] || fail "the run as another user does not name a folder under /tmp for its documents"
+print_job "$program" "QA2 Buy Off"
+lands "$kept/job-$job-QA2 Buy Off.pdf"
+left=$(environ_of "$program" CUPS_SERVERROOT)
+kill -TERM "$run"
+run_ends_with 143 "as another user on SIGTERM"
+[ ! -e "$left" ] || fail "the run as another user left its print system folder $left"
 echo "ok"
