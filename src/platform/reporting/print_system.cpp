@@ -391,12 +391,17 @@ void readDestination(http_t* http, const Server& where, const QByteArray& name, 
             a.unanswered = true;
             return;
         }
-        a.error = why.message;
-        // There after all: an answer of the first look-up was lost.
-        if (!why.yes() || !(dest = lookUp()))
+        if (!why.yes()) {
+            a.error = why.message;
             return;
+        }
+        // There after all: an answer of the first look-up was lost.
+        if (!(dest = lookUp())) {
+            a.error = QStringLiteral("it is not set up.");
+            return;
+        }
     }
-    const auto free = qScopeGuard([dest] { cupsFreeDests(1, dest); });
+    const auto freeDest = qScopeGuard([dest] { cupsFreeDests(1, dest); });
     const std::optional<QString> media = defaultMedia(http, option(*dest, "printer-uri-supported"));
     if (!media) {
         a.unanswered = true;
