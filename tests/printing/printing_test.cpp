@@ -1029,18 +1029,35 @@ TEST_F(Printing, ADocumentWhoseLinkStallsInsideItPrintsWhole)
 // The connection ends where the print system's answer to the job's
 // creation begins: it refused nothing, so the user is told that it did not
 // answer, that nothing was printed, and where a job left without its
-// document may be.
+// document may be. A creation it refuses is told with its reason.
 TEST_F(Printing, AJobWhoseCreationGotNoAnswerIsToldAsNotAnswered)
 {
-    test::SlowPrintServer slow;
-    slow.dropAnswersTo(0x0005); // Create-Job
-    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
-    dialog.cmdPrint_Click(1);
-    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the "
-                                                         "queue of the printer vesk-a4 may hold an empty job."));
-    privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
-    EXPECT_TRUE(newJobs().isEmpty());
+    struct Case {
+        const char* what;
+        std::function<void(test::SlowPrintServer&)> server;
+        QString told; // how it begins
+    };
+    const Case cases[] = {
+        {"the answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0005); }, // Create-Job
+         QStringLiteral("The print system did not answer.\nNothing was printed, but the queue of the printer vesk-a4 may "
+                        "hold an empty job.")},
+        {"refused", [](test::SlowPrintServer& s) { s.refuseOperation(0x0005); },
+         QStringLiteral("The printer vesk-a4 did not take the print: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        c.server(slow);
+        t.messages().shown.clear();
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        const QString told = t.messages().shown[0].text;
+        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Nothing was printed"))) << told.toStdString();
+        privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+        EXPECT_TRUE(newJobs().isEmpty());
+    }
 }
 
 // The connection that asks for the default printer, or for its paper, ends
