@@ -949,8 +949,9 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 // first 3,000 bytes and closed the connection both ways 3 s later holds a
 // job without its document: the job is cancelled and the user told, once
 // the print system has confirmed the cancel, that nothing was printed,
-// without waiting for silence. So too where the print system says such a
-// job prints (it holds no document all the same), and where the print
+// without waiting for silence. So too where the question about the job
+// gets no answer or a refusal, where the print system says such a job
+// prints (it holds no document all the same), and where the print
 // server is away for 3 s after the cut, as it restarts: it is asked again
 // until it is back. One that took the document whole and closed the
 // connection before its answer prints the job, and nothing is told.
@@ -967,6 +968,18 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
          [](test::SlowPrintServer& s) {
              s.cutRequestsAfter(3000, 3000);
              s.sayJobsPrinting();
+         },
+         false},
+        {"cut, and the answer about the job lost",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3000, 3000);
+             s.dropAnswersTo(0x0009); // Get-Job-Attributes
+         },
+         false},
+        {"cut, and the question about the job refused",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3000, 3000);
+             s.refuseOperation(0x0009);
          },
          false},
         {"cut, and the print server away for 3 s",
