@@ -953,7 +953,9 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 // gets no answer or a refusal, where the print system says such a job
 // prints (it holds no document all the same), and where the print
 // server is away for 3 s after the cut, as it restarts: it is asked again
-// until it is back. One that took the document whole and closed the
+// until it is back. A print server that ends the connection after it
+// numbered the job, and is away for 3 s, took no document: told the same
+// (libcups's own 503 for the failed reconnect is no refusal). One that took the document whole and closed the
 // connection before its answer prints the job, and nothing is told.
 TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
 {
@@ -982,6 +984,8 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
              s.refuseOperation(0x0009);
          },
          false},
+        {"the connection ended after the job's number, the print server away for 3 s",
+         [](test::SlowPrintServer& s) { s.awayAfterAnswerTo(0x0005, 3000); }, false}, // Create-Job
         {"cut, and the print server away for 3 s",
          [](test::SlowPrintServer& s) {
              s.cutRequestsAfter(3000, 1000);

@@ -90,6 +90,26 @@ struct SlowPrintServer::Link {
     qint64 pauseEndsAt = 0;
     QByteArray heldBack;     // what came after the place it was held at
     int refuse = 0;          // the operation passed on as one unknown
+    QByteArray answerHead; // of the answer under way, until its end
+    qint64 answerLeft = -1; // of its body, once its head has come
+
+    // Counts what passes of an answer, to know when it went whole.
+    void answered(const QByteArray& data)
+    {
+        if (answerLeft >= 0) {
+            answerLeft = std::max<qint64>(0, answerLeft - data.size());
+            return;
+        }
+        answerHead += data;
+        const qsizetype end = answerHead.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = answerHead.left(end).toLower();
+        const qsizetype at = head.indexOf("content-length:");
+        const qint64 length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+        answerLeft = std::max<qint64>(0, length - (answerHead.size() - end - 4));
+        answerHead.clear();
+    }
 
     ~Link()
     {
@@ -241,6 +261,12 @@ void SlowPrintServer::awayAfterCut(int ms)
     awayMs_ = ms;
 }
 
+void SlowPrintServer::awayAfterAnswerTo(int operation, int ms)
+{
+    awayMs_ = ms;
+    awayAfter_ = operation;
+}
+
 void SlowPrintServer::holdAnswers(int ms)
 {
     std::lock_guard lock(mutex_);
@@ -345,7 +371,7 @@ void SlowPrintServer::run()
                 l.stalledAt = now;
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
-                if (const int away = awayMs_; away > 0 && listener_ >= 0) {
+                if (const int away = awayMs_; away > 0 && listener_ >= 0 && awayAfter_ == 0) {
                     links.clear();
                     ::close(listener_);
                     listener_ = -1;
@@ -394,7 +420,11 @@ void SlowPrintServer::run()
                     l.answerTo = l.operation;
                     l.answerRate = answerRateFor(l.answerTo);
                     l.answerAllowance = 0;
+                    l.answerHead.clear();
+                    l.answerLeft = -1;
                 }
+                if (!l.interim)
+                    l.answered(answerBegins ? data.mid(at) : data);
                 if (!l.interim && l.answerTo == dropAnswersTo_) {
                     it = links.erase(it); // closed both ways
                     continue;
@@ -425,6 +455,14 @@ void SlowPrintServer::run()
             }
             if (l.serverClosed && l.toClient.isEmpty())
                 done = true;
+            // The answer went whole: away at once, before the program asks again.
+            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0) {
+                links.clear();
+                ::close(listener_);
+                listener_ = -1;
+                backAt = now + awayMs_;
+                break;
+            }
             it = done ? links.erase(it) : std::next(it);
         }
         last = now;

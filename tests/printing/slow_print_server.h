@@ -61,6 +61,10 @@ public:
     // After a request was cut (cutRequestsAfter), ends every connection and
     // takes none for `ms`: a print server that restarts.
     void awayAfterCut(int ms);
+    // Once it has passed on the answer to one IPP operation, ends every
+    // connection and takes none for `ms`: a print server that restarts
+    // between two requests.
+    void awayAfterAnswerTo(int operation, int ms);
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
 
@@ -88,6 +92,7 @@ private:
     std::atomic<bool> jobsPrinting_{false};
     std::atomic<int> refused_{0};
     std::atomic<int> awayMs_{0};
+    std::atomic<int> awayAfter_{0};
     QByteArray path_;
     std::atomic<qint64> taken_{0};
     std::atomic<bool> stop_{false};
