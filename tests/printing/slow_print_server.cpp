@@ -326,6 +326,14 @@ void SlowPrintServer::run()
     std::list<Link> links;
     qint64 last = nowMs();
     qint64 backAt = 0; // away until then (the listener closed)
+    // Ends every connection and takes none for a while, as a print server
+    // that restarts.
+    const auto goAway = [&](qint64 now) {
+        links.clear();
+        ::close(listener_);
+        listener_ = -1;
+        backAt = now + awayMs_;
+    };
     char buffer[65536];
     while (!stop_) {
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
@@ -371,11 +379,8 @@ void SlowPrintServer::run()
                 l.stalledAt = now;
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
-                if (const int away = awayMs_; away > 0 && listener_ >= 0 && awayAfter_ == 0) {
-                    links.clear();
-                    ::close(listener_);
-                    listener_ = -1;
-                    backAt = now + away;
+                if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0) {
+                    goAway(now);
                     break;
                 }
                 continue;
@@ -457,10 +462,7 @@ void SlowPrintServer::run()
                 done = true;
             // The answer went whole: away at once, before the program asks again.
             if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0) {
-                links.clear();
-                ::close(listener_);
-                listener_ = -1;
-                backAt = now + awayMs_;
+                goAway(now);
                 break;
             }
             it = done ? links.erase(it) : std::next(it);

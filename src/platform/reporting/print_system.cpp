@@ -441,25 +441,27 @@ Printer takingJobs(const Printer& printer)
     return printer;
 }
 
-// Asks over a connection of its own, made by `exchange`. A print system
-// that cannot be reached (away while it restarts) is asked again every half
-// second, for as long as the wait goes on, which counts that as silence.
+// Runs `exchange` over a connection of its own. A print system that cannot
+// be reached (away while it restarts) is tried again every half second, for
+// as long as the wait goes on, which counts that as silence.
 template <typename Exchange>
-Reply askUntilReached(const Server& where, Progress& progress, bool mustHear, Exchange exchange)
+void askUntilReached(const Server& where, Progress& progress, bool mustHear, Exchange exchange)
 {
     const qint64 since = OutsideWait::nowMs();
     while (true) {
         {
             Connection c(where, progress);
             c.mustHear = mustHear;
-            if (c.http())
-                return exchange(c);
+            if (c.http()) {
+                exchange(c);
+                return;
+            }
         }
         for (int i = 0; i < 5 && waitsOn(progress, mustHear); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         progress.quiet(since);
         if (!waitsOn(progress, mustHear))
-            return {};
+            return;
     }
 }
 
@@ -602,7 +604,6 @@ Cancel cancelJob(const Server& where, Progress& progress, const QByteArray& prin
                 }
             }
         }
-        return r;
     });
     return out;
 }
@@ -615,7 +616,6 @@ bool holdsDocument(const Server& where, Progress& progress, const QByteArray& pr
     askUntilReached(where, progress, false, [&](Connection& c) {
         const std::optional<JobState> now = askJobState(c.http(), where, printer, job);
         holds = now && now->holdsDocument();
-        return Reply{};
     });
     return holds;
 }
