@@ -2,6 +2,7 @@
 
 #include "platform/widgets/accessible_names.h"
 #include "platform/widgets/dialog_return.h"
+#include "platform/widgets/held_close.h"
 #include "platform/widgets/keys.h"
 #include "platform/widgets/screen_fit.h"
 
@@ -32,6 +33,10 @@ protected:
             if (auto* w = qobject_cast<QWidget*>(watched); w && !event->spontaneous())
                 dialogHidden(w);
             return false;
+        case QEvent::Close:
+        case QEvent::WindowBlocked:
+        case QEvent::WindowUnblocked:
+            return holdCloseUnderModal(watched, event);
         default:
             return false;
         }

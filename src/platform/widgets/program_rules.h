@@ -10,7 +10,10 @@ namespace vesk::widgets {
 // - every control has an accessible name, from its caption;
 // - the control that takes the focus is scrolled into view in every area
 //   that holds it;
-// - a dialog that closes hands the keyboard back to the window it came from.
+// - a dialog that closes hands the keyboard back to the window it came from;
+// - no window is closed under a message box or dialog that stands over it
+//   (one of its handlers may wait for the answer): the close is carried out
+//   once the handler has returned.
 void installProgramRules();
 
 } // namespace vesk::widgets
