@@ -55,8 +55,9 @@ struct ConnectionConfig {
     // How long a statement waits for a database that another program holds
     // locked before it fails.
     int busyTimeoutMs = 10000;
-    // Only the set-ups that make a database create its files; otherwise a
-    // missing file fails the open.
+    // Only the set-ups that make a database create its files and the tables
+    // of a file that holds none yet; otherwise a missing file fails the
+    // open, and a file without any of the program's tables is refused.
     bool createMissingFiles = false;
     // ODBC (SQL Server in production): the whole connection string.
     QString odbcConnectionString;
