@@ -210,14 +210,18 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
     // before the sign-in window can show; the notice goes when it shows.
     const QString title = QString::fromLatin1(edition.applicationTitle);
     widgets::WorkNotice notice(title, preparingNoticeText());
-    if (usesEmbeddedEngine(settings)) {
-        prepareEmbeddedFiles(settings, programFolder, setup, title, notice);
-        // The files are prepared; the program's own connection needs only
-        // the plant's objects of a connection.
-        if (setup.prepareEmbeddedPlant)
-            setup.prepareEmbeddedPlant(*p->db_);
+    try {
+        if (usesEmbeddedEngine(settings)) {
+            prepareEmbeddedFiles(settings, programFolder, setup, title, notice);
+            // The files are prepared; the program's own connection needs only
+            // the plant's objects of a connection.
+            if (setup.prepareEmbeddedPlant)
+                setup.prepareEmbeddedPlant(*p->db_);
+        }
+        UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);
+    } catch (const db::ForeignFileError& e) {
+        throw SettingsError(foreignDatabaseFileText(settings, programFolder, e));
     }
-    UserStore(*p->db_).SeedSystemUser(p->ctx_->state.adminPassword);
     GetWorkArea(p->ctx_->state);
 
     setup.registerWindows(p->windows_);

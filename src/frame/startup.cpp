@@ -112,26 +112,50 @@ QString settingOf(const StartupSettings& s, const QString& schema)
     return QString();
 }
 
-void checkDatabaseFiles(const StartupSettings& s, const db::ConnectionConfig& c)
+// Each file of the embedded layout with the setting that names it (empty:
+// none, it goes with the program's database).
+QList<QPair<QString, QString>> databaseFiles(const StartupSettings& s, const db::ConnectionConfig& c)
 {
     QList<QPair<QString, QString>> files{{c.sqliteFile, QStringLiteral("[Database] Database")}};
     for (const db::Attachment& a : c.attachments)
         files.append({a.file, settingOf(s, a.schema)});
-    for (const auto& [file, setting] : files) {
+    return files;
+}
+
+// What to do about a database file that is not there, or not the
+// program's: where it is named, and who makes databases.
+QString databaseFileAdvice(const QString& setting)
+{
+    const QString check = setting.isEmpty() ? QStringLiteral("It belongs in the folder of the program's database.")
+                                            : QStringLiteral("Check the setting %1 in vesk.ini.").arg(setting);
+    return check
+        + QStringLiteral("\nThe program does not create a database; the set-up tool does: scripts/run creates the "
+                         "demo's (scripts/run --reset when a file of it is gone or damaged), vesk_demo_setup <folder> "
+                         "--empty an empty one.");
+}
+
+void checkDatabaseFiles(const StartupSettings& s, const db::ConnectionConfig& c)
+{
+    for (const auto& [file, setting] : databaseFiles(s, c)) {
         if (QFileInfo::exists(file))
             continue;
-        const QString check = setting.isEmpty()
-            ? QStringLiteral("It belongs in the folder of the program's database.")
-            : QStringLiteral("Check the setting %1 in vesk.ini.").arg(setting);
-        throw SettingsError(QStringLiteral("The database file %1 does not exist.\n%2\n"
-                                           "The program does not create a database; the set-up tool does: "
-                                           "scripts/run creates the demo's (scripts/run --reset when a file of it is "
-                                           "gone), vesk_demo_setup <folder> --empty an empty one.")
-                                .arg(QDir::toNativeSeparators(file), check));
+        throw SettingsError(QStringLiteral("The database file %1 does not exist.\n%2")
+                                .arg(QDir::toNativeSeparators(file), databaseFileAdvice(setting)));
     }
 }
 
 } // namespace
+
+QString foreignDatabaseFileText(const StartupSettings& s, const QString& programFolder, const db::ForeignFileError& e)
+{
+    const db::ConnectionConfig c = connectionConfig(s, programFolder);
+    QString setting;
+    for (const auto& [file, named] : databaseFiles(s, c)) {
+        if (QFileInfo(file) == QFileInfo(e.file()))
+            setting = named;
+    }
+    return e.text() + u'\n' + databaseFileAdvice(setting);
+}
 
 QString settingsFile(const QString& programFolder)
 {

@@ -43,6 +43,11 @@ db::ConnectionConfig connectionConfig(const StartupSettings& s, const QString& p
 std::unique_ptr<db::Database> createDatabase(const StartupSettings& s, const QString& programFolder,
                                              bool createMissingFiles = false);
 
+// A database file of the settings that is not the program's (empty,
+// damaged, another program's), told as a missing one is: the file, the
+// setting that names it and what to do.
+QString foreignDatabaseFileText(const StartupSettings& s, const QString& programFolder, const db::ForeignFileError& e);
+
 // The settings file of the program's folder; SettingsError when it is not
 // there.
 QString settingsFile(const QString& programFolder);

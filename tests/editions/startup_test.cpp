@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QPushButton>
@@ -270,6 +271,112 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
         EXPECT_EQ(busyCursor, c.locked != nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+}
+
+// A file under a database file's name that is not one of the program's is
+// refused at start as a missing one is: named, with the setting that names
+// it and what to do, and left byte for byte as it was. An empty one never
+// becomes a new database with the default administrator.
+TEST(Startup, ADatabaseFileThatIsNotTheProgramsIsRefusedByNameAndLeftAsItIs)
+{
+    enum Content { Empty, RandomBytes, OtherProgram };
+    struct Case {
+        const char* file;
+        Content content;
+        QStringList expected; // in the message, after the file's name
+    } cases[] = {
+        {"vesk.sqlite", Empty, {"it holds none of the program's tables", "Check the setting [Database] Database in vesk.ini."}},
+        {"ZQ.sqlite", Empty, {"it holds none of the program's tables", "Check the setting [tZQDatabase] Database in vesk.ini."}},
+        {"vesk.sqlite", OtherProgram, {"it holds none of the program's tables", "[Database] Database"}},
+        {"vesk.sqlite", RandomBytes, {"it is damaged, or another program's file", "[Database] Database"}},
+        {"ZQ.sqlite", RandomBytes, {"it is damaged, or another program's file", "[tZQDatabase] Database"}},
+        {"MES.sqlite", RandomBytes, {"it is damaged, or another program's file", "[LinkedServer] LinkedServer"}},
+        {"dbzq.sqlite", RandomBytes,
+         {"it is damaged, or another program's file", "It belongs in the folder of the program's database."}},
+    };
+    QRandomGenerator noise(63);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.content));
+        QTemporaryDir dir;
+        writeIni(dir.path(), kEmbeddedIni);
+        copyEmptyDatabase(dir.path());
+        const QString path = dir.filePath(c.file);
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.content == OtherProgram) {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(other);
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QByteArray bytes(c.content == RandomBytes ? 20000 : 0, Qt::Uninitialized);
+            for (char& b : bytes)
+                b = static_cast<char>(noise.bounded(256));
+            f.write(bytes);
+        }
+        const auto bytesOf = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+        };
+        const QByteArray before = bytesOf(path);
+        const QStringList files = filesIn(dir.path());
+
+        test::RecordingMessages messages;
+        QString text;
+        try {
+            Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+            ADD_FAILURE() << "started on " << c.file;
+        } catch (const SettingsError& e) {
+            text = e.text();
+        }
+        EXPECT_TRUE(text.startsWith("The file " + QDir::toNativeSeparators(path) + " is not a database of the program: "))
+            << text.toStdString();
+        for (const QString& part : c.expected)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_TRUE(text.contains("The program does not create a database; the set-up tool does")) << text.toStdString();
+        EXPECT_FALSE(text.contains("refused a statement")) << text.toStdString();
+        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(filesIn(dir.path()), files);
+    }
+}
+
+// A database of an older version lacks tables this one adds: start-up adds
+// them, in the program's file and in the plant's, and signs in as ever.
+TEST(Startup, AnOlderDatabaseOfTheProgramGetsTheTablesThisVersionAddsAndStarts)
+{
+    QTemporaryDir dir;
+    writeIni(dir.path(), kEmbeddedIni);
+    copyEmptyDatabase(dir.path());
+    const auto keepOnly = [&](const char* file, const char* table) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath(file)).constData(), &h), SQLITE_OK);
+        QStringList drop;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND name <> ?", -1,
+                           &st, nullptr);
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            drop << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        ASSERT_FALSE(drop.isEmpty());
+        for (const QString& t : drop)
+            ASSERT_EQ(sqlite3_exec(h, ("DROP TABLE \"" + t + "\"").toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    };
+    keepOnly("vesk.sqlite", "tSYS_USER_LOGIN");
+    keepOnly("ZQ.sqlite", "tZQ_FG_INVENTORY");
+
+    test::RecordingMessages messages;
+    auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->shell().login()->isVisible());
+    db::Database& db = program->context().db;
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + db.dialect().zqObject("tZQ_FGI_MASTER")).toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tSYS_USER_LOGIN").toInt(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
 // A workstation of its own: the set-up makes vesk.ini and the four database

@@ -795,6 +795,97 @@ TEST(Database, AFullDiskUnderTheJournalOfASaveOverBothFilesNamesTheProgramsFile)
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt() + db->scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 2);
 }
 
+// A file deleted, or replaced by another, while the connection has it open:
+// the engine refuses the write with a code of the read-only kind, but the
+// rights are fine. The message names that file and says that nothing was
+// saved; nothing of the save stays in either file, and the next step opens
+// whatever stands under the name then (nothing: told as missing).
+TEST(Database, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndOpenedAgainByItsName)
+{
+    for (const char* moved : {"main.sqlite", "ZQ.sqlite"})
+        for (const bool replaced : {false, true})
+            for (const bool prepared : {false, true}) {
+                SCOPED_TRACE(std::string(moved) + (replaced ? " replaced" : " deleted") + (prepared ? " prepared" : ""));
+                QTemporaryDir dir;
+                {
+                    auto made = embedded(dir);
+                    made->exec("CREATE TABLE t (QTY INTEGER)");
+                    made->exec("CREATE TABLE ZQ.z (QTY INTEGER)");
+                    made->exec("INSERT INTO t (QTY) VALUES (1)");
+                    made->exec("INSERT INTO ZQ.z (QTY) VALUES (1)");
+                }
+                ConnectionConfig c = embedded(dir)->config();
+                c.createMissingFiles = false;
+                Database db(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+                const bool mainMoved = QLatin1String(moved) == QLatin1String("main.sqlite");
+                const QString table = mainMoved ? "t" : "ZQ.z";
+                EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 1);
+
+                // The file the connection has open stays readable under a
+                // second name; its own name is gone, or leads to another file.
+                const QString path = dir.filePath(moved);
+                const QString kept = path + ".kept";
+                ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+                ASSERT_TRUE(QFile::remove(path));
+                if (replaced) {
+                    ASSERT_TRUE(QFile::copy(kept, path));
+                }
+
+                const QString insert = "INSERT INTO " + table + " (QTY) VALUES (2)";
+                try {
+                    Transaction tx(db);
+                    // The other file takes its row first.
+                    db.exec(mainMoved ? "INSERT INTO ZQ.z (QTY) VALUES (2)" : "INSERT INTO t (QTY) VALUES (2)");
+                    if (prepared)
+                        PreparedStatement(db, insert).exec({});
+                    else
+                        db.exec(insert);
+                    tx.commit();
+                    ADD_FAILURE() << "saved into a file that was moved";
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(e.text().startsWith("The database file " + QDir::toNativeSeparators(path)
+                                                    + " was moved or deleted while the program was running, so nothing "
+                                                      "was saved.\n"))
+                        << e.text().toStdString();
+                    EXPECT_FALSE(e.text().contains("cannot write")) << e.text().toStdString();
+                }
+                db.rollbackAll(); // as the action's guard does
+
+                const auto rowsIn = [](const QString& file, const char* sql) {
+                    sqlite3* h = nullptr;
+                    int n = -1;
+                    sqlite3_stmt* st = nullptr;
+                    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                        && sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                        n = sqlite3_column_int(st, 0);
+                    sqlite3_finalize(st);
+                    sqlite3_close(h);
+                    return n;
+                };
+                EXPECT_EQ(rowsIn(kept, mainMoved ? "SELECT COUNT(*) FROM t" : "SELECT COUNT(*) FROM z"), 1);
+                EXPECT_EQ(rowsIn(dir.filePath(mainMoved ? "ZQ.sqlite" : "main.sqlite"),
+                                 mainMoved ? "SELECT COUNT(*) FROM z" : "SELECT COUNT(*) FROM t"),
+                          1);
+
+                if (!replaced) {
+                    // Still gone: told as a missing file, and none is made.
+                    try {
+                        db.exec(insert);
+                        ADD_FAILURE() << "saved without the file";
+                    } catch (const DbError& e) {
+                        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(path) + " does not exist"))
+                            << e.text().toStdString();
+                    }
+                    EXPECT_FALSE(QFile::exists(path));
+                    // Put back.
+                    ASSERT_TRUE(QFile::rename(kept, path));
+                }
+                // The next try saves into the file under the name.
+                db.exec(insert);
+                EXPECT_EQ(rowsIn(path, mainMoved ? "SELECT COUNT(*) FROM t" : "SELECT COUNT(*) FROM z"), 2);
+            }
+}
+
 TEST(Database, ErrorsNeverCarryThePassword)
 {
     ConnectionConfig c;

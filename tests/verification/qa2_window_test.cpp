@@ -9,12 +9,15 @@
 #include "verification/scan_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace vesk::verification;
@@ -233,4 +236,82 @@ TEST(Qa2Window, AScanThatTheJournalCannotKeepIsNotTakenAndTheQuantityIsReadAgain
     EXPECT_EQ(q.w->lblBalToComplete2->text(), "40");
     EXPECT_TRUE(QFile::exists(journal));
     EXPECT_EQ(q.focus(), q.w->txtBoxId);
+}
+
+// The program's database file is deleted while the operator scans (support
+// moved it away): SAVE says so, not that the account may not write; nothing
+// is saved, the scans stay on screen and in the journal, and once the file
+// is back the same SAVE saves them.
+TEST(Qa2Window, ASaveIntoADatabaseFileDeletedMeanwhileIsToldAsSuchAndKeepsTheScans)
+{
+    Qa2Window q;
+    const QString S = "SR26120000000009";
+    q.addShipRequest(S, {{1, "LOT0000009", {60, 40}}});
+    q.t.db().exec("INSERT INTO tSYS_USER_LOGIN (LOGIN_ID, PASSWORD, IS_ACTIVE) VALUES ('qa2', ?, 1)", {passwords::hash("pw")});
+    q.scan(Qa2Fixture::label(S, 1, 1));
+    q.scan(Qa2Fixture::innerBoxId("LOT0000009", 1));
+    q.scan("Q60");
+    q.scan(Qa2Fixture::innerBoxId("LOT0000009", 2));
+    q.scan("Q40");
+    ASSERT_TRUE(q.w->cmdSave->isEnabled());
+    QFile journal(q.w->session().journalPath(S));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray scans = journal.readAll();
+    journal.close();
+    ASSERT_EQ(scans.count('\n'), 2);
+
+    // The file as the connection has it open stays reachable under a second
+    // name, to look into.
+    const QString file = QDir(q.t.folder()).filePath("vesk.sqlite");
+    const QString kept = file + ".kept";
+    ASSERT_EQ(link(QFile::encodeName(file).constData(), QFile::encodeName(kept).constData()), 0);
+    ASSERT_TRUE(QFile::remove(file));
+    // The saved rows in a file: "details/summary".
+    const auto savedRows = [](const QString& path) {
+        sqlite3* h = nullptr;
+        sqlite3_stmt* st = nullptr;
+        QString n = "<none>";
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(h, "SELECT (SELECT COUNT(*) FROM tQA2_QA2_DETAILS) || '/' || (SELECT COUNT(*) FROM tQA2_SUMMARY)",
+                                  -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return n;
+    };
+    const auto approve = [] {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<frmQA2Verification*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->txtPassword->setText("pw");
+            d->cmdOK->click();
+        });
+    };
+
+    q.t.messages().clear();
+    approve();
+    q.w->cmdSave->click();
+    ASSERT_EQ(q.t.messages().shown.size(), 1) << q.t.messages().texts().join('\n').toStdString();
+    EXPECT_EQ(q.t.messages().last(), "The database file " + QDir::toNativeSeparators(file)
+                                         + " was moved or deleted while the program was running, so nothing was saved.\n"
+                                           "Ask support to put the database file back in its place, then try again.");
+    EXPECT_EQ(q.t.messages().shown[0].icon, widgets::Icon::Critical);
+    EXPECT_EQ(savedRows(kept), "0/0");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(q.w->grid->dataRowCount(), 2);
+    EXPECT_TRUE(q.w->cmdSave->isEnabled());
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll(), scans);
+    journal.close();
+
+    // The file is back: the same scans save, once.
+    ASSERT_TRUE(QFile::rename(kept, file));
+    q.t.messages().clear();
+    q.t.messages().answers = {widgets::Answer::No};
+    approve();
+    q.w->cmdSave->click();
+    EXPECT_EQ(q.t.messages().texts(), QStringList{"Do you want to print the QA2?"});
+    EXPECT_EQ(savedRows(file), "2/2");
+    EXPECT_EQ(q.w->grid->dataRowCount(), 0);
 }

@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -370,12 +371,18 @@ void Database::fail(const QString& what, const QString& driverText)
 
 void Database::fail(const QString& what, const QSqlError& error)
 {
-    if (config_.driver == Driver::Sqlite)
-        throwIfLockedFullOrReadOnly(engineCode(error));
+    if (config_.driver == Driver::Sqlite) {
+        // The Qt driver may give the primary code only; the connection's own
+        // tells which kind (a file moved is a kind of read-only).
+        int code = engineCode(error);
+        if (sqlite3* handle = sqliteHandle(); handle && (sqlite3_extended_errcode(handle) & 0xff) == (code & 0xff))
+            code = sqlite3_extended_errcode(handle);
+        throwInWords(code);
+    }
     fail(what, error.text());
 }
 
-void Database::throwIfLockedFullOrReadOnly(int code)
+void Database::throwInWords(int code)
 {
     if (timedOut_)
         return;
@@ -384,8 +391,70 @@ void Database::throwIfLockedFullOrReadOnly(int code)
         failLockedByOther();
     if (isFullCode(code))
         failFull();
+    // Before the rights: the engine tells a file gone from under it as a
+    // kind of read-only.
+    if (code == SQLITE_READONLY_DBMOVED)
+        failMoved();
     if (isReadOnlyCode(code))
         failReadOnly();
+    if ((code & 0xff) == SQLITE_NOTADB)
+        failNotADatabase();
+}
+
+void Database::failMoved()
+{
+    // The file whose name no longer leads to the file the connection has
+    // open; the program's own when the engine cannot tell.
+    QString file;
+    sqlite3* handle = sqliteHandle();
+    sqlite3_stmt* list = nullptr;
+    if (handle && sqlite3_prepare_v2(handle, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK) {
+        while (file.isEmpty() && sqlite3_step(list) == SQLITE_ROW) {
+            int moved = 0;
+            const char* schema = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+            if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+                file = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2)));
+        }
+    }
+    sqlite3_finalize(list);
+    if (file.isEmpty())
+        file = config_.sqliteFile;
+    // Whatever now stands under that name (the file put back, or another)
+    // is opened by its name at the next step; until then this connection
+    // would go on writing to a file nobody finds.
+    reopen_ = true;
+    throw DbError(QStringLiteral("The database file %1 was moved or deleted while the program was running, so nothing "
+                                 "was saved.\n"
+                                 "Ask support to put the database file back in its place, then try again.")
+                      .arg(QDir::toNativeSeparators(file)));
+}
+
+void Database::failNotADatabase()
+{
+    // Each file on its own, read-only: the one the engine cannot read as a
+    // database.
+    QStringList files{config_.sqliteFile};
+    for (const Attachment& a : config_.attachments)
+        files << a.file;
+    QString file;
+    for (const QString& f : std::as_const(files)) {
+        sqlite3* probe = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(f).constData(), &probe, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(probe, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        sqlite3_close(probe);
+        if (rc == SQLITE_NOTADB) {
+            file = f;
+            break;
+        }
+    }
+    if (file.isEmpty())
+        throw DbError(QStringLiteral("A file of the program's database is not a database: it is damaged, or another "
+                                     "program's file, so this could not be done."));
+    throw ForeignFileError(QStringLiteral("The file %1 is not a database of the program: it is damaged, or another "
+                                          "program's file.")
+                               .arg(QDir::toNativeSeparators(file)),
+                           file);
 }
 
 void Database::failLockedByOther()
@@ -510,6 +579,10 @@ bool Database::isOpen() const
 
 void Database::open()
 {
+    if (reopen_ && depth_ == 0) {
+        reopen_ = false;
+        close();
+    }
     if (isOpen())
         return;
     if (config_.driver == Driver::Sqlite && !config_.createMissingFiles) {
@@ -744,7 +817,7 @@ void Database::failEmbedded(const char* step)
     if (timeout_ > 0 && deadline_.hasExpired())
         timedOut_ = true;
     sqlite3* handle = sqliteHandle();
-    throwIfLockedFullOrReadOnly(sqlite3_extended_errcode(handle));
+    throwInWords(sqlite3_extended_errcode(handle));
     fail(QStringLiteral("The database refused a statement."),
          QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/db/rowset.h"
+#include "platform/errors.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QSqlQuery;
@@ -20,6 +22,22 @@ struct sqlite3;
 namespace vesk::db {
 
 class EmbeddedStatement;
+
+// A file named as one of the program's embedded database files that is not
+// one: empty (no table of the program), damaged, or another program's.
+// `file` is the path as the connection's settings give it.
+class ForeignFileError : public DbError {
+public:
+    ForeignFileError(const QString& text, QString file)
+        : DbError(text)
+        , file_(std::move(file))
+    {
+    }
+    const QString& file() const { return file_; }
+
+private:
+    QString file_;
+};
 
 struct Attachment {
     QString schema; // the name statements use
@@ -37,8 +55,9 @@ struct ConnectionConfig {
     // How long a statement waits for a database that another program holds
     // locked before it fails.
     int busyTimeoutMs = 10000;
-    // Only the set-ups that make a database create its files; otherwise a
-    // missing file fails the open.
+    // Only the set-ups that make a database create its files and the tables
+    // of a file that holds none yet; otherwise a missing file fails the
+    // open, and a file without any of the program's tables is refused.
     bool createMissingFiles = false;
     // ODBC (SQL Server in production): the whole connection string.
     QString odbcConnectionString;
@@ -245,11 +264,18 @@ private:
     void startStatement(const QString& sql, const Params& params);
     // The embedded engine refused the statement at `step` (its words).
     [[noreturn]] void failEmbedded(const char* step);
-    // A failure of the embedded engine (its code) that the user can act on
-    // is thrown in words: a lock, a full disk, a file this user may only
-    // read. Any other code, or a statement past its bound, returns for the
-    // caller to tell.
-    void throwIfLockedFullOrReadOnly(int code);
+    // A failure of the embedded engine (its extended code) that the user can
+    // act on is thrown in words: a lock, a full disk, a file this user may
+    // only read, a file moved or deleted under the open connection, a file
+    // that is no database. Any other code, or a statement past its bound,
+    // returns for the caller to tell.
+    void throwInWords(int code);
+    // The file was moved or deleted while the connection had it open: told
+    // with the file, and the next step outside a transaction opens the file
+    // again by its name.
+    [[noreturn]] void failMoved();
+    // One of the files is no database: told with the file.
+    [[noreturn]] void failNotADatabase();
 
     ConnectionConfig config_;
     std::unique_ptr<Dialect> dialect_;
@@ -260,6 +286,9 @@ private:
     std::function<void(const QString&)> preparationWait_;
     std::function<void()> committed_;
     bool waitOutPreparation_ = false;
+    // A file of the connection was moved or deleted under it: the next open
+    // outside a transaction starts a new connection.
+    bool reopen_ = false;
     // While this connection holds the preparation mark.
     bool preparing_ = false;
     // The running step's waits for locks.

@@ -5,6 +5,7 @@
 #include "platform/db/preparation_mark.h"
 #include "platform/errors.h"
 
+#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -141,6 +142,7 @@ SchemaWork schemaWork(Database& db, const QList<Table>& tables, const QString& s
             work.statements << sqliteDdl(t, schema);
             continue;
         }
+        ++work.tablesThere;
         // An index missing, or defined otherwise than now, is built over the
         // rows that are there: what takes time on a table of years.
         std::optional<bool> hasRows;
@@ -284,11 +286,37 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables)
     return out;
 }
 
+namespace {
+
+// The file of `schema` (empty: the program's own) as the connection's
+// settings name it.
+QString fileOf(const Database& db, const QString& schema)
+{
+    for (const Attachment& a : db.config().attachments) {
+        if (a.schema.compare(schema, Qt::CaseInsensitive) == 0)
+            return a.file;
+    }
+    return db.config().sqliteFile;
+}
+
+} // namespace
+
 void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema)
 {
     // A file that is current costs this one read of its definitions.
-    if (schemaWork(db, tables, schema).statements.isEmpty())
+    const SchemaWork first = schemaWork(db, tables, schema);
+    if (first.statements.isEmpty())
         return;
+    // Tables are added to a file of the program (an upgrade), never made in
+    // a file that only bears its name: an empty one would become a new
+    // database with the default administrator.
+    if (first.tablesThere == 0 && !db.config().createMissingFiles) {
+        const QString file = fileOf(db, schema);
+        throw ForeignFileError(QStringLiteral("The file %1 is not a database of the program: it holds none of the "
+                                              "program's tables (it is empty, cut short, or another program's file).")
+                                   .arg(QDir::toNativeSeparators(file)),
+                               file);
+    }
     // Other workstations may be starting too: the definitions are read again
     // under the write lock, so that only the first to take it does what is
     // still missing, and the others find it done.

@@ -83,6 +83,8 @@ struct SchemaWork {
     QStringList statements;
     // The indexes built over rows already there: the part that takes time.
     QStringList indexesOverRows;
+    // How many of the tables the file holds already.
+    int tablesThere = 0;
 };
 SchemaWork schemaWork(Database& db, const QList<Table>& tables, const QString& schema);
 
@@ -100,7 +102,10 @@ QString sqlServerScript(const QString& group, const QList<Table>& tables);
 // that of several workstations starting together only the first does it.
 // Before indexes are built over rows already there, the database's
 // long-work notice is given, and the preparation is marked for the other
-// workstations.
+// workstations. A file that holds none of the tables is not one of the
+// program's (empty, cut short or another program's): it is refused with
+// ForeignFileError and left as it is, unless the connection is a set-up's
+// that makes the database.
 void createMissingTables(Database& db, const SchemaRegistry& registry);
 void createMissingTables(Database& db, const QList<Table>& tables, const QString& schema);
 
