@@ -10,7 +10,9 @@ namespace vesk::widgets {
 // - every control has an accessible name, from its caption;
 // - the control that takes the focus is scrolled into view in every area
 //   that holds it;
-// - a dialog that closes hands the keyboard back to the window it came from.
+// - a dialog that closes hands the keyboard back to the window it came from;
+// - a one-line field takes no line break: a pasted text's lines stand on
+//   the one line, a blank between each two.
 void installProgramRules();
 
 } // namespace vesk::widgets
