@@ -190,6 +190,9 @@ private:
 // The tallest a field's box grows: a sheet's places are 16-bit numbers.
 constexpr int kTallestText = 30000;
 
+// A place on a sheet, kept within what its 16 bits hold.
+qint16 inTwips(int twips) { return static_cast<qint16>(std::clamp(twips, -32768, 32767)); }
+
 int topOf(const PageItem& it) { return std::min<int>(it.y, it.y + it.height); }
 int footOf(const PageItem& it) { return std::max<int>(it.y, it.y + it.height); }
 
@@ -288,8 +291,8 @@ void growToTexts(Block& b, Formats& formats)
         PageItem& it = b.items[i].item;
         const int before = footOf(it);
         lowestBefore = std::max(lowestBefore, before);
-        it.y = static_cast<qint16>(it.y + shift[i]);
-        it.height = static_cast<qint16>(it.height + growth[i] + stretch[i]);
+        it.y = inTwips(it.y + shift[i]);
+        it.height = inTwips(it.height + growth[i] + stretch[i]);
         lowestAfter = std::max(lowestAfter, footOf(it));
         if (before >= b.height)
             footMoved = std::max(footMoved, footOf(it) - before);
