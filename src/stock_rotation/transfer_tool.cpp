@@ -1,11 +1,14 @@
 #include "stock_rotation/transfer_tool.h"
 
 #include "frame/app_state.h"
+#include "frame/column_limits.h"
 #include "platform/db/database.h"
 #include "platform/db/datetime.h"
 #include "platform/durable_file.h"
 #include "platform/errors.h"
+#include "stock_rotation/schema.h"
 #include "stock_rotation/xml_rowset.h"
+#include "verification/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,11 +85,20 @@ struct Target {
 // Rows between two reports of the progress.
 constexpr int kProgressRows = 500;
 
-int importRows(AppContext& ctx, const QString& source, const QString& table, const QList<Target>& targets, const Progress& progress)
+int importRows(AppContext& ctx, const QString& source, const QString& table, RegisterSchema tableSchema, const QList<Target>& targets,
+               const Progress& progress)
 {
     ImportFile in(ctx, source);
     const QString file = source + QStringLiteral(".xml");
-    RowsetXmlReader reader(&in.file(), file);
+    // A value longer than its column is refused before anything is written:
+    // SQL Server would refuse it, and the embedded database would keep it
+    // whole.
+    RowsetXmlReader::Limits limits;
+    for (const Target& t : targets) {
+        if (const int length = columnLength(tableSchema, table, t.column); length > 0)
+            limits.insert(t.column, length);
+    }
+    RowsetXmlReader reader(&in.file(), file, limits);
     QList<int> places;
     QStringList missing, names, marks;
     for (const Target& t : targets) {
@@ -132,10 +144,11 @@ int importRows(AppContext& ctx, const QString& source, const QString& table, con
     return reader.rowsRead();
 }
 
-int import(AppContext& ctx, const QString& source, const QString& table, const QList<Target>& targets, const Progress& progress)
+int import(AppContext& ctx, const QString& source, const QString& table, RegisterSchema tableSchema, const QList<Target>& targets,
+           const Progress& progress)
 {
     try {
-        return importRows(ctx, source, table, targets, progress);
+        return importRows(ctx, source, table, tableSchema, targets, progress);
     } catch (const FileError& e) {
         // The file's fault, wherever it shows: the table is as it was.
         throw FileError(e.text() + QStringLiteral("\r\nNothing was imported."));
@@ -183,7 +196,7 @@ void importCustomers(AppContext& ctx)
 
 int importQa2Details(AppContext& ctx, const Progress& progress)
 {
-    return import(ctx, QStringLiteral("tQA2_QA2_DETAILS"), QStringLiteral("tQA2_QA2_DETAILS"),
+    return import(ctx, QStringLiteral("tQA2_QA2_DETAILS"), QStringLiteral("tQA2_QA2_DETAILS"), verification::registerSchema,
                   {{QStringLiteral("SHIP_NO")}, {QStringLiteral("OUTER_BOX")}, {QStringLiteral("BOX_ID")}, {QStringLiteral("LOT_NO")},
                    {QStringLiteral("QTY")}, {QStringLiteral("SCAN_BY")}, {QStringLiteral("CREATE_DATE"), toSecond}},
                   progress);
@@ -193,7 +206,7 @@ int importMesView(AppContext& ctx, const Progress& progress)
 {
     // The rows go into the program's own table of that name, not into the
     // manufacturing system's view behind the linked server.
-    return import(ctx, QStringLiteral("vmes_QALE"), QStringLiteral("vmes_QALE"),
+    return import(ctx, QStringLiteral("vmes_QALE"), QStringLiteral("vmes_QALE"), registerSchema,
                   {{QStringLiteral("SHIP_REQ_ID")}, {QStringLiteral("INVOICE_NO")}, {QStringLiteral("QEL_LOT_NO")},
                    {QStringLiteral("LINE_ITEM")}, {QStringLiteral("CUST_ID")}, {QStringLiteral("DEVICE_TYPE")},
                    {QStringLiteral("SALES_ORDER")}, {QStringLiteral("SHIP_DATE"), dayOf}, {QStringLiteral("LOT_QTY")},

@@ -24,9 +24,12 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // Insert the rows of temp/tQA2_QA2_DETAILS.xml, or of temp/vmes_QALE.xml into
 // the program's own table vmes_QALE. The file is read as a stream; its
 // columns are checked before the first row; the rows go in in one
-// transaction, all or none. Returns the number of rows; throws with a message
-// that names the refused row on failure. `progress` hears every few hundred
-// rows.
+// transaction, all or none. A value longer than its column refuses the
+// file before anything is written, and so does a file whose one value or
+// piece of markup is longer than any row holds, with the memory of the
+// rows. Returns the number of rows; throws with a message that names the
+// refused row (and the column of a value too long) on failure. `progress`
+// hears every few hundred rows.
 int importQa2Details(AppContext& ctx, const Progress& progress = {});
 int importMesView(AppContext& ctx, const Progress& progress = {});
 

@@ -1,6 +1,7 @@
 #include "stock_rotation/xml_rowset.h"
 
 #include "platform/db/datetime.h"
+#include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
 
 #include <QBuffer>
@@ -225,16 +226,260 @@ QByteArray writeRowsetXml(const db::RowSet& rs)
     return out;
 }
 
-RowsetXmlReader::RowsetXmlReader(QIODevice* device, QString fileName)
-    : x_(device)
+// The file's bytes as the XML reader gets them, watched piece by piece: a
+// run of text, a tag, a comment, a processing instruction, a CDATA section
+// or a declaration. The XML reader keeps a whole piece in memory before it
+// reports it (a tag with every value in it), so the bytes end at a piece of
+// more than kMostPieceBytes bytes, or at an attribute value of more than
+// kMostValueChars characters, and the reader holds no more than that
+// whatever the file holds. Why they ended then outweighs what the reader
+// says of the document cut there.
+class RowsetXmlReader::PieceGuard : public QIODevice {
+public:
+    enum class Stop { None, Value, Piece };
+
+    explicit PieceGuard(QIODevice* source)
+        : source_(source)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+    Stop stop() const { return stop_; }
+    // The value's row tag, from 1 (0: not in a row), and its attribute.
+    int row() const { return inRow_ ? row_ : 0; }
+    QString attribute() const { return QString::fromUtf8(attribute_); }
+    // The line the piece the bytes ended in begins on.
+    qint64 line() const { return pieceLine_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (stop_ != Stop::None)
+            return -1;
+        const qint64 n = source_->read(data, max);
+        for (qint64 i = 0; i < n; ++i) {
+            if (!take(static_cast<unsigned char>(data[i])))
+                return i > 0 ? i : -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    enum class State { Text, Open, Bang, Name, Attributes, Value, Comment, CData, Instruction, Declaration };
+
+    static bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    bool halt(Stop why)
+    {
+        stop_ = why;
+        return false;
+    }
+
+    void toText()
+    {
+        state_ = State::Text;
+        pieceBytes_ = 0;
+        pieceLine_ = line_;
+        inRow_ = false;
+    }
+
+    // A tag's name is read: the rows are the "row" tags inside "data".
+    void nameRead()
+    {
+        const qsizetype colon = name_.lastIndexOf(':');
+        const QByteArray local = colon < 0 ? name_ : name_.mid(colon + 1);
+        if (local == "data")
+            inData_ = !endTag_;
+        else if (local == "row" && inData_ && !endTag_) {
+            ++row_;
+            inRow_ = true;
+        }
+        state_ = State::Attributes;
+        nameDone_ = true;
+    }
+
+    static void keep(QByteArray& into, unsigned char c)
+    {
+        if (into.size() < 256)
+            into.append(char(c));
+    }
+
+    bool take(unsigned char c)
+    {
+        if (c == '\n')
+            ++line_;
+        if (++pieceBytes_ > kMostPieceBytes)
+            return halt(Stop::Piece);
+        tail_ = ((tail_ << 8) | c) & 0xFFFFFF;
+        switch (state_) {
+        case State::Text:
+            if (c == '<') {
+                state_ = State::Open;
+                pieceBytes_ = 1;
+                pieceLine_ = line_;
+            }
+            return true;
+        case State::Open:
+            if (c == '!') {
+                state_ = State::Bang;
+                bang_.clear();
+            } else if (c == '?') {
+                state_ = State::Instruction;
+            } else {
+                endTag_ = c == '/';
+                name_.clear();
+                if (!endTag_)
+                    keep(name_, c);
+                state_ = State::Name;
+            }
+            return true;
+        case State::Bang: // "<!--", "<![CDATA[" or a declaration
+            bang_.append(char(c));
+            if (bang_ == "--")
+                state_ = State::Comment;
+            else if (bang_ == "[")
+                state_ = State::CData;
+            else if (c == '>')
+                toText();
+            else if (bang_ != "-")
+                state_ = State::Declaration;
+            return true;
+        case State::Name:
+            if (c == '>') {
+                nameRead();
+                toText();
+            } else if (isSpace(c) || c == '/') {
+                nameRead();
+            } else {
+                keep(name_, c);
+            }
+            return true;
+        case State::Attributes:
+            if (c == '>') {
+                toText();
+            } else if (c == '"' || c == '\'') {
+                state_ = State::Value;
+                quote_ = c;
+                valueChars_ = 0;
+                inReference_ = false;
+            } else if (isSpace(c) || c == '=' || c == '/') {
+                nameDone_ = true;
+            } else {
+                if (nameDone_)
+                    attribute_.clear();
+                nameDone_ = false;
+                keep(attribute_, c);
+            }
+            return true;
+        case State::Value:
+            if (c == quote_) {
+                state_ = State::Attributes;
+                nameDone_ = true;
+                return true;
+            }
+            if (inReference_) { // a reference stands for one character
+                inReference_ = c != ';' && ++referenceBytes_ < 16;
+                return true;
+            }
+            if (c == '&') {
+                inReference_ = true;
+                referenceBytes_ = 0;
+            } else if ((c & 0xC0) == 0x80) {
+                return true; // the further bytes of a character
+            }
+            if (++valueChars_ > kMostValueChars)
+                return halt(Stop::Value);
+            return true;
+        case State::Comment:
+            if (tail_ == 0x2D2D3E && pieceBytes_ > 6) // "-->" after "<!--"
+                toText();
+            return true;
+        case State::CData:
+            if (tail_ == 0x5D5D3E) // "]]>"
+                toText();
+            return true;
+        case State::Instruction:
+            if ((tail_ & 0xFFFF) == 0x3F3E && pieceBytes_ > 3) // "?>" after "<?"
+                toText();
+            return true;
+        case State::Declaration:
+            if (c == '>')
+                toText();
+            return true;
+        }
+        return true;
+    }
+
+    QIODevice* source_;
+    Stop stop_ = Stop::None;
+    State state_ = State::Text;
+    qint64 pieceBytes_ = 0;
+    qint64 line_ = 1;
+    qint64 pieceLine_ = 1;
+    quint32 tail_ = 0; // the last three bytes
+    QByteArray bang_;
+    QByteArray name_;
+    QByteArray attribute_;
+    bool endTag_ = false;
+    bool nameDone_ = true;
+    bool inData_ = false;
+    bool inRow_ = false;
+    int row_ = 0;
+    unsigned char quote_ = '"';
+    qint64 valueChars_ = 0;
+    bool inReference_ = false;
+    int referenceBytes_ = 0;
+};
+
+RowsetXmlReader::RowsetXmlReader(QIODevice* device, QString fileName, const Limits& limits)
+    : guard_(std::make_unique<PieceGuard>(device))
+    , x_(guard_.get())
     , fileName_(std::move(fileName))
 {
+    for (auto it = limits.cbegin(); it != limits.cend(); ++it)
+        limitByName_.insert(it.key().toUpper(), it.value());
     // The column schema, up to the start of the rows.
     QVector<QVariant> none;
     advance(none);
 }
 
 RowsetXmlReader::~RowsetXmlReader() = default;
+
+void RowsetXmlReader::refuseLongValue(int row, int column) const
+{
+    if (limits_.value(column) > 0)
+        throw FileError(QStringLiteral("Row %1 of %2 was refused: its %3 is longer than the %4 characters its column holds.")
+                            .arg(row)
+                            .arg(fileName_, columns_.at(column))
+                            .arg(limits_.at(column)));
+    refuse(fileName_, QStringLiteral("row %1 holds a value of more than %2 characters in %3.")
+                          .arg(row)
+                          .arg(kMostValueChars)
+                          .arg(columns_.at(column)));
+}
+
+void RowsetXmlReader::refuseAtStop() const
+{
+    switch (guard_->stop()) {
+    case PieceGuard::Stop::None:
+        return;
+    case PieceGuard::Stop::Value: {
+        const int column = byAttr_.value(guard_->attribute(), -1);
+        if (guard_->row() > 0 && column >= 0)
+            refuseLongValue(guard_->row(), column);
+        if (guard_->row() > 0)
+            refuse(fileName_, QStringLiteral("row %1 holds a value of more than %2 characters in %3.")
+                                  .arg(guard_->row())
+                                  .arg(kMostValueChars)
+                                  .arg(guard_->attribute()));
+        refuse(fileName_, QStringLiteral("it holds a value of more than %1 characters (line %2).").arg(kMostValueChars).arg(guard_->line()));
+    }
+    case PieceGuard::Stop::Piece:
+        refuse(fileName_, QStringLiteral("it holds a text or tag of more than %1 bytes (line %2).").arg(kMostPieceBytes).arg(guard_->line()));
+    }
+}
 
 int RowsetXmlReader::column(const QString& name) const
 {
@@ -288,6 +533,7 @@ bool RowsetXmlReader::advance(QVector<QVariant>& row)
                 byAttr_.insert(pendingAttr_, int(columns_.size()));
                 columns_ << columnName;
                 kinds_ << int(Kind::Text);
+                limits_ << limitByName_.value(columnName.toUpper(), 0);
             } else if (ns == kNsSchema && name == QLatin1String("datatype")) {
                 if (!kinds_.isEmpty() && !pendingAttr_.isEmpty())
                     kinds_.last() = int(kindOfType(a.value(kNsDataType, QStringLiteral("type")).toString()));
@@ -306,12 +552,15 @@ bool RowsetXmlReader::advance(QVector<QVariant>& row)
                         refuse(fileName_, QStringLiteral("row %1 holds the column %2, which the file does not declare.")
                                               .arg(rows_ + 1)
                                               .arg(attr.name().toString()));
+                    const QString text = attr.value().toString();
+                    if (limits_[c] > 0 && db::keyText(text).size() > limits_[c])
+                        refuseLongValue(rows_ + 1, c);
                     bool ok = true;
-                    row[c] = parseValue(Kind(kinds_[c]), attr.value().toString(), ok);
+                    row[c] = parseValue(Kind(kinds_[c]), text, ok);
                     if (!ok)
                         refuse(fileName_, QStringLiteral("row %1 holds \"%2\" in %3, which is no value of its type.")
                                               .arg(rows_ + 1)
-                                              .arg(attr.value().toString(), columns_[c]));
+                                              .arg(text, columns_[c]));
                 }
                 return true;
             }
@@ -331,6 +580,7 @@ bool RowsetXmlReader::advance(QVector<QVariant>& row)
     // The whole document is read: a file cut short or broken is refused here,
     // after its last row, so that nothing read from it counts.
     atEnd_ = true;
+    refuseAtStop();
     if (x_.hasError())
         refuse(fileName_, x_.errorString() + QStringLiteral(" (line %1).").arg(x_.lineNumber()));
     if (!schemaDone_)

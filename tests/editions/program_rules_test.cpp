@@ -13,11 +13,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -473,4 +475,52 @@ TEST(ProgramRules, EveryWindowOpensInsideA1024By768Screen)
         });
         EXPECT_TRUE(outside.isEmpty()) << outside.join('\n').toStdString();
     });
+}
+
+// A one-line field takes no line break: a text pasted into any edit field
+// of any window (a user's name, a shipment number; a cell copied from a
+// sheet ends in one) keeps its lines on the one line, a blank between them,
+// none at its ends. The window hears only of that text.
+TEST(ProgramRules, EveryOneLineFieldTakesAPastedTextWithoutItsLineBreaks)
+{
+    test::TestDb t(editions::vesk10092013);
+    t.signInAs("chief", "True,True,True,True,True,True,True");
+    QStringList broken;
+    QStringList windows;
+    int fields = 0;
+    test::forEveryWindow(editions::vesk10092013, t, [&](QWidget* window) {
+        window->show();
+        QList<QLineEdit*> edits;
+        for (QWidget* w : controlsOf(window)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edits << edit;
+            else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
+                edits << combo->lineEdit();
+        }
+        for (QLineEdit* edit : edits) {
+            if (edit->isReadOnly() || !edit->isEnabled() || !edit->inputMask().isEmpty())
+                continue;
+            QStringList heard;
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [&heard](const QString& text) { heard << text; });
+            edit->clear();
+            const QString pasted = QStringLiteral("\r\nA1\r\n\r\nB2\u2028C3\r\n");
+            QApplication::clipboard()->setText(pasted);
+            edit->paste();
+            // The field takes as many characters as it holds, then its lines
+            // join.
+            const QString expected =
+                pasted.left(edit->maxLength()).replace(QRegularExpression(QStringLiteral("[\r\n\u2028]+")), QStringLiteral(" ")).trimmed();
+            const QString got = edit->text();
+            if (got != expected || heard.isEmpty() || heard.last() != got)
+                broken << describe(window, edit) + QStringLiteral(": \"%1\", heard \"%2\"").arg(got, heard.join(u'|'));
+            QObject::disconnect(edit, &QLineEdit::textEdited, edit, nullptr);
+            ++fields;
+            windows << window->objectName();
+        }
+        window->hide();
+    });
+    EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+    EXPECT_GT(fields, 40);
+    for (const char* w : {"frmUser", "frmStockRotation", "frmLogin", "frmPrintStockRotationList"})
+        EXPECT_TRUE(windows.contains(QLatin1String(w))) << w;
 }

@@ -41,8 +41,9 @@ int alignFlags(Align a)
     return Qt::AlignLeft;
 }
 
-// A text of the page in its box: it wraps within the box's width and is cut
-// at the box's edges. `text` has its line breaks as "\n".
+// A text of the page in its box: it wraps within the box's width, and is
+// cut at the box's edges only where a single character is wider than the box
+// or its first line taller. `text` has its line breaks as "\n".
 struct TextKey {
     QString text;
     Font font;
@@ -60,55 +61,84 @@ struct TextKey {
 // place in the box, and whether the text overflows the box and is cut.
 struct LaidOut {
     std::unique_ptr<QTextLayout> layout;
-    std::vector<QPointF> lineAt;
+    std::vector<QPointF> lineAt; // the lines drawn
     bool clip = false;
     bool drawnLately = true; // since the memory of texts was last thinned
 };
 
-// Lays a text out as QPainter::drawText does for a box with the flags of
-// alignFlags(), AlignTop and TextWordWrap: the lines wrap at the box's
-// width and stand on whole units one under another; each is aligned by its
-// own advance; the text is cut when its lines pass the box.
-std::shared_ptr<LaidOut> layOut(QPainter& p, const TextKey& key)
+// A line whose foot passes the box by no more than this still counts as in
+// it: the sizes of the lines add up in floating point.
+constexpr qreal kHair = 0.01;
+
+// The text as QTextLayout takes it: its line breaks as line separators, a
+// tab or a lone carriage return as a blank.
+QString layoutText(const QString& text)
 {
-    QString text = key.text;
-    for (QChar& c : text) {
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : out) {
         if (c == u'\r' || c == u'\t')
             c = u' ';
         else if (c == u'\n')
             c = QChar::LineSeparator;
     }
-    auto out = std::make_shared<LaidOut>();
-    out->layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
-    QTextOption option;
-    option.setTextDirection(p.layoutDirection());
-    option.setAlignment(Qt::AlignLeft); // each line is placed below
-    out->layout->setTextOption(option);
-    out->layout->setCacheEnabled(true);
-    const qreal leading = QFontMetricsF(p.font()).leading();
-    qreal height = -leading;
-    qreal width = 0;
-    out->layout->beginLayout();
+    return out;
+}
+
+// Lays the text out in lines of `width`, each at its own advance: the lines
+// stand on whole units one under another, and break between words, or inside
+// a word that is wider than the line. With `height` > 0 it keeps no line
+// that would pass it, but always the first.
+struct Lines {
+    int count = 0;    // the lines kept
+    qreal height = 0; // of the lines kept
+    qreal widest = 0; // the widest advance of a line kept
+};
+
+Lines layLines(QTextLayout& layout, int width, int height)
+{
+    QTextOption option = layout.textOption();
+    option.setAlignment(Qt::AlignLeft); // each line is placed by its caller
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(layout.font()).leading();
+    Lines out;
+    layout.beginLayout();
     while (true) {
-        QTextLine line = out->layout->createLine();
+        QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max<qreal>(0, key.width));
-        height += leading;
-        height = qCeil(height);
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
-        if (height >= key.height)
-            break;
+        line.setLineWidth(std::max(0, width));
+        const qreal top = out.count == 0 ? 0 : qCeil(out.height + leading);
+        const qreal foot = top + line.ascent() + line.descent();
+        line.setPosition(QPointF(0, top));
+        if (out.count > 0 && height > 0 && foot > height + kHair)
+            break; // never part of a line: the rest of the text stays out
+        ++out.count;
+        out.height = foot;
+        out.widest = std::max(out.widest, line.naturalTextWidth());
     }
-    out->layout->endLayout();
+    layout.endLayout();
+    return out;
+}
+
+// Lays a text out for its box (layLines), each line aligned by its own
+// advance within the box.
+std::shared_ptr<LaidOut> layOut(QPainter& p, const TextKey& key)
+{
+    auto out = std::make_shared<LaidOut>();
+    out->layout = std::make_unique<QTextLayout>(layoutText(key.text), p.font(), p.device());
+    QTextOption option;
+    option.setTextDirection(p.layoutDirection());
+    out->layout->setTextOption(option);
+    out->layout->setCacheEnabled(true);
+    const Lines lines = layLines(*out->layout, key.width, key.height);
     const int flags = alignFlags(key.align);
     auto offset = [&](qreal advance) {
         return (flags & Qt::AlignRight) ? key.width - advance : (flags & Qt::AlignHCenter) ? (key.width - advance) / 2 : 0.0;
     };
-    out->clip = !QRectF(0, 0, key.width, key.height).contains(QRectF(offset(width), 0, width, height));
-    for (int i = 0; i < out->layout->lineCount(); ++i)
+    out->clip = !QRectF(0, 0, key.width, key.height + kHair).contains(QRectF(offset(lines.widest), 0, lines.widest, lines.height));
+    for (int i = 0; i < lines.count; ++i)
         out->lineAt.emplace_back(offset(out->layout->lineAt(i).horizontalAdvance()), 0);
     return out;
 }
@@ -216,25 +246,24 @@ void PagePainter::paint(const Page& page)
             QString text = it.text;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             const QRect box(it.x, it.y, it.width, it.height);
-            if (m.texts == Texts::EachAnew || text.contains(QChar(0x9c))) { // 0x9c: a text of variants
-                p.drawText(box, alignFlags(it.align) | Qt::AlignTop | Qt::TextWordWrap, text);
-                break;
-            }
             const TextKey key{text, it.font, it.width, it.height, it.align};
+            std::shared_ptr<LaidOut> anew;
             auto found = m.laidOut.constFind(key);
-            if (found == m.laidOut.constEnd()) {
+            if (m.texts == Texts::EachAnew) {
+                anew = layOut(p, key);
+            } else if (found == m.laidOut.constEnd()) {
                 if (m.laidOut.size() >= Memory::kTexts)
                     m.thin();
                 found = m.laidOut.insert(key, layOut(p, key));
             }
-            LaidOut& l = *found.value();
+            LaidOut& l = anew ? *anew : *found.value();
             l.drawnLately = true;
             if (l.clip) {
                 p.save();
                 p.setClipRect(QRectF(box), Qt::IntersectClip);
             }
-            for (int i = 0; i < l.layout->lineCount(); ++i)
-                l.layout->lineAt(i).draw(&p, QPointF(box.x(), box.y()) + l.lineAt[i]);
+            for (size_t i = 0; i < l.lineAt.size(); ++i)
+                l.layout->lineAt(int(i)).draw(&p, QPointF(box.x(), box.y()) + l.lineAt[i]);
             if (l.clip)
                 p.restore();
             break;
@@ -375,6 +404,32 @@ void printPages(const Document& document, QPrinter& printer, const QList<int>& p
 double textWidth(const QString& text, const Font& font)
 {
     return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+}
+
+TextExtent textExtent(const QString& text, const Font& font, int width)
+{
+    // The lines lie alike on every device: the fonts are sized in units and
+    // not hinted.
+    QTextLayout layout(layoutText(text), qtFont(font));
+    const Lines lines = layLines(layout, width, 0);
+    return {lines.count, static_cast<int>(std::ceil(lines.height - kHair))};
+}
+
+std::vector<TextLine> textLines(const QString& text, const Font& font, int width)
+{
+    const QString laid = layoutText(text);
+    QTextLayout layout(laid, qtFont(font));
+    const int count = layLines(layout, width, 0).count;
+    std::vector<TextLine> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = laid.mid(line.textStart(), line.textLength());
+        part.replace(QChar::LineSeparator, u'\n');
+        // The tops stand on whole units.
+        out.push_back({part, static_cast<int>(line.y()), static_cast<int>(std::ceil(line.y() + line.ascent() + line.descent() - kHair))});
+    }
+    return out;
 }
 
 QImage renderPage(const Document& document, int page, int dotsPerInch)

@@ -4,10 +4,14 @@
 #include "platform/errors.h"
 #include "platform/reporting/barcode.h"
 #include "platform/reporting/formats.h"
+#include "platform/reporting/render.h"
 #include "platform/widgets/busy_cursor.h"
 #include "platform/widgets/messages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 namespace vesk::reporting {
@@ -75,6 +79,7 @@ struct Placed {
     Summary deferred = Summary::None;
     QString format;
     int group = 0;
+    bool grows = false; // a field's text: its box grows to hold all its lines
 };
 
 // A piece of the flow that stays on one page: one band, or one part of a
@@ -154,11 +159,259 @@ public:
         return it.value();
     }
 
+    // A text's lines in a box (reporting::textExtent), measured once while
+    // it repeats (a customer, a date, a lot).
+    TextExtent textExtent(const QString& text, const Font& font, int width)
+    {
+        const ExtentKey key{text, font, width};
+        auto it = extents_.constFind(key);
+        if (it == extents_.constEnd()) {
+            if (extents_.size() >= 4096)
+                extents_.clear();
+            it = extents_.insert(key, reporting::textExtent(text, font, width));
+        }
+        return it.value();
+    }
+
 private:
+    struct ExtentKey {
+        QString text;
+        Font font;
+        int width = 0;
+        bool operator==(const ExtentKey&) const = default;
+        friend size_t qHash(const ExtentKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.width); }
+    };
     QHash<QString, ValueFormat> formats_;
     QStringList spreadsheet_;
     QHash<QString, BarPattern> bars_;
+    QHash<ExtentKey, TextExtent> extents_;
 };
+
+// The tallest a field's box grows: a sheet's places are 16-bit numbers.
+constexpr int kTallestText = 30000;
+
+// A place on a sheet, kept within what its 16 bits hold.
+qint16 inTwips(int twips) { return static_cast<qint16>(std::clamp(twips, -32768, 32767)); }
+
+int topOf(const PageItem& it) { return std::min<int>(it.y, it.y + it.height); }
+int footOf(const PageItem& it) { return std::max<int>(it.y, it.y + it.height); }
+
+// Two controls stand in one column where their widths share more than a
+// hair (a rule down a column's edge counts as in it).
+constexpr int kHair = 15;
+
+bool inOneColumn(const PageItem& a, const PageItem& b)
+{
+    const int aLeft = std::min<int>(a.x, a.x + a.width);
+    const int aRight = std::max<int>(a.x, a.x + a.width);
+    const int bLeft = std::min<int>(b.x, b.x + b.width);
+    const int bRight = std::max<int>(b.x, b.x + b.width);
+    if (aLeft == aRight || bLeft == bRight)
+        return aLeft <= bRight && bLeft <= aRight;
+    return std::min(aRight, bRight) - std::max(aLeft, bLeft) > kHair;
+}
+
+bool isRule(const PageItem& it) { return it.kind == PageItem::Kind::Line && it.height == 0; }
+bool isFrame(const PageItem& it)
+{
+    return (it.kind == PageItem::Kind::Line || it.kind == PageItem::Kind::Rectangle) && it.height > 0;
+}
+
+// A field whose text takes more lines than its box holds grows to hold them
+// all, and the block grows with it: a long value prints whole on as many
+// lines as it takes, its row as tall as they are. What stands wholly below
+// the field moves down as far (across the block, so that a caption and its
+// value stay side by side), a rule under it that starts inside its box
+// comes to its new foot, and a rule or frame down past its top reaches as
+// far below it as before.
+void growToTexts(Block& b, Formats& formats)
+{
+    const size_t n = b.items.size();
+    std::vector<int> growth(n, 0);
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        const PageItem& it = b.items[i].item;
+        if (!b.items[i].grows || it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.width <= 0)
+            continue;
+        // A box the layout made lower than a line shows its one line as
+        // ever.
+        const TextExtent extent = formats.textExtent(it.text, it.font, it.width);
+        const int need = std::min(extent.height, kTallestText);
+        if (extent.lines > 1 && need > it.height) {
+            growth[i] = need - it.height;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    // From the top down: each control moves as far as the foot of what
+    // stands above it moved.
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t c) { return topOf(b.items[a].item) < topOf(b.items[c].item); });
+    std::vector<int> shift(n, 0);
+    std::vector<int> moved(n, 0); // how far the control's foot moved
+    std::vector<bool> done(n, false);
+    for (size_t d : order) {
+        const PageItem& it = b.items[d].item;
+        const int top = topOf(it);
+        int s = 0;
+        for (size_t c = 0; c < n; ++c) {
+            if (!done[c] || c == d)
+                continue;
+            const PageItem& above = b.items[c].item;
+            if (footOf(above) <= top)
+                s = std::max(s, moved[c]);
+            else if (moved[c] > 0 && isRule(it) && topOf(above) < top && inOneColumn(above, it))
+                s = std::max(s, moved[c] + footOf(above) - top);
+        }
+        shift[d] = s;
+        moved[d] = s + growth[d];
+        done[d] = true;
+    }
+    std::vector<int> stretch(n, 0);
+    for (size_t e = 0; e < n; ++e) {
+        const PageItem& frame = b.items[e].item;
+        if (!isFrame(frame))
+            continue;
+        for (size_t c = 0; c < n; ++c) {
+            const PageItem& in = b.items[c].item;
+            if (c == e || in.kind != PageItem::Kind::Text || moved[c] <= 0 || topOf(in) < topOf(frame) || topOf(in) >= footOf(frame))
+                continue;
+            const int foot = std::max(footOf(frame), footOf(in)) + moved[c];
+            stretch[e] = std::max(stretch[e], foot - (footOf(frame) + shift[e]));
+        }
+    }
+    // The block's foot moves as far as what reached it (the rule under a
+    // row), and keeps the room it had under its lowest control.
+    int lowestBefore = 0;
+    int lowestAfter = 0;
+    int footMoved = 0;
+    for (size_t i = 0; i < n; ++i) {
+        PageItem& it = b.items[i].item;
+        const int before = footOf(it);
+        lowestBefore = std::max(lowestBefore, before);
+        it.y = inTwips(it.y + shift[i]);
+        it.height = inTwips(it.height + growth[i] + stretch[i]);
+        lowestAfter = std::max(lowestAfter, footOf(it));
+        if (before >= b.height)
+            footMoved = std::max(footMoved, footOf(it) - before);
+    }
+    b.height = std::max(b.height + footMoved, lowestAfter + std::max(0, b.height - lowestBefore));
+}
+
+// Where a block taller than the room left on a page is cut: at or above
+// `room`, between two lines of every text it crosses and above every barcode
+// it crosses (rules and frames are cut anywhere). None when nothing of the
+// block lies above such a cut.
+std::optional<int> cutBetweenLines(const Block& b, int room)
+{
+    int cut = room;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (const Placed& p : b.items) {
+            const PageItem& it = p.item;
+            const int top = topOf(it);
+            if (!(top < cut && cut < footOf(it)))
+                continue;
+            int at = cut;
+            if (it.kind == PageItem::Kind::Barcode) {
+                at = top;
+            } else if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()) {
+                at = top;
+                for (const TextLine& line : textLines(it.text, it.font, it.width)) {
+                    const int foot = top + line.foot;
+                    if (foot > cut)
+                        break;
+                    at = foot;
+                }
+            }
+            if (at < cut) {
+                cut = at;
+                moved = true;
+            }
+        }
+    }
+    if (cut <= 0)
+        return std::nullopt;
+    return cut;
+}
+
+// Cuts the block at `cut` (cutBetweenLines): `b` keeps what lies above it,
+// the block returned holds the rest, from its top.
+Block cutBlock(Block& b, int cut)
+{
+    Block rest{std::max(0, b.height - cut), {}, b.band, b.group, b.row, b.breakAfter, b.header};
+    b.breakAfter = false;
+    b.height = cut;
+    std::vector<Placed> above;
+    for (Placed& p : b.items) {
+        PageItem& it = p.item;
+        const int top = topOf(it);
+        const int foot = footOf(it);
+        if (foot <= cut) {
+            above.push_back(std::move(p));
+            continue;
+        }
+        if (top >= cut) {
+            it.y = static_cast<qint16>(it.y - cut);
+            rest.items.push_back(std::move(p));
+            continue;
+        }
+        Placed lower = p;
+        PageItem& low = lower.item;
+        if (it.kind == PageItem::Kind::Text) {
+            // The lines above the cut stay, the others go on below it.
+            const std::vector<TextLine> lines = textLines(it.text, it.font, it.width);
+            QString first, second;
+            int secondTop = 0;
+            bool below = false;
+            for (const TextLine& line : lines) {
+                if (!below && top + line.foot <= cut) {
+                    first += line.text;
+                    continue;
+                }
+                if (!below)
+                    secondTop = line.top;
+                below = true;
+                second += line.text;
+            }
+            it.text = first;
+            it.height = static_cast<qint16>(cut - top);
+            above.push_back(std::move(p));
+            if (below) {
+                const int lowTop = top + secondTop;
+                low.text = second;
+                low.y = static_cast<qint16>(lowTop - cut);
+                low.height = static_cast<qint16>(foot - lowTop);
+                rest.items.push_back(std::move(lower));
+            }
+            continue;
+        }
+        // A rule or a frame: its part above the cut, and the rest.
+        if (it.height < 0) {
+            it.x = static_cast<qint16>(it.x + it.width);
+            it.y = static_cast<qint16>(it.y + it.height);
+            it.width = static_cast<qint16>(-it.width);
+            it.height = static_cast<qint16>(-it.height);
+            low = it;
+        }
+        if (it.kind == PageItem::Kind::Line) {
+            const int across = static_cast<int>(std::lround(it.width * double(cut - it.y) / it.height));
+            low.x = static_cast<qint16>(it.x + across);
+            low.width = static_cast<qint16>(it.width - across);
+            it.width = static_cast<qint16>(across);
+        }
+        low.y = 0;
+        low.height = static_cast<qint16>(foot - cut);
+        it.height = static_cast<qint16>(cut - it.y);
+        above.push_back(std::move(p));
+        rest.items.push_back(std::move(lower));
+    }
+    b.items = std::move(above);
+    return rest;
+}
 
 } // namespace
 
@@ -249,6 +502,7 @@ private:
             it.text = c.text;
             break;
         case ControlKind::Field:
+            p.grows = c.summary == Summary::None || c.summary == Summary::GroupSum;
             switch (c.summary) {
             case Summary::None:
                 if (c.field.isEmpty())
@@ -326,6 +580,7 @@ private:
             for (const Control& c : controls)
                 if (c.visible && c.kind != ControlKind::Subreport)
                     b.items.push_back(item(c, fields, group));
+            growToTexts(b, formats_);
             b.breakAfter = section.newPageAfter;
             std::vector<Block> out;
             out.push_back(std::move(b));
@@ -351,6 +606,8 @@ private:
                 lead.items.push_back(std::move(p));
             }
         }
+        growToTexts(lead, formats_);
+        growToTexts(trail, formats_);
         std::vector<Block> out;
         out.push_back(std::move(lead));
 
@@ -387,7 +644,8 @@ private:
         report_.format(ctx);
         if (!section.visible)
             return {};
-        std::vector<PageItem> out;
+        Block b;
+        b.height = section.height;
         for (const Control& c : std::as_const(section.controls)) {
             if (!c.visible || c.kind == ControlKind::Subreport)
                 continue;
@@ -399,9 +657,47 @@ private:
             case Summary::PagesInGroup: formats_.setValue(p.item, info.countInGroup, formats_.get(c.format)); break;
             default: break;
             }
-            out.push_back(std::move(p.item));
+            b.items.push_back(std::move(p));
         }
+        growToTexts(b, formats_);
+        std::vector<PageItem> out;
+        out.reserve(b.items.size());
+        for (Placed& p : b.items)
+            out.push_back(std::move(p.item));
         return out;
+    }
+
+    // How much taller than designed a page band may grow (growToTexts) with
+    // the values of any row: every page keeps that much room for it, so that
+    // the pages are laid out once.
+    int pageBandGrowth(const Section& design)
+    {
+        if (!design.visible || rows_.empty())
+            return 0;
+        std::vector<const Control*> fields;
+        for (const Control& c : design.controls)
+            if (c.visible && c.kind == ControlKind::Field && c.summary == Summary::None && !c.field.isEmpty())
+                fields.push_back(&c);
+        if (fields.empty())
+            return 0;
+        int most = 0;
+        QStringList last;
+        for (const Fields& row : rows_) {
+            QStringList texts;
+            for (const Control* c : fields)
+                texts << row.text(c->field);
+            if (texts == last)
+                continue;
+            last = texts;
+            Block b;
+            b.height = design.height;
+            for (const Control& c : design.controls)
+                if (c.visible && c.kind != ControlKind::Subreport)
+                    b.items.push_back(item(c, row, 0));
+            growToTexts(b, formats_);
+            most = std::max(most, b.height - design.height);
+        }
+        return most;
     }
 
     db::Database& db_;
@@ -421,8 +717,8 @@ Document Engine::paginate()
 {
     const PageSetup ps = report_.pageSetup();
     const int pageHeight = ps.pageHeight();
-    const int headerHeight = layout_.pageHeader.visible ? layout_.pageHeader.height : 0;
-    const int footerHeight = layout_.pageFooter.visible ? layout_.pageFooter.height : 0;
+    const int headerHeight = layout_.pageHeader.visible ? layout_.pageHeader.height + pageBandGrowth(layout_.pageHeader) : 0;
+    const int footerHeight = layout_.pageFooter.visible ? layout_.pageFooter.height + pageBandGrowth(layout_.pageFooter) : 0;
     const int bodyTop = ps.marginTop + headerHeight;
     const int bodyBottom = std::max(bodyTop + 1, pageHeight - ps.marginBottom - footerHeight);
     const int groups = static_cast<int>(ranges_.size());
@@ -526,6 +822,20 @@ Document Engine::paginate()
         }
         if (b.header && repeat != Repeat::None)
             header.push_back(b);
+        // A block taller than a page goes on over the next pages, cut
+        // between lines of its texts.
+        while (b.height > bodyBottom - y) {
+            const std::optional<int> cut = cutBetweenLines(b, bodyBottom - y);
+            if (!cut)
+                break;
+            Block rest = cutBlock(b, *cut);
+            place(b, false);
+            newPage();
+            b = std::move(rest);
+            if (!b.header && repeats && firstPage[b.group] >= 0)
+                for (Block& h : header)
+                    place(h, true);
+        }
         place(b, false);
         if (b.breakAfter)
             pendingBreak = true;

@@ -8,12 +8,56 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QValidator>
 #include <QWidget>
+#include <algorithm>
 
 namespace vesk::widgets {
 
 namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator
+        || c == QChar::ParagraphSeparator;
+}
+
+// A one-line field takes no line break. A text pasted or dropped into it
+// keeps its lines on the one line, a blank for each break between them;
+// breaks at its ends go (a cell copied from a sheet ends in one). The field
+// holds the text so before anyone hears of the change.
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(), isLineBreak))
+            return Acceptable;
+        QString out;
+        out.reserve(input.size());
+        bool pending = false;
+        int at = -1;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (i == pos)
+                at = int(out.size()) + (pending ? 1 : 0);
+            const QChar c = input.at(i);
+            if (isLineBreak(c)) {
+                pending = !out.isEmpty();
+                continue;
+            }
+            if (pending)
+                out += u' ';
+            pending = false;
+            out += c;
+        }
+        input = out;
+        pos = at < 0 ? int(out.size()) : std::min(at, int(out.size()));
+        return Acceptable;
+    }
+};
 
 class ProgramRules : public QObject {
 public:
@@ -37,6 +81,12 @@ protected:
         case QEvent::WindowBlocked:
         case QEvent::WindowUnblocked:
             return holdCloseUnderModal(watched, event);
+        case QEvent::Polish:
+            // Every one-line field, unless it checks its text its own way
+            // (a spin box's, a date's).
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->validator())
+                edit->setValidator(new OneLine(edit));
+            return false;
         default:
             return false;
         }

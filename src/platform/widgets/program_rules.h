@@ -14,6 +14,8 @@ namespace vesk::widgets {
 // - no window is closed under a message box or dialog that stands over it
 //   (one of its handlers may wait for the answer): the close is carried out
 //   once the handler has returned.
+// - a one-line field takes no line break: a pasted text's lines stand on
+//   the one line, a blank between each two.
 void installProgramRules();
 
 } // namespace vesk::widgets

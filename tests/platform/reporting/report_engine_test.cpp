@@ -1,8 +1,11 @@
 // The report engine: reading the statement, bands, groups, paging, page
 // numbers, sums and subreports, checked on the page model.
 #include "platform/errors.h"
+#include "platform/reporting/render.h"
 #include "platform/reporting/report.h"
 #include "support/plain_db.h"
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,9 @@ protected:
         l.pageHeader.add(label(QStringLiteral("/"), 2400, 0, 200, 270));
         l.pageHeader.add(summaryField(Summary::PageCount, 2600, 0, 400, 270));
     }
+
+    // Rows of values short and long in ruledRow(box, rule), checked.
+    void grownRows(test::PlainDb& db, int box, int rule);
 
     test::PlainDb t;
 };
@@ -406,6 +412,201 @@ TEST_F(ReportEngine, TextsAndRulesStandAtTheirTwipsOnThePaper)
     EXPECT_EQ(page.items[1].x, 820);
     EXPECT_EQ(page.items[1].y, 1390);
     EXPECT_EQ(page.items[1].width, 4900);
+}
+
+namespace {
+
+// A row of ruled cells: NAME wraps in a 1530 box, GRP stands beside it, a
+// caption wider than its box, a rule down the row's left edge and one under
+// it, at `rule`: under the boxes, or inside them (boxes taller than the
+// row, as the picking list summary has them).
+void ruledRow(Layout& l, int box = 270, int rule = 300)
+{
+    l.detail.controls.clear();
+    l.detail.height = rule;
+    l.detail.add(field(QStringLiteral("NAME"), 100, 0, 1530, box).size(9));
+    l.detail.add(field(QStringLiteral("GRP"), 1700, 0, 1000, box).size(9));
+    l.detail.add(label(QStringLiteral("A CAPTION WIDER THAN ITS BOX"), 2800, 0, 600, box).size(9));
+    l.detail.add(line(0, 0, 0, rule));
+    l.detail.add(line(0, rule, 9000, rule));
+}
+
+// The item of the page that shows `text`.
+const PageItem* itemOf(const Page& page, const QString& text)
+{
+    for (const PageItem& it : page.items)
+        if (it.text == text)
+            return &it;
+    return nullptr;
+}
+
+} // namespace
+
+// A field whose text takes more lines than its box holds grows to hold them
+// all, whole: what stands beside it keeps its place and size, the rule down
+// the row reaches the row's new foot, the rule under it and the next row move
+// down by as much; a rule that starts inside the box comes to its new foot.
+// A text of one line keeps its box.
+TEST_F(ReportEngine, AFieldOfMoreLinesThanItsBoxGrowsItsRowAndMovesWhatLiesBelow)
+{
+    struct Design {
+        const char* what;
+        int box;
+        int rule;
+    };
+    for (const Design& design : {Design{"rules under the boxes", 270, 300}, Design{"rules inside the boxes", 283, 270}}) {
+        SCOPED_TRACE(design.what);
+        test::PlainDb db;
+        db.db().exec(QStringLiteral("CREATE TABLE tRPT_ROWS (ID INTEGER PRIMARY KEY, GRP TEXT, N INTEGER, NAME TEXT)"));
+        grownRows(db, design.box, design.rule);
+    }
+}
+
+void ReportEngine::grownRows(test::PlainDb& db, int box, int rule)
+{
+    const QString values[] = {
+        QStringLiteral("A-01"),
+        QStringLiteral("QELP1234567890123456789012345678901234567890ABCDEF"), // 50 characters, no blank
+        QStringLiteral("FIRST LINE\nSECOND LINE"),
+        QStringLiteral("RMA-2013-0001,RMA-2013-0002,RMA-2013-0003,RMA-2013-0004"),
+        QStringLiteral("THE OUTER CARTONS OF THIS SHIPMENT HAVE BEEN PACKED AND SEALED"),
+    };
+    for (const QString& v : values)
+        db.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES ('G', 1, ?)"), {v});
+    db.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES ('G', 1, 'LAST')"));
+    TestReport r(kFields, [&](Layout& l) { ruledRow(l, box, rule); });
+    r.setRecordSource(allRows());
+    ASSERT_TRUE(r.run(db.db(), db.messages()));
+    ASSERT_EQ(r.document().pages.size(), 1);
+    const Page& page = r.document().pages[0];
+    const Font nine{FontFamily(), false, 9};
+    const QFontMetricsF metrics([] {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(180);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(values[i].toStdString());
+        const PageItem* name = itemOf(page, values[i]);
+        ASSERT_NE(name, nullptr);
+        const qsizetype at = name - page.items.data();
+        const PageItem& grp = page.items[at + 1];
+        const PageItem& caption = page.items[at + 2];
+        const PageItem& down = page.items[at + 3];
+        const PageItem& under = page.items[at + 4];
+        const PageItem& next = page.items[at + 5];
+        // Every line within the box's width, all of them the whole value.
+        const std::vector<TextLine> lines = textLines(values[i], nine, 1530);
+        QString whole;
+        for (const TextLine& l : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(QString(l.text).remove(u'\n').trimmed()), 1530.0) << l.text.toStdString();
+            whole += l.text;
+        }
+        EXPECT_EQ(whole, values[i]);
+        const int grown = i == 0 ? box : lines.back().foot;
+        // The row's foot: the rule's place, below the box's foot as far as
+        // it was, or at the box's new foot when it stood inside the box.
+        const int foot = i == 0 ? rule : std::max(grown + rule - box, grown);
+        EXPECT_EQ(lines.size() > 1, i > 0);
+        EXPECT_EQ(name->height, grown);
+        EXPECT_EQ(grp.y, name->y);
+        EXPECT_EQ(grp.height, box);
+        EXPECT_EQ(caption.height, box);
+        EXPECT_EQ(down.y, name->y);
+        EXPECT_EQ(down.height, foot);
+        EXPECT_EQ(under.y, name->y + foot);
+        EXPECT_EQ(next.y, name->y + foot) << "the next row begins at the foot of this one";
+    }
+}
+
+// A row taller than a page goes on over the next pages, cut between two
+// lines of its text: every line stands whole on a page, inside its body, and
+// the lines of all the pieces are the value.
+TEST_F(ReportEngine, ARowTallerThanAPageGoesOnOverTheNextPagesCutBetweenLines)
+{
+    QString rma;
+    for (int i = 1; i <= 71; ++i)
+        rma += QStringLiteral("RMA-2013-%1,").arg(i, 4, 10, QLatin1Char('0'));
+    rma.chop(1);
+    for (const QString& v : {QStringLiteral("FIRST"), rma, QStringLiteral("AFTER")})
+        t.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES ('G', 1, ?)"), {v});
+    TestReport r(kFields, [](Layout& l) { ruledRow(l); });
+    ASSERT_TRUE(run(r));
+    const Document& doc = r.document();
+    ASSERT_GE(doc.pages.size(), 2);
+    const int bodyTop = 720 + 400;
+    const int bodyBottom = 15840 - 720 - 400;
+    QString pieces;
+    int lastPieceFoot = 0;
+    int piecesSeen = 0;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        for (const PageItem& it : doc.pages[p].items) {
+            if (it.kind != PageItem::Kind::Text || it.y < bodyTop || it.y >= bodyBottom)
+                continue;
+            EXPECT_LE(it.y + it.height, bodyBottom) << p << ' ' << it.text.toStdString();
+            if (it.x == 720 + 100 && it.text.startsWith(QStringLiteral("RMA-"))) {
+                pieces += it.text;
+                ++piecesSeen;
+                lastPieceFoot = it.y + it.height;
+                // Each piece is whole lines of the value.
+                EXPECT_EQ(textExtent(it.text, Font{FontFamily(), false, 9}, 1530).height, it.height);
+            }
+            if (it.text == QStringLiteral("AFTER")) {
+                EXPECT_EQ(p, doc.pages.size() - 1);
+                EXPECT_GE(it.y, lastPieceFoot);
+            }
+        }
+    }
+    EXPECT_GE(piecesSeen, 2);
+    EXPECT_EQ(pieces, rma);
+}
+
+// A page header or footer whose field holds a value of more lines than its
+// box grows as a detail row does; every page keeps room for the tallest it
+// becomes, so that the rows above a footer never run into it and the footer
+// stays inside the page's margin.
+TEST_F(ReportEngine, APageBandWithALongValueGrowsAndEveryPageKeepsRoomForIt)
+{
+    const QString name = QStringLiteral("PREPARED BY A CLERK WHOSE NAME TAKES THREE LINES AT LEAST");
+    for (int i = 1; i <= 14; ++i)
+        t.db().exec(QStringLiteral("INSERT INTO tRPT_ROWS (GRP, N, NAME) VALUES (?, 1, ?)"), {name, QStringLiteral("ROW %1").arg(i)});
+    TestReport r(kFields, [](Layout& l) {
+        l.pageFooter.add(field(QStringLiteral("GRP"), 0, 0, 1500, 270).size(9));
+        l.pageFooter.add(label(QStringLiteral("SIGNED"), 0, 300, 1500, 100).size(4));
+        l.pageHeader.add(field(QStringLiteral("GRP"), 0, 0, 1500, 270).size(9));
+    });
+    ASSERT_TRUE(run(r));
+    const Document& doc = r.document();
+    const int lines = textExtent(name, Font{FontFamily(), false, 9}, 1500).height;
+    ASSERT_GT(lines, 2 * 270);
+    const int growth = lines - 270;
+    // Each page: the header's value, the rows, the footer's value above its
+    // caption, all of it inside the margins.
+    ASSERT_EQ(doc.pages.size(), 2);
+    for (const Page& page : doc.pages) {
+        int header = -1, footer = -1, signedAt = -1, lastRowFoot = 0;
+        for (const PageItem& it : page.items) {
+            if (it.text == name && it.y < 2000)
+                header = it.y;
+            else if (it.text == name) {
+                footer = it.y;
+                EXPECT_EQ(it.height, lines);
+            } else if (it.text == QStringLiteral("SIGNED"))
+                signedAt = it.y;
+            else if (it.text.startsWith(QStringLiteral("ROW ")))
+                lastRowFoot = std::max(lastRowFoot, it.y + it.height);
+        }
+        EXPECT_EQ(header, 720);
+        EXPECT_EQ(footer, 15840 - 720 - 400 - growth);
+        EXPECT_EQ(signedAt, footer + 300 + growth);
+        EXPECT_LE(signedAt + 100, 15840 - 720);
+        EXPECT_LE(lastRowFoot, footer);
+        // The rows begin under the grown header.
+        for (const PageItem& it : page.items)
+            if (it.text.startsWith(QStringLiteral("ROW ")))
+                EXPECT_GE(it.y, 720 + 400 + growth);
+    }
 }
 
 // A layout lays out on the printer's paper and orientation where it leaves

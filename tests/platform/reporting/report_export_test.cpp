@@ -368,6 +368,46 @@ TEST_F(ReportExport, PdfDrawsWhatThePageModelDraws)
     EXPECT_LT(dotsMissingFrom(printed, drawn), black / 100);
 }
 
+// A line of text that would pass its box's foot is left out, never drawn in
+// part, on paper as in a PDF; in a box as tall as its lines every line
+// draws. The second line of a box one and a half lines tall is not drawn.
+TEST_F(ReportExport, ALineThatWouldPassItsBoxIsLeftOutAndATallEnoughBoxDrawsEveryLine)
+{
+    Document doc;
+    Page page;
+    // 9 point: a line is 201 twips, two 403 with the leading.
+    const QString twoLines = QStringLiteral("FIRST WORDS SECOND PART");
+    const Font nine{FontFamily(), false, 9};
+    ASSERT_EQ(textExtent(twoLines, nine, 1300).lines, 2);
+    PageItem cut = text(twoLines, 1440, 1440, 1300);
+    cut.height = 300;
+    PageItem whole = text(twoLines.toLower(), 1440, 2880, 1300);
+    whole.height = static_cast<qint16>(textExtent(twoLines.toLower(), nine, 1300).height);
+    page.items << cut << whole;
+    doc.pages << page;
+
+    const QString pdf = exportDocument(doc, ExportType::Pdf, folder(), QStringLiteral("Lines"));
+    const QString words = test::pdfText(pdf, false).simplified();
+    EXPECT_TRUE(words.contains(QStringLiteral("FIRST WORDS"))) << words.toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("SECOND"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("first words second part"))) << words.toStdString();
+
+    // On the paper (TIFF, print and preview draw alike): ink in the first
+    // line of the cut box and nowhere below it in the box; ink in both lines
+    // of the other.
+    const QImage image = renderPage(doc, 0, 300);
+    auto inkIn = [&](int top, int bottom) { // twips on the paper, x within the boxes
+        int ink = 0;
+        for (int y = top * 300 / 1440; y < bottom * 300 / 1440; ++y)
+            for (int x = 1440 * 300 / 1440; x < (1440 + 1300) * 300 / 1440; ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkIn(1440, 1440 + 201), 100);
+    EXPECT_EQ(inkIn(1440 + 215, 1440 + 300), 0);
+    EXPECT_GT(inkIn(2880 + 215, 2880 + whole.height), 100);
+}
+
 // The content streams of a PDF, uncompressed, in their order.
 QList<QByteArray> pdfContents(const QByteArray& pdf)
 {
