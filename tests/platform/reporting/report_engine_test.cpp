@@ -603,9 +603,11 @@ TEST_F(ReportEngine, APageBandWithALongValueGrowsAndEveryPageKeepsRoomForIt)
         EXPECT_LE(signedAt + 100, 15840 - 720);
         EXPECT_LE(lastRowFoot, footer);
         // The rows begin under the grown header.
-        for (const PageItem& it : page.items)
-            if (it.text.startsWith(QStringLiteral("ROW ")))
+        for (const PageItem& it : page.items) {
+            if (it.text.startsWith(QStringLiteral("ROW "))) {
                 EXPECT_GE(it.y, 720 + 400 + growth);
+            }
+        }
     }
 }
 
