@@ -5,7 +5,9 @@
 # program, with the run script, and even when the run script is killed
 # outright, and the next run starts again. Documents are named by job and
 # title, whatever the title holds, and a run beside another prints beside it
-# without taking its place. The demo folder's path holds # and a space; a
+# without taking its place; two documents of one name written at once both
+# land, and a write that fails or is cancelled leaves nothing. The demo
+# folder's path holds # and a space; a
 # file where a folder belongs is told. As root also: a run where the print
 # system's user lp cannot reach the demo folder, killed and started again,
 # and a run of another user after one as root. Where a print system
@@ -227,6 +229,53 @@ document="$printed/job-$job-QA2_Buy Off.pdf"
 lands "$document"
 [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$document is no PDF"
 pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is not on A4: $(pdfinfo "$document")"
+
+# The printer's backend as the daemon runs it. Two documents of one job
+# number and title written at the same moment (two runs number their jobs
+# alike): each lands whole under a name of its own, whichever is written
+# first.
+backend="$short/demo/cups/bin/backend/vesk-pdf"
+# Hands the backend reading pipe $1 the first $2 bytes of the Letter PDF;
+# gives up after 10 s where nothing reads.
+feed() {
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  timeout 10 bash -c 'head -c "$2" -- "$0" >"$1"' "$tmp/letter.pdf" "$1" "$2" || true
+}
+mkfifo "$tmp/in-1" "$tmp/in-2"
+pair=()
+for i in 1 2; do
+  "$backend" 901 root "Same title" 1 "" "$tmp/in-$i" &
+  pair+=("$!")
+done
+for ((i = 0; i < 100; i++)); do
+  [ "$(find "$printed" -name '.job-901.*' | wc -l)" -lt 2 ] || break
+  sleep 0.1
+done
+feed "$tmp/in-2" 1000000
+feed "$tmp/in-1" 1000000
+for i in 0 1; do
+  wait "${pair[i]}" || fail "the backend failed on a document written beside another"
+done
+for name in "job-901-Same title.pdf" "job-901-Same title (2).pdf"; do
+  cmp -s "$tmp/letter.pdf" "$printed/$name" || fail "$name is not the document printed: $(ls "$printed")"
+done
+# A write that fails (no room for a byte of it) or is cancelled leaves
+# neither a document nor a part of one, and the print system is told why.
+answer=$( (ulimit -f 0 && "$backend" 902 root "No room" 1 "" "$tmp/letter.pdf") 2>&1) \
+  && fail "the backend said a document was printed that it could not write"
+[[ $answer == *"ERROR: the document could not be written into $printed"* ]] \
+  || fail "the backend did not tell why the document was not printed: $answer"
+"$backend" 903 root "Cancelled" 1 "" "$tmp/in-1" 2>/dev/null &
+cancelled=$!
+for ((i = 0; i < 100; i++)); do
+  [ -z "$(find "$printed" -name '.job-903.*')" ] || break
+  sleep 0.1
+done
+kill -TERM "$cancelled"
+feed "$tmp/in-1" 100
+wait "$cancelled" && fail "the backend said a cancelled document was printed"
+leftovers=$(find "$printed" -name '*90[23]*' -printf '%f ')
+[ -z "$leftovers" ] || fail "a failed or cancelled write left $leftovers"
 
 # Titles the file name may not take as they are: control characters (those
 # the print system passes on), more than 100 characters, more bytes than a
