@@ -13,8 +13,8 @@
 # followed. A daemon that stops at its start is told by its own words, one
 # that never answers is given up in bounded time. As root also: a run where
 # the print system's user lp cannot reach the demo folder, killed and
-# started again; a run of another user after one as root; and a run as
-# root after one of another user.
+# started again; a run of another user after one as root, which is told
+# what to do before it builds; and a run as root after one of another user.
 # Where a print system answers, the run uses it as it is. Runs copies of the
 # scripts (the build stubbed out) in a temporary folder, never in the
 # developer's demo folder.
@@ -63,13 +63,21 @@ finish() {
 }
 trap finish EXIT
 
-# A copy of the scripts with its own demo folder, on the tree's build.
+# A copy of the scripts with its own demo folder, on the tree's build; with
+# a second argument its build/ is a folder of its own, holding links to the
+# two programs a run starts.
 make_repo() {
   mkdir -p "$1/scripts"
   cp -r "$src/scripts/run" "$src/scripts/with-demo-printer" "$src/scripts/demo-printer" "$1/scripts/"
-  printf '#!/bin/sh\n' >"$1/scripts/build"
+  printf '#!/bin/sh\necho Building.\n' >"$1/scripts/build"
   chmod +x "$1/scripts/build"
-  ln -s "$build" "$1/build"
+  if [ $# -eq 1 ]; then
+    ln -s "$build" "$1/build"
+  else
+    mkdir -p "$1/build/src/editions"
+    ln -s "$build/VESK_quarn_new" "$1/build/VESK_quarn_new"
+    ln -s "$build/src/editions/vesk_demo_setup" "$1/build/src/editions/vesk_demo_setup"
+  fi
 }
 
 ended() {
@@ -568,16 +576,37 @@ print_through "$tmp/m/demo" root-after || fail "the run as root after one of ano
 grep -q "^$tmp/m/demo/cups is nobody's (a run as that user made it): this run has a print system of its own in /tmp/" \
   "$tmp/root-after.log" || fail "the run as root does not say that demo/cups is another user's"
 
-# A run as root leaves the demo's print system and printed documents folders
-# root's: a later run as another user starts with a print system of its own
-# and keeps its documents in a folder it names.
+# A run as root leaves build/ and demo/ root's: a later run as another user
+# says what to do before it builds, and stops. scripts/build, run alone,
+# does the same for build/.
 shared="$tmp/u"
-make_repo "$shared"
+make_repo "$shared" own-build
 start "$shared" as-root
 kill -TERM "$run"
 run_ends_with 143 "as root on SIGTERM"
-find "$shared/demo" -path "$shared/demo/cups" -prune -o -path "$shared/demo/printed" -prune \
-  -o -exec chown nobody:nogroup {} +
+env "${as_nobody[@]}" "$shared/scripts/run" >"$tmp/stuck.log" 2>&1 &
+run=$!
+started+=("$run")
+run_ends_with 1 "as another user in root's build/ and demo/"
+{
+  grep -qx "Files in build/ and demo/ are not yours to write (a run as root made them root's?): give them back with\
+ \"sudo chown -R nobody:nogroup $shared/build $shared/demo\", then run again." "$tmp/stuck.log" \
+    && ! grep -q Building "$tmp/stuck.log"
+} || fail "the run as another user does not say what to do before it builds"
+mkdir -p "$tmp/b/scripts" "$tmp/b/build"
+cp "$src/scripts/build" "$tmp/b/scripts/"
+printf '#!/bin/sh\necho Installing.\n' >"$tmp/b/scripts/install-deps"
+chmod +x "$tmp/b/scripts/install-deps"
+: >"$tmp/b/build/build.ninja"
+answer=$(env "${as_nobody[@]}" "$tmp/b/scripts/build" 2>&1) && fail "scripts/build went on in root's build/"
+[ "$answer" = "Files in build/ are not yours to write (a build as root made them root's?): give them back with\
+ \"sudo chown -R nobody:nogroup $tmp/b/build\", then build again." ] || fail "scripts/build in root's build/ says: $answer"
+
+# Given build/ and demo/ back, but not demo/cups and demo/printed, a run as
+# another user starts with a print system of its own and keeps its
+# documents in a folder it names.
+find "$shared/build" "$shared/demo" \( -path "$shared/demo/cups" -o -path "$shared/demo/printed" \) -prune \
+  -o -exec chown -h nobody:nogroup {} +
 start "$shared" as-nobody "${as_nobody[@]}"
 [ "$(ask "$program" lpstat -d)" = "system default destination: vesk-pdf-a4" ] \
   || fail "the run as another user after one as root has no print system with its printer"
