@@ -573,7 +573,7 @@ print_through "$tmp/m/demo" user-first "${as_nobody[@]}" || fail "the run as ano
 grep -qx "The print system is in $tmp/m/demo/cups." "$tmp/user-first.log" \
   || fail "the run as another user did not have the demo's print system"
 print_through "$tmp/m/demo" root-after || fail "the run as root after one of another user did not print"
-grep -q "^$tmp/m/demo/cups is nobody's (a run as that user made it): this run has a print system of its own in /tmp/" \
+grep -q "^$tmp/m/demo/cups is nobody's (a run as nobody made it?): this run has a print system of its own in /tmp/" \
   "$tmp/root-after.log" || fail "the run as root does not say that demo/cups is another user's"
 
 # A run as root leaves build/ and demo/ root's: a later run as another user
@@ -600,7 +600,7 @@ chmod +x "$tmp/b/scripts/install-deps"
 : >"$tmp/b/build/build.ninja"
 answer=$(env "${as_nobody[@]}" "$tmp/b/scripts/build" 2>&1) && fail "scripts/build went on in root's build/"
 [ "$answer" = "Files in build/ are not yours to write (a build as root made them root's?): give them back with\
- \"sudo chown -R nobody:nogroup $tmp/b/build\", then build again." ] || fail "scripts/build in root's build/ says: $answer"
+ \"sudo chown -R nobody:nogroup $tmp/b/build\", then run it again." ] || fail "scripts/build in root's build/ says: $answer"
 
 # Given build/ and demo/ back, but not demo/cups and demo/printed, a run as
 # another user starts with a print system of its own and keeps its
