@@ -63,21 +63,16 @@ finish() {
 }
 trap finish EXIT
 
-# A copy of the scripts with its own demo folder, on the tree's build; with
-# a second argument its build/ is a folder of its own, holding links to the
-# two programs a run starts.
+# A copy of the scripts with its own demo folder, on the tree's build: its
+# build/ is a folder of this check's user, holding links to the two
+# programs a run starts.
 make_repo() {
-  mkdir -p "$1/scripts"
+  mkdir -p "$1/scripts" "$1/build/src/editions"
   cp -r "$src/scripts/run" "$src/scripts/with-demo-printer" "$src/scripts/demo-printer" "$1/scripts/"
   printf '#!/bin/sh\necho Building.\n' >"$1/scripts/build"
   chmod +x "$1/scripts/build"
-  if [ $# -eq 1 ]; then
-    ln -s "$build" "$1/build"
-  else
-    mkdir -p "$1/build/src/editions"
-    ln -s "$build/VESK_quarn_new" "$1/build/VESK_quarn_new"
-    ln -s "$build/src/editions/vesk_demo_setup" "$1/build/src/editions/vesk_demo_setup"
-  fi
+  ln -s "$build/VESK_quarn_new" "$1/build/VESK_quarn_new"
+  ln -s "$build/src/editions/vesk_demo_setup" "$1/build/src/editions/vesk_demo_setup"
 }
 
 ended() {
@@ -522,7 +517,7 @@ hangs="$tmp/hangs/demo/cups/log"
 } || fail "the run does not tell that the daemon did not answer"
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "ok (not as root: runs where lp cannot reach the demo, or after a run as root, not checked)"
+  echo "ok (not as root: runs where lp cannot reach the demo, or of one user after another, not checked)"
   exit 0
 fi
 
@@ -580,7 +575,7 @@ grep -q "^$tmp/m/demo/cups is nobody's (a run as nobody made it?): this run has 
 # says what to do before it builds, and stops. scripts/build, run alone,
 # does the same for build/.
 shared="$tmp/u"
-make_repo "$shared" own-build
+make_repo "$shared"
 start "$shared" as-root
 kill -TERM "$run"
 run_ends_with 143 "as root on SIGTERM"
