@@ -5,12 +5,19 @@
 # program, with the run script, and even when the run script is killed
 # outright, and the next run starts again. Documents are named by job and
 # title, whatever the title holds, and a run beside another prints beside it
-# without taking its place. The demo folder's path holds # and a space; a
-# file where a folder belongs is told. As root also: a run where the print
-# system's user lp cannot reach the demo folder, killed and started again,
-# and a run of another user after one as root. Where a print system
-# answers, the run uses it as it is. Runs copies of the scripts (the build
-# stubbed out) in a temporary folder, never in the developer's demo folder.
+# without taking its place; two documents of one name written at once both
+# land, and a write that fails or is cancelled leaves nothing. The demo
+# folder's path holds # and a space; one holding ':', ';' or a line break
+# gets a print system under /tmp that prints; a file or a link where a
+# folder belongs is told, and no link in the print system's folder is
+# followed. A daemon that stops at its start is told by its own words, one
+# that never answers is given up in bounded time. As root also: a run where
+# the print system's user lp cannot reach the demo folder, killed and
+# started again; a run of another user after one as root, which is told
+# what to do before it builds; and a run as root after one of another user.
+# Where a print system answers, the run uses it as it is. Runs copies of the
+# scripts (the build stubbed out) in a temporary folder, never in the
+# developer's demo folder.
 # Usage: check_demo_printer.sh <source folder> <build folder>
 set -euo pipefail
 src=$(realpath "$1")
@@ -56,13 +63,16 @@ finish() {
 }
 trap finish EXIT
 
-# A copy of the scripts with its own demo folder, on the tree's build.
+# A copy of the scripts with its own demo folder, on the tree's build: its
+# build/ is a folder of this check's user, holding links to the two
+# programs a run starts.
 make_repo() {
-  mkdir -p "$1/scripts"
+  mkdir -p "$1/scripts" "$1/build/src/editions"
   cp -r "$src/scripts/run" "$src/scripts/with-demo-printer" "$src/scripts/demo-printer" "$1/scripts/"
-  printf '#!/bin/sh\n' >"$1/scripts/build"
+  printf '#!/bin/sh\necho Building.\n' >"$1/scripts/build"
   chmod +x "$1/scripts/build"
-  ln -s "$build" "$1/build"
+  ln -s "$build/VESK_quarn_new" "$1/build/VESK_quarn_new"
+  ln -s "$build/src/editions/vesk_demo_setup" "$1/build/src/editions/vesk_demo_setup"
 }
 
 ended() {
@@ -196,6 +206,23 @@ letter_pdf() {
   printf %s "$out" >"$1"
 }
 
+# Runs the print system of a run (scripts/with-demo-printer) for demo
+# folder $1, its log named $2 and with the environment's changes that
+# follow, around a command that prints one document and waits (bounded) for
+# it in the demo's printed documents: the log says where the print system
+# was and whether the document landed.
+print_through() {
+  env "${@:3}" "$short/scripts/with-demo-printer" "$1" "$tmp/print-one" "$1/printed" >"$tmp/$2.log" 2>&1
+}
+
+# The socket a run names for its queue, unquoted as a shell would.
+named_socket() {
+  local quoted
+  quoted=$(sed -n 's/^Its queue: CUPS_SERVER=\(.*\) lpstat -o lists the jobs still waiting, .*/\1/p' "$1")
+  [ -n "$quoted" ] || fail "$1 names no socket for the queue"
+  eval "printf %s $quoted"
+}
+
 export LC_ALL=C
 # No display and no print system: the machine's client settings are not read.
 unset DISPLAY WAYLAND_DISPLAY LPDEST PRINTER
@@ -209,6 +236,49 @@ make_repo "$short"
 long="$tmp/$(printf 'l%.0s' {1..90})"
 make_repo "$long"
 letter_pdf "$tmp/letter.pdf"
+cat >"$tmp/print-one" <<EOF
+#!/bin/bash
+echo "The print system is in \$CUPS_SERVERROOT."
+before=\$(ls -- "\$1" | wc -l)
+lp -t "QA2 Buy Off" "$tmp/letter.pdf" || exit 1
+for ((i = 0; i < 300; i++)); do
+  [ "\$(ls -- "\$1" | wc -l)" -le "\$before" ] || { echo "Landed."; exit 0; }
+  sleep 0.1
+done
+echo "Nothing landed."
+exit 1
+EOF
+chmod 755 "$tmp/print-one"
+
+# Daemons that do not start, in place of cupsd: one says why and stops, one
+# listens on its socket and never answers. Both start now (the second is
+# given up only after the start's time) and are told at the end.
+mkdir "$tmp/fake"
+cat >"$tmp/fake/cupsd" <<'EOF'
+#!/bin/bash
+if [ "$FAKE_CUPSD" = stops ]; then
+  echo "cupsd: this daemon stops at its start" >&2
+  exit 1
+fi
+echo "cupsd: this daemon listens and never answers"
+exec python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(16)
+time.sleep(3600)' "$(sed -n 's/^Listen //p' "$3")"
+EOF
+chmod 755 "$tmp/fake/cupsd"
+# The log of an earlier daemon is not taken for this one's.
+mkdir -p "$tmp/stops/demo/cups/log"
+echo "an earlier daemon's line" >"$tmp/stops/demo/cups/log/error_log"
+declare -A fake_run fake_start
+for fake in stops hangs; do
+  env PATH="$tmp/fake:$PATH" FAKE_CUPSD="$fake" "$src/scripts/with-demo-printer" "$tmp/$fake/demo" true \
+    >"$tmp/$fake.log" 2>&1 &
+  started+=("$!")
+  fake_run[$fake]=$!
+  fake_start[$fake]=$SECONDS
+done
 
 # The demo's own print system, its printer the program's default.
 start "$short" first
@@ -227,6 +297,58 @@ document="$printed/job-$job-QA2_Buy Off.pdf"
 lands "$document"
 [ "$(head -c 5 "$document")" = "%PDF-" ] || fail "$document is no PDF"
 pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is not on A4: $(pdfinfo "$document")"
+# The run names its socket whole (this one's path holds a space and #): the
+# queue it names lists the printed job among the completed ones.
+[ "$(named_socket "$tmp/first.log")" = "$socket" ] || fail "the run names the socket '$(named_socket "$tmp/first.log")', not '$socket'"
+CUPS_SERVER=$(named_socket "$tmp/first.log") lpstat -W completed -o | grep -q "^vesk-pdf-a4-$first_job " \
+  || fail "the queue the run names does not list job $first_job as completed"
+
+# The printer's backend as the daemon runs it. Two documents of one job
+# number and title written at the same moment (two runs number their jobs
+# alike): each lands whole under a name of its own, whichever is written
+# first.
+backend="$short/demo/cups/bin/backend/vesk-pdf"
+# Hands the backend reading pipe $1 the first $2 bytes of the Letter PDF;
+# gives up after 10 s where nothing reads.
+feed() {
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  timeout 10 bash -c 'head -c "$2" -- "$0" >"$1"' "$tmp/letter.pdf" "$1" "$2" || true
+}
+mkfifo "$tmp/in-1" "$tmp/in-2"
+pair=()
+for i in 1 2; do
+  "$backend" 901 root "Same title" 1 "" "$tmp/in-$i" &
+  pair+=("$!")
+done
+for ((i = 0; i < 100; i++)); do
+  [ "$(find "$printed" -name '.job-901.*' | wc -l)" -lt 2 ] || break
+  sleep 0.1
+done
+feed "$tmp/in-2" 1000000
+feed "$tmp/in-1" 1000000
+for i in 0 1; do
+  wait "${pair[i]}" || fail "the backend failed on a document written beside another"
+done
+for name in "job-901-Same title.pdf" "job-901-Same title (2).pdf"; do
+  cmp -s "$tmp/letter.pdf" "$printed/$name" || fail "$name is not the document printed: $(ls "$printed")"
+done
+# A write that fails (no room for a byte of it) or is cancelled leaves
+# neither a document nor a part of one, and the print system is told why.
+answer=$( (ulimit -f 0 && "$backend" 902 root "No room" 1 "" "$tmp/letter.pdf") 2>&1) \
+  && fail "the backend said a document was printed that it could not write"
+[[ $answer == *"ERROR: the document could not be written into $printed"* ]] \
+  || fail "the backend did not tell why the document was not printed: $answer"
+"$backend" 903 root "Cancelled" 1 "" "$tmp/in-1" 2>/dev/null &
+cancelled=$!
+for ((i = 0; i < 100; i++)); do
+  [ -z "$(find "$printed" -name '.job-903.*')" ] || break
+  sleep 0.1
+done
+kill -TERM "$cancelled"
+feed "$tmp/in-1" 100
+wait "$cancelled" && fail "the backend said a cancelled document was printed"
+leftovers=$(find "$printed" -name '*90[23]*' -printf '%f ')
+[ -z "$leftovers" ] || fail "a failed or cancelled write left $leftovers"
 
 # Titles the file name may not take as they are: control characters (those
 # the print system passes on), more than 100 characters, more bytes than a
@@ -311,22 +433,91 @@ ended "$program" || fail "the program outlived the run"
 ended "$daemon" || fail "the daemon outlived the run"
 [ ! -e "${socket%/*}" ] || fail "the socket's folder ${socket%/*} is left behind"
 
-# A file where the demo keeps its printed documents: the run says so and
-# what to do, and stops.
-filed="$tmp/f"
-make_repo "$filed"
-mkdir -p "$filed/demo"
-: >"$filed/demo/printed"
-"$filed/scripts/run" >"$tmp/filed.log" 2>&1 &
-run=$!
-started+=("$run")
-ends "$run" 600 || fail "the run on a file at demo/printed did not end"
-run_ends_with 1 "on a file at demo/printed"
-grep -qx "$filed/demo/printed is a file, not a folder: move it away, then run again." "$tmp/filed.log" \
-  || fail "the run does not say that demo/printed is a file"
+# A file or a link where the demo keeps a folder: the run says so and what
+# to do, and stops, having written nothing where the link points.
+mkdir "$tmp/pointed"
+entries=("printed file" "printed link" "cups link")
+filed_runs=()
+for entry in "${entries[@]}"; do
+  folder=${entry% *} kind=${entry#* }
+  filed="$tmp/f-$folder-$kind"
+  make_repo "$filed"
+  mkdir -p "$filed/demo"
+  if [ "$kind" = file ]; then
+    : >"$filed/demo/$folder"
+  else
+    ln -s "$tmp/pointed" "$filed/demo/$folder"
+  fi
+  "$filed/scripts/run" >"$tmp/f-$folder-$kind.log" 2>&1 &
+  started+=("$!")
+  filed_runs+=("$!")
+done
+for i in "${!entries[@]}"; do
+  folder=${entries[i]% *} kind=${entries[i]#* } run=${filed_runs[i]}
+  ends "$run" 600 || fail "the run on a $kind at demo/$folder did not end"
+  run_ends_with 1 "on a $kind at demo/$folder"
+  grep -qx "$tmp/f-$folder-$kind/demo/$folder is a $kind, not a folder: move it away, then run again." \
+    "$tmp/f-$folder-$kind.log" || fail "the run does not say that demo/$folder is a $kind"
+done
+[ -z "$(ls -A "$tmp/pointed")" ] || fail "a run wrote where a link at a demo folder points: $(ls -A "$tmp/pointed")"
+
+# No link in the print system's folder is followed, where the daemon or the
+# run would write through it: the note of its folders under /tmp, the lock,
+# its configuration, its backend (which the run makes its owner's only), a
+# folder of its logs.
+linked="$tmp/k/demo"
+mkdir -p "$linked/cups/bin/backend" "$tmp/pointed-log"
+links=(elsewhere lock cupsd.conf bin/backend/vesk-pdf)
+for i in "${!links[@]}"; do
+  echo "kept" >"$tmp/pointed-$i"
+  chmod 640 "$tmp/pointed-$i"
+  ln -s "$tmp/pointed-$i" "$linked/cups/${links[i]}"
+done
+ln -s "$tmp/pointed-log" "$linked/cups/log"
+print_through "$linked" linked || fail "the run with links in its print system's folder did not print"
+grep -qx "The print system is in $linked/cups." "$tmp/linked.log" || fail "the run with links did not have the demo's print system"
+for i in "${!links[@]}"; do
+  { [ "$(cat "$tmp/pointed-$i")" = kept ] && [ "$(stat -c %a "$tmp/pointed-$i")" = 640 ]; } \
+    || fail "the run wrote through the link ${links[i]}"
+done
+[ -z "$(ls -A "$tmp/pointed-log")" ] || fail "the run wrote through the link log: $(ls -A "$tmp/pointed-log")"
+
+# A demo folder whose path holds what the daemon cannot take in its own
+# paths (':' read as a port, ';' cutting its filters' paths, a line break
+# ending a line of its configuration): its print system is under /tmp, and
+# prints.
+odd=(':' ';' $'\n' $'\r')
+for i in "${!odd[@]}"; do
+  demo="$tmp/odd-$i/a${odd[i]}b/demo"
+  print_through "$demo" "odd-$i" || fail "the run in $(printf %q "$demo") did not print"
+  grep -q "^The print system is in /tmp/vesk-demo-cups\.[A-Za-z0-9]*\.$" "$tmp/odd-$i.log" \
+    || fail "the run in $(printf %q "$demo") kept its print system in the demo folder"
+done
+
+# A daemon that stops at its start is told by what it said at this start; a
+# daemon that never answers is waited for with a word, and given up once the
+# start's time is out, not after the wait of each question.
+ends "${fake_run[stops]}" 300 || fail "the run on a daemon that stops at its start did not end"
+wait "${fake_run[stops]}" || fail "the run on a daemon that stops at its start did not run its command"
+stops="$tmp/stops/demo/cups/log"
+{
+  grep -qx "The demo's print system stopped at its start; what it said is in $stops/cupsd.out:" "$tmp/stops.log" \
+    && grep -qx "cupsd: this daemon stops at its start" "$tmp/stops.log" \
+    && ! grep -q "earlier daemon's line" "$tmp/stops.log"
+} || fail "the run does not tell what the daemon said at its start"
+grep -q "an earlier daemon's line" "$stops/error_log.O" || fail "the earlier daemon's log is not kept"
+left=$(((fake_start[hangs] + 50 - SECONDS) * 10))
+ends "${fake_run[hangs]}" $((left > 0 ? left : 1)) \
+  || fail "the run on a daemon that never answers still waits after 50 s"
+hangs="$tmp/hangs/demo/cups/log"
+{
+  grep -qx "Waiting for the demo's print system to answer (at most 30 seconds)." "$tmp/hangs.log" \
+    && grep -qx "The demo's print system did not answer within 30 seconds; what it said is in $hangs/cupsd.out:" "$tmp/hangs.log" \
+    && grep -qx "The demo's print system could not start: the program starts without a printer." "$tmp/hangs.log"
+} || fail "the run does not tell that the daemon did not answer"
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "ok (not as root: runs where lp cannot reach the demo, or after a run as root, not checked)"
+  echo "ok (not as root: runs where lp cannot reach the demo, or of one user after another, not checked)"
   exit 0
 fi
 
@@ -363,20 +554,55 @@ kill -TERM "$run"
 run_ends_with 143 "where lp cannot reach the demo folder, on SIGTERM"
 [ ! -e "$left" ] || fail "the run left its print system folder $left"
 
-# A run as root leaves the demo's print system and printed documents folders
-# root's: a later run as another user starts with a print system of its own
-# and keeps its documents in a folder it names.
+mkdir "$tmp/nobody"
+chown nobody:nogroup "$tmp/nobody"
+as_nobody=(HOME="$tmp/nobody" XDG_RUNTIME_DIR="$tmp/nobody" setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+
+# A run of another user, then one as root in that user's folder: a daemon
+# started as root runs no filter from the user's demo/cups, so the run as
+# root has a print system of its own, and prints into the user's
+# demo/printed.
+mkdir "$tmp/m"
+chown nobody:nogroup "$tmp/m"
+print_through "$tmp/m/demo" user-first "${as_nobody[@]}" || fail "the run as another user did not print"
+grep -qx "The print system is in $tmp/m/demo/cups." "$tmp/user-first.log" \
+  || fail "the run as another user did not have the demo's print system"
+print_through "$tmp/m/demo" root-after || fail "the run as root after one of another user did not print"
+grep -q "^$tmp/m/demo/cups is nobody's (a run as nobody made it?): this run has a print system of its own in /tmp/" \
+  "$tmp/root-after.log" || fail "the run as root does not say that demo/cups is another user's"
+
+# A run as root leaves build/ and demo/ root's: a later run as another user
+# says what to do before it builds, and stops. scripts/build, run alone,
+# does the same for build/.
 shared="$tmp/u"
 make_repo "$shared"
 start "$shared" as-root
 kill -TERM "$run"
 run_ends_with 143 "as root on SIGTERM"
-find "$shared/demo" -path "$shared/demo/cups" -prune -o -path "$shared/demo/printed" -prune \
-  -o -exec chown nobody:nogroup {} +
-mkdir "$tmp/nobody"
-chown nobody:nogroup "$tmp/nobody"
-start "$shared" as-nobody HOME="$tmp/nobody" XDG_RUNTIME_DIR="$tmp/nobody" \
-  setpriv --reuid=nobody --regid=nogroup --clear-groups --
+env "${as_nobody[@]}" "$shared/scripts/run" >"$tmp/stuck.log" 2>&1 &
+run=$!
+started+=("$run")
+run_ends_with 1 "as another user in root's build/ and demo/"
+{
+  grep -qx "Files in build/ and demo/ are not yours to write (a run as root made them root's?): give them back with\
+ \"sudo chown -R nobody:nogroup $shared/build $shared/demo\", then run again." "$tmp/stuck.log" \
+    && ! grep -q Building "$tmp/stuck.log"
+} || fail "the run as another user does not say what to do before it builds"
+mkdir -p "$tmp/b/scripts" "$tmp/b/build"
+cp "$src/scripts/build" "$tmp/b/scripts/"
+printf '#!/bin/sh\necho Installing.\n' >"$tmp/b/scripts/install-deps"
+chmod +x "$tmp/b/scripts/install-deps"
+: >"$tmp/b/build/build.ninja"
+answer=$(env "${as_nobody[@]}" "$tmp/b/scripts/build" 2>&1) && fail "scripts/build went on in root's build/"
+[ "$answer" = "Files in build/ are not yours to write (a build as root made them root's?): give them back with\
+ \"sudo chown -R nobody:nogroup $tmp/b/build\", then run it again." ] || fail "scripts/build in root's build/ says: $answer"
+
+# Given build/ and demo/ back, but not demo/cups and demo/printed, a run as
+# another user starts with a print system of its own and keeps its
+# documents in a folder it names.
+find "$shared/build" "$shared/demo" \( -path "$shared/demo/cups" -o -path "$shared/demo/printed" \) -prune \
+  -o -exec chown -h nobody:nogroup {} +
+start "$shared" as-nobody "${as_nobody[@]}"
 [ "$(ask "$program" lpstat -d)" = "system default destination: vesk-pdf-a4" ] \
   || fail "the run as another user after one as root has no print system with its printer"
 kept=$(sed -n 's|^Printed documents land in \(/tmp/vesk-demo-printed\.[^/]*\)/\.$|\1|p' "$tmp/as-nobody.log")
