@@ -10,9 +10,12 @@ using namespace vesk::reporting::print_system;
 
 namespace {
 
-using Step = PrintOutcome::Step;
-using Cancel = PrintOutcome::Cancel;
 using Wait = PrintOutcome::Wait;
+using JobAfter = PrintOutcome::JobAfter;
+
+// How a cancel ended: confirmed, refused (and what the print system then
+// said of the job), or without an answer.
+enum class Cancel { NotAsked, Confirmed, Refused, RefusedCancelledAfterAll, AlreadyPrinted, Unanswered };
 
 const QString kNothing = QStringLiteral("\nNothing was printed.");
 const QString kMayPrint = QStringLiteral("\nIt may still print the job: see the queue of the printer q-a4.");
@@ -25,20 +28,33 @@ struct Row {
     std::optional<QString> told;
 };
 
-PrintOutcome done(Step created, Step document = Step::NotDone, Cancel cancel = Cancel::NotAsked)
+PrintOutcome done(Came created, Came document = Came::NotAsked, Cancel cancel = Cancel::NotAsked)
 {
     PrintOutcome o;
     o.created = created;
     o.document = document;
-    o.cancel = cancel;
+    switch (cancel) {
+    case Cancel::NotAsked: break;
+    case Cancel::Confirmed: o.cancel = Came::Yes; break;
+    case Cancel::Refused: o.cancel = Came::No; break;
+    case Cancel::RefusedCancelledAfterAll:
+        o.cancel = Came::No;
+        o.after = JobAfter::Cancelled;
+        break;
+    case Cancel::AlreadyPrinted:
+        o.cancel = Came::No;
+        o.after = JobAfter::Printed;
+        break;
+    case Cancel::Unanswered: o.cancel = Came::Unanswered; break;
+    }
     o.reason = QStringLiteral("No file in print request.");
     o.cancelReason = QStringLiteral("Forbidden");
     return o;
 }
 
-PrintOutcome gaveUp(Wait wait, bool silent, Step created = Step::Yes, Cancel cancel = Cancel::NotAsked)
+PrintOutcome gaveUp(Wait wait, bool silent, Came created = Came::Yes, Cancel cancel = Cancel::NotAsked)
 {
-    PrintOutcome o = done(created, Step::NotDone, cancel);
+    PrintOutcome o = done(created, Came::NotAsked, cancel);
     o.wait = wait;
     o.silent = silent;
     return o;
@@ -51,37 +67,39 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
     const Row rows[] = {
         {"no print system", unreached, QStringLiteral("The print system cannot be reached.\nNothing was printed.")},
         // The window waited until the work ended.
-        {"printed", done(Step::Yes, Step::Yes), std::nullopt},
-        {"job refused", done(Step::Refused), kRefused + kNothing},
-        {"job's answer lost", done(Step::Unanswered),
+        {"printed", done(Came::Yes, Came::Yes), std::nullopt},
+        {"job refused", done(Came::No), kRefused + kNothing},
+        {"job's answer lost", done(Came::Unanswered),
          kNoAnswer + QStringLiteral("\nNothing was printed, but the queue of the printer q-a4 may hold an empty job.")},
-        {"document refused, cancel confirmed", done(Step::Yes, Step::Refused, Cancel::Confirmed), kRefused + kNothing},
-        {"document's answer lost, cancel confirmed", done(Step::Yes, Step::Unanswered, Cancel::Confirmed), kNoAnswer + kNothing},
-        {"document's answer lost, the job printed", done(Step::Yes, Step::Unanswered, Cancel::AlreadyPrinted), std::nullopt},
-        {"document refused, cancel refused", done(Step::Yes, Step::Refused, Cancel::Refused),
+        {"document refused, cancel confirmed", done(Came::Yes, Came::No, Cancel::Confirmed), kRefused + kNothing},
+        {"document's answer lost, cancel confirmed", done(Came::Yes, Came::Unanswered, Cancel::Confirmed), kNoAnswer + kNothing},
+        {"document's answer lost, the job printed", done(Came::Yes, Came::Unanswered, Cancel::AlreadyPrinted), std::nullopt},
+        {"document refused, cancel refused, the job cancelled after all", done(Came::Yes, Came::No, Cancel::RefusedCancelledAfterAll),
+         kRefused + kNothing},
+        {"document refused, cancel refused", done(Came::Yes, Came::No, Cancel::Refused),
          kRefused + QStringLiteral("\nThe print system did not cancel the print: Forbidden") + kMayPrint},
-        {"document refused, cancel's answer lost", done(Step::Yes, Step::Refused, Cancel::Unanswered), kRefused + kMayPrint},
+        {"document refused, cancel's answer lost", done(Came::Yes, Came::No, Cancel::Unanswered), kRefused + kMayPrint},
         // The window gave up: on the user's Cancel, or on silence.
-        {"Cancel before the job", gaveUp(Wait::GaveUpBeforeJob, false, Step::NotDone),
+        {"Cancel before the job", gaveUp(Wait::GaveUpBeforeJob, false, Came::NotAsked),
          QStringLiteral("The print was cancelled.") + kNothing},
-        {"silence before the job", gaveUp(Wait::GaveUpBeforeJob, true, Step::NotDone), kNoAnswer + kNothing},
-        {"silence before the job's number", gaveUp(Wait::GaveUpBeforeNumber, true, Step::NotDone), kNoAnswer + kMayPrint},
-        {"Cancel, no job came", gaveUp(Wait::GaveUpCancelEnded, false, Step::Unanswered),
+        {"silence before the job", gaveUp(Wait::GaveUpBeforeJob, true, Came::NotAsked), kNoAnswer + kNothing},
+        {"silence before the job's number", gaveUp(Wait::GaveUpBeforeNumber, true, Came::NotAsked), kNoAnswer + kMayPrint},
+        {"Cancel, no job came", gaveUp(Wait::GaveUpCancelEnded, false, Came::Unanswered),
          QStringLiteral("The print was cancelled.") + kNothing},
-        {"Cancel, cancel confirmed", gaveUp(Wait::GaveUpCancelEnded, false, Step::Yes, Cancel::Confirmed),
+        {"Cancel, cancel confirmed", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::Confirmed),
          QStringLiteral("The print was cancelled.") + kNothing},
-        {"silence, cancel confirmed", gaveUp(Wait::GaveUpCancelEnded, true, Step::Yes, Cancel::Confirmed), kNoAnswer + kNothing},
-        {"Cancel, the job had printed", gaveUp(Wait::GaveUpCancelEnded, false, Step::Yes, Cancel::AlreadyPrinted),
+        {"silence, cancel confirmed", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::Confirmed), kNoAnswer + kNothing},
+        {"Cancel, the job had printed", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::AlreadyPrinted),
          QStringLiteral("The print had already gone to the printer q-a4: it could not be cancelled.")},
-        {"silence, the job had printed", gaveUp(Wait::GaveUpCancelEnded, true, Step::Yes, Cancel::AlreadyPrinted),
+        {"silence, the job had printed", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::AlreadyPrinted),
          QStringLiteral("The print system did not answer in time, but the print had already gone to the printer q-a4.")},
-        {"Cancel, cancel refused", gaveUp(Wait::GaveUpCancelEnded, false, Step::Yes, Cancel::Refused),
+        {"Cancel, cancel refused", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::Refused),
          QStringLiteral("The print system did not cancel the print: Forbidden") + kMayPrint},
-        {"silence, cancel refused", gaveUp(Wait::GaveUpCancelEnded, true, Step::Yes, Cancel::Refused),
+        {"silence, cancel refused", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::Refused),
          kNoAnswer + QStringLiteral("\nThe print system did not cancel the print: Forbidden") + kMayPrint},
-        {"Cancel, cancel's answer lost", gaveUp(Wait::GaveUpCancelEnded, false, Step::Yes, Cancel::Unanswered),
+        {"Cancel, cancel's answer lost", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::Unanswered),
          QStringLiteral("The print system did not confirm that the print was cancelled.") + kMayPrint},
-        {"silence, cancel's answer lost", gaveUp(Wait::GaveUpCancelEnded, true, Step::Yes, Cancel::Unanswered),
+        {"silence, cancel's answer lost", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::Unanswered),
          kNoAnswer + kMayPrint},
         {"Cancel, then Cancel on the cancel's wait", gaveUp(Wait::GaveUpCancelLeft, false),
          QStringLiteral("The print system did not confirm that the print was cancelled.") + kMayPrint},
@@ -90,6 +108,32 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(toldOfPrint(QStringLiteral("q-a4"), row.outcome), row.told);
+    }
+}
+
+// The question about the printer before a print (the default printer where
+// the print names none): told by what it came to, nothing where it answered.
+TEST(PrintOutcome, EachWayTheQuestionAboutThePrinterEndsIsToldAsWhatHappened)
+{
+    struct QuestionRow {
+        const char* what;
+        QString printer;
+        Came came;
+        std::optional<QString> told;
+    };
+    const QuestionRow rows[] = {
+        {"answered", QStringLiteral("q-a4"), Came::Yes, std::nullopt},
+        {"no answer", {}, Came::Unanswered, kNoAnswer + kNothing},
+        {"no default printer", {}, Came::No, QStringLiteral("No default printer is set up.")},
+        {"the printer refused", QStringLiteral("q-a4"), Came::No,
+         QStringLiteral("The printer q-a4 did not take the print: it does not accept jobs now.") + kNothing},
+    };
+    for (const QuestionRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        PrintOutcome o;
+        o.printer = row.came;
+        o.reason = QStringLiteral("it does not accept jobs now.");
+        EXPECT_EQ(toldOfPrint(row.printer, o), row.told);
     }
 }
 
