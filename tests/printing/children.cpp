@@ -87,12 +87,41 @@ int exitWhileCancelling(int cancelHeldMs, int argc, char** argv)
     return 0;
 }
 
+// Prints on a print server that asks for a password at every request, the
+// print run from the program's event loop, as a click's is.
+int printAskedForPassword(int argc, char** argv)
+{
+    SlowPrintServer slow;
+    slow.answerRequestsWith(0, SlowPrintServer::httpAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n"));
+    QString told = QStringLiteral("nothing");
+    {
+        QApplication app(argc, argv);
+        RecordingMessages messages;
+        reporting::QtReportOutput output(messages);
+        const reporting::Document doc = bulkyDocument(1);
+        QTimer::singleShot(0, [&] {
+            try {
+                output.printerPaperForPrint();
+                output.print(doc);
+            } catch (const VeskError& e) {
+                told = e.text();
+            }
+            QCoreApplication::quit();
+        });
+        QApplication::exec();
+    }
+    say(QStringLiteral("told: ") + told.replace(u'\n', u'|'));
+    return 0;
+}
+
 } // namespace
 
 int runChild(const QString& name, int argc, char** argv)
 {
     if (name == u"hold")
         return hold();
+    if (name == u"print-asked-for-password")
+        return printAskedForPassword(argc, argv);
     if (name.startsWith(u"exit-while-cancelling="))
         return exitWhileCancelling(name.section(u'=', 1).toInt(), argc, argv);
     std::fprintf(stderr, "no such child: %s\n", qPrintable(name));

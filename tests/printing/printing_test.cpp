@@ -50,6 +50,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -1099,6 +1101,85 @@ TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
     }
 }
 
+// A print server that asks for a password (HTTP 401, Basic): the program
+// gives none, and says that the print system asks for one and what was
+// printed. Asked by every request, Print says so before anything is laid
+// out, and so does the preview, with the paper it shows; asked for the
+// job's document, the job is cancelled first; asked for the cancel of a job
+// whose document the printer refused, the job may still print.
+TEST_F(Printing, APrintServerThatAsksForAPasswordIsToldSoAndGivenNone)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), false, false);
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-raster")); });
+    const QByteArray asks = test::SlowPrintServer::httpAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n");
+    struct Case {
+        const char* what;
+        int operation; // 0: every request
+        QString printer; // the default printer for the case
+        QString told;
+    };
+    const Case cases[] = {
+        {"every request", 0, QStringLiteral("vesk-a4"),
+         QStringLiteral("The print system asks for a password to name its default printer, which the program does not give.\n"
+                        "Nothing was printed.")},
+        {"the document", 0x0006, QStringLiteral("vesk-a4"), // Send-Document
+         QStringLiteral("The print system asks for a password to print on the printer vesk-a4, which the program does not "
+                        "give.\nNothing was printed.")},
+        {"the cancel of a job the printer refused", 0x0008, QStringLiteral("vesk-raster"), // Cancel-Job
+         QStringLiteral("The printer vesk-raster did not take the print: Unsupported document-format \"application/pdf\".\n"
+                        "The print system asks for a password to cancel the print on the printer vesk-raster, which the "
+                        "program does not give.\nIt may still print the job: see the queue of the printer vesk-raster.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), c.printer});
+        const auto back = qScopeGuard([] { privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")}); });
+        test::SlowPrintServer slow;
+        slow.answerRequestsWith(c.operation, asks);
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        // Asked by every request, nothing is laid out: its criteria match no row.
+        reports::PrintDialog dialog(t.ctx(), c.operation == 0 ? reports::printQA2Dialog() : reports::printPackingAdviceDialog());
+        if (c.operation == 0)
+            dialog.findChild<QLineEdit*>(QStringLiteral("txtshipno"))->setText(QStringLiteral("SR00000000000000"));
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        if (c.operation == 0x0008) {
+            privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), c.printer});
+            continue;
+        }
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+        if (c.operation != 0)
+            continue;
+        EXPECT_EQ(previewThenCtrlP(false).paper, QPageSize::Letter) << "the layout's own";
+        ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[1].text, QStringLiteral("The print system asks for a password, which the program does not "
+                                                             "give.\nThe preview shows the pages on Letter upright, the report's "
+                                                             "own paper."));
+    }
+}
+
+// A printer whose jobs the print system takes only from a user it knows
+// (AuthType Basic, Require valid-user): on its local socket the print system
+// knows the program's user by the socket's own credentials, without a
+// password, and the print goes.
+TEST_F(Printing, APrinterForKnownUsersTakesThePrintWithoutAPasswordOnTheLocalSocket)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-auth"), QStringLiteral("A4"), true);
+    const auto back = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
+        privateCups().removePrinter(QStringLiteral("vesk-auth"));
+    });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job job = oneJob();
+    EXPECT_EQ(job.printer, QStringLiteral("vesk-auth"));
+    EXPECT_EQ(job.title, QStringLiteral("QA2 Buy Off"));
+}
+
 // The user cancels a print whose document stalled, and the print system
 // refuses the cancel for a reason of its own, the job not printed: the user
 // is told that it did not cancel the print, and why, and that it may still
@@ -1367,6 +1448,62 @@ TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWith
         else
             EXPECT_GE(endedMs, kGrace - 100) << "the cancel was not given its time";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A print started from a terminal (the terminal of its session, which no
+// one types into) on a print server that asks for a password: the program
+// asks for none there and reads nothing from it; it says at once that the
+// print system asks for a password, which it does not give, and ends.
+TEST(PrintingTestProgram, APasswordThePrintSystemAsksForIsNeverAskedOnTheTerminal)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(terminal, 0);
+    const auto closeTerminal = qScopeGuard([terminal] { ::close(terminal); });
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const QByteArray side = ::ptsname(terminal);
+    QProcess child;
+    // Its own session, whose controlling terminal is the test's.
+    child.setChildProcessModifier([side] {
+        ::setsid();
+        const int fd = ::open(side.constData(), O_RDWR);
+        if (fd < 0 || ::ioctl(fd, TIOCSCTTY, 0) != 0)
+            ::_exit(3);
+    });
+    QElapsedTimer took;
+    took.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=print-asked-for-password")});
+    // What it writes there is read as it comes: a terminal loses it once
+    // its last user has gone.
+    QByteArray written;
+    const auto readTerminal = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+            written.append(buffer, n);
+    };
+    bool ended = false;
+    while (!ended && took.elapsed() < 30000) {
+        ended = child.waitForFinished(100);
+        readTerminal();
+    }
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    // libcups's own way writes its prompt on the standard output, and reads
+    // the terminal.
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_TRUE(ended) << "still running after 30 s: " << out.toStdString();
+    EXPECT_LT(took.elapsed(), 15000) << "waited for silence";
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(written.isEmpty()) << written.toStdString();
+    EXPECT_TRUE(out.contains("told: The print system asks for a password to name its default printer, which the program does "
+                             "not give.|Nothing was printed.\n"))
+        << out.toStdString();
 }
 
 } // namespace

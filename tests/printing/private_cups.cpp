@@ -121,6 +121,9 @@ PrivateCups::PrivateCups()
                          "PreserveJobHistory Yes\nMaxJobs 0\n"
                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                          "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                         // A printer whose jobs only a user the print system knows may print.
+                         "<Location /printers/vesk-auth>\n  AuthType Basic\n  Require valid-user\n  Order allow,deny\n"
+                         "  Allow all\n</Location>\n"
                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
               .arg(socket_));
     write(root + QStringLiteral("/cups-files.conf"),

@@ -92,6 +92,10 @@ struct SlowPrintServer::Link {
     int refuse = 0;          // the operation passed on as one unknown
     QByteArray answerHead; // of the answer under way, until its end
     qint64 answerLeft = -1; // of its body, once its head has come
+    // The requests answered here, by operation (0: every other one).
+    std::map<int, Canned> canned;
+    bool answerNow = false;   // the request under way is to be answered here
+    bool answeredHere = false; // it was: what follows is dropped
 
     // Counts what passes of an answer, to know when it went whole.
     void answered(const QByteArray& data)
@@ -150,10 +154,18 @@ struct SlowPrintServer::Link {
                 qint64 n = std::min(left, size - i);
                 if (pauseAfter > 0 && !paused && part == Part::Body && requestBytes < pauseAfter)
                     n = std::min(n, pauseAfter - requestBytes);
+                if (ipp.size() < 4)
+                    n = std::min<qint64>(n, 4 - ipp.size());
+                else if (const Canned* c = answersThis(); c && requestBytes < c->afterBytes)
+                    n = std::min<qint64>(n, c->afterBytes - requestBytes);
                 body(data + i, n);
                 requestBytes += n;
                 i += n;
                 left -= n;
+                if (const Canned* c = answersThis(); c && requestBytes >= c->afterBytes) {
+                    answerNow = true;
+                    return i;
+                }
                 if (left == 0)
                     part = part == Part::Body ? Part::Head : Part::ChunkEnd;
                 continue;
@@ -190,11 +202,40 @@ struct SlowPrintServer::Link {
         return size;
     }
 
+    // How the request under way, its operation known, is answered here; none
+    // where the print system answers it.
+    const Canned* answersThis() const
+    {
+        if (ipp.size() < 4)
+            return nullptr;
+        auto it = canned.find(operation);
+        if (it == canned.end())
+            it = canned.find(0);
+        return it == canned.end() ? nullptr : &it->second;
+    }
+
     // Takes what the program sent, and holds back what comes after the place
-    // a request is to be held at.
+    // a request is to be held at. A request answered here ends the
+    // connection to the print system, and what follows it is dropped.
     void take(char* data, qint64 size, int pauseAfter, int pauseMs, qint64 now)
     {
+        if (answeredHere)
+            return;
         const qint64 passes = read(data, size, pauseAfter);
+        if (answerNow) {
+            const QByteArray answer = answersThis()->answer;
+            answeredHere = true;
+            toServer.clear();
+            ::close(server);
+            server = -1;
+            serverClosed = true;
+            answering = true;
+            interim = false;
+            answerBeganAt = now;
+            answerTo = operation;
+            toClient.append(answer);
+            return;
+        }
         toServer.append(data, passes);
         if (passes < size) {
             heldBack.append(data + passes, size - passes);
@@ -214,6 +255,18 @@ SlowPrintServer::SlowPrintServer()
     thread_ = std::thread([this] { run(); });
     qputenv("CUPS_SERVER", path_);
     cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
+}
+
+void SlowPrintServer::answerRequestsWith(int operation, const QByteArray& answer, int afterBytes)
+{
+    std::lock_guard lock(mutex_);
+    canned_[operation] = {answer, afterBytes};
+}
+
+QByteArray SlowPrintServer::httpAnswer(const QByteArray& status, const QByteArray& headers, const QByteArray& body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + headers
+           + "Connection: close\r\n\r\n" + body;
 }
 
 SlowPrintServer::~SlowPrintServer()
@@ -341,6 +394,8 @@ void SlowPrintServer::run()
         // What the program may still send of the request under way.
         const qint64 before = nowMs();
         const auto mayTake = [stallAfter, before](const Link& l) {
+            if (l.answeredHere)
+                return qint64(sizeof buffer);
             if (l.pauseEndsAt > before || !l.heldBack.isEmpty())
                 return qint64(0);
             return stallAfter > 0 ? std::max<qint64>(0, stallAfter - l.requestBytes) : qint64(sizeof buffer);
@@ -398,6 +453,10 @@ void SlowPrintServer::run()
                 if (n > 0) {
                     taken_ += n;
                     l.refuse = refused_;
+                    {
+                        std::lock_guard lock(mutex_);
+                        l.canned = canned_;
+                    }
                     l.take(buffer, n, pauseAfter_, pauseMs_, now);
                     l.answering = false;
                     if (rate > 0)
@@ -458,7 +517,9 @@ void SlowPrintServer::run()
             } else if (now >= releaseAt && !pass(l.client, l.toClient)) {
                 done = true;
             }
-            if (l.serverClosed && l.toClient.isEmpty())
+            // One answered here waits for the program to end it: it may still
+            // send what it had begun, and read the answer after.
+            if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.
             if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0) {

@@ -65,6 +65,15 @@ public:
     // connection and takes none for `ms`: a print server that restarts
     // between two requests.
     void awayAfterAnswerTo(int operation, int ms);
+    // Answers the requests of one IPP operation itself (0: every request,
+    // where no other operation's answer is set) with `answer`, a whole HTTP
+    // answer, once the first `afterBytes` of the request have come (0: as
+    // soon as its operation is known). The print system takes none of the
+    // request's bytes after those, and sees the connection end.
+    void answerRequestsWith(int operation, const QByteArray& answer, int afterBytes = 0);
+    // An HTTP answer of `status` ("401 Unauthorized"), with the header lines
+    // `headers` ("Name: value\r\n" each), `body` and the connection closed.
+    static QByteArray httpAnswer(const QByteArray& status, const QByteArray& headers = {}, const QByteArray& body = {});
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
 
@@ -93,6 +102,11 @@ private:
     std::atomic<int> refused_{0};
     std::atomic<int> awayMs_{0};
     std::atomic<int> awayAfter_{0};
+    struct Canned {
+        QByteArray answer;
+        int afterBytes = 0;
+    };
+    std::map<int, Canned> canned_; // by operation, under mutex_
     QByteArray path_;
     std::atomic<qint64> taken_{0};
     std::atomic<bool> stop_{false};

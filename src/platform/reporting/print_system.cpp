@@ -64,6 +64,12 @@ void redirectQt(bool away)
     qtRedirected = away;
 }
 
+// The password libcups asks for: none, whatever it asks.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*)
+{
+    return nullptr;
+}
+
 QString fromCups(const char* text)
 {
     return QString::fromUtf8(text ? text : "");
@@ -106,6 +112,7 @@ public:
     Connection(const Server& server, Progress& progress)
         : progress_(progress)
     {
+        giveNoPassword();
         // libcups only reads the flag.
         http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                              OutsideWait::kSilenceMs, const_cast<int*>(progress.timeUpFlag()));
@@ -224,16 +231,38 @@ QString mayStillPrint(const QString& what, const QString& printer)
     return what + QStringLiteral("\nIt may still print the job: see the queue of the printer %1.").arg(printer);
 }
 
+// The print system asks for a password `toDo` ("to print on the printer x").
+QString asksPassword(const QString& toDo)
+{
+    return QStringLiteral("The print system asks for a password %1, which the program does not give.").arg(toDo);
+}
+
+QString toPrintOn(const QString& printer)
+{
+    return QStringLiteral("to print on the printer %1").arg(printer);
+}
+
+// What the print system said to a cancel that it did not confirm: its
+// refusal, or its question for a password; nothing where no answer came.
+QString cancelNotDone(const PrintOutcome& o, const QString& printer)
+{
+    switch (o.cancel) {
+    case Came::No: return QStringLiteral("The print system did not cancel the print: %1").arg(o.cancelReason);
+    case Came::Password: return asksPassword(QStringLiteral("to cancel the print on the printer %1").arg(printer));
+    default: return {};
+    }
+}
+
 // A job whose cancel the print system did not confirm: what went before
-// (`lead`, if anything), its refusal where it gave one, and that the job may
+// (`lead`, if anything), what it said to the cancel, and that the job may
 // still print.
-QString cancelNotConfirmed(const QString& lead, const QString& reason, const QString& printer)
+QString cancelNotConfirmed(const QString& lead, const QString& saidToCancel, const QString& printer)
 {
     QStringList lines;
     if (!lead.isEmpty())
         lines << lead;
-    if (!reason.isEmpty())
-        lines << QStringLiteral("The print system did not cancel the print: %1").arg(reason);
+    if (!saidToCancel.isEmpty())
+        lines << saidToCancel;
     else if (lead.isEmpty())
         lines << QStringLiteral("The print system did not confirm that the print was cancelled.");
     return mayStillPrint(lines.join(u'\n'), printer);
@@ -272,15 +301,19 @@ struct Reply {
 
 // What an exchange on `http` that brought back no IPP answer came to, read
 // from the HTTP status the connection holds. libcups sets it anew as each
-// request goes out, and marks a connection that failed (or could not
-// connect again) HTTP_STATUS_ERROR; the statuses it returns in the place of
+// request goes out, marks a connection that failed (or could not connect
+// again) HTTP_STATUS_ERROR, and one whose password it gave up (the program
+// gives none) a status of its own; the statuses it returns in the place of
 // an answer (503 where it could not connect again) are its own, not the
-// print system's. From 300 on, the status is the print system's refusal.
+// print system's. From 300 on, below libcups's own, the status is the print
+// system's refusal.
 Reply withoutAnswer(http_t* http)
 {
     Reply r;
     const http_status_t status = httpGetStatus(http);
-    if (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED) {
+    if (status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
+        r.came = Came::Password;
+    else if (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED) {
         r.came = Came::No;
         r.reason = fromCups(httpStatus(status));
     }
@@ -635,11 +668,15 @@ std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& o
         case Came::No:
             return printer.isEmpty() ? QStringLiteral("No default printer is set up.") : nothingPrinted(didNotTake(printer, o.reason));
         case Came::Unanswered: return nothingPrinted(notAnswered());
+        case Came::Password:
+            return nothingPrinted(asksPassword(printer.isEmpty() ? QStringLiteral("to name its default printer") : toPrintOn(printer)));
         }
         if (o.created == Came::NotAsked && o.printer == Came::Yes)
             return std::nullopt; // the printer, as asked
         if (o.created == Came::No)
             return nothingPrinted(didNotTake(printer, o.reason));
+        if (o.created == Came::Password)
+            return nothingPrinted(asksPassword(toPrintOn(printer)));
         if (o.created == Came::Unanswered)
             return notAnswered()
                    + QStringLiteral("\nNothing was printed, but the queue of the printer %1 may hold an empty job.").arg(printer);
@@ -648,12 +685,14 @@ std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& o
         if (o.document == Came::Yes)
             return std::nullopt;
         // The job did not take its document: told by what became of it.
-        const QString what = o.document == Came::No ? didNotTake(printer, o.reason) : notAnswered();
+        const QString what = o.document == Came::No         ? didNotTake(printer, o.reason)
+                             : o.document == Came::Password ? asksPassword(toPrintOn(printer))
+                                                            : notAnswered();
         if (o.cancel == Came::Yes || (o.cancel == Came::No && o.after == JobAfter::Cancelled))
             return nothingPrinted(what);
         if (o.cancel == Came::No && o.after == JobAfter::Printed)
             return std::nullopt; // it printed after all
-        return cancelNotConfirmed(what, o.cancel == Came::No ? o.cancelReason : QString(), printer);
+        return cancelNotConfirmed(what, cancelNotDone(o, printer), printer);
     }
     const QString why = o.silent ? notAnswered() : cancelled();
     switch (o.wait) {
@@ -674,7 +713,8 @@ std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& o
         break;
     case Wait::GaveUpCancelLeft: break;
     }
-    return cancelNotConfirmed(o.silent ? why : QString(), o.cancel == Came::No ? o.cancelReason : QString(), printer);
+    return cancelNotConfirmed(o.silent ? why : QString(), o.wait == Wait::GaveUpCancelEnded ? cancelNotDone(o, printer) : QString(),
+                              printer);
 }
 
 qint64 documentBytesTaken(http_t* http, qint64 written)
@@ -704,8 +744,16 @@ std::optional<QPageSize::PageSizeId> paperOfMedia(const QString& media)
     return id;
 }
 
+void giveNoPassword()
+{
+    cupsSetPasswordCB2(noPassword, nullptr);
+}
+
 Action::Action()
 {
+    // Qt's print support sets a password dialog of its own on the window's
+    // thread as it first loads.
+    giveNoPassword();
     redirectQt(false);
 }
 
@@ -778,6 +826,9 @@ Printer Action::askForPrinter(const QString& waitingFor, const QString& name)
     // that met silence.
     if (outcome.printer == Came::Unanswered)
         tell(name, outcome, Unasked::DidNotAnswer);
+    // Qt's questions would meet the same.
+    if (outcome.printer == Came::Password)
+        tell(name, outcome, Unasked::Password);
     answered();
     tell(name, outcome, std::nullopt);
     return answer->printer;

@@ -36,6 +36,7 @@ enum class Came {
     Yes,        // the print system said yes
     No,         // it said no (the outcome's reason says why)
     Unanswered, // it ended without the print system's answer
+    Password,   // the print system asked for a password, which the program does not give
 };
 
 // What a print came to, from each exchange with the print system to how the
@@ -76,6 +77,13 @@ struct PrintOutcome {
 // default printer, before its name was known); none where it printed.
 std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& outcome);
 
+// Has libcups give no password on this thread where the print system asks
+// for one, and never read one from a terminal: libcups's own way reads the
+// terminal the program was started from, and waits there for good. What
+// authenticates without a password (a local socket's peer credentials,
+// Kerberos) still does. Every thread that asks the print system calls it.
+void giveNoPassword();
+
 // One action of the user's that asks the print system (a Print, a Preview,
 // the preview's print), held by whoever runs it, on the window's thread.
 // What the user was told in it holds for the rest of it: a further question
@@ -90,6 +98,7 @@ public:
         CannotBeReached,
         DidNotAnswer,
         Cancelled, // the user cancelled the wait
+        Password,  // it asks for a password, which the program does not give
     };
 
     // A new action: what an earlier one was told is forgotten, and Qt's own

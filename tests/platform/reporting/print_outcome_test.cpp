@@ -15,11 +15,15 @@ using JobAfter = PrintOutcome::JobAfter;
 
 // How a cancel ended: confirmed, refused (and what the print system then
 // said of the job), or without an answer.
-enum class Cancel { NotAsked, Confirmed, Refused, RefusedCancelledAfterAll, AlreadyPrinted, Unanswered };
+enum class Cancel { NotAsked, Confirmed, Refused, RefusedCancelledAfterAll, AlreadyPrinted, Unanswered, Password };
 
 const QString kNothing = QStringLiteral("\nNothing was printed.");
 const QString kMayPrint = QStringLiteral("\nIt may still print the job: see the queue of the printer q-a4.");
 const QString kNoAnswer = QStringLiteral("The print system did not answer.");
+const QString kPassword =
+    QStringLiteral("The print system asks for a password to print on the printer q-a4, which the program does not give.");
+const QString kCancelPassword = QStringLiteral(
+    "\nThe print system asks for a password to cancel the print on the printer q-a4, which the program does not give.");
 const QString kRefused = QStringLiteral("The printer q-a4 did not take the print: No file in print request.");
 
 struct Row {
@@ -46,6 +50,7 @@ PrintOutcome done(Came created, Came document = Came::NotAsked, Cancel cancel = 
         o.after = JobAfter::Printed;
         break;
     case Cancel::Unanswered: o.cancel = Came::Unanswered; break;
+    case Cancel::Password: o.cancel = Came::Password; break;
     }
     o.reason = QStringLiteral("No file in print request.");
     o.cancelReason = QStringLiteral("Forbidden");
@@ -79,6 +84,10 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
         {"document refused, cancel refused", done(Came::Yes, Came::No, Cancel::Refused),
          kRefused + QStringLiteral("\nThe print system did not cancel the print: Forbidden") + kMayPrint},
         {"document refused, cancel's answer lost", done(Came::Yes, Came::No, Cancel::Unanswered), kRefused + kMayPrint},
+        {"job's creation asks for a password", done(Came::Password), kPassword + kNothing},
+        {"document asks for a password, cancel confirmed", done(Came::Yes, Came::Password, Cancel::Confirmed), kPassword + kNothing},
+        {"document refused, cancel asks for a password", done(Came::Yes, Came::No, Cancel::Password),
+         kRefused + kCancelPassword + kMayPrint},
         // The window gave up: on the user's Cancel, or on silence.
         {"Cancel before the job", gaveUp(Wait::GaveUpBeforeJob, false, Came::NotAsked),
          QStringLiteral("The print was cancelled.") + kNothing},
@@ -101,6 +110,8 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
          QStringLiteral("The print system did not confirm that the print was cancelled.") + kMayPrint},
         {"silence, cancel's answer lost", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::Unanswered),
          kNoAnswer + kMayPrint},
+        {"Cancel, cancel asks for a password", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::Password),
+         kCancelPassword.mid(1) + kMayPrint},
         {"Cancel, then Cancel on the cancel's wait", gaveUp(Wait::GaveUpCancelLeft, false),
          QStringLiteral("The print system did not confirm that the print was cancelled.") + kMayPrint},
         {"silence, then silence on the cancel's wait", gaveUp(Wait::GaveUpCancelLeft, true), kNoAnswer + kMayPrint},
@@ -125,6 +136,10 @@ TEST(PrintOutcome, EachWayTheQuestionAboutThePrinterEndsIsToldAsWhatHappened)
         {"answered", QStringLiteral("q-a4"), Came::Yes, std::nullopt},
         {"no answer", {}, Came::Unanswered, kNoAnswer + kNothing},
         {"no default printer", {}, Came::No, QStringLiteral("No default printer is set up.")},
+        {"a password, for the default printer", {}, Came::Password,
+         QStringLiteral("The print system asks for a password to name its default printer, which the program does not give.")
+             + kNothing},
+        {"a password, for the printer", QStringLiteral("q-a4"), Came::Password, kPassword + kNothing},
         {"the printer refused", QStringLiteral("q-a4"), Came::No,
          QStringLiteral("The printer q-a4 did not take the print: it does not accept jobs now.") + kNothing},
     };
