@@ -17,6 +17,8 @@ namespace vesk::test {
 //   job. It says what the user was told, how long the application took to
 //   end after the quit ("ended after N ms"), and the states of the print
 //   system's jobs then.
+// exit-while-cancelling-away: the same, on a print server that cuts the
+//   document's connection and is away from then on.
 int runChild(const QString& name, int argc, char** argv);
 
 } // namespace vesk::test

@@ -1025,6 +1025,48 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
     }
 }
 
+// A print server that stops taking the job's document, cuts the connection
+// 6 s later and is away for 20 s (it restarts): the silence goes on across
+// the program's tries to reach it again, counted from the last byte that
+// went, so that the program gives up 10 s after it, not 10 s after the cut,
+// and cancels the job (a notice says so). That wait gives up after its own
+// 10 s, and the user is told; the program goes on trying, and cancels the
+// job once the print server is back.
+TEST_F(Printing, SilenceIsCountedFromTheLastByteWhileThePrintServerIsAway)
+{
+    const reporting::Document bulky = test::bulkyDocument(40);
+    test::SlowPrintServer slow;
+    slow.cutRequestsAfter(3000, 6000);
+    slow.awayAfterCut(20000);
+    const int lastJob = lastJobNumber();
+    qint64 cancellingAt = -1;
+    qint64 lastByteAt = -1; // then
+    NoticeWatch watch({}, [&](const QString& text) {
+        if (cancellingAt < 0 && text.startsWith(QStringLiteral("Cancelling the print on the printer vesk-a4"))) {
+            cancellingAt = widgets::OutsideWait::nowMs();
+            lastByteAt = slow.lastByteAtMs();
+        }
+    });
+    reporting::QtReportOutput output(t.messages());
+    output.printerPaperForPrint();
+    try {
+        output.print(bulky);
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print system did not answer.\nIt may still print the job: see the queue of the "
+                                           "printer vesk-a4."));
+    }
+    const qint64 toldAt = widgets::OutsideWait::nowMs();
+    ASSERT_GT(cancellingAt, 0) << watch.texts.join(u'|').toStdString();
+    // The last byte went as the document stalled.
+    EXPECT_GE(cancellingAt - lastByteAt, widgets::OutsideWait::kSilenceMs - 500);
+    EXPECT_LT(cancellingAt - lastByteAt, widgets::OutsideWait::kSilenceMs + 3500) << "silence counted from the cut";
+    EXPECT_GE(toldAt - cancellingAt, widgets::OutsideWait::kSilenceMs - 500) << "the cancel's own wait";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 40000))
+        << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
 // A link that stalls 2.5 s inside the job's document (a slow link, a
 // segment sent again): the print system still takes the document whole,
 // and every page prints.
@@ -1420,18 +1462,33 @@ TEST(PrintingTestProgram, ItsPrintSystemEndsWithItHoweverItEnds)
 // in the wait for the cancel, its event loops ended from outside): the
 // cancel goes on, before anything it uses goes, for a few seconds at most.
 // A print system that confirms the cancel within them has the job
-// cancelled; one that does not is given up. Nothing of the program runs on
-// after it (under AddressSanitizer, nothing is reported).
+// cancelled; one that does not, or is away meanwhile (the program tries to
+// reach it again), is given up. Nothing of the program runs on after it
+// (under AddressSanitizer, nothing is reported).
 TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWithinSeconds)
 {
     constexpr int kGrace = widgets::OutsideWait::kEndingGraceMs;
-    for (const int cancelHeldMs : {1000, 3600 * 1000}) {
-        SCOPED_TRACE(cancelHeldMs);
+    struct Case {
+        QString child;
+        bool cancelled; // the print system confirms the cancel within the time given
+    };
+    const Case cases[] = {
+        {QStringLiteral("exit-while-cancelling=1000"), true},
+        {QStringLiteral("exit-while-cancelling=3600000"), false},
+        {QStringLiteral("exit-while-cancelling-away"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child.toStdString());
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=exit-while-cancelling=%1").arg(cancelHeldMs)});
-        ASSERT_TRUE(child.waitForFinished(120000));
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + c.child});
+        const bool finished = child.waitForFinished(60000);
+        if (!finished) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        ASSERT_TRUE(finished) << "still running a minute on: " << out.toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Sanitizer")) || err.contains(QStringLiteral("runtime error"))) << err.toStdString();
@@ -1443,7 +1500,7 @@ TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWith
         const qint64 endedMs = ended.captured(1).toLongLong();
         EXPECT_GE(endedMs, 0) << "the program did not quit in the wait for the cancel";
         EXPECT_LT(endedMs, kGrace + 2500) << "the cancel held the program's end";
-        if (cancelHeldMs < kGrace)
+        if (c.cancelled)
             EXPECT_TRUE(out.contains(QStringLiteral("job states: 7\n"))) << "the cancel was not finished: " << out.toStdString();
         else
             EXPECT_GE(endedMs, kGrace - 100) << "the cancel was not given its time";

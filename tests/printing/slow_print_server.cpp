@@ -452,6 +452,7 @@ void SlowPrintServer::run()
                 const ssize_t n = ::recv(l.client, buffer, static_cast<size_t>(std::min<qint64>(may, sizeof buffer)), 0);
                 if (n > 0) {
                     taken_ += n;
+                    lastByteAt_ = now;
                     l.refuse = refused_;
                     {
                         std::lock_guard lock(mutex_);
@@ -502,6 +503,7 @@ void SlowPrintServer::run()
             }
             if (!pass(l.server, l.toServer))
                 done = true;
+            const qsizetype toClientBefore = l.toClient.size();
             const qint64 releaseAt = l.answerBeganAt + holdFor(l.answerTo);
             if (now >= releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
                 l.answerAllowance = std::min(l.answerAllowance + l.answerRate * (now - last) / 1000.0, 1.0);
@@ -519,6 +521,8 @@ void SlowPrintServer::run()
             }
             // One answered here waits for the program to end it: it may still
             // send what it had begun, and read the answer after.
+            if (l.toClient.size() < toClientBefore)
+                lastByteAt_ = now;
             if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.

@@ -76,6 +76,9 @@ public:
     static QByteArray httpAnswer(const QByteArray& status, const QByteArray& headers = {}, const QByteArray& body = {});
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
+    // When a byte last went either way between it and the program
+    // (OutsideWait::nowMs()).
+    qint64 lastByteAtMs() const { return lastByteAt_; }
 
 private:
     struct Link;
@@ -109,6 +112,7 @@ private:
     std::map<int, Canned> canned_; // by operation, under mutex_
     QByteArray path_;
     std::atomic<qint64> taken_{0};
+    std::atomic<qint64> lastByteAt_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -454,11 +454,11 @@ QString waitingForPrinter(const QString& printer)
 
 // Runs `exchange` over a connection of its own. A print system that cannot
 // be reached (away while it restarts) is tried again every half second, for
-// as long as the wait goes on, which counts that as silence.
+// as long as the wait goes on, which counts that as silence on from the last
+// byte that went either way.
 template <typename Exchange>
 void askUntilReached(const Server& where, Progress& progress, bool mustHear, Exchange exchange)
 {
-    const qint64 since = OutsideWait::nowMs();
     while (true) {
         {
             Connection c(where, progress);
@@ -470,7 +470,7 @@ void askUntilReached(const Server& where, Progress& progress, bool mustHear, Exc
         }
         for (int i = 0; i < 5 && waitsOn(progress, mustHear); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        progress.quiet(since);
+        progress.quietSinceActivity();
         if (!waitsOn(progress, mustHear))
             return;
     }

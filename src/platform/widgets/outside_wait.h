@@ -34,7 +34,7 @@ class OutsideWait {
 public:
     static constexpr int kSilenceMs = 10000;
     static constexpr int kNoticeAfterMs = 1000;
-    static constexpr int kEndingGraceMs = 3000;
+    static constexpr int kEndingGraceMs = 2000;
     // The clock the wait measures by, in milliseconds.
     static qint64 nowMs();
 
@@ -59,6 +59,10 @@ public:
         void sending(qint64 sent, qint64 total);
         // Nothing was sent or received from `sinceMs` (nowMs()) to now.
         void quiet(qint64 sinceMs);
+        // Nothing was sent or received since the last activity: a silence
+        // that went on across whatever the work tried meanwhile (a print
+        // server it could not reach again).
+        void quietSinceActivity();
         // The silence last confirmed, in milliseconds.
         qint64 silentMs() const;
         // Whether the window has given up on the work.
