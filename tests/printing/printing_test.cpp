@@ -741,8 +741,9 @@ TEST_F(Printing, AnAnswerThatTricklesInForLongerThanTheSilenceIsWaitedFor)
 }
 
 // A print server that answers the creation of the job only after the user
-// was told that it did not answer: the message says that the print system
-// may still print it and names the queue. The program waits on for the
+// was told that it did not answer: nothing of the document went, so the
+// message says that nothing was printed, and that the queue may hold an
+// empty job until the program can cancel it. The program waits on for the
 // job's number after the message, through several of its reports of silence
 // (one a second), and once the number comes, cancels the job.
 TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
@@ -753,8 +754,9 @@ TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
     reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
     dialog.cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nIt may still print the job: see "
-                                                         "the queue of the printer vesk-a4."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the queue "
+                                                         "of the printer vesk-a4 may hold an empty job until the program can "
+                                                         "cancel it."));
     QTest::qWait(3000); // the number comes well after the window gave up
     slow.holdAnswersTo(0x0005, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 20000))
@@ -908,11 +910,12 @@ TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
 // A printer that is there and accepts jobs, but cannot print what the
 // program sends (it takes raster pictures only): the spooler refuses the
 // job as it is handed over, and the print dialog's Print says so. Nothing
-// was printed once the print system confirmed the job's cancel; where the
-// answer to the cancel does not come, it may still print.
+// was printed once the print system confirmed the job's cancel, or refused
+// it for a job it had stopped itself; where the answer to the cancel does
+// not come, it may still print.
 TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 {
-    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, false);
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, test::PrivateCups::Takes::RasterOnly);
     const auto back = qScopeGuard([] {
         privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
         privateCups().removePrinter(QStringLiteral("vesk-raster"));
@@ -921,19 +924,24 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
                                            "\"application/pdf\".\n");
     struct Case {
         const char* what;
-        bool cancelAnswered;
+        std::function<void(test::SlowPrintServer&)> server;
         QString told;
     };
     const Case cases[] = {
-        {"the cancel confirmed", true, refusal + QStringLiteral("Nothing was printed.")},
-        {"the cancel's answer lost", false,
+        {"the cancel confirmed", [](test::SlowPrintServer&) {}, refusal + QStringLiteral("Nothing was printed.")},
+        {"the cancel's answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0008); }, // Cancel-Job
          refusal + QStringLiteral("It may still print the job: see the queue of the printer vesk-raster.")},
+        {"the cancel refused, the job aborted",
+         [](test::SlowPrintServer& s) {
+             s.refuseOperation(0x0008);
+             s.sayJobsAre(IPP_JSTATE_ABORTED);
+         },
+         refusal + QStringLiteral("Nothing was printed.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::SlowPrintServer slow;
-        if (!c.cancelAnswered)
-            slow.dropAnswersTo(0x0008); // Cancel-Job
+        c.server(slow);
         t.messages().shown.clear();
         const int lastJob = lastJobNumber();
         reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
@@ -941,6 +949,7 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
         EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
         EXPECT_EQ(t.messages().shown[0].text, c.told);
+        privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-raster")});
         EXPECT_TRUE(nothingPrintedAfter(lastJob));
     }
 }
@@ -971,7 +980,7 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
         {"cut, the job said to print without its document",
          [](test::SlowPrintServer& s) {
              s.cutRequestsAfter(3000, 3000);
-             s.sayJobsPrinting();
+             s.sayJobsAre(IPP_JSTATE_PROCESSING);
          },
          false},
         {"cut, and the answer about the job lost",
@@ -1030,8 +1039,10 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
 // the program's tries to reach it again, counted from the last byte that
 // went, so that the program gives up 10 s after it, not 10 s after the cut,
 // and cancels the job (a notice says so). That wait gives up after its own
-// 10 s, and the user is told; the program goes on trying, and cancels the
-// job once the print server is back.
+// 10 s, and the user is told that nothing was printed (the last of the
+// document never went) but that the queue may hold an empty job; the
+// program goes on trying, and cancels the job once the print server is
+// back.
 TEST_F(Printing, SilenceIsCountedFromTheLastByteWhileThePrintServerIsAway)
 {
     const reporting::Document bulky = test::bulkyDocument(40);
@@ -1053,8 +1064,8 @@ TEST_F(Printing, SilenceIsCountedFromTheLastByteWhileThePrintServerIsAway)
         output.print(bulky);
         ADD_FAILURE() << "printed";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("The print system did not answer.\nIt may still print the job: see the queue of the "
-                                           "printer vesk-a4."));
+        EXPECT_EQ(e.text(), QStringLiteral("The print system did not answer.\nNothing was printed, but the queue of the printer "
+                                           "vesk-a4 may hold an empty job until the program can cancel it."));
     }
     const qint64 toldAt = widgets::OutsideWait::nowMs();
     ASSERT_GT(cancellingAt, 0) << watch.texts.join(u'|').toStdString();
@@ -1124,13 +1135,37 @@ TEST_F(Printing, AJobWhoseCreationGotNoAnswerIsToldAsNotAnswered)
 // The connection that asks for the default printer, or for its paper, ends
 // without an answer: Print says that the print system did not answer (not
 // that no printer is set up), and the preview says so, and on which paper
-// it shows, before it opens.
+// it shows, before it opens. So too where the default printer is the
+// workstation's own (lpoptions), whose questions all go unanswered.
 TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
 {
-    for (const int operation : {0x4001, 0x000B}) { // CUPS-Get-Default, Get-Printer-Attributes
-        SCOPED_TRACE(operation);
+    privateCups().addPrinter(QStringLiteral("vesk-letter"), QStringLiteral("Letter"));
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-letter")); });
+    struct Case {
+        const char* what;
+        int operation;
+        bool workstationsOwn; // the default printer set on the workstation (lpoptions), not on the print system
+    };
+    const Case cases[] = {
+        {"the default printer", 0x4001, false},              // CUPS-Get-Default
+        {"its paper", 0x000B, false},                        // Get-Printer-Attributes
+        {"the workstation's default printer", 0x000B, true}, // Get-Printer-Attributes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Where libcups reads the user's options: under HOME, which the
+        // tests' print system set.
+        const QString options = QString::fromLocal8Bit(qgetenv("HOME")) + QStringLiteral("/.cups/lpoptions");
+        if (c.workstationsOwn) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(options).path()));
+            QFile file(options);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Default vesk-letter\n") > 0);
+        }
+        const auto removeOptions = qScopeGuard([&] { QFile::remove(options); });
+        if (c.workstationsOwn)
+            EXPECT_EQ(reporting::print_system::Action().defaultPrinter().name, QStringLiteral("vesk-letter")) << "not in effect";
         test::SlowPrintServer slow;
-        slow.dropAnswersTo(operation);
+        slow.dropAnswersTo(c.operation);
         t.messages().shown.clear();
         dialogOfNoRows()->cmdPrint_Click(1);
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
@@ -1143,6 +1178,169 @@ TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
     }
 }
 
+// What the print system answers is told in its own words: an HTTP status of
+// its own (403, 404, 500) to a question about the printer, to the job's
+// creation or part way into its document; an IPP answer that comes before
+// the whole document went; a refusal without a message of its own, by its
+// status in words; a yes to the job without its number, which may leave an
+// empty job. A print system without a default printer says so. Nothing is
+// printed.
+TEST_F(Printing, EveryAnswerThePrintSystemGivesIsToldInItsOwnWords)
+{
+    using Server = test::SlowPrintServer;
+    const reporting::Document bulky = test::bulkyDocument(10);
+    const QString nothing = QStringLiteral("\nNothing was printed.");
+    const QString refused = QStringLiteral("The printer vesk-a4 did not take the print: ");
+    const QString defaultRefused = QStringLiteral("The default printer did not take the print: ");
+    // Into the document, over a link slow enough that the answer comes
+    // while the document still goes.
+    constexpr int kIntoDocument = 20000;
+    constexpr int kSlowLink = 40000;
+    struct Case {
+        const char* what;
+        int operation;
+        QByteArray answer;
+        int afterBytes;
+        QString told;
+    };
+    const Case cases[] = {
+        {"403 to the default printer", 0x4001, Server::httpAnswer("403 Forbidden"), 0, defaultRefused + QStringLiteral("Forbidden") + nothing},
+        {"404 to its paper", 0x000B, Server::httpAnswer("404 Not Found"), 0, refused + QStringLiteral("Not Found") + nothing},
+        {"500 to the job", 0x0005, Server::httpAnswer("500 Internal Server Error"), 0,
+         refused + QStringLiteral("Internal Server Error") + nothing},
+        {"403 into the document", 0x0006, Server::httpAnswer("403 Forbidden"), kIntoDocument,
+         refused + QStringLiteral("Forbidden") + nothing},
+        {"an IPP refusal into the document", 0x0006,
+         Server::ippAnswer(IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "Unsupported document-format \"application/pdf\"."),
+         kIntoDocument, refused + QStringLiteral("Unsupported document-format \"application/pdf\".") + nothing},
+        {"a refusal of the job without a message", 0x0005, Server::ippAnswer(IPP_STATUS_ERROR_FORBIDDEN), 0,
+         refused + QStringLiteral("Forbidden") + nothing},
+        {"a yes to the job without its number", 0x0005, Server::ippAnswer(IPP_STATUS_OK), 0,
+         QStringLiteral("The print system did not give the print a job number.\nNothing was printed, but the queue of the printer "
+                        "vesk-a4 may hold an empty job.")},
+    };
+    reporting::QtReportOutput output(t.messages());
+    const auto told = [&] {
+        try {
+            output.printerPaperForPrint();
+            output.print(bulky);
+        } catch (const FileError& e) {
+            return e.text();
+        }
+        return QStringLiteral("printed");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int lastJob = lastJobNumber();
+        before_ = static_cast<int>(privateCups().jobs().size());
+        Server slow;
+        slow.answerRequestsWith(c.operation, c.answer, c.afterBytes);
+        if (c.afterBytes > 0)
+            slow.passAt(kSlowLink);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(told(), c.told);
+        if (c.afterBytes > 0)
+            EXPECT_LT(took.elapsed() * kSlowLink / 1000, 120000) << "the whole document went before the answer was read";
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
+
+    SCOPED_TRACE("no default printer");
+    privateCups().addPrinter(QStringLiteral("vesk-gone"), QStringLiteral("A4"), true);
+    privateCups().removePrinter(QStringLiteral("vesk-gone"));
+    const auto back = qScopeGuard([] { privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")}); });
+    EXPECT_EQ(told(), QStringLiteral("No default printer is set up."));
+}
+
+// The user cancels a print before the job's number came: nothing of its
+// document went, so nothing was printed, but the queue may hold the job,
+// empty. Where the creation's connection then ends without an answer, that
+// is said once the wait for it ends; Cancel on the wait for the cancel too
+// says that the program cancels it once it can, and it does, once the
+// number comes.
+TEST_F(Printing, ACancelBeforeTheJobsNumberCameSaysWhatTheQueueMayHold)
+{
+    struct Case {
+        const char* what;
+        bool connectionEnds; // else Cancel on the wait for the cancel
+        QString told;
+    };
+    const Case cases[] = {
+        {"the creation's connection ends", true,
+         QStringLiteral("The print was cancelled.\nNothing was printed, but the queue of the printer vesk-a4 may hold an empty "
+                        "job.")},
+        {"Cancel on the cancel's wait", false,
+         QStringLiteral("The print was cancelled.\nNothing was printed, but the queue of the printer vesk-a4 may hold an empty "
+                        "job until the program can cancel it.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        slow.holdAnswersTo(0x0005, 3600 * 1000); // Create-Job, until let go
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        NoticeWatch watch(
+            [&](const QString& text) { return !c.connectionEnds || text.startsWith(QStringLiteral("Waiting for the printer")); },
+            [&](const QString& text) {
+                if (c.connectionEnds && text.startsWith(QStringLiteral("Cancelling the print")))
+                    slow.endConnections();
+            });
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        EXPECT_TRUE(watch.texts.filter(QStringLiteral("Cancelling the print")).size() == 1) << watch.texts.join(u'|').toStdString();
+        slow.holdAnswersTo(0x0005, 0);
+        if (c.connectionEnds) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob).size() == 1; }, 15000)) << "no empty job";
+            privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+        }
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
+}
+
+// The program's own document for the print system cannot be read: where
+// its file is missing, no job is asked for; where it is cut short while it
+// goes, nothing more of it goes and the job is cancelled. The user is told
+// that the print could not be prepared, never that the printer refused it.
+TEST_F(Printing, TheProgramsOwnDocumentThatCannotBeReadIsToldAsSuch)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.pdf"));
+    const int before = lastJobNumber();
+    reporting::print_system::Action action;
+    try {
+        action.submit(QStringLiteral("vesk-a4"), missing, QStringLiteral("Missing"), {});
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print could not be prepared: No such file or directory\nNothing was printed."));
+    }
+    EXPECT_TRUE(jobStatesAfter(before).isEmpty()) << "a job was asked for";
+
+    // Cut short once the print system has some of it, over a slow link.
+    const QString file = folder.filePath(QStringLiteral("bulky.pdf"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(reporting::writePdfPages(test::bulkyDocument(40), reporting::pagesToPrint(40, {}), pdf));
+    ASSERT_TRUE(pdf.flush());
+    test::SlowPrintServer slow;
+    slow.passAt(static_cast<int>(pdf.size() / 8));
+    const int lastJob = lastJobNumber();
+    NoticeWatch watch({}, [&](const QString& text) {
+        if (text.contains(u" kB sent.") && !text.contains(u": 0 of ") && pdf.size() > 0)
+            pdf.resize(0);
+    });
+    try {
+        reporting::print_system::Action().submit(QStringLiteral("vesk-a4"), file, QStringLiteral("Bulky"), {});
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print could not be prepared: its file was cut short.\nNothing was printed."));
+    }
+    EXPECT_EQ(pdf.size(), 0) << "not cut short";
+    EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_CANCELED});
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
 // A print server that asks for a password (HTTP 401, Basic): the program
 // gives none, and says that the print system asks for one and what was
 // printed. Asked by every request, Print says so before anything is laid
@@ -1151,7 +1349,7 @@ TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
 // whose document the printer refused, the job may still print.
 TEST_F(Printing, APrintServerThatAsksForAPasswordIsToldSoAndGivenNone)
 {
-    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), false, false);
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), false, test::PrivateCups::Takes::RasterOnly);
     const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-raster")); });
     const QByteArray asks = test::SlowPrintServer::httpAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n");
     struct Case {

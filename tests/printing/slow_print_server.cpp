@@ -49,13 +49,13 @@ bool pass(int fd, QByteArray& data)
     return sent >= 0 || errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// Rewrites an answer about a job, in place: the job is printing
-// (job-state 5) and does not wait for its documents.
-void sayPrinting(QByteArray& answer)
+// Rewrites an answer about a job, in place: the job is in `jobState` and
+// does not wait for its documents.
+void sayJobIs(QByteArray& answer, int jobState)
 {
     static const QByteArray state("\x23\x00\x09job-state\x00\x04", 14);
     if (const qsizetype at = answer.indexOf(state); at >= 0 && at + state.size() + 4 <= answer.size())
-        answer.replace(at + state.size(), 4, QByteArray("\x00\x00\x00\x05", 4));
+        answer.replace(at + state.size(), 4, QByteArray("\x00\x00\x00", 3) + char(jobState));
     answer.replace("job-incoming", "job-printing");
 }
 
@@ -299,9 +299,36 @@ void SlowPrintServer::pauseRequestsInside(int bytes, int ms)
     pauseAfter_ = bytes;
 }
 
-void SlowPrintServer::sayJobsPrinting()
+void SlowPrintServer::sayJobsAre(int state)
 {
-    jobsPrinting_ = true;
+    jobsAre_ = state;
+}
+
+void SlowPrintServer::endConnections()
+{
+    endConnections_ = true;
+}
+
+QByteArray SlowPrintServer::ippAnswer(int status, const QByteArray& message)
+{
+    ipp_t* answer = ippNew();
+    ippSetVersion(answer, 2, 0);
+    ippSetStatusCode(answer, static_cast<ipp_status_t>(status));
+    ippSetRequestId(answer, 1);
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr, "utf-8");
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_LANGUAGE, "attributes-natural-language", nullptr, "en");
+    if (!message.isEmpty())
+        ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, message.constData());
+    QByteArray body;
+    const auto write = [](void* to, ipp_uchar_t* data, size_t bytes) -> ssize_t {
+        static_cast<QByteArray*>(to)->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(bytes));
+        return static_cast<ssize_t>(bytes);
+    };
+    ipp_state_t state;
+    while ((state = ippWriteIO(&body, write, 1, nullptr, answer)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+    }
+    ippDelete(answer);
+    return httpAnswer("200 OK", "Content-Type: application/ipp\r\n", body);
 }
 
 void SlowPrintServer::refuseOperation(int operation)
@@ -407,6 +434,8 @@ void SlowPrintServer::run()
         }
         ::poll(fds.data(), fds.size(), 10);
         const qint64 now = nowMs();
+        if (endConnections_.exchange(false))
+            links.clear();
         const int rate = rate_;
         if (listener_ < 0 && now >= backAt)
             listen();
@@ -495,8 +524,8 @@ void SlowPrintServer::run()
                     continue;
                 }
                 QByteArray answer(buffer, n);
-                if (l.answerTo == 0x0009 && jobsPrinting_) // Get-Job-Attributes
-                    sayPrinting(answer);
+                if (l.answerTo == 0x0009 && jobsAre_ > 0) // Get-Job-Attributes
+                    sayJobIs(answer, jobsAre_);
                 l.toClient.append(answer);
             } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
                 l.serverClosed = true; // what it said still goes, when its time comes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -51,10 +52,10 @@ public:
     // begins the next piece of a chunked body (a slow link that stalls, a
     // segment sent again).
     void pauseRequestsInside(int bytes, int ms);
-    // Its answers to Get-Job-Attributes say that the job is printing and
-    // never that it waits for its documents: a job that holds none looks as
-    // if it goes on.
-    void sayJobsPrinting();
+    // Its answers to Get-Job-Attributes say that the job is in IPP job-state
+    // `state` (5 printing, 8 aborted) and never that it waits for its
+    // documents: a job that holds none looks as if it goes on.
+    void sayJobsAre(int state);
     // Passes the requests of one IPP operation on as an operation the print
     // system does not know: it refuses them, and does nothing.
     void refuseOperation(int operation);
@@ -74,6 +75,12 @@ public:
     // An HTTP answer of `status` ("401 Unauthorized"), with the header lines
     // `headers` ("Name: value\r\n" each), `body` and the connection closed.
     static QByteArray httpAnswer(const QByteArray& status, const QByteArray& headers = {}, const QByteArray& body = {});
+    // An HTTP 200 carrying an IPP answer of `status`, with `message` as its
+    // status-message where given.
+    static QByteArray ippAnswer(int status, const QByteArray& message = {});
+    // Ends every connection now, without an answer.
+    void endConnections();
+
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
     // When a byte last went either way between it and the program
@@ -101,7 +108,9 @@ private:
     std::atomic<int> dropAnswersTo_{0};
     std::atomic<int> pauseAfter_{0};
     std::atomic<int> pauseMs_{0};
-    std::atomic<bool> jobsPrinting_{false};
+    std::atomic<int> jobsAre_{0};
+    std::atomic<bool> endConnections_{false};
+
     std::atomic<int> refused_{0};
     std::atomic<int> awayMs_{0};
     std::atomic<int> awayAfter_{0};

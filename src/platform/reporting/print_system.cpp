@@ -226,9 +226,28 @@ QString cancelled()
     return QStringLiteral("The print was cancelled.");
 }
 
-QString mayStillPrint(const QString& what, const QString& printer)
+QString mayStillPrint(const QString& printer)
 {
-    return what + QStringLiteral("\nIt may still print the job: see the queue of the printer %1.").arg(printer);
+    return QStringLiteral("It may still print the job: see the queue of the printer %1.").arg(printer);
+}
+
+// Of a job without its whole document, which cannot print.
+QString emptyJob(const QString& printer)
+{
+    return QStringLiteral("Nothing was printed, but the queue of the printer %1 may hold an empty job.").arg(printer);
+}
+
+// The same, where the work goes on to cancel it (its number may come late).
+QString emptyJobUntilCancelled(const QString& printer)
+{
+    return QStringLiteral("Nothing was printed, but the queue of the printer %1 may hold an empty job until the program can "
+                          "cancel it.")
+        .arg(printer);
+}
+
+QString couldNotPrepare(const QString& why)
+{
+    return QStringLiteral("The print could not be prepared: %1").arg(why);
 }
 
 // The print system asks for a password `toDo` ("to print on the printer x").
@@ -255,8 +274,8 @@ QString cancelNotDone(const PrintOutcome& o, const QString& printer)
 
 // A job whose cancel the print system did not confirm: what went before
 // (`lead`, if anything), what it said to the cancel, and that the job may
-// still print.
-QString cancelNotConfirmed(const QString& lead, const QString& saidToCancel, const QString& printer)
+// still print, where its whole document went; else that it cannot.
+QString cancelNotConfirmed(const QString& lead, const QString& saidToCancel, bool whole, const QString& printer)
 {
     QStringList lines;
     if (!lead.isEmpty())
@@ -265,7 +284,24 @@ QString cancelNotConfirmed(const QString& lead, const QString& saidToCancel, con
         lines << saidToCancel;
     else if (lead.isEmpty())
         lines << QStringLiteral("The print system did not confirm that the print was cancelled.");
-    return mayStillPrint(lines.join(u'\n'), printer);
+    lines << (whole ? mayStillPrint(printer) : emptyJob(printer));
+    return lines.join(u'\n');
+}
+
+// The job was cancelled: confirmed, or refused for a job the print system
+// cancelled or stopped itself before it took the job's document.
+bool cancelConfirmed(const PrintOutcome& o)
+{
+    return o.cancel == Came::Yes
+           || (o.cancel == Came::No
+               && (o.after == JobAfter::Cancelled || (o.after == JobAfter::Aborted && o.document != Came::Yes)));
+}
+
+// The cancel was refused for a job that had printed, or that the print
+// system stopped after it took its document.
+bool printedAfterAll(const PrintOutcome& o)
+{
+    return o.cancel == Came::No && (o.after == JobAfter::Printed || (o.after == JobAfter::Aborted && o.document == Came::Yes));
 }
 
 // Where the questions of the window's thread go.
@@ -288,6 +324,7 @@ bool succeeded(ipp_status_t status)
 // status, or an HTTP status of its own), or nothing of it.
 struct Reply {
     Came came = Came::Unanswered;
+    ipp_status_t status = IPP_STATUS_OK; // of an IPP answer
     QString reason; // why not
     Ipp response;
 
@@ -320,6 +357,16 @@ Reply withoutAnswer(http_t* http)
     return r;
 }
 
+// An IPP status keyword in words: "client-error-forbidden" is "Forbidden".
+QString inWords(ipp_status_t status)
+{
+    static const QRegularExpression kind(QStringLiteral("^(successful|informational|redirection|client-error|server-error)-"));
+    QString words = fromCups(ippErrorString(status)).remove(kind).replace(u'-', u' ');
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
 // Reads what came back on `http`: `response` (owned) as libcups read it.
 Reply replyOf(http_t* http, ipp_t* response)
 {
@@ -327,10 +374,11 @@ Reply replyOf(http_t* http, ipp_t* response)
         return withoutAnswer(http);
     Reply r;
     r.response.reset(response);
-    const ipp_status_t status = ippGetStatusCode(response);
-    r.came = succeeded(status) ? Came::Yes : Came::No;
+    r.status = ippGetStatusCode(response);
+    r.came = succeeded(r.status) ? Came::Yes : Came::No;
+    // Its own words where it gave them.
     ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
-    r.reason = fromCups(message ? ippGetString(message, 0, nullptr) : ippErrorString(status));
+    r.reason = message ? fromCups(ippGetString(message, 0, nullptr)) : inWords(r.status);
     return r;
 }
 
@@ -361,9 +409,10 @@ Ipp printerRequest(ipp_op_t operation, const Server& where, const QByteArray& pr
     return request;
 }
 
-// The printer's default paper (its destination's options leave it out);
-// none where the print system did not say (`came` says why).
-std::optional<QString> defaultMedia(http_t* http, const QString& uri, Came& came, QString& reason)
+// The printer's default paper (its destination's options leave it out),
+// empty where it has none; none where the print system did not say (`o`
+// says why: it refused, or did not answer).
+std::optional<QString> defaultMedia(http_t* http, const QString& uri, PrintOutcome& o)
 {
     if (uri.isEmpty())
         return QString();
@@ -371,8 +420,9 @@ std::optional<QString> defaultMedia(http_t* http, const QString& uri, Came& came
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.toUtf8().constData());
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-default");
     const Reply r = ask(http, std::move(request), "/");
-    if (!r.answered()) {
-        came = r.came;
+    if (!r.yes()) {
+        o.printer = r.came;
+        o.reason = r.reason;
         return std::nullopt;
     }
     ipp_attribute_t* attr = r.find("media-default", IPP_TAG_ZERO);
@@ -396,39 +446,63 @@ struct PrinterAnswer {
     Printer printer;
 };
 
-// The printer's name, default paper and orientation, and whether it takes
-// jobs; `name` null for the default printer. A printer libcups does not
-// find is looked up once more, and is missing only where the print system
-// says so.
-void readDestination(http_t* http, const Server& where, const QByteArray& name, const QByteArray& instance, PrinterAnswer& a)
+// The printer libcups finds on `http` (the default printer where `name` is
+// null: the workstation's own, else the print system's), or why there is
+// none, read from the print system's own answer: libcups's own exchange
+// that ended without one (its question about the workstation's default
+// printer included) is told as such; one that was answered is asked again.
+cups_dest_t* findPrinter(http_t* http, const Server& where, const QByteArray& name, const QByteArray& instance, PrintOutcome& o)
 {
-    PrintOutcome& o = a.outcome;
     const auto lookUp = [&] {
         return cupsGetNamedDest(http, name.isEmpty() ? nullptr : name.constData(), instance.isEmpty() ? nullptr : instance.constData());
     };
-    cups_dest_t* dest = lookUp();
-    if (!dest) {
-        Reply why = whyNoPrinter(http, where, name);
-        if (!why.yes()) {
-            o.printer = why.came;
-            o.reason = why.reason;
-            return;
-        }
-        // There after all: an answer of the first look-up was lost.
-        if (!(dest = lookUp())) {
-            o.printer = Came::No;
-            o.reason = QStringLiteral("it is not set up.");
-            return;
-        }
+    const auto notFound = [&] {
+        // libcups's last exchange ended in an IPP answer, or without one.
+        if (httpGetStatus(http) == HTTP_STATUS_OK)
+            return false;
+        const Reply r = withoutAnswer(http);
+        o.printer = r.came;
+        o.reason = r.reason;
+        return true;
+    };
+    if (cups_dest_t* dest = lookUp())
+        return dest;
+    if (notFound())
+        return nullptr;
+    const Reply why = whyNoPrinter(http, where, name);
+    if (!why.yes()) {
+        o.printer = why.came;
+        o.reason = why.reason;
+        o.noDefault = name.isEmpty() && why.came == Came::No && why.status == IPP_STATUS_ERROR_NOT_FOUND;
+        return nullptr;
     }
-    const auto freeDest = qScopeGuard([dest] { cupsFreeDests(1, dest); });
-    const std::optional<QString> media = defaultMedia(http, option(*dest, "printer-uri-supported"), o.printer, o.reason);
-    if (!media)
+    // There after all: an answer of the first look-up was lost.
+    if (cups_dest_t* dest = lookUp())
+        return dest;
+    if (!notFound()) {
+        o.printer = Came::No;
+        o.reason = QStringLiteral("it is not set up.");
+    }
+    return nullptr;
+}
+
+// The printer's name, default paper and orientation, and whether it takes
+// jobs; `name` null for the default printer.
+void readDestination(http_t* http, const Server& where, const QByteArray& name, const QByteArray& instance, PrinterAnswer& a)
+{
+    PrintOutcome& o = a.outcome;
+    cups_dest_t* dest = findPrinter(http, where, name, instance, o);
+    if (!dest)
         return;
-    o.printer = Came::Yes;
+    const auto freeDest = qScopeGuard([dest] { cupsFreeDests(1, dest); });
+    // Named from now on, whatever the answers.
     a.printer.name = fromCups(dest->name);
     if (dest->instance)
         a.printer.name += u'/' + fromCups(dest->instance);
+    const std::optional<QString> media = defaultMedia(http, option(*dest, "printer-uri-supported"), o);
+    if (!media)
+        return;
+    o.printer = Came::Yes;
     // IPP orientation-requested: 4 across, 5 across the other way round.
     const QString orientation = option(*dest, "orientation-requested");
     a.printer.reverseAcross = orientation == u"5";
@@ -527,58 +601,66 @@ int createJob(Connection& c, const Server& where, const QByteArray& printer, con
     c.mustHear = true; // its number, to cancel it
     const Reply r = ask(c.http(), std::move(request), ("/printers/" + printer).constData());
     c.mustHear = false;
-    ipp_attribute_t* job = r.yes() ? r.find("job-id", IPP_TAG_INTEGER) : nullptr;
-    if (job && ippGetInteger(job, 0) > 0) {
-        o.created = Came::Yes;
-        return ippGetInteger(job, 0);
-    }
-    o.created = r.came == Came::Yes ? Came::No : r.came;
+    o.created = r.came;
     o.reason = r.reason;
-    return 0;
+    // A yes without the job's number leaves a job it cannot be asked about.
+    ipp_attribute_t* job = r.yes() ? r.find("job-id", IPP_TAG_INTEGER) : nullptr;
+    o.job = job ? std::max(0, ippGetInteger(job, 0)) : 0;
+    return o.job;
 }
 
 // Sends the document of a job that the print system has created, `size`
-// bytes of `document`, with its length (a chunked body the print system
-// ends early where a slow link stalls inside it), in pieces, each reported,
-// and reads the print system's answer to it.
+// bytes of `document`, exactly those, with their length (a chunked body
+// the print system ends early where a slow link stalls inside it), in
+// pieces, each reported, and reads the print system's answer to it, also
+// one that comes before the whole document went. Its last piece goes only
+// while the window still waits (a step that cannot be taken back).
 Came sendDocument(Connection& c, Progress& progress, const Server& where, const QByteArray& printer, int job,
                   const QByteArray& title, QFile& document, qint64 size, PrintOutcome& o)
 {
-    c.total = std::max<qint64>(1, size);
+    c.total = size;
     c.report();
-    // An HTTP status of the print system's refuses; a connection that
-    // failed, or an answer that came early, leaves it to the job's state.
-    const auto failed = [&] {
-        const Reply r = withoutAnswer(c.http());
-        o.reason = r.reason;
+    const QByteArray resource = "/printers/" + printer;
+    // The print system's answer: read where it came (an HTTP 200 before the
+    // whole document went carries it too); else what the connection holds.
+    const auto answer = [&](http_status_t status) {
+        const Reply r = status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK
+                            ? replyOf(c.http(), cupsGetResponse(c.http(), resource.constData()))
+                            : withoutAnswer(c.http());
+        if (r.came != Came::Yes)
+            o.reason = r.reason;
         return r.came;
     };
     Ipp request = printerRequest(IPP_OP_SEND_DOCUMENT, where, printer, job);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
     ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
-    const QByteArray resource = "/printers/" + printer;
-    if (cupsSendRequest(c.http(), request.get(), resource.constData(), ippLength(request.get()) + static_cast<size_t>(size))
-        != HTTP_STATUS_CONTINUE)
-        return failed();
+    if (const http_status_t started = cupsSendRequest(c.http(), request.get(), resource.constData(),
+                                                      ippLength(request.get()) + static_cast<size_t>(size));
+        started != HTTP_STATUS_CONTINUE)
+        return answer(started);
     for (qint64 sent = 0; sent < size;) {
-        const QByteArray piece = document.read(std::min(kPieceBytes, size - sent));
+        const qint64 want = std::min(kPieceBytes, size - sent);
+        const QByteArray piece = document.read(want);
         if (progress.abandoned())
             return Came::NotAsked;
-        if (piece.isEmpty()) {
-            o.reason = document.errorString();
-            return Came::No;
+        if (piece.size() != want) {
+            // Nothing more of it goes: the print system never has it whole.
+            o.unread = piece.isEmpty() && document.error() != QFileDevice::NoError ? document.errorString()
+                                                                                   : QStringLiteral("its file was cut short.");
+            return Came::NotAsked;
         }
-        if (cupsWriteRequestData(c.http(), piece.constData(), static_cast<size_t>(piece.size())) != HTTP_STATUS_CONTINUE)
-            return failed();
+        if (sent + want == size && !progress.commit())
+            return Came::NotAsked;
+        if (const http_status_t status = cupsWriteRequestData(c.http(), piece.constData(), static_cast<size_t>(piece.size()));
+            status != HTTP_STATUS_CONTINUE)
+            return answer(status);
         sent += piece.size();
         c.written = sent;
         c.report();
     }
-    const Reply r = replyOf(c.http(), cupsGetResponse(c.http(), resource.constData()));
-    if (r.came == Came::No)
-        o.reason = r.reason;
-    return r.came == Came::Unanswered && progress.abandoned() ? Came::NotAsked : r.came;
+    const Came came = answer(HTTP_STATUS_CONTINUE);
+    return came == Came::Unanswered && progress.abandoned() ? Came::NotAsked : came;
 }
 
 // Cancels a job over a connection of its own. A refusal is read by what
@@ -595,6 +677,7 @@ void cancelJob(const Server& where, Progress& progress, const QByteArray& printe
         if (const std::optional<JobState> now = askJobState(c.http(), where, printer, job)) {
             switch (now->state) {
             case IPP_JSTATE_CANCELED: o.after = JobAfter::Cancelled; break;
+            case IPP_JSTATE_ABORTED: o.after = JobAfter::Aborted; break;
             case IPP_JSTATE_PROCESSING:
             case IPP_JSTATE_STOPPED:
             case IPP_JSTATE_COMPLETED: o.after = JobAfter::Printed; break;
@@ -616,15 +699,23 @@ bool holdsDocument(const Server& where, Progress& progress, const QByteArray& pr
     return holds;
 }
 
-// The work of a print: the job is created only while the window still
-// waits, its document sent, and the job cancelled once the window has given
-// up on it or where the print system did not take its document. A document
-// whose exchange ended without an answer counts as taken only where the
-// print system says the job holds it. The file is removed in any case.
+// The work of a print: the document is read from `file` (removed at once,
+// the program holding it open), the job created only while the window
+// still waits, its document sent, and the job cancelled once the window has
+// given up on it or where the print system did not take its document. A
+// document whose exchange ended without an answer counts as taken only
+// where the print system says the job holds it.
 void createAndSendJob(const Server& where, Progress& progress, const QByteArray& printer, const QByteArray& title, const QString& file,
                       const QList<QPair<QByteArray, QByteArray>>& options, PrintOutcome& o)
 {
-    const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
+    QFile pdf(file);
+    const bool opened = pdf.open(QIODevice::ReadOnly);
+    QFile::remove(file);
+    const qint64 size = opened ? pdf.size() : 0;
+    if (size <= 0) {
+        o.unread = opened ? QStringLiteral("its file is empty.") : pdf.errorString();
+        return;
+    }
     Connection c(where, progress);
     if (!c.http()) {
         o.reached = false;
@@ -636,16 +727,7 @@ void createAndSendJob(const Server& where, Progress& progress, const QByteArray&
     if (job <= 0)
         return;
     progress.undoable();
-    Came document = Came::NotAsked;
-    if (!progress.abandoned()) {
-        QFile pdf(file);
-        if (pdf.open(QIODevice::ReadOnly)) {
-            document = sendDocument(c, progress, where, printer, job, title, pdf, pdf.size(), o);
-        } else {
-            o.reason = pdf.errorString();
-            document = Came::No;
-        }
-    }
+    Came document = progress.abandoned() ? Came::NotAsked : sendDocument(c, progress, where, printer, job, title, pdf, size, o);
     if (document == Came::Unanswered && holdsDocument(where, progress, printer, job))
         document = Came::Yes;
     // Set before it settles: the window reads it as soon as it has.
@@ -666,55 +748,71 @@ std::optional<QString> toldOfPrint(const QString& printer, const PrintOutcome& o
         case Came::NotAsked:
         case Came::Yes: break;
         case Came::No:
-            return printer.isEmpty() ? QStringLiteral("No default printer is set up.") : nothingPrinted(didNotTake(printer, o.reason));
+            if (!printer.isEmpty())
+                return nothingPrinted(didNotTake(printer, o.reason));
+            return o.noDefault ? QStringLiteral("No default printer is set up.")
+                               : nothingPrinted(QStringLiteral("The default printer did not take the print: %1").arg(o.reason));
         case Came::Unanswered: return nothingPrinted(notAnswered());
         case Came::Password:
             return nothingPrinted(asksPassword(printer.isEmpty() ? QStringLiteral("to name its default printer") : toPrintOn(printer)));
         }
-        if (o.created == Came::NotAsked && o.printer == Came::Yes)
-            return std::nullopt; // the printer, as asked
-        if (o.created == Came::No)
-            return nothingPrinted(didNotTake(printer, o.reason));
-        if (o.created == Came::Password)
-            return nothingPrinted(asksPassword(toPrintOn(printer)));
-        if (o.created == Came::Unanswered)
-            return notAnswered()
-                   + QStringLiteral("\nNothing was printed, but the queue of the printer %1 may hold an empty job.").arg(printer);
-        if (o.created != Came::Yes)
-            return nothingPrinted(notAnswered());
+        if (o.created == Came::NotAsked) {
+            if (o.unread)
+                return nothingPrinted(couldNotPrepare(*o.unread));
+            if (o.printer == Came::Yes)
+                return std::nullopt; // the printer, as asked
+        }
+        switch (o.created) {
+        case Came::NotAsked: return nothingPrinted(notAnswered());
+        case Came::No: return nothingPrinted(didNotTake(printer, o.reason));
+        case Came::Unanswered: return notAnswered() + u'\n' + emptyJob(printer);
+        case Came::Password: return nothingPrinted(asksPassword(toPrintOn(printer)));
+        case Came::Yes:
+            if (o.job <= 0)
+                return QStringLiteral("The print system did not give the print a job number.\n") + emptyJob(printer);
+            break;
+        }
         if (o.document == Came::Yes)
             return std::nullopt;
         // The job did not take its document: told by what became of it.
-        const QString what = o.document == Came::No         ? didNotTake(printer, o.reason)
-                             : o.document == Came::Password ? asksPassword(toPrintOn(printer))
-                                                            : notAnswered();
-        if (o.cancel == Came::Yes || (o.cancel == Came::No && o.after == JobAfter::Cancelled))
+        QString what = notAnswered();
+        if (o.unread)
+            what = couldNotPrepare(*o.unread);
+        else if (o.document == Came::No)
+            what = didNotTake(printer, o.reason);
+        else if (o.document == Came::Password)
+            what = asksPassword(toPrintOn(printer));
+        if (cancelConfirmed(o))
             return nothingPrinted(what);
-        if (o.cancel == Came::No && o.after == JobAfter::Printed)
+        if (printedAfterAll(o))
             return std::nullopt; // it printed after all
-        return cancelNotConfirmed(what, cancelNotDone(o, printer), printer);
+        return cancelNotConfirmed(what, cancelNotDone(o, printer), o.whole, printer);
     }
     const QString why = o.silent ? notAnswered() : cancelled();
     switch (o.wait) {
     case Wait::Done:
     case Wait::GaveUpBeforeJob: return nothingPrinted(why);
-    // A job whose number did not come in 10 s of silence is the print
-    // system's to print; the work cancels it if its number comes late.
-    case Wait::GaveUpBeforeNumber: return mayStillPrint(why, printer);
-    case Wait::GaveUpCancelEnded:
-        if (o.created != Came::Yes || o.cancel == Came::Yes || (o.cancel == Came::No && o.after == JobAfter::Cancelled))
-            return nothingPrinted(why);
-        if (o.cancel == Came::No && o.after == JobAfter::Printed)
-            return o.silent ? QStringLiteral("The print system did not answer in time, but the print had already gone to "
-                                             "the printer %1.")
-                                  .arg(printer)
-                            : QStringLiteral("The print had already gone to the printer %1: it could not be cancelled.")
-                                  .arg(printer);
-        break;
-    case Wait::GaveUpCancelLeft: break;
+    // Without the job's number nothing of its document went: the work
+    // cancels it if its number comes late.
+    case Wait::GaveUpBeforeNumber: return why + u'\n' + emptyJobUntilCancelled(printer);
+    case Wait::GaveUpCancelLeft:
+        if (!o.whole)
+            return why + u'\n' + emptyJobUntilCancelled(printer);
+        return cancelNotConfirmed(o.silent ? why : QString(), {}, true, printer);
+    case Wait::GaveUpCancelEnded: break;
     }
-    return cancelNotConfirmed(o.silent ? why : QString(), o.wait == Wait::GaveUpCancelEnded ? cancelNotDone(o, printer) : QString(),
-                              printer);
+    // The work ended after the window gave up: what became of the job.
+    if (o.created != Came::Yes || o.job <= 0) {
+        // Its creation without an answer, or a number, may have left one.
+        return o.created == Came::Unanswered || o.created == Came::Yes ? why + u'\n' + emptyJob(printer) : nothingPrinted(why);
+    }
+    if (cancelConfirmed(o))
+        return nothingPrinted(why);
+    if (printedAfterAll(o))
+        return o.silent ? QStringLiteral("The print system did not answer in time, but the print had already gone to the printer %1.")
+                              .arg(printer)
+                        : QStringLiteral("The print had already gone to the printer %1: it could not be cancelled.").arg(printer);
+    return cancelNotConfirmed(o.silent ? why : QString(), cancelNotDone(o, printer), o.whole, printer);
 }
 
 qint64 documentBytesTaken(http_t* http, qint64 written)
@@ -810,8 +908,14 @@ Printer Action::askForPrinter(const QString& waitingFor, const QString& name)
         readDestination(c.http(), where, printer, instance, *answer);
     });
     PrintOutcome outcome;
+    // The printer as named, or as the print system named the default one.
+    QString named = name;
     switch (wait.wait(waitingFor)) {
-    case OutsideWait::End::Done: outcome = answer->outcome; break;
+    case OutsideWait::End::Done:
+        outcome = answer->outcome;
+        if (!answer->printer.name.isEmpty())
+            named = answer->printer.name;
+        break;
     case OutsideWait::End::Cancelled: outcome.wait = Wait::GaveUpBeforeJob; break;
     case OutsideWait::End::Silent:
         outcome.wait = Wait::GaveUpBeforeJob;
@@ -821,16 +925,16 @@ Printer Action::askForPrinter(const QString& waitingFor, const QString& name)
     if (!outcome.reached)
         cannotReach();
     if (outcome.wait != Wait::Done)
-        tell(name, outcome, outcome.silent ? Unasked::DidNotAnswer : Unasked::Cancelled);
+        tell(named, outcome, outcome.silent ? Unasked::DidNotAnswer : Unasked::Cancelled);
     // A question whose connection ended without an answer is told as one
     // that met silence.
     if (outcome.printer == Came::Unanswered)
-        tell(name, outcome, Unasked::DidNotAnswer);
+        tell(named, outcome, Unasked::DidNotAnswer);
     // Qt's questions would meet the same.
     if (outcome.printer == Came::Password)
-        tell(name, outcome, Unasked::Password);
+        tell(named, outcome, Unasked::Password);
     answered();
-    tell(name, outcome, std::nullopt);
+    tell(named, outcome, std::nullopt);
     return answer->printer;
 }
 
@@ -880,7 +984,7 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
     Wait how = Wait::Done;
     if (end == OutsideWait::End::Done) {
         how = Wait::Done;
-    } else if (!wait.committed()) {
+    } else if (wait.committed() == 0) {
         how = Wait::GaveUpBeforeJob;
     } else if (end == OutsideWait::End::Silent && !wait.undoable()) {
         how = Wait::GaveUpBeforeNumber;
@@ -896,6 +1000,8 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
         outcome = *shared;
     outcome.wait = how;
     outcome.silent = end == OutsideWait::End::Silent;
+    // The job asked for, then the last of its document.
+    outcome.whole = wait.committed() >= 2;
     if (how == Wait::Done) {
         if (!outcome.reached)
             cannotReach();

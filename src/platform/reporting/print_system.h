@@ -55,6 +55,7 @@ struct PrintOutcome {
     enum class JobAfter {
         Unknown,
         Cancelled, // it was cancelled after all
+        Aborted,   // it stopped the job itself
         Printed,   // it had printed, or was printing past cancel
     };
 
@@ -63,8 +64,15 @@ struct PrintOutcome {
     // names none): its name, its paper, whether it takes jobs.
     Came printer = Came::NotAsked;
     bool noDefault = false; // it answered that no default printer is set up
+    // The program could not read its own document (why): where the job was
+    // not created yet, it never was.
+    std::optional<QString> unread;
     Came created = Came::NotAsked;
+    int job = 0; // the job's number, where the print system gave one
     Came document = Came::NotAsked;
+    // The last of the document went to the print system: before that, the
+    // job cannot print, whatever became of it.
+    bool whole = false;
     Came cancel = Came::NotAsked;
     JobAfter after = JobAfter::Unknown;
     QString reason;       // why the printer, the job or its document was refused
@@ -117,15 +125,17 @@ public:
     Printer printerTakingJobs(const QString& name);
 
     // Hands a PDF file to the printer as a job named `title`, with `options`
-    // (name and value), and removes the file. Throws FileError when the
-    // print system cannot be reached, does not answer or refuses the job,
-    // or when the user cancels the wait. A job whose number the print system
-    // gave is cancelled first, and the user told that nothing was printed
-    // once the print system confirmed it; else the message says that the
-    // print system may still print it, or, where it refused the cancel of a
-    // job that has printed, that the print went. A job counts as printed
-    // only on the print system's answer to its document, or, where the
-    // exchange ended without one, where it says the job holds its document.
+    // (name and value), and removes the file. Throws FileError when the file
+    // cannot be read, when the print system cannot be reached, does not
+    // answer or refuses the job, or when the user cancels the wait. A job
+    // whose number the print system gave is cancelled first, and the user
+    // told that nothing was printed once the print system confirmed it;
+    // else the message says that the print system may still print it (where
+    // the last of its document went; before that, that the queue may hold
+    // an empty job), or, where it refused the cancel of a job that has
+    // printed, that the print went. A job counts as printed only on the
+    // print system's answer to its document, or, where the exchange ended
+    // without one, where it says the job holds its document.
     void submit(const QString& printer, const QString& pdfFile, const QString& title,
                 const QList<QPair<QByteArray, QByteArray>>& options);
 

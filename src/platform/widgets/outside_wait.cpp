@@ -38,7 +38,7 @@ struct OutsideWait::State {
     std::condition_variable changed;
     // Under `mutex`.
     Outcome outcome = Outcome::Open;
-    bool committed = false;
+    int committed = 0;
     bool undoable = false;
     bool ended = false;
     // Set once the program, ending, has no more time for the work; read by
@@ -117,7 +117,7 @@ bool OutsideWait::Progress::commit()
     std::lock_guard lock(state_.mutex);
     if (state_.outcome == State::Outcome::Abandoned)
         return false;
-    state_.committed = true;
+    ++state_.committed;
     return true;
 }
 
@@ -244,7 +244,7 @@ OutsideWait::~OutsideWait()
         state_->outcome = State::Outcome::Abandoned;
 }
 
-bool OutsideWait::committed() const
+int OutsideWait::committed() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->committed;

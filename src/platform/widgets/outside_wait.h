@@ -67,8 +67,9 @@ public:
         qint64 silentMs() const;
         // Whether the window has given up on the work.
         bool abandoned() const;
-        // Before a step that cannot be taken back (a job handed over): true,
-        // and the window learns that it was taken, unless it has given up.
+        // Before a step that cannot be taken back (a job handed over, the
+        // last of its document): true, and the window learns that it was
+        // taken, unless it has given up.
         bool commit();
         // What was committed can be undone from now on (the job's number
         // came): a window that gives up can wait for the undo.
@@ -104,8 +105,8 @@ public:
     // notice shown at once. A wait whose event loop is ended from outside
     // (the program quits) ends as Cancelled.
     End wait(const QString& waitingFor);
-    // Whether the work committed before the window gave up.
-    bool committed() const;
+    // How many steps the work committed before the window gave up.
+    int committed() const;
     // Whether what the work committed can be undone, as the work has said
     // so far (Progress::undoable).
     bool undoable() const;
