@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QMap>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
@@ -1250,6 +1251,98 @@ TEST_F(Printing, EveryAnswerThePrintSystemGivesIsToldInItsOwnWords)
     privateCups().removePrinter(QStringLiteral("vesk-gone"));
     const auto back = qScopeGuard([] { privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")}); });
     EXPECT_EQ(told(), QStringLiteral("No default printer is set up."));
+}
+
+// An IPP message as it went: the names of its attributes in order, their
+// first values as text, and its length.
+struct IppSeen {
+    QStringList names;
+    QMap<QString, QString> values;
+    qsizetype length = -1; // -1: it did not read whole
+};
+
+IppSeen readIpp(const QByteArray& bytes)
+{
+    struct Source {
+        QByteArray data;
+        qsizetype at = 0;
+    } source{bytes};
+    const auto read = [](void* from, ipp_uchar_t* buffer, size_t wanted) -> ssize_t {
+        auto& s = *static_cast<Source*>(from);
+        const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(wanted), s.data.size() - s.at);
+        std::memcpy(buffer, s.data.constData() + s.at, static_cast<size_t>(n));
+        s.at += n;
+        return n;
+    };
+    IppSeen seen;
+    ipp_t* message = ippNew();
+    ipp_state_t state;
+    while ((state = ippReadIO(&source, read, 1, nullptr, message)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+    }
+    if (state == IPP_STATE_DATA)
+        seen.length = source.at;
+    for (ipp_attribute_t* a = ippFirstAttribute(message); a; a = ippNextAttribute(message)) {
+        const QString name = QString::fromUtf8(ippGetName(a));
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        seen.names << name;
+        seen.values.insert(name, QString::fromUtf8(value));
+    }
+    ippDelete(message);
+    return seen;
+}
+
+// A job's document goes to the print system as PDF, named so, with its
+// length (never in chunks), and a printer that takes PDF as it comes
+// receives it byte for byte. Each request about the job names its printer,
+// then the job, then the user, as RFC 8011 orders them and libcups's own
+// requests do (the answer to the document lost, the program asks what
+// became of the job).
+TEST_F(Printing, AJobsDocumentGoesAsPdfWithItsLengthAndReachesThePrinterByteForByte)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-as-sent"), QStringLiteral("A4"), false, test::PrivateCups::Takes::PdfAsSent);
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-as-sent")); });
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("bulky.pdf"));
+    QByteArray sent;
+    {
+        QBuffer pdf(&sent);
+        pdf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(reporting::writePdfPages(test::bulkyDocument(10), reporting::pagesToPrint(10, {}), pdf));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(sent) == sent.size());
+    }
+    test::SlowPrintServer slow;
+    slow.dropAnswersTo(0x0006); // Send-Document
+    reporting::print_system::Action action;
+    action.printerTakingJobs(QStringLiteral("vesk-as-sent"));
+    action.submit(QStringLiteral("vesk-as-sent"), file, QStringLiteral("Bulky"), {{"media", "A4"}});
+    EXPECT_FALSE(QFile::exists(file)) << "the program's file is left";
+    const test::PrivateCups::Job job = oneJob();
+    QFile received(job.document);
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    const QByteArray got = received.readAll();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "not byte for byte";
+
+    const QList<test::SlowPrintServer::Request> documents = slow.requestsOf(0x0006);
+    ASSERT_EQ(documents.size(), 1);
+    const IppSeen document = readIpp(documents[0].ipp);
+    ASSERT_GT(document.length, 0);
+    const QString head = QString::fromLatin1(documents[0].head).toLower();
+    EXPECT_FALSE(head.contains(QStringLiteral("transfer-encoding"))) << head.toStdString();
+    EXPECT_TRUE(head.contains(QStringLiteral("content-length: %1\r\n").arg(document.length + sent.size()))) << head.toStdString();
+    EXPECT_EQ(document.names, (QStringList{QStringLiteral("attributes-charset"), QStringLiteral("attributes-natural-language"),
+                                           QStringLiteral("printer-uri"), QStringLiteral("job-id"),
+                                           QStringLiteral("requesting-user-name"), QStringLiteral("document-name"),
+                                           QStringLiteral("document-format"), QStringLiteral("last-document")}));
+    EXPECT_EQ(document.values.value(QStringLiteral("document-format")), QStringLiteral("application/pdf"));
+    EXPECT_EQ(document.values.value(QStringLiteral("job-id")), QString::number(job.id));
+
+    const QList<test::SlowPrintServer::Request> questions = slow.requestsOf(0x0009); // Get-Job-Attributes
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(readIpp(questions[0].ipp).names.mid(2, 3),
+              (QStringList{QStringLiteral("printer-uri"), QStringLiteral("job-id"), QStringLiteral("requesting-user-name")}));
 }
 
 // The user cancels a print before the job's number came: nothing of its

@@ -122,8 +122,30 @@ struct SlowPrintServer::Link {
             ::close(server);
     }
 
+    // The request under way as it came, until it is published.
+    SlowPrintServer* owner = nullptr;
+    QByteArray requestHead;
+    QByteArray requestStart;
+    bool published = true;
+    static constexpr qsizetype kRequestKept = 8192;
+
+    // Hands the request under way to the owner's list, once.
+    void publish()
+    {
+        if (published || ipp.size() < 4)
+            return;
+        published = true;
+        std::lock_guard lock(owner->requestsMutex_);
+        owner->requests_[operation].append({requestHead, requestStart});
+    }
+
     void body(char* data, qint64 size)
     {
+        if (!published) {
+            requestStart.append(data, std::min(size, kRequestKept - requestStart.size()));
+            if (requestStart.size() >= kRequestKept)
+                publish();
+        }
         for (qint64 i = 0; i < size && ipp.size() < 4; ++i) {
             ipp += data[i];
             if (ipp.size() == 4) {
@@ -166,6 +188,8 @@ struct SlowPrintServer::Link {
                     answerNow = true;
                     return i;
                 }
+                if (left == 0 && part == Part::Body)
+                    publish();
                 if (left == 0)
                     part = part == Part::Body ? Part::Head : Part::ChunkEnd;
                 continue;
@@ -174,6 +198,9 @@ struct SlowPrintServer::Link {
             ++requestBytes;
             if (part == Part::Head && line.endsWith("\r\n\r\n")) {
                 const QByteArray head = line.toLower();
+                requestHead = line;
+                requestStart.clear();
+                published = false;
                 line.clear();
                 ipp.clear();
                 if (head.contains("transfer-encoding: chunked")) {
@@ -307,6 +334,13 @@ void SlowPrintServer::sayJobsAre(int state)
 void SlowPrintServer::endConnections()
 {
     endConnections_ = true;
+}
+
+QList<SlowPrintServer::Request> SlowPrintServer::requestsOf(int operation) const
+{
+    std::lock_guard lock(requestsMutex_);
+    const auto it = requests_.find(operation);
+    return it == requests_.end() ? QList<Request>() : it->second;
 }
 
 QByteArray SlowPrintServer::ippAnswer(int status, const QByteArray& message)
@@ -443,6 +477,7 @@ void SlowPrintServer::run()
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client >= 0) {
                 Link& l = links.emplace_back();
+                l.owner = this;
                 l.client = client;
                 l.server = ::socket(AF_UNIX, SOCK_STREAM, 0);
                 const sockaddr_un a = address(behind_);

@@ -80,7 +80,14 @@ public:
     static QByteArray ippAnswer(int status, const QByteArray& message = {});
     // Ends every connection now, without an answer.
     void endConnections();
-
+    // A request of the program's as it came: its HTTP head, and the IPP
+    // message at the start of its body (the document that follows left out).
+    struct Request {
+        QByteArray head;
+        QByteArray ipp;
+    };
+    // The requests of one IPP operation it has taken so far, in order.
+    QList<Request> requestsOf(int operation) const;
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
     // When a byte last went either way between it and the program
@@ -110,7 +117,8 @@ private:
     std::atomic<int> pauseMs_{0};
     std::atomic<int> jobsAre_{0};
     std::atomic<bool> endConnections_{false};
-
+    mutable std::mutex requestsMutex_;
+    std::map<int, QList<Request>> requests_;
     std::atomic<int> refused_{0};
     std::atomic<int> awayMs_{0};
     std::atomic<int> awayAfter_{0};
