@@ -1036,7 +1036,7 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
 }
 
 // A print server that stops taking the job's document, cuts the connection
-// 6 s later and is away for 20 s (it restarts): the silence goes on across
+// 6 s later and is away for 25 s (it restarts): the silence goes on across
 // the program's tries to reach it again, counted from the last byte that
 // went, so that the program gives up 10 s after it, not 10 s after the cut,
 // and cancels the job (a notice says so). That wait gives up after its own
@@ -1049,7 +1049,7 @@ TEST_F(Printing, SilenceIsCountedFromTheLastByteWhileThePrintServerIsAway)
     const reporting::Document bulky = test::bulkyDocument(40);
     test::SlowPrintServer slow;
     slow.cutRequestsAfter(3000, 6000);
-    slow.awayAfterCut(20000);
+    slow.awayAfterCut(25000);
     const int lastJob = lastJobNumber();
     qint64 cancellingAt = -1;
     qint64 lastByteAt = -1; // then

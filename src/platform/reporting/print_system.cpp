@@ -116,9 +116,10 @@ public:
         // libcups only reads the flag.
         http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                              OutsideWait::kSilenceMs, const_cast<int*>(progress.timeUpFlag()));
+        // A connection taken is no byte from the print system: one that is
+        // going away as it restarts still takes connections for a moment.
         if (http_) {
             httpSetTimeout(http_, kReportEveryMs / 1000.0, onQuietPeriod, this);
-            progress_.activity();
             trace_ = trace();
             lastQuiet_ = OutsideWait::nowMs();
         }
@@ -329,7 +330,6 @@ struct Reply {
     Ipp response;
 
     bool yes() const { return came == Came::Yes; }
-    bool answered() const { return came == Came::Yes || came == Came::No; }
     ipp_attribute_t* find(const char* name, ipp_tag_t tag) const
     {
         return response ? ippFindAttribute(response.get(), name, tag) : nullptr;
