@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace vesk::test {
 
@@ -34,6 +35,25 @@ int hold()
     return 0;
 }
 
+// Prints a page of the bulky document on the default printer, in the
+// program's event loop, as a click's print runs: what the user was told
+// goes into `told`; `then` runs once the print has ended.
+void printInTheEventLoop(reporting::QtReportOutput& output, QString& told, std::function<void()> then = {})
+{
+    QTimer::singleShot(0, [&output, &told, then = std::move(then)] {
+        try {
+            output.printerPaperForPrint();
+            output.print(bulkyDocument(1));
+        } catch (const VeskError& e) {
+            told = e.text();
+        }
+        if (then)
+            then();
+    });
+}
+
+// `cancelHeldMs` < 0: the print server is away from the moment it cut the
+// document's connection.
 int exitWhileCancelling(int cancelHeldMs, int argc, char** argv)
 {
     QString told;
@@ -41,13 +61,17 @@ int exitWhileCancelling(int cancelHeldMs, int argc, char** argv)
     // The print server outlives the program's application, as a real one
     // does.
     SlowPrintServer slow;
-    slow.stallRequestsAfter(3000);
-    slow.holdAnswersTo(0x0008, cancelHeldMs); // Cancel-Job
+    if (cancelHeldMs >= 0) {
+        slow.stallRequestsAfter(3000);
+        slow.holdAnswersTo(0x0008, cancelHeldMs); // Cancel-Job
+    } else {
+        slow.cutRequestsAfter(3000, 300);
+        slow.awayAfterCut(3600 * 1000);
+    }
     {
         QApplication app(argc, argv);
         RecordingMessages messages;
         reporting::QtReportOutput output(messages);
-        const reporting::Document doc = bulkyDocument(1);
         bool escaped = false;
         QTimer watch;
         watch.setInterval(20);
@@ -66,15 +90,7 @@ int exitWhileCancelling(int cancelHeldMs, int argc, char** argv)
             }
         });
         watch.start();
-        // The print runs in the program's event loop, as a click's does.
-        QTimer::singleShot(0, [&] {
-            try {
-                output.printerPaperForPrint();
-                output.print(doc);
-            } catch (const VeskError& e) {
-                told = e.text();
-            }
-        });
+        printInTheEventLoop(output, told);
         QApplication::exec();
     } // the application ends
     const qint64 ended = widgets::OutsideWait::nowMs();
@@ -87,14 +103,35 @@ int exitWhileCancelling(int cancelHeldMs, int argc, char** argv)
     return 0;
 }
 
+// Prints on a print server that asks for a password at every request.
+int printAskedForPassword(int argc, char** argv)
+{
+    SlowPrintServer slow;
+    slow.answerRequestsWith(0, SlowPrintServer::httpAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n"));
+    QString told = QStringLiteral("nothing");
+    {
+        QApplication app(argc, argv);
+        RecordingMessages messages;
+        reporting::QtReportOutput output(messages);
+        printInTheEventLoop(output, told, [] { QCoreApplication::quit(); });
+        QApplication::exec();
+    }
+    say(QStringLiteral("told: ") + told.replace(u'\n', u'|'));
+    return 0;
+}
+
 } // namespace
 
 int runChild(const QString& name, int argc, char** argv)
 {
     if (name == u"hold")
         return hold();
+    if (name == u"print-asked-for-password")
+        return printAskedForPassword(argc, argv);
     if (name.startsWith(u"exit-while-cancelling="))
         return exitWhileCancelling(name.section(u'=', 1).toInt(), argc, argv);
+    if (name == u"exit-while-cancelling-away")
+        return exitWhileCancelling(-1, argc, argv);
     std::fprintf(stderr, "no such child: %s\n", qPrintable(name));
     return 2;
 }

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QMap>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
@@ -50,6 +51,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -739,8 +742,9 @@ TEST_F(Printing, AnAnswerThatTricklesInForLongerThanTheSilenceIsWaitedFor)
 }
 
 // A print server that answers the creation of the job only after the user
-// was told that it did not answer: the message says that the print system
-// may still print it and names the queue. The program waits on for the
+// was told that it did not answer: nothing of the document went, so the
+// message says that nothing was printed, and that the queue may hold an
+// empty job until the program can cancel it. The program waits on for the
 // job's number after the message, through several of its reports of silence
 // (one a second), and once the number comes, cancels the job.
 TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
@@ -751,8 +755,9 @@ TEST_F(Printing, AJobWhoseNumberComesAfterTheUserWasToldIsCancelled)
     reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
     dialog.cmdPrint_Click(1);
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nIt may still print the job: see "
-                                                         "the queue of the printer vesk-a4."));
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the queue "
+                                                         "of the printer vesk-a4 may hold an empty job until the program can "
+                                                         "cancel it."));
     QTest::qWait(3000); // the number comes well after the window gave up
     slow.holdAnswersTo(0x0005, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 20000))
@@ -906,11 +911,12 @@ TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
 // A printer that is there and accepts jobs, but cannot print what the
 // program sends (it takes raster pictures only): the spooler refuses the
 // job as it is handed over, and the print dialog's Print says so. Nothing
-// was printed once the print system confirmed the job's cancel; where the
-// answer to the cancel does not come, it may still print.
+// was printed once the print system confirmed the job's cancel, or refused
+// it for a job it had stopped itself; where the answer to the cancel does
+// not come, it may still print.
 TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 {
-    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, false);
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, test::PrivateCups::Takes::RasterOnly);
     const auto back = qScopeGuard([] {
         privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
         privateCups().removePrinter(QStringLiteral("vesk-raster"));
@@ -919,19 +925,24 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
                                            "\"application/pdf\".\n");
     struct Case {
         const char* what;
-        bool cancelAnswered;
+        std::function<void(test::SlowPrintServer&)> server;
         QString told;
     };
     const Case cases[] = {
-        {"the cancel confirmed", true, refusal + QStringLiteral("Nothing was printed.")},
-        {"the cancel's answer lost", false,
+        {"the cancel confirmed", [](test::SlowPrintServer&) {}, refusal + QStringLiteral("Nothing was printed.")},
+        {"the cancel's answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0008); }, // Cancel-Job
          refusal + QStringLiteral("It may still print the job: see the queue of the printer vesk-raster.")},
+        {"the cancel refused, the job aborted",
+         [](test::SlowPrintServer& s) {
+             s.refuseOperation(0x0008);
+             s.sayJobsAre(IPP_JSTATE_ABORTED);
+         },
+         refusal + QStringLiteral("Nothing was printed.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::SlowPrintServer slow;
-        if (!c.cancelAnswered)
-            slow.dropAnswersTo(0x0008); // Cancel-Job
+        c.server(slow);
         t.messages().shown.clear();
         const int lastJob = lastJobNumber();
         reports::PrintDialog dialog(t.ctx(), reports::printPackingAdviceDialog());
@@ -939,6 +950,7 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
         EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
         EXPECT_EQ(t.messages().shown[0].text, c.told);
+        privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-raster")});
         EXPECT_TRUE(nothingPrintedAfter(lastJob));
     }
 }
@@ -969,7 +981,7 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
         {"cut, the job said to print without its document",
          [](test::SlowPrintServer& s) {
              s.cutRequestsAfter(3000, 3000);
-             s.sayJobsPrinting();
+             s.sayJobsAre(IPP_JSTATE_PROCESSING);
          },
          false},
         {"cut, and the answer about the job lost",
@@ -1021,6 +1033,50 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
         }
         t.messages().whenShown = {};
     }
+}
+
+// A print server that stops taking the job's document, cuts the connection
+// 6 s later and is away for 25 s (it restarts): the silence goes on across
+// the program's tries to reach it again, counted from the last byte that
+// went, so that the program gives up 10 s after it, not 10 s after the cut,
+// and cancels the job (a notice says so). That wait gives up after its own
+// 10 s, and the user is told that nothing was printed (the last of the
+// document never went) but that the queue may hold an empty job; the
+// program goes on trying, and cancels the job once the print server is
+// back.
+TEST_F(Printing, SilenceIsCountedFromTheLastByteWhileThePrintServerIsAway)
+{
+    const reporting::Document bulky = test::bulkyDocument(40);
+    test::SlowPrintServer slow;
+    slow.cutRequestsAfter(3000, 6000);
+    slow.awayAfterCut(25000);
+    const int lastJob = lastJobNumber();
+    qint64 cancellingAt = -1;
+    qint64 lastByteAt = -1; // then
+    NoticeWatch watch({}, [&](const QString& text) {
+        if (cancellingAt < 0 && text.startsWith(QStringLiteral("Cancelling the print on the printer vesk-a4"))) {
+            cancellingAt = widgets::OutsideWait::nowMs();
+            lastByteAt = slow.lastByteAtMs();
+        }
+    });
+    reporting::QtReportOutput output(t.messages());
+    output.printerPaperForPrint();
+    try {
+        output.print(bulky);
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print system did not answer.\nNothing was printed, but the queue of the printer "
+                                           "vesk-a4 may hold an empty job until the program can cancel it."));
+    }
+    const qint64 toldAt = widgets::OutsideWait::nowMs();
+    ASSERT_GT(cancellingAt, 0) << watch.texts.join(u'|').toStdString();
+    // The last byte went as the document stalled.
+    EXPECT_GE(cancellingAt - lastByteAt, widgets::OutsideWait::kSilenceMs - 500);
+    EXPECT_LT(cancellingAt - lastByteAt, widgets::OutsideWait::kSilenceMs + 3500) << "silence counted from the cut";
+    EXPECT_GE(toldAt - cancellingAt, widgets::OutsideWait::kSilenceMs - 500) << "the cancel's own wait";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 40000))
+        << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
 // A link that stalls 2.5 s inside the job's document (a slow link, a
@@ -1080,13 +1136,37 @@ TEST_F(Printing, AJobWhoseCreationGotNoAnswerIsToldAsNotAnswered)
 // The connection that asks for the default printer, or for its paper, ends
 // without an answer: Print says that the print system did not answer (not
 // that no printer is set up), and the preview says so, and on which paper
-// it shows, before it opens.
+// it shows, before it opens. So too where the default printer is the
+// workstation's own (lpoptions), whose questions all go unanswered.
 TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
 {
-    for (const int operation : {0x4001, 0x000B}) { // CUPS-Get-Default, Get-Printer-Attributes
-        SCOPED_TRACE(operation);
+    privateCups().addPrinter(QStringLiteral("vesk-letter"), QStringLiteral("Letter"));
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-letter")); });
+    struct Case {
+        const char* what;
+        int operation;
+        bool workstationsOwn; // the default printer set on the workstation (lpoptions), not on the print system
+    };
+    const Case cases[] = {
+        {"the default printer", 0x4001, false},              // CUPS-Get-Default
+        {"its paper", 0x000B, false},                        // Get-Printer-Attributes
+        {"the workstation's default printer", 0x000B, true}, // Get-Printer-Attributes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Where libcups reads the user's options: under HOME, which the
+        // tests' print system set.
+        const QString options = QString::fromLocal8Bit(qgetenv("HOME")) + QStringLiteral("/.cups/lpoptions");
+        if (c.workstationsOwn) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(options).path()));
+            QFile file(options);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Default vesk-letter\n") > 0);
+        }
+        const auto removeOptions = qScopeGuard([&] { QFile::remove(options); });
+        if (c.workstationsOwn)
+            EXPECT_EQ(reporting::print_system::Action().defaultPrinter().name, QStringLiteral("vesk-letter")) << "not in effect";
         test::SlowPrintServer slow;
-        slow.dropAnswersTo(operation);
+        slow.dropAnswersTo(c.operation);
         t.messages().shown.clear();
         dialogOfNoRows()->cmdPrint_Click(1);
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
@@ -1097,6 +1177,340 @@ TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
         EXPECT_EQ(t.messages().shown[1].text, QStringLiteral("The print system did not answer.\nThe preview shows the pages "
                                                              "on Letter upright, the report's own paper."));
     }
+}
+
+// What the print system answers is told in its own words: an HTTP status of
+// its own (403, 404, 500) to a question about the printer, to the job's
+// creation or part way into its document; an IPP answer that comes before
+// the whole document went; a refusal without a message of its own, by its
+// status in words; a yes to the job without its number, which may leave an
+// empty job. A print system without a default printer says so. Nothing is
+// printed.
+TEST_F(Printing, EveryAnswerThePrintSystemGivesIsToldInItsOwnWords)
+{
+    using Server = test::SlowPrintServer;
+    const reporting::Document bulky = test::bulkyDocument(10);
+    const QString nothing = QStringLiteral("\nNothing was printed.");
+    const QString refused = QStringLiteral("The printer vesk-a4 did not take the print: ");
+    const QString defaultRefused = QStringLiteral("The default printer did not take the print: ");
+    // Into the document, over a link slow enough that the answer comes
+    // while the document still goes.
+    constexpr int kIntoDocument = 20000;
+    constexpr int kSlowLink = 40000;
+    struct Case {
+        const char* what;
+        int operation;
+        QByteArray answer;
+        int afterBytes;
+        QString told;
+    };
+    const Case cases[] = {
+        {"403 to the default printer", 0x4001, Server::httpAnswer("403 Forbidden"), 0, defaultRefused + QStringLiteral("Forbidden") + nothing},
+        {"404 to its paper", 0x000B, Server::httpAnswer("404 Not Found"), 0, refused + QStringLiteral("Not Found") + nothing},
+        {"500 to the job", 0x0005, Server::httpAnswer("500 Internal Server Error"), 0,
+         refused + QStringLiteral("Internal Server Error") + nothing},
+        {"403 into the document", 0x0006, Server::httpAnswer("403 Forbidden"), kIntoDocument,
+         refused + QStringLiteral("Forbidden") + nothing},
+        {"an IPP refusal into the document", 0x0006,
+         Server::ippAnswer(IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "Unsupported document-format \"application/pdf\"."),
+         kIntoDocument, refused + QStringLiteral("Unsupported document-format \"application/pdf\".") + nothing},
+        {"a refusal of the job without a message", 0x0005, Server::ippAnswer(IPP_STATUS_ERROR_FORBIDDEN), 0,
+         refused + QStringLiteral("Forbidden") + nothing},
+        {"a yes to the job without its number", 0x0005, Server::ippAnswer(IPP_STATUS_OK), 0,
+         QStringLiteral("The print system did not give the print a job number.\nNothing was printed, but the queue of the printer "
+                        "vesk-a4 may hold an empty job.")},
+    };
+    reporting::QtReportOutput output(t.messages());
+    const auto told = [&] {
+        try {
+            output.printerPaperForPrint();
+            output.print(bulky);
+        } catch (const FileError& e) {
+            return e.text();
+        }
+        return QStringLiteral("printed");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int lastJob = lastJobNumber();
+        before_ = static_cast<int>(privateCups().jobs().size());
+        Server slow;
+        slow.answerRequestsWith(c.operation, c.answer, c.afterBytes);
+        if (c.afterBytes > 0)
+            slow.passAt(kSlowLink);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(told(), c.told);
+        if (c.afterBytes > 0)
+            EXPECT_LT(took.elapsed() * kSlowLink / 1000, 120000) << "the whole document went before the answer was read";
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
+
+    SCOPED_TRACE("no default printer");
+    privateCups().addPrinter(QStringLiteral("vesk-gone"), QStringLiteral("A4"), true);
+    privateCups().removePrinter(QStringLiteral("vesk-gone"));
+    const auto back = qScopeGuard([] { privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")}); });
+    EXPECT_EQ(told(), QStringLiteral("No default printer is set up."));
+}
+
+// An IPP message as it went: the names of its attributes in order, their
+// first values as text, and its length.
+struct IppSeen {
+    QStringList names;
+    QMap<QString, QString> values;
+    qsizetype length = -1; // -1: it did not read whole
+};
+
+IppSeen readIpp(const QByteArray& bytes)
+{
+    struct Source {
+        QByteArray data;
+        qsizetype at = 0;
+    } source{bytes};
+    const auto read = [](void* from, ipp_uchar_t* buffer, size_t wanted) -> ssize_t {
+        auto& s = *static_cast<Source*>(from);
+        const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(wanted), s.data.size() - s.at);
+        std::memcpy(buffer, s.data.constData() + s.at, static_cast<size_t>(n));
+        s.at += n;
+        return n;
+    };
+    IppSeen seen;
+    ipp_t* message = ippNew();
+    ipp_state_t state;
+    while ((state = ippReadIO(&source, read, 1, nullptr, message)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+    }
+    if (state == IPP_STATE_DATA)
+        seen.length = source.at;
+    for (ipp_attribute_t* a = ippFirstAttribute(message); a; a = ippNextAttribute(message)) {
+        const QString name = QString::fromUtf8(ippGetName(a));
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        seen.names << name;
+        seen.values.insert(name, QString::fromUtf8(value));
+    }
+    ippDelete(message);
+    return seen;
+}
+
+// A job's document goes to the print system as PDF, named so, with its
+// length (never in chunks), and a printer that takes PDF as it comes
+// receives it byte for byte. Each request about the job names its printer,
+// then the job, then the user, as RFC 8011 orders them and libcups's own
+// requests do (the answer to the document lost, the program asks what
+// became of the job).
+TEST_F(Printing, AJobsDocumentGoesAsPdfWithItsLengthAndReachesThePrinterByteForByte)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-as-sent"), QStringLiteral("A4"), false, test::PrivateCups::Takes::PdfAsSent);
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-as-sent")); });
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("bulky.pdf"));
+    QByteArray sent;
+    {
+        QBuffer pdf(&sent);
+        pdf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(reporting::writePdfPages(test::bulkyDocument(10), reporting::pagesToPrint(10, {}), pdf));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(sent) == sent.size());
+    }
+    test::SlowPrintServer slow;
+    slow.dropAnswersTo(0x0006); // Send-Document
+    reporting::print_system::Action action;
+    action.printerTakingJobs(QStringLiteral("vesk-as-sent"));
+    action.submit(QStringLiteral("vesk-as-sent"), file, QStringLiteral("Bulky"), {{"media", "A4"}});
+    EXPECT_FALSE(QFile::exists(file)) << "the program's file is left";
+    const test::PrivateCups::Job job = oneJob();
+    QFile received(job.document);
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    const QByteArray got = received.readAll();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "not byte for byte";
+
+    const QList<test::SlowPrintServer::Request> documents = slow.requestsOf(0x0006);
+    ASSERT_EQ(documents.size(), 1);
+    const IppSeen document = readIpp(documents[0].ipp);
+    ASSERT_GT(document.length, 0);
+    const QString head = QString::fromLatin1(documents[0].head).toLower();
+    EXPECT_FALSE(head.contains(QStringLiteral("transfer-encoding"))) << head.toStdString();
+    EXPECT_TRUE(head.contains(QStringLiteral("content-length: %1\r\n").arg(document.length + sent.size()))) << head.toStdString();
+    EXPECT_EQ(document.names, (QStringList{QStringLiteral("attributes-charset"), QStringLiteral("attributes-natural-language"),
+                                           QStringLiteral("printer-uri"), QStringLiteral("job-id"),
+                                           QStringLiteral("requesting-user-name"), QStringLiteral("document-name"),
+                                           QStringLiteral("document-format"), QStringLiteral("last-document")}));
+    EXPECT_EQ(document.values.value(QStringLiteral("document-format")), QStringLiteral("application/pdf"));
+    EXPECT_EQ(document.values.value(QStringLiteral("job-id")), QString::number(job.id));
+
+    const QList<test::SlowPrintServer::Request> questions = slow.requestsOf(0x0009); // Get-Job-Attributes
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(readIpp(questions[0].ipp).names.mid(2, 3),
+              (QStringList{QStringLiteral("printer-uri"), QStringLiteral("job-id"), QStringLiteral("requesting-user-name")}));
+}
+
+// The user cancels a print before the job's number came: nothing of its
+// document went, so nothing was printed, but the queue may hold the job,
+// empty. Where the creation's connection then ends without an answer, that
+// is said once the wait for it ends; Cancel on the wait for the cancel too
+// says that the program cancels it once it can, and it does, once the
+// number comes.
+TEST_F(Printing, ACancelBeforeTheJobsNumberCameSaysWhatTheQueueMayHold)
+{
+    struct Case {
+        const char* what;
+        bool connectionEnds; // else Cancel on the wait for the cancel
+        QString told;
+    };
+    const Case cases[] = {
+        {"the creation's connection ends", true,
+         QStringLiteral("The print was cancelled.\nNothing was printed, but the queue of the printer vesk-a4 may hold an empty "
+                        "job.")},
+        {"Cancel on the cancel's wait", false,
+         QStringLiteral("The print was cancelled.\nNothing was printed, but the queue of the printer vesk-a4 may hold an empty "
+                        "job until the program can cancel it.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        slow.holdAnswersTo(0x0005, 3600 * 1000); // Create-Job, until let go
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        NoticeWatch watch(
+            [&](const QString& text) { return !c.connectionEnds || text.startsWith(QStringLiteral("Waiting for the printer")); },
+            [&](const QString& text) {
+                if (c.connectionEnds && text.startsWith(QStringLiteral("Cancelling the print")))
+                    slow.endConnections();
+            });
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        EXPECT_TRUE(watch.texts.filter(QStringLiteral("Cancelling the print")).size() == 1) << watch.texts.join(u'|').toStdString();
+        slow.holdAnswersTo(0x0005, 0);
+        if (c.connectionEnds) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob).size() == 1; }, 15000)) << "no empty job";
+            privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+        }
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
+}
+
+// The program's own document for the print system cannot be read: where
+// its file is missing, no job is asked for; where it is cut short while it
+// goes, nothing more of it goes and the job is cancelled. The user is told
+// that the print could not be prepared, never that the printer refused it.
+TEST_F(Printing, TheProgramsOwnDocumentThatCannotBeReadIsToldAsSuch)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.pdf"));
+    const int before = lastJobNumber();
+    reporting::print_system::Action action;
+    try {
+        action.submit(QStringLiteral("vesk-a4"), missing, QStringLiteral("Missing"), {});
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print could not be prepared: No such file or directory\nNothing was printed."));
+    }
+    EXPECT_TRUE(jobStatesAfter(before).isEmpty()) << "a job was asked for";
+
+    // Cut short once the print system has some of it, over a slow link.
+    const QString file = folder.filePath(QStringLiteral("bulky.pdf"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(reporting::writePdfPages(test::bulkyDocument(40), reporting::pagesToPrint(40, {}), pdf));
+    ASSERT_TRUE(pdf.flush());
+    test::SlowPrintServer slow;
+    slow.passAt(static_cast<int>(pdf.size() / 8));
+    const int lastJob = lastJobNumber();
+    NoticeWatch watch({}, [&](const QString& text) {
+        if (text.contains(u" kB sent.") && !text.contains(u": 0 of ") && pdf.size() > 0)
+            pdf.resize(0);
+    });
+    try {
+        reporting::print_system::Action().submit(QStringLiteral("vesk-a4"), file, QStringLiteral("Bulky"), {});
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The print could not be prepared: its file was cut short.\nNothing was printed."));
+    }
+    EXPECT_EQ(pdf.size(), 0) << "not cut short";
+    EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_CANCELED});
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
+// A print server that asks for a password (HTTP 401, Basic): the program
+// gives none, and says that the print system asks for one and what was
+// printed. Asked by every request, Print says so before anything is laid
+// out, and so does the preview, with the paper it shows; asked for the
+// job's document, the job is cancelled first; asked for the cancel of a job
+// whose document the printer refused, the job may still print.
+TEST_F(Printing, APrintServerThatAsksForAPasswordIsToldSoAndGivenNone)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), false, test::PrivateCups::Takes::RasterOnly);
+    const auto gone = qScopeGuard([] { privateCups().removePrinter(QStringLiteral("vesk-raster")); });
+    const QByteArray asks = test::SlowPrintServer::httpAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n");
+    struct Case {
+        const char* what;
+        int operation; // 0: every request
+        QString printer; // the default printer for the case
+        QString told;
+    };
+    const Case cases[] = {
+        {"every request", 0, QStringLiteral("vesk-a4"),
+         QStringLiteral("The print system asks for a password to name its default printer, which the program does not give.\n"
+                        "Nothing was printed.")},
+        {"the document", 0x0006, QStringLiteral("vesk-a4"), // Send-Document
+         QStringLiteral("The print system asks for a password to print on the printer vesk-a4, which the program does not "
+                        "give.\nNothing was printed.")},
+        {"the cancel of a job the printer refused", 0x0008, QStringLiteral("vesk-raster"), // Cancel-Job
+         QStringLiteral("The printer vesk-raster did not take the print: Unsupported document-format \"application/pdf\".\n"
+                        "The print system asks for a password to cancel the print on the printer vesk-raster, which the "
+                        "program does not give.\nIt may still print the job: see the queue of the printer vesk-raster.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), c.printer});
+        const auto back = qScopeGuard([] { privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")}); });
+        test::SlowPrintServer slow;
+        slow.answerRequestsWith(c.operation, asks);
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        // Asked by every request, nothing is laid out: its criteria match no row.
+        reports::PrintDialog dialog(t.ctx(), c.operation == 0 ? reports::printQA2Dialog() : reports::printPackingAdviceDialog());
+        if (c.operation == 0)
+            dialog.findChild<QLineEdit*>(QStringLiteral("txtshipno"))->setText(QStringLiteral("SR00000000000000"));
+        dialog.cmdPrint_Click(1);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        if (c.operation == 0x0008) {
+            privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), c.printer});
+            continue;
+        }
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+        if (c.operation != 0)
+            continue;
+        EXPECT_EQ(previewThenCtrlP(false).paper, QPageSize::Letter) << "the layout's own";
+        ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[1].text, QStringLiteral("The print system asks for a password, which the program does not "
+                                                             "give.\nThe preview shows the pages on Letter upright, the report's "
+                                                             "own paper."));
+    }
+}
+
+// A printer whose jobs the print system takes only from a user it knows
+// (AuthType Basic, Require valid-user): on its local socket the print system
+// knows the program's user by the socket's own credentials, without a
+// password, and the print goes.
+TEST_F(Printing, APrinterForKnownUsersTakesThePrintWithoutAPasswordOnTheLocalSocket)
+{
+    privateCups().addPrinter(QStringLiteral("vesk-auth"), QStringLiteral("A4"), true);
+    const auto back = qScopeGuard([] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
+        privateCups().removePrinter(QStringLiteral("vesk-auth"));
+    });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+    const test::PrivateCups::Job job = oneJob();
+    EXPECT_EQ(job.printer, QStringLiteral("vesk-auth"));
+    EXPECT_EQ(job.title, QStringLiteral("QA2 Buy Off"));
 }
 
 // The user cancels a print whose document stalled, and the print system
@@ -1339,18 +1753,33 @@ TEST(PrintingTestProgram, ItsPrintSystemEndsWithItHoweverItEnds)
 // in the wait for the cancel, its event loops ended from outside): the
 // cancel goes on, before anything it uses goes, for a few seconds at most.
 // A print system that confirms the cancel within them has the job
-// cancelled; one that does not is given up. Nothing of the program runs on
-// after it (under AddressSanitizer, nothing is reported).
+// cancelled; one that does not, or is away meanwhile (the program tries to
+// reach it again), is given up. Nothing of the program runs on after it
+// (under AddressSanitizer, nothing is reported).
 TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWithinSeconds)
 {
     constexpr int kGrace = widgets::OutsideWait::kEndingGraceMs;
-    for (const int cancelHeldMs : {1000, 3600 * 1000}) {
-        SCOPED_TRACE(cancelHeldMs);
+    struct Case {
+        QString child;
+        bool cancelled; // the print system confirms the cancel within the time given
+    };
+    const Case cases[] = {
+        {QStringLiteral("exit-while-cancelling=1000"), true},
+        {QStringLiteral("exit-while-cancelling=3600000"), false},
+        {QStringLiteral("exit-while-cancelling-away"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child.toStdString());
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=exit-while-cancelling=%1").arg(cancelHeldMs)});
-        ASSERT_TRUE(child.waitForFinished(120000));
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + c.child});
+        const bool finished = child.waitForFinished(60000);
+        if (!finished) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        ASSERT_TRUE(finished) << "still running a minute on: " << out.toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Sanitizer")) || err.contains(QStringLiteral("runtime error"))) << err.toStdString();
@@ -1362,11 +1791,67 @@ TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWith
         const qint64 endedMs = ended.captured(1).toLongLong();
         EXPECT_GE(endedMs, 0) << "the program did not quit in the wait for the cancel";
         EXPECT_LT(endedMs, kGrace + 2500) << "the cancel held the program's end";
-        if (cancelHeldMs < kGrace)
+        if (c.cancelled)
             EXPECT_TRUE(out.contains(QStringLiteral("job states: 7\n"))) << "the cancel was not finished: " << out.toStdString();
         else
             EXPECT_GE(endedMs, kGrace - 100) << "the cancel was not given its time";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A print started from a terminal (the terminal of its session, which no
+// one types into) on a print server that asks for a password: the program
+// asks for none there and reads nothing from it; it says at once that the
+// print system asks for a password, which it does not give, and ends.
+TEST(PrintingTestProgram, APasswordThePrintSystemAsksForIsNeverAskedOnTheTerminal)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(terminal, 0);
+    const auto closeTerminal = qScopeGuard([terminal] { ::close(terminal); });
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const QByteArray side = ::ptsname(terminal);
+    QProcess child;
+    // Its own session, whose controlling terminal is the test's.
+    child.setChildProcessModifier([side] {
+        ::setsid();
+        const int fd = ::open(side.constData(), O_RDWR);
+        if (fd < 0 || ::ioctl(fd, TIOCSCTTY, 0) != 0)
+            ::_exit(3);
+    });
+    QElapsedTimer took;
+    took.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=print-asked-for-password")});
+    // What it writes there is read as it comes: a terminal loses it once
+    // its last user has gone.
+    QByteArray written;
+    const auto readTerminal = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+            written.append(buffer, n);
+    };
+    bool ended = false;
+    while (!ended && took.elapsed() < 30000) {
+        ended = child.waitForFinished(100);
+        readTerminal();
+    }
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    // libcups's own way writes its prompt on the standard output, and reads
+    // the terminal.
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_TRUE(ended) << "still running after 30 s: " << out.toStdString();
+    EXPECT_LT(took.elapsed(), 15000) << "waited for silence";
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(written.isEmpty()) << written.toStdString();
+    EXPECT_TRUE(out.contains("told: The print system asks for a password to name its default printer, which the program does "
+                             "not give.|Nothing was printed.\n"))
+        << out.toStdString();
 }
 
 } // namespace

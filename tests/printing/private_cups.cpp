@@ -59,10 +59,9 @@ printf 'printer=%s\ntitle=%s\ncopies=%s\noptions=%s\n' "$PRINTER" "$3" "$4" "$5"
 mv "$out/job-$1.tmp" "$out/job-$1.txt"
 )";
 
-// A printer description whose default paper is `paper`: it takes PDF as it
-// is (or only raster pictures), on A4, Letter or Legal, with no margins of
-// its own.
-QString ppd(const QString& paper, bool takesPdf)
+// A printer description whose default paper is `paper`: it takes what
+// `takes` says, on A4, Letter or Legal, with no margins of its own.
+QString ppd(const QString& paper, PrivateCups::Takes takes)
 {
     struct Size {
         const char* name;
@@ -78,8 +77,11 @@ QString ppd(const QString& paper, bool takesPdf)
         "*TTRasterizer: Type42\n*cupsVersion: 2.4\n");
     // PDF comes through the print system's own PDF filter, as to a plant's
     // printers: it applies the job's paper, orientation and page range.
-    out += takesPdf ? QStringLiteral("*cupsFilter: \"application/vnd.cups-pdf 0 -\"\n")
-                    : QStringLiteral("*cupsFilter2: \"image/pwg-raster image/pwg-raster 0 -\"\n");
+    switch (takes) {
+    case PrivateCups::Takes::Pdf: out += QStringLiteral("*cupsFilter: \"application/vnd.cups-pdf 0 -\"\n"); break;
+    case PrivateCups::Takes::PdfAsSent: out += QStringLiteral("*cupsFilter: \"application/pdf 0 -\"\n"); break;
+    case PrivateCups::Takes::RasterOnly: out += QStringLiteral("*cupsFilter2: \"image/pwg-raster image/pwg-raster 0 -\"\n"); break;
+    }
     for (const char* keyword : {"PageSize", "PageRegion"}) {
         out += QStringLiteral("*OpenUI *%1: PickOne\n*OrderDependency: 10 AnySetup *%1\n*Default%1: %2\n").arg(keyword, paper);
         for (const Size& s : sizes)
@@ -121,6 +123,9 @@ PrivateCups::PrivateCups()
                          "PreserveJobHistory Yes\nMaxJobs 0\n"
                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                          "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                         // A printer whose jobs only a user the print system knows may print.
+                         "<Location /printers/vesk-auth>\n  AuthType Basic\n  Require valid-user\n  Order allow,deny\n"
+                         "  Allow all\n</Location>\n"
                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
               .arg(socket_));
     write(root + QStringLiteral("/cups-files.conf"),
@@ -189,10 +194,10 @@ void PrivateCups::run(const QString& tool, const QStringList& args)
         throw std::runtime_error(QStringLiteral("%1 %2 failed: %3").arg(tool, args.join(u' '), QString::fromLocal8Bit(p.readAll())).toStdString());
 }
 
-void PrivateCups::addPrinter(const QString& name, const QString& paper, bool asDefault, bool takesPdf)
+void PrivateCups::addPrinter(const QString& name, const QString& paper, bool asDefault, Takes takes)
 {
     const QString description = dir_.path() + QStringLiteral("/ppd-src/") + name + QStringLiteral(".ppd");
-    write(description, ppd(paper, takesPdf));
+    write(description, ppd(paper, takes));
     run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                                     QStringLiteral("vesk-pdf:") + dir_.path() + QStringLiteral("/out"), QStringLiteral("-P"),
                                     description});

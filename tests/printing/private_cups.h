@@ -27,11 +27,16 @@ public:
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;
 
+    // What a printer takes.
+    enum class Takes {
+        Pdf,       // through the print system's own PDF filter, as a plant's printers
+        PdfAsSent, // as it came, byte for byte
+        RasterOnly, // raster pictures only, which this print system cannot make:
+                    // the spooler refuses every job the program sends it
+    };
     // A printer whose default paper is `paper` ("A4", "Letter"), the default
-    // printer when `asDefault`. It takes PDF, or with `takesPdf` off only
-    // raster pictures, which this print system cannot make: the spooler then
-    // refuses every job the program sends it.
-    void addPrinter(const QString& name, const QString& paper, bool asDefault = false, bool takesPdf = true);
+    // printer when `asDefault`.
+    void addPrinter(const QString& name, const QString& paper, bool asDefault = false, Takes takes = Takes::Pdf);
     void removePrinter(const QString& name);
     // The print system's own tools on the private daemon (cupsreject,
     // lpadmin ...); throws std::runtime_error when one fails.

@@ -49,13 +49,13 @@ bool pass(int fd, QByteArray& data)
     return sent >= 0 || errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// Rewrites an answer about a job, in place: the job is printing
-// (job-state 5) and does not wait for its documents.
-void sayPrinting(QByteArray& answer)
+// Rewrites an answer about a job, in place: the job is in `jobState` and
+// does not wait for its documents.
+void sayJobIs(QByteArray& answer, int jobState)
 {
     static const QByteArray state("\x23\x00\x09job-state\x00\x04", 14);
     if (const qsizetype at = answer.indexOf(state); at >= 0 && at + state.size() + 4 <= answer.size())
-        answer.replace(at + state.size(), 4, QByteArray("\x00\x00\x00\x05", 4));
+        answer.replace(at + state.size(), 4, QByteArray("\x00\x00\x00", 3) + char(jobState));
     answer.replace("job-incoming", "job-printing");
 }
 
@@ -92,6 +92,10 @@ struct SlowPrintServer::Link {
     int refuse = 0;          // the operation passed on as one unknown
     QByteArray answerHead; // of the answer under way, until its end
     qint64 answerLeft = -1; // of its body, once its head has come
+    // The requests answered here, by operation (0: every other one).
+    std::map<int, Canned> canned;
+    bool answerNow = false;   // the request under way is to be answered here
+    bool answeredHere = false; // it was: what follows is dropped
 
     // Counts what passes of an answer, to know when it went whole.
     void answered(const QByteArray& data)
@@ -118,8 +122,30 @@ struct SlowPrintServer::Link {
             ::close(server);
     }
 
+    // The request under way as it came, until it is published.
+    SlowPrintServer* owner = nullptr;
+    QByteArray requestHead;
+    QByteArray requestStart;
+    bool published = true;
+    static constexpr qsizetype kRequestKept = 8192;
+
+    // Hands the request under way to the owner's list, once.
+    void publish()
+    {
+        if (published || ipp.size() < 4)
+            return;
+        published = true;
+        std::lock_guard lock(owner->requestsMutex_);
+        owner->requests_[operation].append({requestHead, requestStart});
+    }
+
     void body(char* data, qint64 size)
     {
+        if (!published) {
+            requestStart.append(data, std::min(size, kRequestKept - requestStart.size()));
+            if (requestStart.size() >= kRequestKept)
+                publish();
+        }
         for (qint64 i = 0; i < size && ipp.size() < 4; ++i) {
             ipp += data[i];
             if (ipp.size() == 4) {
@@ -150,10 +176,20 @@ struct SlowPrintServer::Link {
                 qint64 n = std::min(left, size - i);
                 if (pauseAfter > 0 && !paused && part == Part::Body && requestBytes < pauseAfter)
                     n = std::min(n, pauseAfter - requestBytes);
+                if (ipp.size() < 4)
+                    n = std::min<qint64>(n, 4 - ipp.size());
+                else if (const Canned* c = answersThis(); c && requestBytes < c->afterBytes)
+                    n = std::min<qint64>(n, c->afterBytes - requestBytes);
                 body(data + i, n);
                 requestBytes += n;
                 i += n;
                 left -= n;
+                if (const Canned* c = answersThis(); c && requestBytes >= c->afterBytes) {
+                    answerNow = true;
+                    return i;
+                }
+                if (left == 0 && part == Part::Body)
+                    publish();
                 if (left == 0)
                     part = part == Part::Body ? Part::Head : Part::ChunkEnd;
                 continue;
@@ -162,6 +198,9 @@ struct SlowPrintServer::Link {
             ++requestBytes;
             if (part == Part::Head && line.endsWith("\r\n\r\n")) {
                 const QByteArray head = line.toLower();
+                requestHead = line;
+                requestStart.clear();
+                published = false;
                 line.clear();
                 ipp.clear();
                 if (head.contains("transfer-encoding: chunked")) {
@@ -190,11 +229,40 @@ struct SlowPrintServer::Link {
         return size;
     }
 
+    // How the request under way, its operation known, is answered here; none
+    // where the print system answers it.
+    const Canned* answersThis() const
+    {
+        if (ipp.size() < 4)
+            return nullptr;
+        auto it = canned.find(operation);
+        if (it == canned.end())
+            it = canned.find(0);
+        return it == canned.end() ? nullptr : &it->second;
+    }
+
     // Takes what the program sent, and holds back what comes after the place
-    // a request is to be held at.
+    // a request is to be held at. A request answered here ends the
+    // connection to the print system, and what follows it is dropped.
     void take(char* data, qint64 size, int pauseAfter, int pauseMs, qint64 now)
     {
+        if (answeredHere)
+            return;
         const qint64 passes = read(data, size, pauseAfter);
+        if (answerNow) {
+            const QByteArray answer = answersThis()->answer;
+            answeredHere = true;
+            toServer.clear();
+            ::close(server);
+            server = -1;
+            serverClosed = true;
+            answering = true;
+            interim = false;
+            answerBeganAt = now;
+            answerTo = operation;
+            toClient.append(answer);
+            return;
+        }
         toServer.append(data, passes);
         if (passes < size) {
             heldBack.append(data + passes, size - passes);
@@ -214,6 +282,18 @@ SlowPrintServer::SlowPrintServer()
     thread_ = std::thread([this] { run(); });
     qputenv("CUPS_SERVER", path_);
     cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
+}
+
+void SlowPrintServer::answerRequestsWith(int operation, const QByteArray& answer, int afterBytes)
+{
+    std::lock_guard lock(mutex_);
+    canned_[operation] = {answer, afterBytes};
+}
+
+QByteArray SlowPrintServer::httpAnswer(const QByteArray& status, const QByteArray& headers, const QByteArray& body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + headers
+           + "Connection: close\r\n\r\n" + body;
 }
 
 SlowPrintServer::~SlowPrintServer()
@@ -246,9 +326,43 @@ void SlowPrintServer::pauseRequestsInside(int bytes, int ms)
     pauseAfter_ = bytes;
 }
 
-void SlowPrintServer::sayJobsPrinting()
+void SlowPrintServer::sayJobsAre(int state)
 {
-    jobsPrinting_ = true;
+    jobsAre_ = state;
+}
+
+void SlowPrintServer::endConnections()
+{
+    endConnections_ = true;
+}
+
+QList<SlowPrintServer::Request> SlowPrintServer::requestsOf(int operation) const
+{
+    std::lock_guard lock(requestsMutex_);
+    const auto it = requests_.find(operation);
+    return it == requests_.end() ? QList<Request>() : it->second;
+}
+
+QByteArray SlowPrintServer::ippAnswer(int status, const QByteArray& message)
+{
+    ipp_t* answer = ippNew();
+    ippSetVersion(answer, 2, 0);
+    ippSetStatusCode(answer, static_cast<ipp_status_t>(status));
+    ippSetRequestId(answer, 1);
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr, "utf-8");
+    ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_LANGUAGE, "attributes-natural-language", nullptr, "en");
+    if (!message.isEmpty())
+        ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, message.constData());
+    QByteArray body;
+    const auto write = [](void* to, ipp_uchar_t* data, size_t bytes) -> ssize_t {
+        static_cast<QByteArray*>(to)->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(bytes));
+        return static_cast<ssize_t>(bytes);
+    };
+    ipp_state_t state;
+    while ((state = ippWriteIO(&body, write, 1, nullptr, answer)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+    }
+    ippDelete(answer);
+    return httpAnswer("200 OK", "Content-Type: application/ipp\r\n", body);
 }
 
 void SlowPrintServer::refuseOperation(int operation)
@@ -341,6 +455,8 @@ void SlowPrintServer::run()
         // What the program may still send of the request under way.
         const qint64 before = nowMs();
         const auto mayTake = [stallAfter, before](const Link& l) {
+            if (l.answeredHere)
+                return qint64(sizeof buffer);
             if (l.pauseEndsAt > before || !l.heldBack.isEmpty())
                 return qint64(0);
             return stallAfter > 0 ? std::max<qint64>(0, stallAfter - l.requestBytes) : qint64(sizeof buffer);
@@ -352,6 +468,8 @@ void SlowPrintServer::run()
         }
         ::poll(fds.data(), fds.size(), 10);
         const qint64 now = nowMs();
+        if (endConnections_.exchange(false))
+            links.clear();
         const int rate = rate_;
         if (listener_ < 0 && now >= backAt)
             listen();
@@ -359,6 +477,7 @@ void SlowPrintServer::run()
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client >= 0) {
                 Link& l = links.emplace_back();
+                l.owner = this;
                 l.client = client;
                 l.server = ::socket(AF_UNIX, SOCK_STREAM, 0);
                 const sockaddr_un a = address(behind_);
@@ -397,7 +516,12 @@ void SlowPrintServer::run()
                 const ssize_t n = ::recv(l.client, buffer, static_cast<size_t>(std::min<qint64>(may, sizeof buffer)), 0);
                 if (n > 0) {
                     taken_ += n;
+                    lastByteAt_ = now;
                     l.refuse = refused_;
+                    {
+                        std::lock_guard lock(mutex_);
+                        l.canned = canned_;
+                    }
                     l.take(buffer, n, pauseAfter_, pauseMs_, now);
                     l.answering = false;
                     if (rate > 0)
@@ -435,14 +559,15 @@ void SlowPrintServer::run()
                     continue;
                 }
                 QByteArray answer(buffer, n);
-                if (l.answerTo == 0x0009 && jobsPrinting_) // Get-Job-Attributes
-                    sayPrinting(answer);
+                if (l.answerTo == 0x0009 && jobsAre_ > 0) // Get-Job-Attributes
+                    sayJobIs(answer, jobsAre_);
                 l.toClient.append(answer);
             } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
                 l.serverClosed = true; // what it said still goes, when its time comes
             }
             if (!pass(l.server, l.toServer))
                 done = true;
+            const qsizetype toClientBefore = l.toClient.size();
             const qint64 releaseAt = l.answerBeganAt + holdFor(l.answerTo);
             if (now >= releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
                 l.answerAllowance = std::min(l.answerAllowance + l.answerRate * (now - last) / 1000.0, 1.0);
@@ -458,7 +583,11 @@ void SlowPrintServer::run()
             } else if (now >= releaseAt && !pass(l.client, l.toClient)) {
                 done = true;
             }
-            if (l.serverClosed && l.toClient.isEmpty())
+            // One answered here waits for the program to end it: it may still
+            // send what it had begun, and read the answer after.
+            if (l.toClient.size() < toClientBefore)
+                lastByteAt_ = now;
+            if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.
             if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -51,10 +52,10 @@ public:
     // begins the next piece of a chunked body (a slow link that stalls, a
     // segment sent again).
     void pauseRequestsInside(int bytes, int ms);
-    // Its answers to Get-Job-Attributes say that the job is printing and
-    // never that it waits for its documents: a job that holds none looks as
-    // if it goes on.
-    void sayJobsPrinting();
+    // Its answers to Get-Job-Attributes say that the job is in IPP job-state
+    // `state` (5 printing, 8 aborted) and never that it waits for its
+    // documents: a job that holds none looks as if it goes on.
+    void sayJobsAre(int state);
     // Passes the requests of one IPP operation on as an operation the print
     // system does not know: it refuses them, and does nothing.
     void refuseOperation(int operation);
@@ -65,8 +66,33 @@ public:
     // connection and takes none for `ms`: a print server that restarts
     // between two requests.
     void awayAfterAnswerTo(int operation, int ms);
+    // Answers the requests of one IPP operation itself (0: every request,
+    // where no other operation's answer is set) with `answer`, a whole HTTP
+    // answer, once the first `afterBytes` of the request have come (0: as
+    // soon as its operation is known). The print system takes none of the
+    // request's bytes after those, and sees the connection end.
+    void answerRequestsWith(int operation, const QByteArray& answer, int afterBytes = 0);
+    // An HTTP answer of `status` ("401 Unauthorized"), with the header lines
+    // `headers` ("Name: value\r\n" each), `body` and the connection closed.
+    static QByteArray httpAnswer(const QByteArray& status, const QByteArray& headers = {}, const QByteArray& body = {});
+    // An HTTP 200 carrying an IPP answer of `status`, with `message` as its
+    // status-message where given.
+    static QByteArray ippAnswer(int status, const QByteArray& message = {});
+    // Ends every connection now, without an answer.
+    void endConnections();
+    // A request of the program's as it came: its HTTP head, and the IPP
+    // message at the start of its body (the document that follows left out).
+    struct Request {
+        QByteArray head;
+        QByteArray ipp;
+    };
+    // The requests of one IPP operation it has taken so far, in order.
+    QList<Request> requestsOf(int operation) const;
     // The bytes it has taken from the program so far.
     qint64 bytesTaken() const { return taken_; }
+    // When a byte last went either way between it and the program
+    // (OutsideWait::nowMs()).
+    qint64 lastByteAtMs() const { return lastByteAt_; }
 
 private:
     struct Link;
@@ -89,12 +115,21 @@ private:
     std::atomic<int> dropAnswersTo_{0};
     std::atomic<int> pauseAfter_{0};
     std::atomic<int> pauseMs_{0};
-    std::atomic<bool> jobsPrinting_{false};
+    std::atomic<int> jobsAre_{0};
+    std::atomic<bool> endConnections_{false};
+    mutable std::mutex requestsMutex_;
+    std::map<int, QList<Request>> requests_;
     std::atomic<int> refused_{0};
     std::atomic<int> awayMs_{0};
     std::atomic<int> awayAfter_{0};
+    struct Canned {
+        QByteArray answer;
+        int afterBytes = 0;
+    };
+    std::map<int, Canned> canned_; // by operation, under mutex_
     QByteArray path_;
     std::atomic<qint64> taken_{0};
+    std::atomic<qint64> lastByteAt_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

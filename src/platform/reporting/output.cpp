@@ -154,6 +154,9 @@ QString previewOnItsOwnPaper(print_system::Action::Unasked why, const Document& 
     case print_system::Action::Unasked::CannotBeReached: what = QStringLiteral("The print system cannot be reached."); break;
     case print_system::Action::Unasked::DidNotAnswer: what = QStringLiteral("The print system did not answer."); break;
     case print_system::Action::Unasked::Cancelled: what = QStringLiteral("The wait for the print system was cancelled."); break;
+    case print_system::Action::Unasked::Password:
+        what = QStringLiteral("The print system asks for a password, which the program does not give.");
+        break;
     }
     return what
         + QStringLiteral("\nThe preview shows the pages on %1 %2, the report's own paper.")

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -37,7 +38,7 @@ struct OutsideWait::State {
     std::condition_variable changed;
     // Under `mutex`.
     Outcome outcome = Outcome::Open;
-    bool committed = false;
+    int committed = 0;
     bool undoable = false;
     bool ended = false;
     // Set once the program, ending, has no more time for the work; read by
@@ -48,6 +49,8 @@ struct OutsideWait::State {
     // `quietFrom` to `quietSeen`; none (-1) once something moved.
     qint64 quietFrom = -1;
     qint64 quietSeen = -1;
+    // When something was last sent or received, as the work said.
+    std::atomic<qint64> activityAtMs{nowMs()};
     // When the last bytes went, for the notice.
     std::atomic<qint64> sentAtMs{nowMs()};
     std::atomic<qint64> sent{0};
@@ -67,6 +70,7 @@ struct OutsideWait::State {
 void OutsideWait::Progress::activity()
 {
     std::lock_guard lock(state_.mutex);
+    state_.activityAtMs = nowMs();
     state_.quietFrom = -1;
     state_.quietSeen = -1;
 }
@@ -86,8 +90,14 @@ void OutsideWait::Progress::sending(qint64 sent, qint64 total)
 void OutsideWait::Progress::quiet(qint64 sinceMs)
 {
     std::lock_guard lock(state_.mutex);
-    state_.quietFrom = sinceMs;
+    // No silence reaches back past the last activity.
+    state_.quietFrom = std::max<qint64>(sinceMs, state_.activityAtMs);
     state_.quietSeen = nowMs();
+}
+
+void OutsideWait::Progress::quietSinceActivity()
+{
+    quiet(state_.activityAtMs);
 }
 
 qint64 OutsideWait::Progress::silentMs() const
@@ -107,7 +117,7 @@ bool OutsideWait::Progress::commit()
     std::lock_guard lock(state_.mutex);
     if (state_.outcome == State::Outcome::Abandoned)
         return false;
-    state_.committed = true;
+    ++state_.committed;
     return true;
 }
 
@@ -234,7 +244,7 @@ OutsideWait::~OutsideWait()
         state_->outcome = State::Outcome::Abandoned;
 }
 
-bool OutsideWait::committed() const
+int OutsideWait::committed() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->committed;

@@ -34,7 +34,7 @@ class OutsideWait {
 public:
     static constexpr int kSilenceMs = 10000;
     static constexpr int kNoticeAfterMs = 1000;
-    static constexpr int kEndingGraceMs = 3000;
+    static constexpr int kEndingGraceMs = 2000;
     // The clock the wait measures by, in milliseconds.
     static qint64 nowMs();
 
@@ -59,12 +59,17 @@ public:
         void sending(qint64 sent, qint64 total);
         // Nothing was sent or received from `sinceMs` (nowMs()) to now.
         void quiet(qint64 sinceMs);
+        // Nothing was sent or received since the last activity: a silence
+        // that went on across whatever the work tried meanwhile (a print
+        // server it could not reach again).
+        void quietSinceActivity();
         // The silence last confirmed, in milliseconds.
         qint64 silentMs() const;
         // Whether the window has given up on the work.
         bool abandoned() const;
-        // Before a step that cannot be taken back (a job handed over): true,
-        // and the window learns that it was taken, unless it has given up.
+        // Before a step that cannot be taken back (a job handed over, the
+        // last of its document): true, and the window learns that it was
+        // taken, unless it has given up.
         bool commit();
         // What was committed can be undone from now on (the job's number
         // came): a window that gives up can wait for the undo.
@@ -100,8 +105,8 @@ public:
     // notice shown at once. A wait whose event loop is ended from outside
     // (the program quits) ends as Cancelled.
     End wait(const QString& waitingFor);
-    // Whether the work committed before the window gave up.
-    bool committed() const;
+    // How many steps the work committed before the window gave up.
+    int committed() const;
     // Whether what the work committed can be undone, as the work has said
     // so far (Progress::undoable).
     bool undoable() const;
