@@ -1163,8 +1163,9 @@ TEST_F(Printing, AQuestionAboutThePrinterThatGotNoAnswerIsToldAsSuch)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Default vesk-letter\n") > 0);
         }
         const auto removeOptions = qScopeGuard([&] { QFile::remove(options); });
-        if (c.workstationsOwn)
+        if (c.workstationsOwn) {
             EXPECT_EQ(reporting::print_system::Action().defaultPrinter().name, QStringLiteral("vesk-letter")) << "not in effect";
+        }
         test::SlowPrintServer slow;
         slow.dropAnswersTo(c.operation);
         t.messages().shown.clear();
@@ -1241,8 +1242,9 @@ TEST_F(Printing, EveryAnswerThePrintSystemGivesIsToldInItsOwnWords)
         QElapsedTimer took;
         took.start();
         EXPECT_EQ(told(), c.told);
-        if (c.afterBytes > 0)
+        if (c.afterBytes > 0) {
             EXPECT_LT(took.elapsed() * kSlowLink / 1000, 120000) << "the whole document went before the answer was read";
+        }
         EXPECT_TRUE(nothingPrintedAfter(lastJob));
     }
 
