@@ -42,10 +42,10 @@ public:
     // The same, right after the shipment's scans came back from its journal:
     // a rule that takes only the next box still lets a box left open resume.
     virtual bool inSequenceAfterReload(int n, int last, bool boxOpen) const { return inSequence(n, last, boxOpen); }
-    // The journal is read only once a label has passed: on a grid without
-    // scans of the shipment the label is tested as the first outer box,
-    // whatever the journal holds. Otherwise it is read before the test.
-    virtual bool readsJournalAfterLabel() const { return false; }
+    // On a grid without scans of the shipment, a label other than the one
+    // that opens a shipment takes its journal up when it names a box the
+    // journal left open, the box it ends on or the next one.
+    virtual bool takesUpAtTheJournalsBoxes() const { return true; }
     virtual std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) = 0;
     // Pieces of the outer box by the packing advice.
     virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;

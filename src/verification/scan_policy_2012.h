@@ -14,7 +14,7 @@ public:
 };
 
 // The non-B2B pack scan by the 2012 rules: no combined lots, only the next
-// outer box (box 1 on a grid without scans, the journal read only after it),
+// outer box (box 1 on a grid without scans, whatever its journal holds),
 // an inner box refused only as a duplicate (its lot is cut and not looked
 // up), a quantity limited by the open quantity of the outer box, and the ship
 // field never locked.
@@ -25,7 +25,7 @@ public:
     bool remembersLabel() const override { return false; }
     bool inSequence(int n, int last, bool boxOpen) const override;
     bool inSequenceAfterReload(int n, int last, bool boxOpen) const override;
-    bool readsJournalAfterLabel() const override { return true; }
+    bool takesUpAtTheJournalsBoxes() const override { return false; }
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;

@@ -107,24 +107,33 @@ void ScanSession::resetAfterSave()
     shipFieldEnabled = true;
 }
 
-// Loads the shipment's journal in place of rows of another shipment: one
-// grid holds one shipment, and its scans are never added to another's.
-void ScanSession::switchShipment(const QString& key, bool readJournal)
+// Empties the grid for another shipment: one grid holds one shipment, and
+// its scans are never added to another's.
+void ScanSession::switchShipment()
 {
     rows.clear();
     resumable_ = false;
     emptyBalances();
     saveEnabled = false;
-    if (!readJournal)
-        return;
-    const QString path = journalPath(key);
+}
+
+std::optional<ScanSession::ReadJournal> ScanSession::readJournal(const QString& key) const
+{
+    ReadJournal read;
+    read.path = journalPath(key);
     QList<ScanRow> loaded;
-    AppendedFile file;
-    if (LoadScanFile(path, loaded, &file)) {
-        rows.assign(loaded);
-        journal_ = {key, path, file, rows.generation(), rows.size()};
-        resumable_ = !rows.isEmpty();
-    }
+    if (!LoadScanFile(read.path, loaded, &read.file))
+        return std::nullopt;
+    read.rows.assign(loaded);
+    return read;
+}
+
+// The journal's scans become the grid, and the box they left open may resume.
+void ScanSession::takeUp(const QString& key, const ReadJournal& read)
+{
+    rows.assign(read.rows.list());
+    journal_ = {key, read.path, read.file, rows.generation(), rows.size()};
+    resumable_ = !rows.isEmpty();
 }
 
 // The journal first: a scan that cannot be kept there is not taken. While
@@ -256,19 +265,31 @@ Focus ScanSession::readLabel(const QString& text)
         Clear();
         return Focus::Stay;
     }
-    const bool journalAfterLabel = policy_.readsJournalAfterLabel();
     const bool newShipment = rows.isEmpty() || !SameScanKey(rows.front().value(0), key);
     if (newShipment)
-        switchShipment(key, !journalAfterLabel);
+        switchShipment();
 
-    const int last = GetLastOuterBox();
-    const bool boxOpen = n >= 1 && n <= last && GetTotalQtyByOuterBox(n) < policy_.totalBoxQty(key, n, fields);
     // A label without whole box numbers is never in sequence, nor one past
     // the last box of its shipment.
     const bool hasNumber = label.outerBox && label.outerBoxCount && *label.outerBox <= *label.outerBoxCount;
-    const bool inSequence = resumable_ ? policy_.inSequenceAfterReload(n, last, boxOpen)
-                                       : policy_.inSequence(n, last, boxOpen);
-    if (!hasNumber || !inSequence) {
+    auto follows = [&](const ScanRows& scanned, bool reloaded) {
+        const int last = scanned.lastOuterBox();
+        const bool boxOpen = n >= 1 && n <= last && scanned.qtyByOuterBox(n) < policy_.totalBoxQty(key, n, fields);
+        return reloaded ? policy_.inSequenceAfterReload(n, last, boxOpen) : policy_.inSequence(n, last, boxOpen);
+    };
+    // The sequence is that of the grid: on a grid without scans of the
+    // shipment the label that opens a shipment passes whatever its journal
+    // holds, and the journal is read once the label has passed. Another
+    // label may still take the journal up where the window allows it: that
+    // of a box the journal left open, of the box it ends on, or of the next.
+    bool inSequence = hasNumber && follows(rows, resumable_);
+    std::optional<ReadJournal> journal;
+    if (newShipment && hasNumber && !inSequence && n >= 1 && policy_.takesUpAtTheJournalsBoxes()) {
+        journal = readJournal(key);
+        inSequence = journal && !journal->rows.isEmpty()
+                     && (follows(journal->rows, true) || n == journal->rows.lastOuterBox());
+    }
+    if (!inSequence) {
         ctx_.messages.show(texts::outOfSequence, Icon::Information);
         fields.ship.clear();
         Clear();
@@ -285,9 +306,12 @@ Focus ScanSession::readLabel(const QString& text)
     // no header of the new order beside the emptied box.
     const qint64 boxQty = policy_.totalBoxQty(key, n, fields);
     resumable_ = false;
-    const bool readsJournalNow = newShipment && journalAfterLabel;
-    if (readsJournalNow)
-        switchShipment(key);
+    if (newShipment) {
+        if (!journal)
+            journal = readJournal(key);
+        if (journal)
+            takeUp(key, *journal);
+    }
     header = order->header;
     totalOrdQty = order->totalQty;
     balOrdQty = order->totalQty - GetTotalQty();
@@ -299,7 +323,7 @@ Focus ScanSession::readLabel(const QString& text)
     openLabel_ = text;
     tail();
     // The journal's scans may fill the box already: the next label is due.
-    if (readsJournalNow && resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)
+    if (resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)
         return Focus::ShipField;
     return Focus::MoveOn;
 }

@@ -118,7 +118,15 @@ private:
     void offerSave();
     // The ship field's look-up of a label, once the header is emptied.
     Focus readLabel(const QString& text);
-    void switchShipment(const QString& key, bool readJournal = true);
+    void switchShipment();
+    // A shipment's journal as read from its file, not yet the grid's.
+    struct ReadJournal {
+        QString path;
+        AppendedFile file;
+        ScanRows rows;
+    };
+    std::optional<ReadJournal> readJournal(const QString& key) const;
+    void takeUp(const QString& key, const ReadJournal& read);
     void writeJournal(const ScanRow& row);
 
     AppContext& ctx_;

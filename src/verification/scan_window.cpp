@@ -345,7 +345,9 @@ widgets::ValidatedField::Outcome ScanWindow::shipCheck()
     guardedShowingFilledFirst(ctx_, [this] { showFigures(); }, [&] { f = session_->validateShipField(); });
     pullFields();
     if (f == Focus::ShipField) {
-        // The key is taken and the next label is due in this field.
+        // The key is taken and the next label is due in this field: the
+        // reader's label replaces the key.
+        txtShipId->selectAll();
         return {false, nullptr, false, true};
     }
     widgets::ValidatedField::Outcome outcome = route(f, txtShipId);

@@ -313,15 +313,10 @@ TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
     f.inner(box("LOT0000002", 3), 100);
     f.newSession(); // closed in the middle of box 2
     f.t.messages().clear();
-    if (rules2012()) {
-        // Box 1 first, then the journal: box 1 is full, the next label is due.
-        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::ShipField);
-        EXPECT_TRUE(f.t.messages().shown.isEmpty());
-    } else {
-        // Box 1 is behind the journal's last box: refused, the scans are shown.
-        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::Stay);
-        EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
-    }
+    // Box 1 first, then the journal: box 1 is full, the next label is due.
+    EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::ShipField);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty());
+    EXPECT_EQ(f.session->balOrdQty, 50);
     EXPECT_EQ(f.session->rows.size(), 3);
     EXPECT_TRUE(f.session->shipFieldEnabled);
     EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);

@@ -276,12 +276,42 @@ TEST(Qa2Session, JournalBringsTheScansBackAfterARestart)
     EXPECT_EQ(f.session->balOrdQty, 0);
     EXPECT_TRUE(f.session->saveEnabled);
 
-    // A complete box's label after a restart shows the scans but is out of sequence.
+    // Box 1's label after a restart brings the whole shipment back, complete.
     f.newSession();
     f.t.messages().clear();
-    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 1, 2)), Focus::Stay);
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 1, 2)), Focus::MoveOn);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
     EXPECT_EQ(f.session->rows.size(), 4);
+    EXPECT_EQ(f.session->balOrdQty, 0);
+    EXPECT_TRUE(f.session->saveEnabled);
+}
+
+// On a grid without scans of the shipment a label that neither opens a
+// shipment nor names a box the journal can go on with is refused and shows
+// nothing of the journal; box 1's label then takes every scan up.
+TEST(Qa2Session, ALabelThatCannotTakeTheJournalUpShowsNothingOfIt)
+{
+    Qa2Fixture f;
+    const QString S = "SR26120000000005";
+    f.addShipRequest(S, {{1, "LOT0000005", {100}}, {2, "LOT0000006", {100}}, {3, "LOT0000007", {100, 100}}});
+    for (int n = 1; n <= 3; ++n) {
+        f.ship(Qa2Fixture::label(S, n, 3));
+        f.inner(Qa2Fixture::innerBoxId(QStringLiteral("LOT000000%1").arg(n + 4), n), 100);
+    }
+    f.newSession(); // box 3 left open
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 2, 3)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_FALSE(f.session->balOrdQty.has_value());
+    EXPECT_FALSE(f.session->saveEnabled);
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 1, 3)), Focus::ShipField);
+    EXPECT_EQ(f.session->rows.size(), 3);
+    EXPECT_EQ(f.session->balOrdQty, 100);
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::MoveOn);
+    EXPECT_EQ(f.session->balBoxQty, 100);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
 }
 
 // Two journals of one key that differ only in letter case, as an earlier
