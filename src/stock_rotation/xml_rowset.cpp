@@ -447,17 +447,17 @@ RowsetXmlReader::RowsetXmlReader(QIODevice* device, QString fileName, const Limi
 
 RowsetXmlReader::~RowsetXmlReader() = default;
 
-void RowsetXmlReader::refuseLongValue(int row, int column) const
+void RowsetXmlReader::refuseLongValue(int row, const QString& column, int limit) const
 {
-    if (limits_.value(column) > 0)
+    if (limit > 0)
         throw FileError(QStringLiteral("Row %1 of %2 was refused: its %3 is longer than the %4 characters its column holds.")
                             .arg(row)
-                            .arg(fileName_, columns_.at(column))
-                            .arg(limits_.at(column)));
+                            .arg(fileName_, column)
+                            .arg(limit));
     refuse(fileName_, QStringLiteral("row %1 holds a value of more than %2 characters in %3.")
                           .arg(row)
                           .arg(kMostValueChars)
-                          .arg(columns_.at(column)));
+                          .arg(column));
 }
 
 void RowsetXmlReader::refuseAtStop() const
@@ -466,14 +466,12 @@ void RowsetXmlReader::refuseAtStop() const
     case PieceGuard::Stop::None:
         return;
     case PieceGuard::Stop::Value: {
-        const int column = byAttr_.value(guard_->attribute(), -1);
-        if (guard_->row() > 0 && column >= 0)
-            refuseLongValue(guard_->row(), column);
-        if (guard_->row() > 0)
-            refuse(fileName_, QStringLiteral("row %1 holds a value of more than %2 characters in %3.")
-                                  .arg(guard_->row())
-                                  .arg(kMostValueChars)
-                                  .arg(guard_->attribute()));
+        if (guard_->row() > 0) {
+            const int column = byAttr_.value(guard_->attribute(), -1);
+            if (column >= 0)
+                refuseLongValue(guard_->row(), columns_.at(column), limits_.at(column));
+            refuseLongValue(guard_->row(), guard_->attribute(), 0);
+        }
         refuse(fileName_, QStringLiteral("it holds a value of more than %1 characters (line %2).").arg(kMostValueChars).arg(guard_->line()));
     }
     case PieceGuard::Stop::Piece:
@@ -554,7 +552,7 @@ bool RowsetXmlReader::advance(QVector<QVariant>& row)
                                               .arg(attr.name().toString()));
                     const QString text = attr.value().toString();
                     if (limits_[c] > 0 && db::keyText(text).size() > limits_[c])
-                        refuseLongValue(rows_ + 1, c);
+                        refuseLongValue(rows_ + 1, columns_[c], limits_[c]);
                     bool ok = true;
                     row[c] = parseValue(Kind(kinds_[c]), text, ok);
                     if (!ok)

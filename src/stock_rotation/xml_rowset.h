@@ -61,7 +61,8 @@ public:
 
 private:
     bool advance(QVector<QVariant>& row);
-    [[noreturn]] void refuseLongValue(int row, int column) const;
+    // A value longer than its column (`limit`; 0: none known), or than any row holds.
+    [[noreturn]] void refuseLongValue(int row, const QString& column, int limit) const;
     // Why the reader had no further bytes, when it stopped them itself.
     void refuseAtStop() const;
 
