@@ -213,8 +213,13 @@ std::unique_ptr<Program> Program::Main(const Edition& edition, const QString& pr
     try {
         if (usesEmbeddedEngine(settings)) {
             prepareEmbeddedFiles(settings, programFolder, setup, title, notice);
-            // The files are prepared; the program's own connection needs only
-            // the plant's objects of a connection.
+            // The files are prepared. A file the program's own connection
+            // opens again while the program runs (one put back, or another in
+            // its place) is judged as at start: the program's tables first,
+            // then the plant's with the plant's objects of a connection.
+            auto schema = std::make_shared<db::SchemaRegistry>();
+            setup.registerTables(*schema);
+            p->db_->addConnectHook([schema](db::Database& db) { db::createMissingTables(db, *schema); });
             if (setup.prepareEmbeddedPlant)
                 setup.prepareEmbeddedPlant(*p->db_);
         }

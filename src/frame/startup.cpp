@@ -154,7 +154,7 @@ QString foreignDatabaseFileText(const StartupSettings& s, const QString& program
         if (QFileInfo(file) == QFileInfo(e.file()))
             setting = named;
     }
-    return e.text() + u'\n' + databaseFileAdvice(setting);
+    return e.finding() + QStringLiteral(".\n") + databaseFileAdvice(setting);
 }
 
 QString settingsFile(const QString& programFolder)

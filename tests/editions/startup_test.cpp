@@ -5,6 +5,8 @@
 #include "frame/app_state.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
+#include "frame/guard.h"
+#include "master_data/dimension_store.h"
 #include "frame/program.h"
 #include "platform/db/database.h"
 #include "platform/db/preparation_mark.h"
@@ -17,6 +19,7 @@
 #include "program_statements.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QApplication>
 #include <QCursor>
@@ -273,13 +276,51 @@ TEST(Startup, AMissingSettingsFileOrDatabaseFileOrALockedDatabaseStopsWithAMessa
     }
 }
 
+namespace {
+
+// What may stand under a database file's name that is not one of the
+// program's files.
+enum class Content { Empty, RandomBytes, OtherProgram, CutShort };
+
+// Puts such a file under `path`, in the place of the file there (a new file,
+// as a copy or a move puts it); CutShort is the first half of that file.
+bool putInPlace(const QString& path, Content content, QRandomGenerator& noise)
+{
+    QFile right(path);
+    const QByteArray was = right.open(QIODevice::ReadOnly) ? right.readAll() : QByteArray();
+    right.close();
+    if (QFile::exists(path) && !QFile::remove(path))
+        return false;
+    if (content == Content::OtherProgram) {
+        sqlite3* other = nullptr;
+        const bool made = sqlite3_open(QFile::encodeName(path).constData(), &other) == SQLITE_OK
+            && sqlite3_exec(other, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr, nullptr)
+                == SQLITE_OK;
+        sqlite3_close(other);
+        return made;
+    }
+    QByteArray bytes;
+    if (content == Content::RandomBytes) {
+        bytes.resize(20000);
+        for (char& b : bytes)
+            b = static_cast<char>(noise.bounded(256));
+    } else if (content == Content::CutShort) {
+        bytes = was.left(was.size() / 2);
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 // A file under a database file's name that is not one of the program's is
 // refused at start as a missing one is: named, with the setting that names
-// it and what to do, and left byte for byte as it was. An empty one never
-// becomes a new database with the default administrator.
+// it and what to do, and left byte for byte as it was; one cut short is named
+// as damaged. An empty one never becomes a new database with the default
+// administrator.
 TEST(Startup, ADatabaseFileThatIsNotTheProgramsIsRefusedByNameAndLeftAsItIs)
 {
-    enum Content { Empty, RandomBytes, OtherProgram };
+    using enum Content;
     struct Case {
         const char* file;
         Content content;
@@ -293,29 +334,21 @@ TEST(Startup, ADatabaseFileThatIsNotTheProgramsIsRefusedByNameAndLeftAsItIs)
         {"MES.sqlite", RandomBytes, {"it is damaged, or another program's file", "[LinkedServer] LinkedServer"}},
         {"dbzq.sqlite", RandomBytes,
          {"it is damaged, or another program's file", "It belongs in the folder of the program's database."}},
+        // The first half of the file: what the engine calls malformed.
+        {"vesk.sqlite", CutShort, {"is damaged: it is cut short or malformed", "[Database] Database"}},
+        {"ZQ.sqlite", CutShort, {"is damaged: it is cut short or malformed", "[tZQDatabase] Database"}},
+        {"MES.sqlite", CutShort, {"is damaged: it is cut short or malformed", "[LinkedServer] LinkedServer"}},
+        {"dbzq.sqlite", CutShort,
+         {"is damaged: it is cut short or malformed", "It belongs in the folder of the program's database."}},
     };
     QRandomGenerator noise(63);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.content));
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.content)));
         QTemporaryDir dir;
         writeIni(dir.path(), kEmbeddedIni);
         copyEmptyDatabase(dir.path());
         const QString path = dir.filePath(c.file);
-        ASSERT_TRUE(QFile::remove(path));
-        if (c.content == OtherProgram) {
-            sqlite3* other = nullptr;
-            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-            EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr, nullptr),
-                      SQLITE_OK);
-            sqlite3_close(other);
-        } else {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            QByteArray bytes(c.content == RandomBytes ? 20000 : 0, Qt::Uninitialized);
-            for (char& b : bytes)
-                b = static_cast<char>(noise.bounded(256));
-            f.write(bytes);
-        }
+        ASSERT_TRUE(putInPlace(path, c.content, noise));
         const auto bytesOf = [](const QString& file) {
             QFile f(file);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
@@ -331,7 +364,8 @@ TEST(Startup, ADatabaseFileThatIsNotTheProgramsIsRefusedByNameAndLeftAsItIs)
         } catch (const SettingsError& e) {
             text = e.text();
         }
-        EXPECT_TRUE(text.startsWith("The file " + QDir::toNativeSeparators(path) + " is not a database of the program: "))
+        EXPECT_TRUE(text.startsWith((c.content == CutShort ? "The database file " : "The file ") + QDir::toNativeSeparators(path)
+                                    + (c.content == CutShort ? " is damaged: " : " is not a database of the program: ")))
             << text.toStdString();
         for (const QString& part : c.expected)
             EXPECT_TRUE(text.contains(part)) << text.toStdString();
@@ -339,6 +373,120 @@ TEST(Startup, ADatabaseFileThatIsNotTheProgramsIsRefusedByNameAndLeftAsItIs)
         EXPECT_FALSE(text.contains("refused a statement")) << text.toStdString();
         EXPECT_EQ(bytesOf(path), before);
         EXPECT_EQ(filesIn(dir.path()), files);
+    }
+}
+
+namespace {
+
+// How many of this process's open files are the file that `path` names now.
+int openFilesOf(const QString& path)
+{
+    int n = 0;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        n += !file.isEmpty() && fd.symLinkTarget() == file ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// While the program runs, support moves a database file away and another
+// file stands under its name (another program's, an empty one, the first half
+// of the right one) or none does. A save is refused whole, naming the file:
+// first as moved, then, opened again, as start-up judges it; a read is told
+// that it could not be done. The connection is not kept on a file it refused,
+// and once the right file is back the next save goes into it, once.
+TEST(DatabaseFiles, AFileSwappedWhileTheProgramRunsIsRefusedByNameUntilTheRightOneIsBack)
+{
+    const char* kNotTheProgramsFile = "The file %1 is not a database of the program: it holds none of the program's tables";
+    const char* kDamaged = "The database file %1 is damaged: it is cut short or malformed";
+    struct Case {
+        const char* file;
+        std::optional<Content> content; // none: nothing under the name
+        const char* finding;            // %1: the file
+    } cases[] = {
+        {"vesk.sqlite", Content::OtherProgram, kNotTheProgramsFile},
+        {"vesk.sqlite", Content::Empty, kNotTheProgramsFile},
+        {"vesk.sqlite", Content::CutShort, kDamaged},
+        {"vesk.sqlite", std::nullopt, "The database file %1 does not exist"},
+        {"ZQ.sqlite", Content::OtherProgram, kNotTheProgramsFile},
+        {"ZQ.sqlite", Content::Empty, kNotTheProgramsFile},
+        {"ZQ.sqlite", Content::CutShort, kDamaged},
+        {"ZQ.sqlite", std::nullopt, "The database file %1 does not exist"},
+        {"MES.sqlite", Content::OtherProgram, kNotTheProgramsFile},
+        {"MES.sqlite", Content::Empty, kNotTheProgramsFile},
+        {"MES.sqlite", Content::CutShort, kDamaged},
+        {"dbzq.sqlite", Content::OtherProgram, kNotTheProgramsFile},
+        {"dbzq.sqlite", Content::Empty, kNotTheProgramsFile},
+        {"dbzq.sqlite", Content::CutShort, kDamaged},
+    };
+    QRandomGenerator noise(67);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.content ? std::to_string(static_cast<int>(*c.content)) : "none"));
+        QTemporaryDir dir;
+        writeIni(dir.path(), kEmbeddedIni);
+        copyEmptyDatabase(dir.path());
+        test::RecordingMessages messages;
+        auto program = Program::Main(editions::quarn_new, dir.path(), messages, editionSetup(editions::quarn_new));
+        AppContext& ctx = program->context();
+        // SAVE in the carton window, and a look at the cartons, each one
+        // action under the guard; the message it ended with.
+        const auto save = [&](const QString& code) {
+            messages.clear();
+            guarded(ctx, [&] {
+                DimensionStore(ctx.db).SaveDimension({code, "BOX " + code, "", "10", "10", "10", "5000", "", "1"});
+            });
+            return messages.last();
+        };
+        const auto look = [&] {
+            messages.clear();
+            guarded(ctx, [&] { DimensionStore(ctx.db).LoadDimensionList(); });
+            return messages.last();
+        };
+        ASSERT_EQ(save("A"), "");
+
+        const QString path = dir.filePath(c.file);
+        const QString name = QDir::toNativeSeparators(path);
+        const QString kept = path + ".kept";
+        ASSERT_TRUE(QFile::rename(path, kept));
+        if (c.content) {
+            ASSERT_TRUE(QFile::copy(kept, path));
+            ASSERT_TRUE(putInPlace(path, *c.content, noise));
+        }
+        EXPECT_EQ(save("B"), "The database file " + name
+                                 + " was moved or deleted while the program was running, so nothing was saved.\n"
+                                   "Ask support to put the database file back in its place, then try again.");
+        const QString told = QString::fromLatin1(c.finding).arg(name);
+        const QString advice = !c.content ? "Ask support to put the database file back in its place, then try again."
+            : c.content == Content::CutShort
+            ? "Ask support to put a sound copy of the file (from a backup) in its place, then try again."
+            : "Ask support to put the right database file back in its place, then try again.";
+        const auto bytesOf = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+        };
+        const QByteArray standing = bytesOf(path);
+        for (int again = 0; again < 2; ++again) {
+            const QString saved = save("B");
+            EXPECT_TRUE(saved.startsWith(told)) << saved.toStdString();
+            EXPECT_TRUE(saved.endsWith(", so nothing was saved.\n" + advice)) << saved.toStdString();
+            EXPECT_FALSE(saved.contains("refused a statement")) << saved.toStdString();
+            const QString looked = look();
+            EXPECT_TRUE(looked.startsWith(told)) << looked.toStdString();
+            EXPECT_TRUE(looked.endsWith(", so this could not be done.\n" + advice)) << looked.toStdString();
+            // Not kept open, and left as it was.
+            EXPECT_FALSE(ctx.db.isOpen());
+            EXPECT_EQ(openFilesOf(path), 0);
+            EXPECT_EQ(bytesOf(path), standing);
+        }
+
+        // The right file back under its name: the next save goes into it.
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::rename(kept, path));
+        EXPECT_EQ(save("B"), "");
+        const db::RowSet cartons = ctx.db.query("SELECT code FROM tQA2_DIMENSION_MASTER ORDER BY code");
+        ASSERT_EQ(cartons.size(), 2);
+        EXPECT_EQ(cartons.text(0, 0) + cartons.text(1, 0), "AB");
     }
 }
 

@@ -795,6 +795,24 @@ TEST(Database, AFullDiskUnderTheJournalOfASaveOverBothFilesNamesTheProgramsFile)
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt() + db->scalar("SELECT COUNT(*) FROM ZQ.z").toInt(), 2);
 }
 
+namespace {
+
+// The program's file with the table t and the plant's with z, a row each;
+// how the program connects to them (a missing file is never made).
+ConnectionConfig twoFilesOfOneRow(const QTemporaryDir& dir)
+{
+    auto made = embedded(dir);
+    made->exec("CREATE TABLE t (QTY INTEGER)");
+    made->exec("CREATE TABLE ZQ.z (QTY INTEGER)");
+    made->exec("INSERT INTO t (QTY) VALUES (1)");
+    made->exec("INSERT INTO ZQ.z (QTY) VALUES (1)");
+    ConnectionConfig c = made->config();
+    c.createMissingFiles = false;
+    return c;
+}
+
+} // namespace
+
 // A file deleted, or replaced by another, while the connection has it open:
 // the engine refuses the write with a code of the read-only kind, but the
 // rights are fine. The message names that file and says that nothing was
@@ -807,16 +825,7 @@ TEST(Database, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndOpenedAgainByItsName)
             for (const bool prepared : {false, true}) {
                 SCOPED_TRACE(std::string(moved) + (replaced ? " replaced" : " deleted") + (prepared ? " prepared" : ""));
                 QTemporaryDir dir;
-                {
-                    auto made = embedded(dir);
-                    made->exec("CREATE TABLE t (QTY INTEGER)");
-                    made->exec("CREATE TABLE ZQ.z (QTY INTEGER)");
-                    made->exec("INSERT INTO t (QTY) VALUES (1)");
-                    made->exec("INSERT INTO ZQ.z (QTY) VALUES (1)");
-                }
-                ConnectionConfig c = embedded(dir)->config();
-                c.createMissingFiles = false;
-                Database db(c, makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+                Database db(twoFilesOfOneRow(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
                 const bool mainMoved = QLatin1String(moved) == QLatin1String("main.sqlite");
                 const QString table = mainMoved ? "t" : "ZQ.z";
                 EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 1);
@@ -884,6 +893,97 @@ TEST(Database, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndOpenedAgainByItsName)
                 db.exec(insert);
                 EXPECT_EQ(rowsIn(path, mainMoved ? "SELECT COUNT(*) FROM t" : "SELECT COUNT(*) FROM z"), 2);
             }
+}
+
+// A file of the open connection emptied, cut short or written over in its
+// place (the same file, so the engine reads the new bytes): the first step
+// that meets it names the file and what was found; the connection is made
+// anew at the next step, which judges the file as start-up does (a connect
+// hook that stands for the program's), and once the right file is back under
+// the name the next save goes into it, once.
+TEST(Database, AFileEmptiedOrDamagedInItsPlaceIsNamedAndOpenedAgainByItsName)
+{
+    enum Change { Emptied, CutShort, OtherProgram, RandomBytes };
+    for (const char* changed : {"main.sqlite", "ZQ.sqlite"})
+        for (const Change change : {Emptied, CutShort, OtherProgram, RandomBytes}) {
+            SCOPED_TRACE(std::string(changed) + " " + std::to_string(change));
+            QTemporaryDir dir;
+            Database db(twoFilesOfOneRow(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+            db.addConnectHook([](Database& d) {
+                createMissingTables(d, {Table{"t", {integer("QTY")}, {}}}, QString());
+                createMissingTables(d, {Table{"z", {integer("QTY")}, {}}}, "ZQ");
+            });
+            const bool mainChanged = QLatin1String(changed) == QLatin1String("main.sqlite");
+            const QString table = mainChanged ? "t" : "ZQ.z";
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 1);
+
+            const QString path = dir.filePath(changed);
+            const QString kept = path + ".kept";
+            ASSERT_TRUE(QFile::copy(path, kept));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                const qint64 size = f.size();
+                QByteArray bytes;
+                if (change == OtherProgram) {
+                    const QString other = dir.filePath("other.sqlite");
+                    sqlite3* h = nullptr;
+                    ASSERT_EQ(sqlite3_open(QFile::encodeName(other).constData(), &h), SQLITE_OK);
+                    // Its header's counts of writes and of changes to its
+                    // tables differ from the right file's: what the engine
+                    // tells a file changed under it by (with the same counts
+                    // it would read the other file's pages as its own).
+                    EXPECT_EQ(sqlite3_exec(h, "CREATE TABLE notes (body TEXT); CREATE TABLE tags (name TEXT); "
+                                              "INSERT INTO notes VALUES ('a'); INSERT INTO notes VALUES ('b');",
+                                           nullptr, nullptr, nullptr),
+                              SQLITE_OK);
+                    sqlite3_close(h);
+                    QFile o(other);
+                    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+                    bytes = o.readAll();
+                } else if (change == RandomBytes) {
+                    bytes = QByteArray(static_cast<int>(size), '\x5a');
+                }
+                ASSERT_TRUE(f.resize(change == CutShort ? size / 2 : 0));
+                ASSERT_EQ(f.write(bytes), bytes.size());
+            }
+            const QString name = QDir::toNativeSeparators(path);
+            const QString finding = change == CutShort
+                ? "The database file " + name + " is damaged: it is cut short or malformed"
+                : change == RandomBytes ? "The file " + name + " is not a database of the program: it is damaged, or another program's file"
+                                        : "The file " + name + " is not a database of the program: it holds none of the program's tables";
+            const auto told = [](const std::function<void()>& step) {
+                try {
+                    step();
+                } catch (const ForeignFileError& e) {
+                    return e.text();
+                } catch (const DbError& e) {
+                    return "not named: " + e.text();
+                }
+                return QString("done");
+            };
+            const auto save = [&] {
+                Transaction tx(db);
+                db.exec("INSERT INTO " + table + " (QTY) VALUES (2)");
+                tx.commit();
+            };
+            // Met by a read, then by a save on a connection made anew.
+            const QString read = told([&] { db.scalar("SELECT COUNT(*) FROM " + table); });
+            EXPECT_TRUE(read.startsWith(finding)) << read.toStdString();
+            EXPECT_TRUE(read.contains(", so this could not be done.\nAsk support to put ")) << read.toStdString();
+            db.rollbackAll();
+            const QString saved = told(save);
+            EXPECT_TRUE(saved.startsWith(finding)) << saved.toStdString();
+            EXPECT_TRUE(saved.contains(", so nothing was saved.\nAsk support to put ")) << saved.toStdString();
+            db.rollbackAll();
+            EXPECT_FALSE(db.isOpen());
+
+            // The right file back under the name.
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QFile::rename(kept, path));
+            EXPECT_EQ(told(save), "done");
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 2);
+        }
 }
 
 TEST(Database, ErrorsNeverCarryThePassword)

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -180,6 +181,40 @@ QString fileAtItsLimit(sqlite3* handle)
     return QString();
 }
 
+// The first of `files` that the engine cannot read as a database, with its
+// code (SQLITE_NOTADB or SQLITE_CORRUPT): each looked at on its own,
+// read-only. A file cut short or with a damaged first page is found this way;
+// damage deeper in a file is not (that would mean reading it whole).
+std::pair<QString, int> unreadableFile(const QStringList& files)
+{
+    for (const QString& f : files) {
+        sqlite3* probe = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(f).constData(), &probe, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(probe, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(probe);
+        if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+            return {f, rc & 0xff};
+    }
+    return {};
+}
+
+// The names of the tables of one file of the connection, in lower case;
+// nothing when they cannot be read (`rc` says why).
+QSet<QString> tablesIn(sqlite3* handle, const QString& schema, int& rc)
+{
+    QSet<QString> names;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "SELECT name FROM \"" + schema.toUtf8() + "\".sqlite_master WHERE type = 'table'";
+    rc = sqlite3_prepare_v2(handle, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+    }
+    sqlite3_finalize(st);
+    return names;
+}
+
 // The current row of a Qt query.
 class QueryRowView final : public RowView {
 public:
@@ -200,6 +235,13 @@ private:
 };
 
 } // namespace
+
+QString holdsNoTableFinding(const QString& file)
+{
+    return QStringLiteral("The file %1 is not a database of the program: it holds none of the program's tables (it is "
+                          "empty, cut short, or another program's file)")
+        .arg(QDir::toNativeSeparators(file));
+}
 
 // A statement of the embedded engine, finalized when it goes, or before
 // its connection closes (the engine closes no connection that still has
@@ -397,8 +439,11 @@ void Database::throwInWords(int code)
         failMoved();
     if (isReadOnlyCode(code))
         failReadOnly();
-    if ((code & 0xff) == SQLITE_NOTADB)
-        failNotADatabase();
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+        failUnreadable(code);
+    // "no such table" among others.
+    if ((code & 0xff) == SQLITE_ERROR)
+        failIfEmptied();
 }
 
 void Database::failMoved()
@@ -429,32 +474,111 @@ void Database::failMoved()
                       .arg(QDir::toNativeSeparators(file)));
 }
 
-void Database::failNotADatabase()
+void Database::failUnreadable(int code)
 {
-    // Each file on its own, read-only: the one the engine cannot read as a
-    // database.
     QStringList files{config_.sqliteFile};
     for (const Attachment& a : config_.attachments)
         files << a.file;
-    QString file;
-    for (const QString& f : std::as_const(files)) {
-        sqlite3* probe = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(f).constData(), &probe, SQLITE_OPEN_READONLY, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(probe, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        sqlite3_close(probe);
-        if (rc == SQLITE_NOTADB) {
-            file = f;
-            break;
-        }
-    }
-    if (file.isEmpty())
+    const auto [file, found] = unreadableFile(files);
+    if (found == SQLITE_CORRUPT)
+        refuseFile(ForeignFileError(
+            QStringLiteral("The database file %1 is damaged: it is cut short or malformed, and the program cannot read it")
+                .arg(QDir::toNativeSeparators(file)),
+            file, ForeignFileError::Damaged));
+    if (found == SQLITE_NOTADB)
+        refuseFile(ForeignFileError(
+            QStringLiteral("The file %1 is not a database of the program: it is damaged, or another program's file")
+                .arg(QDir::toNativeSeparators(file)),
+            file));
+    // Damaged deeper inside: which file, only a read of each whole would
+    // tell. The connection is made anew all the same.
+    reopen_ = true;
+    if ((code & 0xff) == SQLITE_NOTADB)
         throw DbError(QStringLiteral("A file of the program's database is not a database: it is damaged, or another "
-                                     "program's file, so this could not be done."));
-    throw ForeignFileError(QStringLiteral("The file %1 is not a database of the program: it is damaged, or another "
-                                          "program's file.")
-                               .arg(QDir::toNativeSeparators(file)),
-                           file);
+                                     "program's file")
+                      + stepOutcome());
+    throw DbError(QStringLiteral("A file of the program's database is damaged (the database engine finds it malformed)")
+                  + stepOutcome()
+                  + QStringLiteral("\nAsk support to check the database files in %1, then try again.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(config_.sqliteFile).absolutePath())));
+}
+
+void Database::failIfEmptied()
+{
+    sqlite3* handle = sqliteHandle();
+    if (!handle)
+        return;
+    for (const auto& [schema, held] : std::as_const(tablesOf_)) {
+        if (held.isEmpty())
+            continue;
+        int rc = SQLITE_OK;
+        const QSet<QString> now = tablesIn(handle, schema, rc);
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+            failUnreadable(rc);
+        // A file that cannot be read now (a lock) is not judged.
+        if (rc != SQLITE_DONE || now.intersects(held))
+            continue;
+        QString file = config_.sqliteFile;
+        for (const Attachment& a : config_.attachments) {
+            if (a.schema == schema)
+                file = a.file;
+        }
+        refuseFile(ForeignFileError(holdsNoTableFinding(file), file));
+    }
+}
+
+void Database::refuseFile(const ForeignFileError& found)
+{
+    // Whatever stands under the name next is opened by it.
+    reopen_ = true;
+    if (!opened_ || found.told())
+        throw found;
+    throw ForeignFileError(found.finding() + runningOutcome(found.kind()), found.finding(), found.file(), found.kind());
+}
+
+QString Database::stepOutcome() const
+{
+    // A save's transaction, begun or about to begin, is rolled back whole.
+    return beginning_ || depth_ > 0 ? QStringLiteral(", so nothing was saved.") : QStringLiteral(", so this could not be done.");
+}
+
+QString Database::runningOutcome(ForeignFileError::Kind kind) const
+{
+    if (kind == ForeignFileError::Damaged)
+        return stepOutcome()
+            + QStringLiteral("\nAsk support to put a sound copy of the file (from a backup) in its place, then try again.");
+    return stepOutcome() + QStringLiteral("\nAsk support to put the right database file back in its place, then try again.");
+}
+
+bool Database::aFileMoved() const
+{
+    sqlite3* handle = sqliteHandle();
+    if (!handle)
+        return false;
+    QList<QByteArray> schemas{"main"};
+    for (const Attachment& a : config_.attachments)
+        schemas << a.schema.toUtf8();
+    for (const QByteArray& schema : std::as_const(schemas)) {
+        int moved = 0;
+        if (sqlite3_file_control(handle, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+            return true;
+    }
+    return false;
+}
+
+void Database::noteTables()
+{
+    tablesOf_.clear();
+    sqlite3* handle = sqliteHandle();
+    if (!handle)
+        return;
+    QStringList schemas{QStringLiteral("main")};
+    for (const Attachment& a : config_.attachments)
+        schemas << a.schema;
+    for (const QString& schema : std::as_const(schemas)) {
+        int rc = SQLITE_OK;
+        tablesOf_.append({schema, tablesIn(handle, schema, rc)});
+    }
 }
 
 void Database::failLockedByOther()
@@ -591,8 +715,13 @@ void Database::open()
         for (const Attachment& a : config_.attachments)
             files << a.file;
         for (const QString& f : files) {
-            if (!QFileInfo::exists(f))
-                throw DbError(QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(f)));
+            if (QFileInfo::exists(f))
+                continue;
+            const QString missing = QStringLiteral("The database file %1 does not exist").arg(QDir::toNativeSeparators(f));
+            if (!opened_)
+                throw DbError(missing + u'.');
+            throw DbError(missing + stepOutcome()
+                          + QStringLiteral("\nAsk support to put the database file back in its place, then try again."));
         }
     }
     QSqlDatabase db = QSqlDatabase::contains(name_)
@@ -628,12 +757,21 @@ void Database::open()
             // Files of the older layout become files that standard tools open.
             convertLegacyKeyText(*this, schemas);
         }
+        // The connect hooks judge the files as start-up does (the program's
+        // tables and the plant's).
         for (const ConnectHook& hook : hooks_)
             hook(*this);
+        if (config_.driver == Driver::Sqlite)
+            noteTables();
+    } catch (const ForeignFileError& e) {
+        // Not kept open: the next step opens the file under the name again.
+        close();
+        refuseFile(e);
     } catch (...) {
         close();
         throw;
     }
+    opened_ = true;
 }
 
 void Database::close()
@@ -647,6 +785,7 @@ void Database::close()
         db.close();
     depth_ = 0;
     rollbackOnly_ = false;
+    tablesOf_.clear();
 }
 
 sqlite3* Database::sqliteHandle() const
@@ -817,9 +956,10 @@ void Database::failEmbedded(const char* step)
     if (timeout_ > 0 && deadline_.hasExpired())
         timedOut_ = true;
     sqlite3* handle = sqliteHandle();
+    // Taken first: telling it in words may ask the connection more.
+    const QString text = QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step);
     throwInWords(sqlite3_extended_errcode(handle));
-    fail(QStringLiteral("The database refused a statement."),
-         QString::fromUtf8(sqlite3_errmsg(handle)) + u' ' + QLatin1String(step));
+    fail(QStringLiteral("The database refused a statement."), text);
 }
 
 void Database::streamEmbeddedRows(const QString& sql, const Params& params,
@@ -960,8 +1100,15 @@ void Database::begin()
         return;
     }
     if (depth_ == 0) {
+        const auto begun = qScopeGuard([this, was = beginning_] { beginning_ = was; });
+        beginning_ = true;
         open();
         if (config_.driver == Driver::Sqlite) {
+            // A save goes into the files that stand under their names: one
+            // moved or deleted meanwhile (another put in its place) is told
+            // before anything is written, also one the save only reads.
+            if (aFileMoved())
+                failMoved();
             // IMMEDIATE takes the write lock at once, so two workstations wait
             // for each other instead of failing halfway through a save.
             run(QStringLiteral("BEGIN IMMEDIATE"), {}, true);

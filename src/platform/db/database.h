@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QDeadlineTimer>
@@ -25,19 +26,38 @@ class EmbeddedStatement;
 
 // A file named as one of the program's embedded database files that is not
 // one: empty (no table of the program), damaged, or another program's.
-// `file` is the path as the connection's settings give it.
+// `file` is the path as the connection's settings give it. As found, the
+// text is the finding alone; while the program runs it also says what that
+// meant for the step and what to do.
 class ForeignFileError : public DbError {
 public:
-    ForeignFileError(const QString& text, QString file)
-        : DbError(text)
-        , file_(std::move(file))
+    enum Kind { NotTheProgramsFile, Damaged };
+    // `finding`: what the file is, a sentence without its full stop.
+    ForeignFileError(const QString& finding, QString file, Kind kind = NotTheProgramsFile)
+        : ForeignFileError(finding + u'.', finding, std::move(file), kind)
     {
     }
+    ForeignFileError(const QString& text, QString finding, QString file, Kind kind)
+        : DbError(text)
+        , finding_(std::move(finding))
+        , file_(std::move(file))
+        , kind_(kind)
+    {
+    }
+    const QString& finding() const { return finding_; }
     const QString& file() const { return file_; }
+    Kind kind() const { return kind_; }
+    // Whether the text says more than the finding.
+    bool told() const { return text() != finding_ + u'.'; }
 
 private:
+    QString finding_;
     QString file_;
+    Kind kind_;
 };
+
+// What a file holds that has none of the program's tables.
+QString holdsNoTableFinding(const QString& file);
 
 struct Attachment {
     QString schema; // the name statements use
@@ -267,15 +287,35 @@ private:
     // A failure of the embedded engine (its extended code) that the user can
     // act on is thrown in words: a lock, a full disk, a file this user may
     // only read, a file moved or deleted under the open connection, a file
-    // that is no database. Any other code, or a statement past its bound,
-    // returns for the caller to tell.
+    // that is no database or damaged, a file emptied or written over in its
+    // place. Any other code, or a statement past its bound, returns for the
+    // caller to tell.
     void throwInWords(int code);
     // The file was moved or deleted while the connection had it open: told
     // with the file, and the next step outside a transaction opens the file
     // again by its name.
     [[noreturn]] void failMoved();
-    // One of the files is no database: told with the file.
-    [[noreturn]] void failNotADatabase();
+    // One of the files is no database, or damaged (`code`, the engine's):
+    // told with the file where a look at each finds it.
+    [[noreturn]] void failUnreadable(int code);
+    // A statement found no table where one was: when a file now holds none
+    // of the tables it held when it was opened (emptied or written over in
+    // its place), told with the file.
+    void failIfEmptied();
+    // A file found not to be one of the program's (empty, damaged, another
+    // program's): it is not kept open, so the next step opens whatever
+    // stands under its name then. Once the program runs, the message says
+    // what that meant for the step and what to do.
+    [[noreturn]] void refuseFile(const ForeignFileError& found);
+    // What a failure meant for the step: ", so nothing was saved." or ", so
+    // this could not be done.".
+    QString stepOutcome() const;
+    // That, and what to do about a file refused.
+    QString runningOutcome(ForeignFileError::Kind kind) const;
+    // Whether a file of the connection no longer stands under its name.
+    bool aFileMoved() const;
+    // Notes the tables each file holds, once it passed the test.
+    void noteTables();
 
     ConnectionConfig config_;
     std::unique_ptr<Dialect> dialect_;
@@ -286,9 +326,17 @@ private:
     std::function<void(const QString&)> preparationWait_;
     std::function<void()> committed_;
     bool waitOutPreparation_ = false;
-    // A file of the connection was moved or deleted under it: the next open
-    // outside a transaction starts a new connection.
+    // A file of the connection was moved or deleted under it, or found not
+    // to be the program's: the next open outside a transaction starts a new
+    // connection.
     bool reopen_ = false;
+    // A connection was made and its files passed the test: the program runs.
+    bool opened_ = false;
+    // The connection is opened for a transaction (a save) to begin.
+    bool beginning_ = false;
+    // The tables each file held when the connection was made (the schema's
+    // name, the tables' names in lower case).
+    QList<QPair<QString, QSet<QString>>> tablesOf_;
     // While this connection holds the preparation mark.
     bool preparing_ = false;
     // The running step's waits for locks.

@@ -5,7 +5,6 @@
 #include "platform/db/preparation_mark.h"
 #include "platform/errors.h"
 
-#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -312,10 +311,7 @@ void createMissingTables(Database& db, const QList<Table>& tables, const QString
     // database with the default administrator.
     if (first.tablesThere == 0 && !db.config().createMissingFiles) {
         const QString file = fileOf(db, schema);
-        throw ForeignFileError(QStringLiteral("The file %1 is not a database of the program: it holds none of the "
-                                              "program's tables (it is empty, cut short, or another program's file).")
-                                   .arg(QDir::toNativeSeparators(file)),
-                               file);
+        throw ForeignFileError(holdsNoTableFinding(file), file);
     }
     // Other workstations may be starting too: the definitions are read again
     // under the write lock, so that only the first to take it does what is
