@@ -172,6 +172,7 @@ struct Pager {
     std::vector<Deferred> deferred;
     std::vector<int> pageGroup;
     std::vector<int> pageRow;
+    std::vector<int> pageFoot; // where the flow ends on each page
     std::vector<int> firstPage; // by group
     std::vector<int> lastPage;
     std::vector<Block> header; // the header blocks of the group under way
@@ -207,6 +208,7 @@ struct Pager {
         doc.pages.last().items.reserve(mostItems + bandRoom);
         pageGroup.push_back(0);
         pageRow.push_back(0);
+        pageFoot.push_back(bodyTop);
         y = bodyTop;
         headerOnPage = -1;
         used = false;
@@ -235,6 +237,7 @@ struct Pager {
         if (b.header)
             headerOnPage = b.group;
         y += b.height;
+        pageFoot.back() = std::max(pageFoot.back(), y);
     }
 
     bool repeats(const Block& b) const
@@ -271,11 +274,12 @@ struct Pager {
             header.push_back(b);
     }
 
-    // Places the block. A block taller than the room left goes on over the
-    // next pages, cut between lines of its texts (cutRow).
-    void lay(Block& b)
+    // Places the block. Where `cut`, a block taller than the room left goes
+    // on over the next pages, cut between lines of its texts (cutRow);
+    // otherwise it stands whole, past the body's foot where it must.
+    void lay(Block& b, bool cut)
     {
-        while (b.height > room()) {
+        while (cut && b.height > room()) {
             std::optional<Block> rest = cutRow(b, room());
             if (!rest)
                 break;
@@ -327,7 +331,7 @@ public:
     Document paginate();
 
 private:
-    Document finishPages(Pager& pager);
+    Document finishPages(Pager& pager, bool wholeRows);
 
     void computeGroups()
     {
@@ -594,7 +598,10 @@ private:
 // Places the bands as they come straight onto the document's pages; the
 // page headers and footers and the page numbers follow once the pages are
 // counted. Only a group kept together waits until its last band is laid out,
-// and only the group header that repeats is kept aside as a copy.
+// and only the group header that repeats is kept aside as a copy. Where a row
+// is taller than the room a page leaves it, the paper's pages cut it; from
+// that row on, the pages of the workbook and the HTML file are laid out
+// beside them with every row whole.
 Document Engine::paginate()
 {
     const PageSetup ps = report_.pageSetup();
@@ -616,10 +623,24 @@ Document Engine::paginate()
     paper.lastPage.assign(ranges_.size(), -1);
     paper.doc.title = layout_.title;
     paper.doc.setup = ps;
+    std::optional<Pager> whole;
 
     auto step = [&](Block& b, int groupHeight) {
+        if (whole) {
+            Block copy = b;
+            whole->open(copy, groupHeight);
+            whole->lay(copy, false);
+        }
         paper.open(b, groupHeight);
-        paper.lay(b);
+        if (!whole && b.height > paper.room()) {
+            Block copy = b;
+            if (cutRow(copy, paper.room())) {
+                whole.emplace(paper);
+                copy = b;
+                whole->lay(copy, false);
+            }
+        }
+        paper.lay(b, true);
     };
 
     paper.newPage();
@@ -643,13 +664,22 @@ Document Engine::paginate()
         forEachBlock([&](Block&& b) { step(b, -1); });
     }
 
-    Document doc = finishPages(paper);
+    std::optional<Document> sheets;
+    if (whole)
+        sheets = finishPages(*whole, true);
+    Document doc = finishPages(paper, false);
     doc.numberFormats = formats_.spreadsheetFormats();
+    if (sheets) {
+        sheets->numberFormats = doc.numberFormats;
+        doc.wholeRows = std::make_shared<const Document>(std::move(*sheets));
+    }
     return doc;
 }
 
-// The page numbers, and the page header and footer of every page.
-Document Engine::finishPages(Pager& pager)
+// The page numbers, and the page header and footer of every page. On pages
+// whose rows stand whole, a page whose rows pass its body has its footer
+// under them.
+Document Engine::finishPages(Pager& pager, bool wholeRows)
 {
     pager.finishPage();
     pager.header.clear();
@@ -699,9 +729,10 @@ Document Engine::finishPages(Pager& pager)
             items.append(std::move(it));
         }
         std::rotate(items.begin(), items.begin() + flow, items.end());
+        const int footerTop = wholeRows ? std::max(pager.footerTop, pager.pageFoot[p]) : pager.footerTop;
         for (PageItem& it : bottom) {
             it.x += ps.marginLeft;
-            it.y = pagePlace(it.y + pager.footerTop);
+            it.y = pagePlace(it.y + footerTop);
             items.append(std::move(it));
         }
     }

@@ -1,9 +1,16 @@
 // Values taller than a page: every line printed over as many pages as it
-// takes.
+// takes, and each value exported whole in one cell beside the rest of its row.
+#include "platform/reporting/export.h"
 #include "platform/reporting/render.h"
 #include "platform/reporting/report.h"
 #include "support/plain_db.h"
+#include "support/report_files.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +161,132 @@ TEST_F(LongValues, EveryLineOfARowTallerThanAPageStandsInsideTheBodyOfAPage)
         EXPECT_GE(rmaPieces, 4);
         EXPECT_GE(notePieces, c.notePieces + 2);
     }
+}
+
+// A value that runs past a page: the PDF and the TIFF go on over the pages;
+// the workbook and the HTML file hold it whole in one cell of one row,
+// beside its customer, shipment and box, each under its heading.
+TEST_F(LongValues, AValuePastAPageIsPagedOnPaperAndWholeInOneCellOfTheWorkbookAndTheHtml)
+{
+    const QString rma = rmaNumbers(QStringLiteral("RMA-LONG"), 25, 50);
+    ASSERT_EQ(rma.size(), 1274);
+    for (int i = 1; i <= 20; ++i)
+        add(QStringLiteral("KY"), QStringLiteral("RMA-%1").arg(i), QString(), QStringLiteral("SR%1").arg(i), QStringLiteral("BOX-%1").arg(i));
+    add(QStringLiteral("KY-LONG"), rma, QString(), QStringLiteral("SR-LONG"), QStringLiteral("BOX-LONG"));
+    add(QStringLiteral("KY"), QStringLiteral("RMA-AFTER"), QString(), QStringLiteral("SR-AFTER"), QStringLiteral("BOX-AFTER"));
+    ListReport r;
+    ASSERT_TRUE(run(r));
+    const Document& doc = r.document();
+    ASSERT_GE(doc.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("export"));
+    // pdftotext joins a word broken after a hyphen at a line's end.
+    const QRegularExpression marks(QStringLiteral("[\\s,-]"));
+
+    // PDF: every character, the value's lines on each page as laid out.
+    const QString pdf = exportDocument(doc, ExportType::Pdf, folder, QStringLiteral("List"));
+    EXPECT_EQ(test::pdfPageCount(pdf), doc.pages.size());
+    const QStringList pdfPages = test::pdfText(pdf, false).split(u'\f');
+    ASSERT_GE(pdfPages.size(), doc.pages.size());
+    QString pieces;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        QString onPage = pdfPages[p];
+        onPage.remove(marks);
+        for (const PageItem& it : doc.pages[p].items) {
+            if (it.x == 720 + 1530 && it.text.contains(QStringLiteral("RMA-LONG"))) {
+                QString piece = it.text;
+                pieces += piece;
+                EXPECT_TRUE(onPage.contains(piece.remove(marks))) << "page " << p + 1 << ": " << onPage.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(pieces, rma);
+
+    // TIFF: the same pages.
+    const QString tiff = exportDocument(doc, ExportType::Tiff, folder, QStringLiteral("List"));
+    EXPECT_EQ(test::tiffPageCount(tiff), doc.pages.size());
+
+    // Workbook: one cell holds the value, on the row of its customer,
+    // shipment and box, each in the column of its heading.
+    const QString workbook = exportDocument(doc, ExportType::Excel, folder, QStringLiteral("List"));
+    const QMap<QString, test::SheetCell> cells = test::sheetCells(workbook);
+    auto column = [](const QString& ref) { return ref.left(ref.indexOf(QRegularExpression(QStringLiteral("\\d")))); };
+    auto row = [&](const QString& ref) { return ref.mid(column(ref).size()).toInt(); };
+    QMap<QString, QString> headingColumn;
+    QString rmaRef;
+    int holding = 0;
+    for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+        if (QStringList{"CUSTOMER", "RMA NO", "SHIPMENT NO", "BOX ID"}.contains(c->value))
+            headingColumn.insert(c->value, column(c.key()));
+        if (c->value.contains(QStringLiteral("RMA-LONG"))) {
+            ++holding;
+            rmaRef = c.key();
+        }
+    }
+    EXPECT_EQ(holding, 1);
+    ASSERT_FALSE(rmaRef.isEmpty());
+    EXPECT_EQ(cells.value(rmaRef).value, rma);
+    EXPECT_EQ(column(rmaRef), headingColumn.value(QStringLiteral("RMA NO")));
+    const int at = row(rmaRef);
+    const struct {
+        const char* heading;
+        const char* value;
+    } beside[] = {{"CUSTOMER", "KY-LONG"}, {"SHIPMENT NO", "SR-LONG"}, {"BOX ID", "BOX-LONG"}};
+    for (const auto& b : beside) {
+        const QString ref = headingColumn.value(QString::fromLatin1(b.heading)) + QString::number(at);
+        EXPECT_EQ(cells.value(ref).value, QString::fromLatin1(b.value)) << ref.toStdString();
+    }
+    // It wraps in its cell, as it prints, in a row as tall as a sheet's row
+    // grows; its customer stays on one line.
+    const QMap<QString, QByteArray> zip = test::zipEntries(workbook);
+    const QString sheet = QString::fromUtf8(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QStringList styles = QString::fromUtf8(zip.value(QStringLiteral("xl/styles.xml")))
+                                   .section(QStringLiteral("<cellXfs"), 1)
+                                   .split(QStringLiteral("<xf "));
+    auto wraps = [&](const QString& ref) {
+        const QRegularExpressionMatch style = QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(ref)).match(sheet);
+        return style.hasMatch() && styles.value(style.captured(1).toInt() + 1).section(u'>', 0, 1).contains(QStringLiteral("wrapText=\"1\""));
+    };
+    EXPECT_TRUE(wraps(rmaRef));
+    EXPECT_FALSE(wraps(headingColumn.value(QStringLiteral("CUSTOMER")) + QString::number(at)));
+    const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("<row r=\"%1\"[^>]* ht=\"([0-9.]+)\"").arg(at)).match(sheet);
+    EXPECT_EQ(height.captured(1), QStringLiteral("409"));
+
+    // The rows around it, under their page's headings.
+    QStringList down; // the RMA column from the heading above it on
+    for (int r = at - 1; r < at + 10; ++r) {
+        const QString v = cells.value(headingColumn.value(QStringLiteral("RMA NO")) + QString::number(r)).value;
+        if (!v.isEmpty())
+            down << (v == rma ? QStringLiteral("(the value)") : v);
+    }
+    EXPECT_EQ(down.mid(0, 4), (QStringList{"RMA NO", "(the value)", "RMA NO", "RMA-AFTER"}));
+
+    // HTML: one box holds the value, at the top of its customer, shipment
+    // and box, on a page as long as it.
+    QFile html(exportDocument(doc, ExportType::Html, folder, QStringLiteral("List")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QStringList pages = QString::fromUtf8(html.readAll()).split(QStringLiteral("<div class=\"page\""));
+    const QRegularExpression pageHeight(QStringLiteral("^ style=\"width:[0-9.]+px;height:([0-9.]+)px\">"));
+    const QRegularExpression box(QStringLiteral("<div class=\"t\" style=\"left:[0-9.]+px;top:([0-9.]+)px;width:[0-9.]+px;height:([0-9.]+)px;[^\"]*\">([^<]*)</div>"));
+    holding = 0;
+    for (const QString& page : pages.mid(1)) {
+        QMap<QString, double> tops;
+        double rmaFoot = 0;
+        for (auto m = box.globalMatch(page); m.hasNext();) {
+            const auto b = m.next();
+            if (b.captured(3).contains(QStringLiteral("RMA-LONG"))) {
+                ++holding;
+                EXPECT_EQ(b.captured(3), rma);
+                rmaFoot = b.captured(1).toDouble() + b.captured(2).toDouble();
+            }
+            tops.insert(b.captured(3), b.captured(1).toDouble());
+        }
+        if (rmaFoot == 0)
+            continue;
+        for (const char* v : {"KY-LONG", "SR-LONG", "BOX-LONG"})
+            EXPECT_EQ(tops.value(QString::fromLatin1(v), -1), tops.value(rma)) << v;
+        EXPECT_GE(tops.value(QStringLiteral("END OF PAGE")), rmaFoot) << "the page footer under the row";
+        EXPECT_GE(pageHeight.match(page).captured(1).toDouble(), rmaFoot);
+    }
+    EXPECT_EQ(holding, 1);
 }
