@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <set>
@@ -105,6 +106,15 @@ QString cssFont(const Font& f)
 {
     return QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;%3")
         .arg(f.family.name().toHtmlEscaped(), QString::number(f.points), f.bold ? QStringLiteral("font-weight:bold;") : QString());
+}
+
+// The height of an item's box. A text as tall as a page's places hold may
+// hold more lines than that: its box is as tall as they are.
+int boxHeight(const PageItem& it)
+{
+    if (it.kind == PageItem::Kind::Text && it.height == std::numeric_limits<qint16>::max() && !it.text.isEmpty())
+        return std::max<int>(it.height, textExtent(it.text, it.font, it.width).height);
+    return it.height;
 }
 
 // ---- Excel ----
@@ -357,8 +367,10 @@ void writeTiff(const Document& document, const QString& path, int dotsPerInch)
     replaceFile(path, buffer.data());
 }
 
-void writeHtml(const Document& document, const QString& path)
+void writeHtml(const Document& paged, const QString& path)
 {
+    // A value goes whole into its box, beside the rest of its row.
+    const Document& document = paged.withWholeRows();
     QString html;
     QTextStream out(&html);
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << document.title.toHtmlEscaped()
@@ -369,8 +381,11 @@ void writeHtml(const Document& document, const QString& path)
            ".t{position:absolute;overflow:hidden;white-space:pre-wrap;line-height:1.15}\n"
            "</style>\n</head>\n<body>\n";
     const int pw = document.setup.pageWidth();
-    const int ph = document.setup.pageHeight();
     for (const Page& page : document.pages) {
+        // A page is as long as its rows: one whole row may pass the paper.
+        int ph = document.setup.pageHeight();
+        for (const PageItem& it : page.items)
+            ph = std::max(ph, it.y + boxHeight(it) + document.setup.marginBottom);
         out << "<div class=\"page\" style=\"width:" << px(pw) << ";height:" << px(ph) << "\">\n";
         // Rules, frames and bars in twips.
         out << "<svg width=\"" << px(pw) << "\" height=\"" << px(ph) << "\" viewBox=\"0 0 " << pw << ' ' << ph
@@ -404,7 +419,7 @@ void writeHtml(const Document& document, const QString& path)
             if (it.shownText().isEmpty() || (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Barcode))
                 continue;
             int top = it.y;
-            int height = it.height;
+            int height = boxHeight(it);
             Align align = it.align;
             if (it.kind == PageItem::Kind::Barcode) {
                 const int caption = BarcodeGeometry::captionHeight(it);
@@ -439,6 +454,27 @@ namespace {
 constexpr int kColumnSnap = 120;
 // Texts whose tops are no farther apart than this stand on one printed line.
 constexpr int kRowSnap = 60;
+// The tallest row a workbook holds, in points.
+constexpr double kTallestRow = 409;
+
+// Whether the page shows a text on more than one line: its cell then wraps
+// it too, in a row as tall as the lines (up to the tallest row).
+class WrappedTexts {
+public:
+    bool wraps(const PageItem& it)
+    {
+        if (it.kind != PageItem::Kind::Text || it.text.isEmpty())
+            return false;
+        auto line = lineHeights_.constFind(it.font);
+        if (line == lineHeights_.constEnd())
+            line = lineHeights_.insert(it.font, textExtent(QStringLiteral("X"), it.font, kTwipsPerInch).height);
+        // Only a box of two lines' height or more is measured.
+        return it.height >= 2 * line.value() && textExtent(it.text, it.font, it.width).lines > 1;
+    }
+
+private:
+    QHash<Font, int> lineHeights_;
+};
 
 bool isCellItem(const PageItem& it)
 {
@@ -516,8 +552,10 @@ SpreadsheetColumns spreadsheetColumns(const Document& document, const Spreadshee
     return out;
 }
 
-void writeXlsx(const Document& document, const QString& path)
+void writeXlsx(const Document& paged, const QString& path)
 {
+    // A value goes whole into one cell, beside the rest of its row.
+    const Document& document = paged.withWholeRows();
     QTemporaryDir scratch;
     if (!scratch.isValid())
         cannotWrite(path, QStringLiteral("no temporary folder"));
@@ -550,9 +588,14 @@ void writeXlsx(const Document& document, const QString& path)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), chars[i], nullptr);
 
     QHash<QString, lxw_format*> formats;
-    auto formatFor = [&](const Font& f, Align a, const QString& numberFormat) {
-        const QString key =
-            QStringLiteral("%1|%2|%3|%4|%5").arg(f.family.name()).arg(f.points).arg(f.bold).arg(int(a)).arg(numberFormat);
+    auto formatFor = [&](const Font& f, Align a, const QString& numberFormat, bool wrap = false) {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(f.family.name())
+                                .arg(f.points)
+                                .arg(f.bold)
+                                .arg(int(a))
+                                .arg(numberFormat)
+                                .arg(wrap);
         auto it = formats.find(key);
         if (it != formats.end())
             return it.value();
@@ -565,10 +608,13 @@ void writeXlsx(const Document& document, const QString& path)
         format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
         if (!numberFormat.isEmpty() && numberFormat != u"General")
             format_set_num_format(fmt, utf8(numberFormat).constData());
+        if (wrap)
+            format_set_text_wrap(fmt);
         formats.insert(key, fmt);
         return fmt;
     };
 
+    WrappedTexts wrapped;
     std::vector<lxw_row_t> breaks;
     int image = 0;
     for (qsizetype p = 0; p < document.pages.size(); ++p) {
@@ -590,7 +636,7 @@ void writeXlsx(const Document& document, const QString& path)
                                            formatFor(it->font, it->align, document.numberFormats.value(it->numberFormat)));
                 else if (!it->shownText().isEmpty())
                     worksheet_write_string(sheet, row, col, utf8(it->shownText()).constData(),
-                                           formatFor(it->font, it->align, QString()));
+                                           formatFor(it->font, it->align, QString(), wrapped.wraps(*it)));
                 if (it->kind == PageItem::Kind::Barcode && !it->bars.isEmpty() && it->width > 0) {
                     const QString png = scratch.filePath(QStringLiteral("barcode%1.png").arg(++image));
                     const BarcodePicture picture = barcodePicture(*it);
@@ -607,7 +653,7 @@ void writeXlsx(const Document& document, const QString& path)
                     }
                 }
             }
-            worksheet_set_row(sheet, row, std::max(12.0, height / 20.0), nullptr);
+            worksheet_set_row(sheet, row, std::clamp(height / 20.0, 12.0, kTallestRow), nullptr);
         }
     }
     if (!breaks.empty()) {

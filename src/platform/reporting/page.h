@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // The page model: the finished pages of a report run, in twips. Preview,
 // printing and every export draw from it, so what a test reads here is what
 // each output shows.
@@ -179,6 +181,14 @@ struct Document {
     QList<Page> pages;
     // The spreadsheet number formats of the numbers on the pages.
     QStringList numberFormats;
+    // Where a row taller than the room a page left it goes on over the next
+    // pages: the pages as the workbook and the HTML file take them, the same
+    // but that every row stands whole on one page, as long as it takes, so
+    // that a value goes whole into one cell beside the rest of its row.
+    // Null where no row is cut.
+    std::shared_ptr<const Document> wholeRows;
+
+    const Document& withWholeRows() const { return wholeRows ? *wholeRows : *this; }
 
     QString text() const; // every page's text, pages separated by a form feed
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/sqlite_support.h"
 #include "platform/errors.h"
+#include "platform/reporting/band_growth.h"
 #include "platform/reporting/barcode.h"
 #include "platform/reporting/formats.h"
 #include "platform/reporting/render.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -72,27 +72,6 @@ void BandContext::setSubreport(const QString& control, std::unique_ptr<Report> c
 // ---- The engine: bands to blocks, blocks to pages ----
 
 namespace {
-
-// An item as laid out, before the page numbers are known.
-struct Placed {
-    PageItem item;
-    Summary deferred = Summary::None;
-    QString format;
-    int group = 0;
-    bool grows = false; // a field's text: its box grows to hold all its lines
-};
-
-// A piece of the flow that stays on one page: one band, or one part of a
-// band that holds a subreport.
-struct Block {
-    int height = 0;
-    std::vector<Placed> items; // x from the left margin, y from the block's top
-    Band band = Band::Detail;
-    int group = 0;
-    int row = 0;
-    bool breakAfter = false;
-    bool header = false; // part of its group's header
-};
 
 QVariant sumOf(const std::vector<Fields>& rows, int field, int first, int last)
 {
@@ -159,259 +138,162 @@ public:
         return it.value();
     }
 
-    // A text's lines in a box (reporting::textExtent), measured once while
-    // it repeats (a customer, a date, a lot).
-    TextExtent textExtent(const QString& text, const Font& font, int width)
-    {
-        const ExtentKey key{text, font, width};
-        auto it = extents_.constFind(key);
-        if (it == extents_.constEnd()) {
-            if (extents_.size() >= 4096)
-                extents_.clear();
-            it = extents_.insert(key, reporting::textExtent(text, font, width));
-        }
-        return it.value();
-    }
+    TextMeasure& texts() { return texts_; }
 
 private:
-    struct ExtentKey {
-        QString text;
-        Font font;
-        int width = 0;
-        bool operator==(const ExtentKey&) const = default;
-        friend size_t qHash(const ExtentKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.width); }
-    };
     QHash<QString, ValueFormat> formats_;
     QStringList spreadsheet_;
     QHash<QString, BarPattern> bars_;
-    QHash<ExtentKey, TextExtent> extents_;
+    TextMeasure texts_;
 };
 
-// The tallest a field's box grows: a sheet's places are 16-bit numbers.
-constexpr int kTallestText = 30000;
+// Lays the flow's blocks onto pages, one after another, and keeps what the
+// page numbers and the page bands need once the pages are counted.
+struct Pager {
+    // A page number within the flow, filled in at the end.
+    struct Deferred {
+        int page;
+        qsizetype index;
+        Summary summary;
+        QString format;
+        int group;
+    };
 
-// A place on a sheet, kept within what its 16 bits hold.
-qint16 inTwips(int twips) { return static_cast<qint16>(std::clamp(twips, -32768, 32767)); }
+    PageSetup setup;
+    int bodyTop = 0;
+    int bodyBottom = 0;
+    int footerTop = 0;
+    Repeat repeat = Repeat::None;
+    // Each page's list holds room for its page header and footer, so that
+    // they join it in place once the pages are counted.
+    qsizetype bandRoom = 0;
 
-int topOf(const PageItem& it) { return std::min<int>(it.y, it.y + it.height); }
-int footOf(const PageItem& it) { return std::max<int>(it.y, it.y + it.height); }
+    Document doc;
+    std::vector<Deferred> deferred;
+    std::vector<int> pageGroup;
+    std::vector<int> pageRow;
+    std::vector<int> pageFoot; // where the flow ends on each page
+    std::vector<int> firstPage; // by group
+    std::vector<int> lastPage;
+    std::vector<Block> header; // the header blocks of the group under way
+    int headerGroup = -1;
+    int y = 0;
+    int headerOnPage = -1;
+    bool used = false;
+    bool pendingBreak = false;
+    qsizetype mostItems = 0;
 
-// Two controls stand in one column where their widths share more than a
-// hair (a rule down a column's edge counts as in it).
-constexpr int kHair = 15;
+    int room() const { return bodyBottom - y; }
 
-bool inOneColumn(const PageItem& a, const PageItem& b)
-{
-    const int aLeft = std::min<int>(a.x, a.x + a.width);
-    const int aRight = std::max<int>(a.x, a.x + a.width);
-    const int bLeft = std::min<int>(b.x, b.x + b.width);
-    const int bRight = std::max<int>(b.x, b.x + b.width);
-    if (aLeft == aRight || bLeft == bRight)
-        return aLeft <= bRight && bLeft <= aRight;
-    return std::min(aRight, bRight) - std::max(aLeft, bLeft) > kHair;
-}
-
-bool isRule(const PageItem& it) { return it.kind == PageItem::Kind::Line && it.height == 0; }
-bool isFrame(const PageItem& it)
-{
-    return (it.kind == PageItem::Kind::Line || it.kind == PageItem::Kind::Rectangle) && it.height > 0;
-}
-
-// A field whose text takes more lines than its box holds grows to hold them
-// all, and the block grows with it: a long value prints whole on as many
-// lines as it takes, its row as tall as they are. What stands wholly below
-// the field moves down as far (across the block, so that a caption and its
-// value stay side by side), a rule under it that starts inside its box
-// comes to its new foot, and a rule or frame down past its top reaches as
-// far below it as before.
-void growToTexts(Block& b, Formats& formats)
-{
-    const size_t n = b.items.size();
-    std::vector<int> growth(n, 0);
-    bool any = false;
-    for (size_t i = 0; i < n; ++i) {
-        const PageItem& it = b.items[i].item;
-        if (!b.items[i].grows || it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.width <= 0)
-            continue;
-        // A box the layout made lower than a line shows its one line as
-        // ever.
-        const TextExtent extent = formats.textExtent(it.text, it.font, it.width);
-        const int need = std::min(extent.height, kTallestText);
-        if (extent.lines > 1 && need > it.height) {
-            growth[i] = need - it.height;
-            any = true;
+    // A finished page with much room to spare moves to a list of its size,
+    // whose old room the next page takes up.
+    void finishPage()
+    {
+        QList<PageItem>& items = doc.pages.last().items;
+        mostItems = std::max(mostItems, items.size());
+        if (items.capacity() > items.size() + bandRoom + items.size() / 8) {
+            QList<PageItem> tight;
+            tight.reserve(items.size() + bandRoom);
+            for (PageItem& it : items)
+                tight.append(std::move(it));
+            items = std::move(tight);
         }
     }
-    if (!any)
-        return;
-    // From the top down: each control moves as far as the foot of what
-    // stands above it moved.
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t c) { return topOf(b.items[a].item) < topOf(b.items[c].item); });
-    std::vector<int> shift(n, 0);
-    std::vector<int> moved(n, 0); // how far the control's foot moved
-    std::vector<bool> done(n, false);
-    for (size_t d : order) {
-        const PageItem& it = b.items[d].item;
-        const int top = topOf(it);
-        int s = 0;
-        for (size_t c = 0; c < n; ++c) {
-            if (!done[c] || c == d)
-                continue;
-            const PageItem& above = b.items[c].item;
-            if (footOf(above) <= top)
-                s = std::max(s, moved[c]);
-            else if (moved[c] > 0 && isRule(it) && topOf(above) < top && inOneColumn(above, it))
-                s = std::max(s, moved[c] + footOf(above) - top);
-        }
-        shift[d] = s;
-        moved[d] = s + growth[d];
-        done[d] = true;
-    }
-    std::vector<int> stretch(n, 0);
-    for (size_t e = 0; e < n; ++e) {
-        const PageItem& frame = b.items[e].item;
-        if (!isFrame(frame))
-            continue;
-        for (size_t c = 0; c < n; ++c) {
-            const PageItem& in = b.items[c].item;
-            if (c == e || in.kind != PageItem::Kind::Text || moved[c] <= 0 || topOf(in) < topOf(frame) || topOf(in) >= footOf(frame))
-                continue;
-            const int foot = std::max(footOf(frame), footOf(in)) + moved[c];
-            stretch[e] = std::max(stretch[e], foot - (footOf(frame) + shift[e]));
-        }
-    }
-    // The block's foot moves as far as what reached it (the rule under a
-    // row), and keeps the room it had under its lowest control.
-    int lowestBefore = 0;
-    int lowestAfter = 0;
-    int footMoved = 0;
-    for (size_t i = 0; i < n; ++i) {
-        PageItem& it = b.items[i].item;
-        const int before = footOf(it);
-        lowestBefore = std::max(lowestBefore, before);
-        it.y = inTwips(it.y + shift[i]);
-        it.height = inTwips(it.height + growth[i] + stretch[i]);
-        lowestAfter = std::max(lowestAfter, footOf(it));
-        if (before >= b.height)
-            footMoved = std::max(footMoved, footOf(it) - before);
-    }
-    b.height = std::max(b.height + footMoved, lowestAfter + std::max(0, b.height - lowestBefore));
-}
 
-// Where a block taller than the room left on a page is cut: at or above
-// `room`, between two lines of every text it crosses and above every barcode
-// it crosses (rules and frames are cut anywhere). None when nothing of the
-// block lies above such a cut.
-std::optional<int> cutBetweenLines(const Block& b, int room)
-{
-    int cut = room;
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (const Placed& p : b.items) {
-            const PageItem& it = p.item;
-            const int top = topOf(it);
-            if (!(top < cut && cut < footOf(it)))
-                continue;
-            int at = cut;
-            if (it.kind == PageItem::Kind::Barcode) {
-                at = top;
-            } else if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()) {
-                at = top;
-                for (const TextLine& line : textLines(it.text, it.font, it.width)) {
-                    const int foot = top + line.foot;
-                    if (foot > cut)
-                        break;
-                    at = foot;
-                }
-            }
-            if (at < cut) {
-                cut = at;
-                moved = true;
-            }
-        }
+    void newPage()
+    {
+        if (!doc.pages.isEmpty())
+            finishPage();
+        doc.pages.append(Page());
+        doc.pages.last().items.reserve(mostItems + bandRoom);
+        pageGroup.push_back(0);
+        pageRow.push_back(0);
+        pageFoot.push_back(bodyTop);
+        y = bodyTop;
+        headerOnPage = -1;
+        used = false;
     }
-    if (cut <= 0)
-        return std::nullopt;
-    return cut;
-}
 
-// Cuts the block at `cut` (cutBetweenLines): `b` keeps what lies above it,
-// the block returned holds the rest, from its top.
-Block cutBlock(Block& b, int cut)
-{
-    Block rest{std::max(0, b.height - cut), {}, b.band, b.group, b.row, b.breakAfter, b.header};
-    b.breakAfter = false;
-    b.height = cut;
-    std::vector<Placed> above;
-    for (Placed& p : b.items) {
-        PageItem& it = p.item;
-        const int top = topOf(it);
-        const int foot = footOf(it);
-        if (foot <= cut) {
-            above.push_back(std::move(p));
-            continue;
+    // Moves the block's items onto the page, or copies them when `keep`.
+    void place(Block& b, bool keep)
+    {
+        const int page = static_cast<int>(doc.pages.size()) - 1;
+        QList<PageItem>& items = doc.pages.last().items;
+        for (Placed& p : b.items) {
+            if (p.deferred != Summary::None)
+                deferred.push_back({page, items.size(), p.deferred, p.format, p.group});
+            items.append(keep ? p.item : std::move(p.item));
+            items.last().x += setup.marginLeft;
+            placeOnPage(items.last(), p, y);
         }
-        if (top >= cut) {
-            it.y = static_cast<qint16>(it.y - cut);
-            rest.items.push_back(std::move(p));
-            continue;
+        if (!used) {
+            pageGroup.back() = b.group;
+            pageRow.back() = b.row;
+            used = true;
         }
-        Placed lower = p;
-        PageItem& low = lower.item;
-        if (it.kind == PageItem::Kind::Text) {
-            // The lines above the cut stay, the others go on below it.
-            const std::vector<TextLine> lines = textLines(it.text, it.font, it.width);
-            QString first, second;
-            int secondTop = 0;
-            bool below = false;
-            for (const TextLine& line : lines) {
-                if (!below && top + line.foot <= cut) {
-                    first += line.text;
-                    continue;
-                }
-                if (!below)
-                    secondTop = line.top;
-                below = true;
-                second += line.text;
-            }
-            it.text = first;
-            it.height = static_cast<qint16>(cut - top);
-            above.push_back(std::move(p));
-            if (below) {
-                const int lowTop = top + secondTop;
-                low.text = second;
-                low.y = static_cast<qint16>(lowTop - cut);
-                low.height = static_cast<qint16>(foot - lowTop);
-                rest.items.push_back(std::move(lower));
-            }
-            continue;
-        }
-        // A rule or a frame: its part above the cut, and the rest.
-        if (it.height < 0) {
-            it.x = static_cast<qint16>(it.x + it.width);
-            it.y = static_cast<qint16>(it.y + it.height);
-            it.width = static_cast<qint16>(-it.width);
-            it.height = static_cast<qint16>(-it.height);
-            low = it;
-        }
-        if (it.kind == PageItem::Kind::Line) {
-            const int across = static_cast<int>(std::lround(it.width * double(cut - it.y) / it.height));
-            low.x = static_cast<qint16>(it.x + across);
-            low.width = static_cast<qint16>(it.width - across);
-            it.width = static_cast<qint16>(across);
-        }
-        low.y = 0;
-        low.height = static_cast<qint16>(foot - cut);
-        it.height = static_cast<qint16>(cut - it.y);
-        above.push_back(std::move(p));
-        rest.items.push_back(std::move(lower));
+        if (firstPage[b.group] < 0)
+            firstPage[b.group] = page;
+        lastPage[b.group] = page;
+        if (b.header)
+            headerOnPage = b.group;
+        y += b.height;
+        pageFoot.back() = std::max(pageFoot.back(), y);
     }
-    b.items = std::move(above);
-    return rest;
-}
+
+    bool repeats(const Block& b) const
+    {
+        return repeat == Repeat::OnAllPages || (repeat == Repeat::OnDetailPages && b.band == Band::Detail);
+    }
+
+    void repeatHeader()
+    {
+        for (Block& h : header)
+            place(h, true);
+    }
+
+    // Before the block: the page break it takes, and its group's header
+    // where that repeats. `groupHeight`: the whole group's height when the
+    // block opens a group that is kept together, else -1.
+    void open(Block& b, int groupHeight)
+    {
+        bool breakNow = pendingBreak;
+        pendingBreak = false;
+        if (!breakNow && groupHeight >= 0 && used && y + groupHeight > bodyBottom && groupHeight <= bodyBottom - bodyTop)
+            breakNow = true;
+        if (!breakNow && used && y + b.height > bodyBottom)
+            breakNow = true;
+        if (breakNow && used)
+            newPage();
+        if (b.group != headerGroup) {
+            header.clear();
+            headerGroup = b.group;
+        }
+        if (!b.header && repeats(b) && headerOnPage != b.group && firstPage[b.group] >= 0)
+            repeatHeader();
+        if (b.header && repeat != Repeat::None)
+            header.push_back(b);
+    }
+
+    // Places the block. Where `cut`, a block taller than the room left goes
+    // on over the next pages, cut between lines of its texts (cutRow);
+    // otherwise it stands whole, past the body's foot where it must.
+    void lay(Block& b, bool cut)
+    {
+        while (cut && b.height > room()) {
+            std::optional<Block> rest = cutRow(b, room());
+            if (!rest)
+                break;
+            place(b, false);
+            newPage();
+            b = std::move(*rest);
+            if (!b.header && repeats(b) && firstPage[b.group] >= 0)
+                repeatHeader();
+        }
+        place(b, false);
+        if (b.breakAfter)
+            pendingBreak = true;
+    }
+};
 
 } // namespace
 
@@ -449,6 +331,8 @@ public:
     Document paginate();
 
 private:
+    Document finishPages(Pager& pager, bool wholeRows);
+
     void computeGroups()
     {
         const int n = static_cast<int>(rows_.size());
@@ -490,11 +374,11 @@ private:
     {
         Placed p;
         p.group = group;
+        p.top = c.top;
+        p.height = c.height;
         PageItem& it = p.item;
-        it.x = c.left;
-        it.y = c.top;
-        it.width = c.width;
-        it.height = c.height;
+        it.x = static_cast<qint16>(c.left);
+        it.width = static_cast<qint16>(c.width);
         it.font = c.font;
         it.align = c.align;
         switch (c.kind) {
@@ -580,7 +464,7 @@ private:
             for (const Control& c : controls)
                 if (c.visible && c.kind != ControlKind::Subreport)
                     b.items.push_back(item(c, fields, group));
-            growToTexts(b, formats_);
+            growToTexts(b, formats_.texts());
             b.breakAfter = section.newPageAfter;
             std::vector<Block> out;
             out.push_back(std::move(b));
@@ -600,14 +484,14 @@ private:
                 continue;
             Placed p = item(c, fields, group);
             if (c.top >= subBottom) {
-                p.item.y -= subBottom;
+                p.top -= subBottom;
                 trail.items.push_back(std::move(p));
             } else {
                 lead.items.push_back(std::move(p));
             }
         }
-        growToTexts(lead, formats_);
-        growToTexts(trail, formats_);
+        growToTexts(lead, formats_.texts());
+        growToTexts(trail, formats_.texts());
         std::vector<Block> out;
         out.push_back(std::move(lead));
 
@@ -659,11 +543,13 @@ private:
             }
             b.items.push_back(std::move(p));
         }
-        growToTexts(b, formats_);
+        growToTexts(b, formats_.texts());
         std::vector<PageItem> out;
         out.reserve(b.items.size());
-        for (Placed& p : b.items)
+        for (Placed& p : b.items) {
+            placeOnPage(p.item, p, 0);
             out.push_back(std::move(p.item));
+        }
         return out;
     }
 
@@ -694,7 +580,7 @@ private:
             for (const Control& c : design.controls)
                 if (c.visible && c.kind != ControlKind::Subreport)
                     b.items.push_back(item(c, row, 0));
-            growToTexts(b, formats_);
+            growToTexts(b, formats_.texts());
             most = std::max(most, b.height - design.height);
         }
         return most;
@@ -712,7 +598,10 @@ private:
 // Places the bands as they come straight onto the document's pages; the
 // page headers and footers and the page numbers follow once the pages are
 // counted. Only a group kept together waits until its last band is laid out,
-// and only the group header that repeats is kept aside as a copy.
+// and only the group header that repeats is kept aside as a copy. Where a row
+// is taller than the room a page leaves it, the paper's pages cut it; from
+// that row on, the pages of the workbook and the HTML file are laid out
+// beside them with every row whole.
 Document Engine::paginate()
 {
     const PageSetup ps = report_.pageSetup();
@@ -721,127 +610,40 @@ Document Engine::paginate()
     const int footerHeight = layout_.pageFooter.visible ? layout_.pageFooter.height + pageBandGrowth(layout_.pageFooter) : 0;
     const int bodyTop = ps.marginTop + headerHeight;
     const int bodyBottom = std::max(bodyTop + 1, pageHeight - ps.marginBottom - footerHeight);
-    const int groups = static_cast<int>(ranges_.size());
-    const Repeat repeat = layout_.group ? layout_.group->repeat : Repeat::None;
     const bool keepTogether = layout_.group && layout_.group->keepTogether;
 
-    Document doc;
-    doc.title = layout_.title;
-    doc.setup = ps;
+    Pager paper;
+    paper.setup = ps;
+    paper.bodyTop = bodyTop;
+    paper.bodyBottom = bodyBottom;
+    paper.footerTop = pageHeight - ps.marginBottom - footerHeight;
+    paper.repeat = layout_.group ? layout_.group->repeat : Repeat::None;
+    paper.bandRoom = layout_.pageHeader.controls.size() + layout_.pageFooter.controls.size();
+    paper.firstPage.assign(ranges_.size(), -1);
+    paper.lastPage.assign(ranges_.size(), -1);
+    paper.doc.title = layout_.title;
+    paper.doc.setup = ps;
+    std::optional<Pager> whole;
 
-    // A page number within the flow, filled in at the end.
-    struct Deferred {
-        int page;
-        qsizetype index;
-        Summary summary;
-        QString format;
-        int group;
-    };
-    std::vector<Deferred> deferred;
-    std::vector<int> pageGroup;
-    std::vector<int> pageRow;
-    std::vector<int> firstPage(groups, -1);
-    std::vector<int> lastPage(groups, -1);
-    std::vector<Block> header; // the header blocks of the group under way
-    int headerGroup = -1;
-    int y = bodyTop;
-    int headerOnPage = -1;
-    bool used = false;
-    bool pendingBreak = false;
-
-    // Each page's list holds room for its page header and footer, so that
-    // they join it in place once the pages are counted, and no more: a
-    // finished page with much room to spare moves to a list of its size,
-    // whose old room the next page takes up.
-    const qsizetype bandRoom = layout_.pageHeader.controls.size() + layout_.pageFooter.controls.size();
-    qsizetype mostItems = 0;
-    auto finishPage = [&] {
-        QList<PageItem>& items = doc.pages.last().items;
-        mostItems = std::max(mostItems, items.size());
-        if (items.capacity() > items.size() + bandRoom + items.size() / 8) {
-            QList<PageItem> tight;
-            tight.reserve(items.size() + bandRoom);
-            for (PageItem& it : items)
-                tight.append(std::move(it));
-            items = std::move(tight);
-        }
-    };
-    auto newPage = [&] {
-        if (!doc.pages.isEmpty())
-            finishPage();
-        doc.pages.append(Page());
-        doc.pages.last().items.reserve(mostItems + bandRoom);
-        pageGroup.push_back(0);
-        pageRow.push_back(0);
-        y = bodyTop;
-        headerOnPage = -1;
-        used = false;
-    };
-    // Moves the block's items onto the page, or copies them when `keep`.
-    auto place = [&](Block& b, bool keep) {
-        const int page = static_cast<int>(doc.pages.size()) - 1;
-        QList<PageItem>& items = doc.pages.last().items;
-        for (Placed& p : b.items) {
-            if (p.deferred != Summary::None)
-                deferred.push_back({page, items.size(), p.deferred, p.format, p.group});
-            items.append(keep ? p.item : std::move(p.item));
-            items.last().x += ps.marginLeft;
-            items.last().y += y;
-        }
-        if (!used) {
-            pageGroup.back() = b.group;
-            pageRow.back() = b.row;
-            used = true;
-        }
-        if (firstPage[b.group] < 0)
-            firstPage[b.group] = page;
-        lastPage[b.group] = page;
-        if (b.header)
-            headerOnPage = b.group;
-        y += b.height;
-    };
-    // `groupHeight`: the whole group's height when the block opens a group
-    // that is kept together, else -1.
     auto step = [&](Block& b, int groupHeight) {
-        bool breakNow = pendingBreak;
-        pendingBreak = false;
-        if (!breakNow && groupHeight >= 0 && used && y + groupHeight > bodyBottom && groupHeight <= bodyBottom - bodyTop)
-            breakNow = true;
-        if (!breakNow && used && y + b.height > bodyBottom)
-            breakNow = true;
-        if (breakNow && used)
-            newPage();
-        if (b.group != headerGroup) {
-            header.clear();
-            headerGroup = b.group;
+        if (whole) {
+            Block copy = b;
+            whole->open(copy, groupHeight);
+            whole->lay(copy, false);
         }
-        const bool repeats = repeat == Repeat::OnAllPages || (repeat == Repeat::OnDetailPages && b.band == Band::Detail);
-        if (!b.header && repeats && headerOnPage != b.group && firstPage[b.group] >= 0) {
-            for (Block& h : header)
-                place(h, true);
+        paper.open(b, groupHeight);
+        if (!whole && b.height > paper.room()) {
+            Block copy = b;
+            if (cutRow(copy, paper.room())) {
+                whole.emplace(paper);
+                copy = b;
+                whole->lay(copy, false);
+            }
         }
-        if (b.header && repeat != Repeat::None)
-            header.push_back(b);
-        // A block taller than a page goes on over the next pages, cut
-        // between lines of its texts.
-        while (b.height > bodyBottom - y) {
-            const std::optional<int> cut = cutBetweenLines(b, bodyBottom - y);
-            if (!cut)
-                break;
-            Block rest = cutBlock(b, *cut);
-            place(b, false);
-            newPage();
-            b = std::move(rest);
-            if (!b.header && repeats && firstPage[b.group] >= 0)
-                for (Block& h : header)
-                    place(h, true);
-        }
-        place(b, false);
-        if (b.breakAfter)
-            pendingBreak = true;
+        paper.lay(b, true);
     };
 
-    newPage();
+    paper.newPage();
     if (keepTogether) {
         std::vector<Block> group;
         auto flush = [&] {
@@ -861,41 +663,60 @@ Document Engine::paginate()
     } else {
         forEachBlock([&](Block&& b) { step(b, -1); });
     }
-    finishPage();
-    header.clear();
 
+    std::optional<Document> sheets;
+    if (whole)
+        sheets = finishPages(*whole, true);
+    Document doc = finishPages(paper, false);
+    doc.numberFormats = formats_.spreadsheetFormats();
+    if (sheets) {
+        sheets->numberFormats = doc.numberFormats;
+        doc.wholeRows = std::make_shared<const Document>(std::move(*sheets));
+    }
+    return doc;
+}
+
+// The page numbers, and the page header and footer of every page. On pages
+// whose rows stand whole, a page whose rows pass its body has its footer
+// under them.
+Document Engine::finishPages(Pager& pager, bool wholeRows)
+{
+    pager.finishPage();
+    pager.header.clear();
+    Document& doc = pager.doc;
+    const int groups = static_cast<int>(ranges_.size());
     const int count = static_cast<int>(doc.pages.size());
-    for (const Deferred& d : deferred) {
+    for (const Pager::Deferred& d : pager.deferred) {
         const int p = d.page;
         const int g = d.group;
-        const bool known = g >= 0 && g < groups && firstPage[g] >= 0;
+        const bool known = g >= 0 && g < groups && pager.firstPage[g] >= 0;
         int n = 0;
         switch (d.summary) {
         case Summary::PageNumber: n = p + 1; break;
         case Summary::PageCount: n = count; break;
-        case Summary::PageInGroup: n = known ? p - firstPage[g] + 1 : p + 1; break;
-        case Summary::PagesInGroup: n = known ? lastPage[g] - firstPage[g] + 1 : count; break;
+        case Summary::PageInGroup: n = known ? p - pager.firstPage[g] + 1 : p + 1; break;
+        case Summary::PagesInGroup: n = known ? pager.lastPage[g] - pager.firstPage[g] + 1 : count; break;
         default: break;
         }
         formats_.setValue(doc.pages[p].items[d.index], n, formats_.get(d.format));
     }
-    deferred.clear();
+    pager.deferred.clear();
 
-    const int footerTop = pageHeight - ps.marginBottom - footerHeight;
+    const PageSetup& ps = pager.setup;
     for (int p = 0; p < count; ++p) {
-        const int g = pageGroup[p];
+        const int g = pager.pageGroup[p];
         PageInfo info;
         info.number = p + 1;
         info.count = count;
-        if (g >= 0 && g < groups && firstPage[g] >= 0) {
-            info.numberInGroup = p - firstPage[g] + 1;
-            info.countInGroup = lastPage[g] - firstPage[g] + 1;
+        if (g >= 0 && g < groups && pager.firstPage[g] >= 0) {
+            info.numberInGroup = p - pager.firstPage[g] + 1;
+            info.countInGroup = pager.lastPage[g] - pager.firstPage[g] + 1;
         } else {
             info.numberInGroup = info.number;
             info.countInGroup = info.count;
         }
-        std::vector<PageItem> top = pageBand(layout_.pageHeader, Band::PageHeader, pageRow[p], info);
-        std::vector<PageItem> bottom = pageBand(layout_.pageFooter, Band::PageFooter, pageRow[p], info);
+        std::vector<PageItem> top = pageBand(layout_.pageHeader, Band::PageHeader, pager.pageRow[p], info);
+        std::vector<PageItem> bottom = pageBand(layout_.pageFooter, Band::PageFooter, pager.pageRow[p], info);
         if (top.empty() && bottom.empty())
             continue;
         // The page header first, then the flow, then the page footer.
@@ -908,14 +729,14 @@ Document Engine::paginate()
             items.append(std::move(it));
         }
         std::rotate(items.begin(), items.begin() + flow, items.end());
+        const int footerTop = wholeRows ? std::max(pager.footerTop, pager.pageFoot[p]) : pager.footerTop;
         for (PageItem& it : bottom) {
             it.x += ps.marginLeft;
-            it.y += footerTop;
+            it.y = pagePlace(it.y + footerTop);
             items.append(std::move(it));
         }
     }
-    doc.numberFormats = formats_.spreadsheetFormats();
-    return doc;
+    return std::move(doc);
 }
 
 // ---- Report ----
