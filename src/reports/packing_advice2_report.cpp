@@ -155,6 +155,13 @@ PackingAdvice2::PackingAdvice2()
     l.group = g;
 }
 
+// A report laid out again (for another printer's paper) starts afresh.
+void PackingAdvice2::reportStart()
+{
+    lastPlNo_.clear();
+    lastOuterBox_.clear();
+}
+
 void PackingAdvice2::format(BandContext& band)
 {
     switch (band.band()) {

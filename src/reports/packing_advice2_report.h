@@ -24,6 +24,7 @@ public:
     PackingAdvice2();
 
 protected:
+    void reportStart() override;
     void format(reporting::BandContext& band) override;
 
 private:

@@ -177,6 +177,14 @@ PackingAdvice::PackingAdvice()
     setSize(pf, 9);
 }
 
+// A report laid out again (for another printer's paper) starts afresh.
+void PackingAdvice::reportStart()
+{
+    lastShipNo_.clear();
+    lastOuterBox_.clear();
+    lastLotNo_.clear();
+}
+
 void PackingAdvice::format(BandContext& band)
 {
     switch (band.band()) {

@@ -21,6 +21,7 @@ public:
     static const QString& dittoMark();
 
 protected:
+    void reportStart() override;
     void format(reporting::BandContext& band) override;
 
 private:

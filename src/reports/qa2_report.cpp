@@ -130,6 +130,13 @@ QA2::QA2(PaDate paDate)
     l.pageFooter.height = 450;
 }
 
+// A report laid out again (for another printer's paper) starts afresh.
+void QA2::reportStart()
+{
+    lastShipNo_.clear();
+    lastOuterBox_.clear();
+}
+
 void QA2::format(BandContext& band)
 {
     switch (band.band()) {

@@ -16,6 +16,7 @@ public:
     explicit QA2(PaDate paDate = PaDate::Formatted);
 
 protected:
+    void reportStart() override;
     void format(reporting::BandContext& band) override;
 
 private:

@@ -94,6 +94,23 @@ TEST_F(PackingAdvice2Report, BoxesPrintTheirCodeOnceAndTheCartonsUsedCountEachBo
     EXPECT_EQ(boxes, (QStringList{"CTN-A=2", "CTN-B=1"}));
 }
 
+// The preview lays a report out again for another printer's paper: the
+// first box's carton code prints again, though the last row's box is the same.
+TEST_F(PackingAdvice2Report, AReportLaidOutAgainPrintsItsFirstBoxAgain)
+{
+    pickingList(QStringLiteral("PA-1"), lots(QStringLiteral("A"), 2));
+    packingAdvice(QStringLiteral("PA-1"), {{"CTN-A", 1, "SLA01", 100}, {"CTN-A", 1, "SLA02", 200}});
+    PackingAdvice2 report;
+    const db::BoundStatement q = packingAdvice2Query(db().dialect(), QStringLiteral("PA-1"));
+    report.setRecordSource(q.sql, q.params);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(report.run(db(), t.ctx().messages));
+        const QStringList lines = report.document().pages[0].lines();
+        EXPECT_TRUE(test::inOrder(lines, {"CTN-A 1 1 SLA01 C-SLA01 100", "1 SLA02 C-SLA02 200"})) << "run " << run << '\n'
+                                                                                                << str(lines);
+    }
+}
+
 TEST_F(PackingAdvice2Report, HeaderShowsThePickingListWithItsBarcodes)
 {
     packedPickingList();

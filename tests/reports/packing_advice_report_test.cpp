@@ -135,6 +135,21 @@ TEST_F(PackingAdviceReport, ShipmentPrintsHeaderLinesWithDittoMarksAndTheLastPag
     EXPECT_TRUE(t.messages().shown.isEmpty());
 }
 
+// The preview lays a report out again for another printer's paper: the
+// outer box and the lot of its first line print again, though the last line
+// had the same.
+TEST_F(PackingAdviceReport, AReportLaidOutAgainPrintsItsFirstLineWhole)
+{
+    addLongShipment(QStringLiteral("SR-ONE-BOX"), 1);
+    reports::PackingAdvice report;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(this->run(report));
+        const Page& page = report.document().pages[0];
+        EXPECT_EQ(column(page, 90), QStringList{QStringLiteral("1")}) << "run " << run;
+        EXPECT_EQ(column(page, 3330), QStringList{QStringLiteral("LOT0000001")}) << "run " << run;
+    }
+}
+
 TEST_F(PackingAdviceReport, RowsAreFormattedAsTheyAreCopied)
 {
     test::addShipmentDocuments(t.db());

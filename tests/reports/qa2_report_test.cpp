@@ -169,6 +169,22 @@ TEST_F(Qa2Report, OuterBoxPrintsAgainWhenItsRowsAreSplit)
               (QStringList{QStringLiteral("1 B1 L1 1 OP1"), QStringLiteral("2 B2 L1 1 OP1"), QStringLiteral("1 B3 L1 1 OP1")}));
 }
 
+// The preview lays a report out again for another printer's paper: its
+// first row's outer box prints again, though the last row had the same.
+TEST_F(Qa2Report, AReportLaidOutAgainPrintsItsFirstOuterBoxAgain)
+{
+    const QDateTime when(QDate(2015, 11, 18), QTime(10, 0));
+    test::addShipment(t.db(), kShip(), QStringLiteral("INV1"),
+                      {{1, QStringLiteral("B1"), QStringLiteral("L1"), 1, QStringLiteral("OP1"), when},
+                       {1, QStringLiteral("B2"), QStringLiteral("L1"), 1, QStringLiteral("OP1"), when}});
+    reports::QA2 report;
+    const QStringList expected{QStringLiteral("1 B1 L1 1 OP1"), QStringLiteral("B2 L1 1 OP1")};
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(this->run(report));
+        EXPECT_EQ(tableRows(report.document().pages[0]), expected) << "run " << run;
+    }
+}
+
 TEST_F(Qa2Report, LongShipmentRepeatsItsHeaderOnEveryPageAndKeepsEveryRowAndError)
 {
     QList<test::ScanRow> rows;
