@@ -5,13 +5,15 @@
 # program, with the run script, and even when the run script is killed
 # outright, and the next run starts again. Documents are named by job and
 # title, whatever the title holds, and a run beside another prints beside it
-# without taking its place; two documents of one name written at once both
-# land, and a write that fails or is cancelled leaves nothing. The demo
-# folder's path holds # and a space; one holding ':', ';' or a line break
-# gets a print system under /tmp that prints; a file or a link where a
-# folder belongs is told, and no link in the print system's folder is
-# followed. A daemon that stops at its start is told by its own words, one
-# that never answers is given up in bounded time. As root also: a run where
+# without taking its place; two documents of one name written at once land,
+# and a write that fails or is cancelled leaves nothing. A run beside killed
+# outright leaves its folder under /tmp, which the next run removes, and
+# nothing else of that name. The demo folder's path holds # and a space; one
+# holding ':', ';' or a line break gets a print system under /tmp that
+# prints; a file or a link where a folder belongs is told, and no link in
+# the print system's folder is followed. A daemon that stops at its start is
+# told by its own words or that it said none, one that never answers is
+# given up in bounded time. As root also: a run where
 # the print system's user lp cannot reach the demo folder, killed and
 # started again; a run of another user after one as root, which is told
 # what to do before it builds; and a run as root after one of another user.
@@ -251,8 +253,9 @@ EOF
 chmod 755 "$tmp/print-one"
 
 # Daemons that do not start, in place of cupsd: one says why and stops, one
-# listens on its socket and never answers. Both start now (the second is
-# given up only after the start's time) and are told at the end.
+# stops without a word, one listens on its socket and never answers. All
+# start now (the last is given up only after the start's time) and are told
+# at the end.
 mkdir "$tmp/fake"
 cat >"$tmp/fake/cupsd" <<'EOF'
 #!/bin/bash
@@ -260,6 +263,7 @@ if [ "$FAKE_CUPSD" = stops ]; then
   echo "cupsd: this daemon stops at its start" >&2
   exit 1
 fi
+[ "$FAKE_CUPSD" != silent ] || exit 1
 echo "cupsd: this daemon listens and never answers"
 exec python3 -c 'import socket, sys, time
 s = socket.socket(socket.AF_UNIX)
@@ -269,10 +273,12 @@ time.sleep(3600)' "$(sed -n 's/^Listen //p' "$3")"
 EOF
 chmod 755 "$tmp/fake/cupsd"
 # The log of an earlier daemon is not taken for this one's.
-mkdir -p "$tmp/stops/demo/cups/log"
-echo "an earlier daemon's line" >"$tmp/stops/demo/cups/log/error_log"
+for fake in stops silent; do
+  mkdir -p "$tmp/$fake/demo/cups/log"
+  echo "an earlier daemon's line" >"$tmp/$fake/demo/cups/log/error_log"
+done
 declare -A fake_run fake_start
-for fake in stops hangs; do
+for fake in stops silent hangs; do
   env PATH="$tmp/fake:$PATH" FAKE_CUPSD="$fake" "$src/scripts/with-demo-printer" "$tmp/$fake/demo" true \
     >"$tmp/$fake.log" 2>&1 &
   started+=("$!")
@@ -380,11 +386,48 @@ lands "$printed/job-$job-QA2_Buy Off (2).pdf"
 [ -S "$socket" ] || fail "the first run's socket $socket is gone after a run beside it started"
 print_job "$first_program" "after beside"
 lands "$printed/job-$job-after beside.pdf"
-kill -TERM "$run"
-run_ends_with 143 "beside the first on SIGTERM"
-[ ! -e "${beside_socket%/*}" ] || fail "the run beside left its print system ${beside_socket%/*}"
-leftovers=$(find "$printed" -name '.*' -printf '%f ')
-[ -z "$leftovers" ] || fail "half written documents in $printed: $leftovers"
+beside_run=$run
+
+# A run beside them killed outright leaves its print system's folder under
+# /tmp (its daemon ends with it, its program goes on); the next run of the
+# demo folder removes it, and nothing else of that name: not a folder
+# without a run's mark, nor one marked by another demo folder, nor another
+# user's, nor a link to a gone run's folder, nor the folder of the run
+# beside, which still lives.
+start "$short" killed-beside
+killed=$(environ_of "$program" CUPS_SERVERROOT)
+[[ $killed == /tmp/vesk-demo-cups.* ]] || fail "the run beside has its print system in '$killed'"
+outside+=("$killed")
+daemon=$(the_daemon "$killed")
+started+=("$daemon")
+{
+  kill -KILL "$run"
+  wait "$run"
+} 2>/dev/null || true
+ends "$daemon" || fail "the daemon outlived a killed run beside another"
+killed_program=$program
+[ -d "$killed" ] || fail "the killed run's folder $killed is gone before the next run"
+decoys=()
+for decoy in unmarked other-demo link other-user; do
+  [ "$decoy" != other-user ] || [ "$(id -u)" -eq 0 ] || continue
+  if [ "$decoy" = link ]; then
+    folder=$(mktemp -u /tmp/vesk-demo-cups.XXXXXX)
+    mkdir "$tmp/linked-gone"
+    printf %s "$short/demo" >"$tmp/linked-gone/.vesk-demo-run"
+    ln -s "$tmp/linked-gone" "$folder"
+  else
+    folder=$(mktemp -d /tmp/vesk-demo-cups.XXXXXX)
+  fi
+  outside+=("$folder")
+  decoys+=("$folder")
+  case $decoy in
+    other-demo) printf %s "$tmp/elsewhere/demo" >"$folder/.vesk-demo-run" ;;
+    other-user)
+      printf %s "$short/demo" >"$folder/.vesk-demo-run"
+      chown -R nobody:nogroup "$folder"
+      ;;
+  esac
+done
 
 # A run where a print system answers uses it as it is.
 start "$short" answering CUPS_SERVER="$socket"
@@ -392,8 +435,20 @@ start "$short" answering CUPS_SERVER="$socket"
 [ "$(environ_of "$program" CUPS_SERVER)" = "$socket" ] || fail "the program does not ask the print system that answered"
 the_daemon "$short" >/dev/null
 grep -q "machine's print system" "$tmp/answering.log" || fail "the run does not say that it uses the machine's print system"
-kill -TERM "$run"
+[ ! -e "$killed" ] || fail "the next run left the killed run's folder $killed"
+for decoy in "${decoys[@]}" "${beside_socket%/*}" "$tmp/linked-gone/.vesk-demo-run"; do
+  [ -e "$decoy" ] || fail "the next run removed $decoy, which is not a gone run's folder"
+done
+kill -TERM "$run" "$killed_program"
 ends "$run" || fail "the program did not end"
+ends "$killed_program" || fail "the program of the killed run did not end"
+
+run=$beside_run
+kill -TERM "$run"
+run_ends_with 143 "beside the first on SIGTERM"
+[ ! -e "${beside_socket%/*}" ] || fail "the run beside left its print system ${beside_socket%/*}"
+leftovers=$(find "$printed" -name '.*' -printf '%f ')
+[ -z "$leftovers" ] || fail "half written documents in $printed: $leftovers"
 
 # The daemon ends when the run is killed outright. The next run starts
 # again, also past a daemon left on the socket (as where the daemon could
@@ -462,12 +517,11 @@ done
 [ -z "$(ls -A "$tmp/pointed")" ] || fail "a run wrote where a link at a demo folder points: $(ls -A "$tmp/pointed")"
 
 # No link in the print system's folder is followed, where the daemon or the
-# run would write through it: the note of its folders under /tmp, the lock,
-# its configuration, its backend (which the run makes its owner's only), a
-# folder of its logs.
+# run would write through it: the lock, its configuration, its backend
+# (which the run makes its owner's only), a folder of its logs.
 linked="$tmp/k/demo"
 mkdir -p "$linked/cups/bin/backend" "$tmp/pointed-log"
-links=(elsewhere lock cupsd.conf bin/backend/vesk-pdf)
+links=(lock cupsd.conf bin/backend/vesk-pdf)
 for i in "${!links[@]}"; do
   echo "kept" >"$tmp/pointed-$i"
   chmod 640 "$tmp/pointed-$i"
@@ -506,6 +560,12 @@ stops="$tmp/stops/demo/cups/log"
     && ! grep -q "earlier daemon's line" "$tmp/stops.log"
 } || fail "the run does not tell what the daemon said at its start"
 grep -q "an earlier daemon's line" "$stops/error_log.O" || fail "the earlier daemon's log is not kept"
+# One that said nothing is told so, naming only a log it wrote.
+ends "${fake_run[silent]}" 300 || fail "the run on a daemon that stops without a word did not end"
+silent="$tmp/silent/demo/cups/log"
+grep -qx "The demo's print system stopped at its start, and said nothing ($silent/cupsd.out is empty, and it wrote no error_log)." \
+  "$tmp/silent.log" || fail "the run does not tell truly that the daemon said nothing"
+{ [ -f "$silent/cupsd.out" ] && [ ! -e "$silent/error_log" ]; } || fail "the logs of the daemon that said nothing: $(ls "$silent")"
 left=$(((fake_start[hangs] + 50 - SECONDS) * 10))
 ends "${fake_run[hangs]}" $((left > 0 ? left : 1)) \
   || fail "the run on a daemon that never answers still waits after 50 s"
@@ -523,8 +583,7 @@ fi
 
 # As root, where the print system's user lp cannot reach the demo folder,
 # the run's print system is in a folder under /tmp. A run killed outright
-# leaves it; the next run removes it, and only folders of that form: not one
-# named through "..".
+# leaves it; the next run removes it.
 closed="$tmp/closed/r"
 make_repo "$closed"
 chmod 700 "$tmp/closed"
@@ -542,13 +601,8 @@ ends "$daemon" || fail "the daemon outlived a killed run"
 kill -TERM "$program"
 ends "$program" || fail "the program did not end"
 [ -d "$left" ] || fail "the killed run's folder $left is gone before the next run"
-decoy=$(mktemp -d /tmp/vesk-demo-cups.XXXXXX)
-outside+=("$decoy")
-mkdir "$tmp/kept"
-echo "$decoy/../${tmp#/tmp/}/kept" >>"$closed/demo/cups/elsewhere"
 start "$closed" closed-again
 [ ! -e "$left" ] || fail "the run left the killed run's print system folder $left"
-[ -d "$tmp/kept" ] || fail "the run removed $tmp/kept, named through .. beside a killed run's folder"
 left=$(environ_of "$program" CUPS_SERVERROOT)
 kill -TERM "$run"
 run_ends_with 143 "where lp cannot reach the demo folder, on SIGTERM"
