@@ -5,7 +5,7 @@
 # program, with the run script, and even when the run script is killed
 # outright, and the next run starts again. Documents are named by job and
 # title, whatever the title holds, and a run beside another prints beside it
-# without taking its place; two documents of one name written at once land,
+# without taking its place; documents of one name written at once all land,
 # and a write that fails or is cancelled leaves nothing. A run beside killed
 # outright leaves its folder under /tmp, which the next run removes, and
 # nothing else of that name. The demo folder's path holds # and a space; one
@@ -309,10 +309,11 @@ pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is
 CUPS_SERVER=$(named_socket "$tmp/first.log") lpstat -W completed -o | grep -q "^vesk-pdf-a4-$first_job " \
   || fail "the queue the run names does not list job $first_job as completed"
 
-# The printer's backend as the daemon runs it. Two documents of one job
-# number and title written at the same moment (two runs number their jobs
-# alike): each lands whole under a name of its own, whichever is written
-# first.
+# The printer's backend as the daemon runs it. Documents of one job number
+# and title written at the same moment (two runs number their jobs alike):
+# each lands whole under a name of its own. The backends of a round read
+# their documents from pipes that one writer closes together, so that they
+# reach the name at once.
 backend="$short/demo/cups/bin/backend/vesk-pdf"
 # Hands the backend reading pipe $1 the first $2 bytes of the Letter PDF;
 # gives up after 10 s where nothing reads.
@@ -320,40 +321,51 @@ feed() {
   # shellcheck disable=SC2016 # expanded by the inner shell
   timeout 10 bash -c 'head -c "$2" -- "$0" >"$1"' "$tmp/letter.pdf" "$1" "$2" || true
 }
-mkfifo "$tmp/in-1" "$tmp/in-2"
-pair=()
-for i in 1 2; do
-  "$backend" 901 root "Same title" 1 "" "$tmp/in-$i" &
-  pair+=("$!")
+backends=4
+pipes=()
+for ((i = 1; i <= backends; i++)); do
+  mkfifo "$tmp/in-$i"
+  pipes+=("$tmp/in-$i")
 done
-for ((i = 0; i < 100; i++)); do
-  [ "$(find "$printed" -name '.job-901.*' | wc -l)" -lt 2 ] || break
-  sleep 0.1
-done
-feed "$tmp/in-2" 1000000
-feed "$tmp/in-1" 1000000
-for i in 0 1; do
-  wait "${pair[i]}" || fail "the backend failed on a document written beside another"
-done
-for name in "job-901-Same title.pdf" "job-901-Same title (2).pdf"; do
-  cmp -s "$tmp/letter.pdf" "$printed/$name" || fail "$name is not the document printed: $(ls "$printed")"
+for round in 1 2 3 4 5; do
+  job=$((900 + round))
+  racing=()
+  for ((i = 1; i <= backends; i++)); do
+    "$backend" "$job" root "Same title" 1 "" "$tmp/in-$i" &
+    racing+=("$!")
+  done
+  # Opens every pipe (each as its backend reads it), writes the whole
+  # document into each, and closes them all as it ends.
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  timeout 10 bash -c 'for p in "${@:2}"; do exec {fd}>"$p"; cat -- "$1" >&"$fd"; done' \
+    _ "$tmp/letter.pdf" "${pipes[@]}" || true
+  for pid in "${racing[@]}"; do
+    wait "$pid" || fail "the backend failed on a document written beside another"
+  done
+  names=("job-$job-Same title.pdf")
+  for ((i = 2; i <= backends; i++)); do
+    names+=("job-$job-Same title ($i).pdf")
+  done
+  for name in "${names[@]}"; do
+    cmp -s "$tmp/letter.pdf" "$printed/$name" || fail "round $round: $name is not the document printed: $(ls "$printed")"
+  done
 done
 # A write that fails (no room for a byte of it) or is cancelled leaves
 # neither a document nor a part of one, and the print system is told why.
-answer=$( (ulimit -f 0 && "$backend" 902 root "No room" 1 "" "$tmp/letter.pdf") 2>&1) \
+answer=$( (ulimit -f 0 && "$backend" 998 root "No room" 1 "" "$tmp/letter.pdf") 2>&1) \
   && fail "the backend said a document was printed that it could not write"
 [[ $answer == *"ERROR: the document could not be written into $printed"* ]] \
   || fail "the backend did not tell why the document was not printed: $answer"
-"$backend" 903 root "Cancelled" 1 "" "$tmp/in-1" 2>/dev/null &
+"$backend" 999 root "Cancelled" 1 "" "$tmp/in-1" 2>/dev/null &
 cancelled=$!
 for ((i = 0; i < 100; i++)); do
-  [ -z "$(find "$printed" -name '.job-903.*')" ] || break
+  [ -z "$(find "$printed" -name '.job-999.*')" ] || break
   sleep 0.1
 done
 kill -TERM "$cancelled"
 feed "$tmp/in-1" 100
 wait "$cancelled" && fail "the backend said a cancelled document was printed"
-leftovers=$(find "$printed" -name '*90[23]*' -printf '%f ')
+leftovers=$(find "$printed" -name '*99[89]*' -printf '%f ')
 [ -z "$leftovers" ] || fail "a failed or cancelled write left $leftovers"
 
 # Titles the file name may not take as they are: control characters (those
