@@ -22,6 +22,8 @@
 # developer's demo folder.
 # Usage: check_demo_printer.sh <source folder> <build folder>
 set -euo pipefail
+# shellcheck source=tests/support/script_check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_check.sh"
 src=$(realpath "$1")
 build=$(realpath "$2")
 edition=$(readlink -f "$build/VESK_quarn_new")
@@ -30,16 +32,6 @@ tmp=$(mktemp -d /tmp/vesk-run-check.XXXXXX)
 chmod 755 "$tmp"
 started=() # every process this check started or found, ended at its end
 outside=() # folders outside $tmp that this check made or a run kept, removed at its end
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for log in "$tmp"/*.log; do
-      [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-  } >&2
-  exit 1
-}
 
 # Still running, and still one of this check's (its number not taken since).
 ours() {
@@ -75,13 +67,6 @@ make_repo() {
   chmod +x "$1/scripts/build"
   ln -s "$build/VESK_quarn_new" "$1/build/VESK_quarn_new"
   ln -s "$build/src/editions/vesk_demo_setup" "$1/build/src/editions/vesk_demo_setup"
-}
-
-ended() {
-  local stat
-  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
-  stat=${stat##*) }
-  [ "${stat%% *}" = Z ]
 }
 
 # Waits (bounded, $2 tenths of a second or 10 s) for the process to end.

@@ -9,6 +9,8 @@
 # stubbed out) in a temporary folder.
 # Usage: check_run_script.sh <scripts/run> <build folder>
 set -euo pipefail
+# shellcheck source=tests/support/script_check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_check.sh"
 run="$1"
 build=$(realpath "$2")
 editions=$(sed -n 's/^editions="\(.*\)"$/\1/p' "$run")
@@ -38,23 +40,6 @@ finish() {
   rm -rf "$tmp"
 }
 trap finish EXIT
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for log in "$tmp"/*.log; do
-      [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-  } >&2
-  exit 1
-}
-
-ended() {
-  local stat
-  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
-  stat=${stat##*) }
-  [ "${stat%% *}" = Z ]
-}
 
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
