@@ -15,6 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 
 namespace vesk {
 
@@ -79,6 +86,59 @@ QStringList databaseFiles(const db::ConnectionConfig& config)
     return files;
 }
 
+// A running process (other than this one) that has one of `files` open, as
+// "<file> is open in <program> (process <n>)"; empty when none has. Only the
+// processes this user may look into are seen.
+QString fileHeldOpen(const QStringList& files)
+{
+    struct Id {
+        dev_t device;
+        ino_t inode;
+        QString file;
+    };
+    QList<Id> ids;
+    for (const QString& f : files) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f).constData(), &st) == 0)
+            ids << Id{st.st_dev, st.st_ino, f};
+    }
+    if (ids.isEmpty())
+        return {};
+    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+    if (!proc)
+        return {};
+    const QByteArray self = QByteArray::number(::getpid());
+    while (const dirent* p = ::readdir(proc.get())) {
+        const QByteArray pid(p->d_name);
+        bool number = false;
+        pid.toLongLong(&number);
+        if (!number || pid == self)
+            continue;
+        const QByteArray fdFolder = "/proc/" + pid + "/fd";
+        const std::unique_ptr<DIR, int (*)(DIR*)> fds(::opendir(fdFolder.constData()), ::closedir);
+        if (!fds)
+            continue;
+        while (const dirent* fd = ::readdir(fds.get())) {
+            struct stat st {};
+            if (fd->d_name[0] == '.' || ::stat((fdFolder + '/' + fd->d_name).constData(), &st) != 0)
+                continue;
+            for (const Id& id : std::as_const(ids)) {
+                if (id.device != st.st_dev || id.inode != st.st_ino)
+                    continue;
+                QString program = QFileInfo(QFile::symLinkTarget(QString::fromLatin1("/proc/" + pid + "/exe"))).fileName();
+                if (program.isEmpty()) {
+                    QFile comm(QString::fromLatin1("/proc/" + pid + "/comm"));
+                    if (comm.open(QIODevice::ReadOnly))
+                        program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+                }
+                return QStringLiteral("%1 is open in %2 (process %3)")
+                    .arg(QDir::toNativeSeparators(id.file), program, QString::fromLatin1(pid));
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool prepareDemoFolder(const QString& folder, bool reset)
@@ -92,6 +152,13 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     const StartupSettings settings = settingsIn(ini);
     const db::ConnectionConfig config = connectionConfig(settings, folder);
     if (reset) {
+        // Files removed under a program running on them would take its
+        // saves with them.
+        const QString held = fileHeldOpen(databaseFiles(config));
+        if (!held.isEmpty())
+            throw FileError(QStringLiteral("%1, which runs on the demo data: end it, then start again from fresh demo "
+                                           "data. Nothing was removed.")
+                                .arg(held));
         for (const QString& f : databaseFiles(config))
             QFile::remove(f);
     }

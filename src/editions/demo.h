@@ -31,7 +31,9 @@ void prepareEmptyFolder(const QString& folder);
 
 // Writes vesk.ini and the embedded database with demo data into `folder`
 // unless the database is there already (or `reset`). Returns whether it
-// created the data. Throws VeskError.
+// created the data. A reset while a running program has one of the
+// database files open is refused, naming the file and the program, and
+// removes nothing. Throws VeskError.
 bool prepareDemoFolder(const QString& folder, bool reset);
 
 } // namespace vesk

@@ -6,11 +6,46 @@
 //   --empty   vesk.ini (unless the folder has one) and the database files it
 //             names, every table and no rows, for a workstation of its own;
 //             never over a database that is there.
+// One set-up of a folder at a time: a second one waits for the first, then
+// finds what it made.
 #include "editions/demo.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The lock of a folder's set-up: the folder itself, made if need be (a file
+// in it could be a link). Held until the tool ends.
+void lockSetUp(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw vesk::FileError(QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)));
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw vesk::FileError(QStringLiteral("Cannot open the folder %1: %2.")
+                                  .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno))));
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    std::printf("Another set-up of %s is running: waiting for it to end.\n", qPrintable(QDir::toNativeSeparators(folder)));
+    std::fflush(stdout);
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            throw vesk::FileError(QStringLiteral("Cannot lock the folder %1 for its set-up: %2.")
+                                      .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,6 +61,7 @@ int main(int argc, char** argv)
     }
     const QString folder = QDir::toNativeSeparators(args[1]);
     try {
+        lockSetUp(args[1]);
         if (option == QLatin1String("--empty")) {
             vesk::prepareEmptyFolder(args[1]);
             std::printf("Empty database created in %s. Start the program there (VESK_HOME=%s) and sign in as "

@@ -28,7 +28,7 @@ enum class Step {
     Message,     // shows a message box and waits for its answer
     OwnLoop,     // waits in an event loop of its own, nothing modal shown
     CloseItself, // closes its own window
-    HideItself,  // puts its own window away, loaded
+    HideItself,  // puts its own window (in the MDI area its sub-window) away, loaded
 };
 
 // A work window with a Close button and one button whose handler runs its
@@ -61,7 +61,10 @@ public:
                     closeWindow();
                     break;
                 case Step::HideItself:
-                    hide();
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                        sub->hide();
+                    else
+                        hide();
                     break;
                 }
                 seen << (self ? QStringLiteral("there") : QStringLiteral("gone"));
@@ -118,9 +121,9 @@ bool runUntil(const std::function<bool()>& done, int ms = 5000)
 // until that handler has returned, whatever the handler does after the
 // answer: a second message, a wait in an event loop of its own (no modal
 // box), closing the window itself (then it is not closed twice) or putting it
-// away (then it is left so). Pressed on the window's own Close button through
-// the accessibility interface, and in the MDI area also by the sub-window's
-// own close.
+// away (then it is left so), on its own and in the MDI area. Pressed on the
+// window's own Close button through the accessibility interface, and in the
+// MDI area also by the sub-window's own close.
 TEST(HeldClose, AWindowIsClosedOnlyOnceTheHandlerThatWaitsOnItsMessageHasReturned)
 {
     struct Case {
@@ -139,7 +142,9 @@ TEST(HeldClose, AWindowIsClosedOnlyOnceTheHandlerThatWaitsOnItsMessageHasReturne
         {"a wait of its own after the message", false, true, {Step::Message, Step::OwnLoop}, {there, there}},
         {"MDI, a wait of its own after the message", true, true, {Step::Message, Step::OwnLoop}, {there, there}},
         {"the handler closes its window", false, true, {Step::Message, Step::CloseItself}, {there, there}},
+        {"MDI, the handler closes its window", true, true, {Step::Message, Step::CloseItself}, {there, there}},
         {"the handler puts its window away", false, false, {Step::Message, Step::HideItself}, {there, there}, 0},
+        {"MDI, the handler puts its window away", true, false, {Step::Message, Step::HideItself}, {there, there}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +158,7 @@ TEST(HeldClose, AWindowIsClosedOnlyOnceTheHandlerThatWaitsOnItsMessageHasReturne
             desk.open(work);
             sub = qobject_cast<QMdiSubWindow*>(work->parentWidget());
             ASSERT_TRUE(sub);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->setAttribute(Qt::WA_DeleteOnClose, c.deleteOnClose);
         } else {
             work->show();
             QApplication::setActiveWindow(work);
@@ -190,7 +195,9 @@ TEST(HeldClose, AWindowIsClosedOnlyOnceTheHandlerThatWaitsOnItsMessageHasReturne
         ASSERT_TRUE(runUntil([&] { return seen.size() == c.steps.size(); })) << seen.join(',').toStdString();
         EXPECT_EQ(seen, c.seen);
         EXPECT_TRUE(thereUnderMessage) << "the window went while its message stood";
-        EXPECT_TRUE(runUntil([&] { return c.deleteOnClose ? work.isNull() && sub.isNull() : work->isHidden(); }))
+        EXPECT_TRUE(runUntil([&] {
+            return c.deleteOnClose ? work.isNull() && sub.isNull() : (sub ? sub->isHidden() : work->isHidden());
+        }))
             << "the held close was not carried out";
         runUntil([] { return false; }, 200); // what else the close set going
         EXPECT_EQ(closeEvents, c.closeEvents);

@@ -5,13 +5,15 @@
 # program, with the run script, and even when the run script is killed
 # outright, and the next run starts again. Documents are named by job and
 # title, whatever the title holds, and a run beside another prints beside it
-# without taking its place; two documents of one name written at once both
-# land, and a write that fails or is cancelled leaves nothing. The demo
-# folder's path holds # and a space; one holding ':', ';' or a line break
-# gets a print system under /tmp that prints; a file or a link where a
-# folder belongs is told, and no link in the print system's folder is
-# followed. A daemon that stops at its start is told by its own words, one
-# that never answers is given up in bounded time. As root also: a run where
+# without taking its place; documents of one name written at once all land,
+# and a write that fails or is cancelled leaves nothing. A run beside killed
+# outright leaves its folder under /tmp, which the next run removes, and
+# nothing else of that name. The demo folder's path holds # and a space; one
+# holding ':', ';' or a line break gets a print system under /tmp that
+# prints; a file or a link where a folder belongs is told, and no link in
+# the print system's folder is followed. A daemon that stops at its start is
+# told by its own words or that it said none, one that never answers is
+# given up in bounded time. As root also: a run where
 # the print system's user lp cannot reach the demo folder, killed and
 # started again; a run of another user after one as root, which is told
 # what to do before it builds; and a run as root after one of another user.
@@ -20,6 +22,8 @@
 # developer's demo folder.
 # Usage: check_demo_printer.sh <source folder> <build folder>
 set -euo pipefail
+# shellcheck source=tests/support/script_check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_check.sh"
 src=$(realpath "$1")
 build=$(realpath "$2")
 edition=$(readlink -f "$build/VESK_quarn_new")
@@ -28,16 +32,6 @@ tmp=$(mktemp -d /tmp/vesk-run-check.XXXXXX)
 chmod 755 "$tmp"
 started=() # every process this check started or found, ended at its end
 outside=() # folders outside $tmp that this check made or a run kept, removed at its end
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for log in "$tmp"/*.log; do
-      [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-  } >&2
-  exit 1
-}
 
 # Still running, and still one of this check's (its number not taken since).
 ours() {
@@ -73,13 +67,6 @@ make_repo() {
   chmod +x "$1/scripts/build"
   ln -s "$build/VESK_quarn_new" "$1/build/VESK_quarn_new"
   ln -s "$build/src/editions/vesk_demo_setup" "$1/build/src/editions/vesk_demo_setup"
-}
-
-ended() {
-  local stat
-  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
-  stat=${stat##*) }
-  [ "${stat%% *}" = Z ]
 }
 
 # Waits (bounded, $2 tenths of a second or 10 s) for the process to end.
@@ -251,8 +238,9 @@ EOF
 chmod 755 "$tmp/print-one"
 
 # Daemons that do not start, in place of cupsd: one says why and stops, one
-# listens on its socket and never answers. Both start now (the second is
-# given up only after the start's time) and are told at the end.
+# stops without a word, one listens on its socket and never answers. All
+# start now (the last is given up only after the start's time) and are told
+# at the end.
 mkdir "$tmp/fake"
 cat >"$tmp/fake/cupsd" <<'EOF'
 #!/bin/bash
@@ -260,6 +248,7 @@ if [ "$FAKE_CUPSD" = stops ]; then
   echo "cupsd: this daemon stops at its start" >&2
   exit 1
 fi
+[ "$FAKE_CUPSD" != silent ] || exit 1
 echo "cupsd: this daemon listens and never answers"
 exec python3 -c 'import socket, sys, time
 s = socket.socket(socket.AF_UNIX)
@@ -269,10 +258,12 @@ time.sleep(3600)' "$(sed -n 's/^Listen //p' "$3")"
 EOF
 chmod 755 "$tmp/fake/cupsd"
 # The log of an earlier daemon is not taken for this one's.
-mkdir -p "$tmp/stops/demo/cups/log"
-echo "an earlier daemon's line" >"$tmp/stops/demo/cups/log/error_log"
+for fake in stops silent; do
+  mkdir -p "$tmp/$fake/demo/cups/log"
+  echo "an earlier daemon's line" >"$tmp/$fake/demo/cups/log/error_log"
+done
 declare -A fake_run fake_start
-for fake in stops hangs; do
+for fake in stops silent hangs; do
   env PATH="$tmp/fake:$PATH" FAKE_CUPSD="$fake" "$src/scripts/with-demo-printer" "$tmp/$fake/demo" true \
     >"$tmp/$fake.log" 2>&1 &
   started+=("$!")
@@ -303,10 +294,11 @@ pdfinfo "$document" | grep -q "^Page size: *595 x 842 pts" || fail "$document is
 CUPS_SERVER=$(named_socket "$tmp/first.log") lpstat -W completed -o | grep -q "^vesk-pdf-a4-$first_job " \
   || fail "the queue the run names does not list job $first_job as completed"
 
-# The printer's backend as the daemon runs it. Two documents of one job
-# number and title written at the same moment (two runs number their jobs
-# alike): each lands whole under a name of its own, whichever is written
-# first.
+# The printer's backend as the daemon runs it. Documents of one job number
+# and title written at the same moment (two runs number their jobs alike):
+# each lands whole under a name of its own. The backends of a round read
+# their documents from pipes that one writer closes together, so that they
+# reach the name at once.
 backend="$short/demo/cups/bin/backend/vesk-pdf"
 # Hands the backend reading pipe $1 the first $2 bytes of the Letter PDF;
 # gives up after 10 s where nothing reads.
@@ -314,40 +306,51 @@ feed() {
   # shellcheck disable=SC2016 # expanded by the inner shell
   timeout 10 bash -c 'head -c "$2" -- "$0" >"$1"' "$tmp/letter.pdf" "$1" "$2" || true
 }
-mkfifo "$tmp/in-1" "$tmp/in-2"
-pair=()
-for i in 1 2; do
-  "$backend" 901 root "Same title" 1 "" "$tmp/in-$i" &
-  pair+=("$!")
+backends=4
+pipes=()
+for ((i = 1; i <= backends; i++)); do
+  mkfifo "$tmp/in-$i"
+  pipes+=("$tmp/in-$i")
 done
-for ((i = 0; i < 100; i++)); do
-  [ "$(find "$printed" -name '.job-901.*' | wc -l)" -lt 2 ] || break
-  sleep 0.1
-done
-feed "$tmp/in-2" 1000000
-feed "$tmp/in-1" 1000000
-for i in 0 1; do
-  wait "${pair[i]}" || fail "the backend failed on a document written beside another"
-done
-for name in "job-901-Same title.pdf" "job-901-Same title (2).pdf"; do
-  cmp -s "$tmp/letter.pdf" "$printed/$name" || fail "$name is not the document printed: $(ls "$printed")"
+for round in 1 2 3 4 5; do
+  job=$((900 + round))
+  racing=()
+  for ((i = 1; i <= backends; i++)); do
+    "$backend" "$job" root "Same title" 1 "" "$tmp/in-$i" &
+    racing+=("$!")
+  done
+  # Opens every pipe (each as its backend reads it), writes the whole
+  # document into each, and closes them all as it ends.
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  timeout 10 bash -c 'for p in "${@:2}"; do exec {fd}>"$p"; cat -- "$1" >&"$fd"; done' \
+    _ "$tmp/letter.pdf" "${pipes[@]}" || true
+  for pid in "${racing[@]}"; do
+    wait "$pid" || fail "the backend failed on a document written beside another"
+  done
+  names=("job-$job-Same title.pdf")
+  for ((i = 2; i <= backends; i++)); do
+    names+=("job-$job-Same title ($i).pdf")
+  done
+  for name in "${names[@]}"; do
+    cmp -s "$tmp/letter.pdf" "$printed/$name" || fail "round $round: $name is not the document printed: $(ls "$printed")"
+  done
 done
 # A write that fails (no room for a byte of it) or is cancelled leaves
 # neither a document nor a part of one, and the print system is told why.
-answer=$( (ulimit -f 0 && "$backend" 902 root "No room" 1 "" "$tmp/letter.pdf") 2>&1) \
+answer=$( (ulimit -f 0 && "$backend" 998 root "No room" 1 "" "$tmp/letter.pdf") 2>&1) \
   && fail "the backend said a document was printed that it could not write"
 [[ $answer == *"ERROR: the document could not be written into $printed"* ]] \
   || fail "the backend did not tell why the document was not printed: $answer"
-"$backend" 903 root "Cancelled" 1 "" "$tmp/in-1" 2>/dev/null &
+"$backend" 999 root "Cancelled" 1 "" "$tmp/in-1" 2>/dev/null &
 cancelled=$!
 for ((i = 0; i < 100; i++)); do
-  [ -z "$(find "$printed" -name '.job-903.*')" ] || break
+  [ -z "$(find "$printed" -name '.job-999.*')" ] || break
   sleep 0.1
 done
 kill -TERM "$cancelled"
 feed "$tmp/in-1" 100
 wait "$cancelled" && fail "the backend said a cancelled document was printed"
-leftovers=$(find "$printed" -name '*90[23]*' -printf '%f ')
+leftovers=$(find "$printed" -name '*99[89]*' -printf '%f ')
 [ -z "$leftovers" ] || fail "a failed or cancelled write left $leftovers"
 
 # Titles the file name may not take as they are: control characters (those
@@ -380,11 +383,48 @@ lands "$printed/job-$job-QA2_Buy Off (2).pdf"
 [ -S "$socket" ] || fail "the first run's socket $socket is gone after a run beside it started"
 print_job "$first_program" "after beside"
 lands "$printed/job-$job-after beside.pdf"
-kill -TERM "$run"
-run_ends_with 143 "beside the first on SIGTERM"
-[ ! -e "${beside_socket%/*}" ] || fail "the run beside left its print system ${beside_socket%/*}"
-leftovers=$(find "$printed" -name '.*' -printf '%f ')
-[ -z "$leftovers" ] || fail "half written documents in $printed: $leftovers"
+beside_run=$run
+
+# A run beside them killed outright leaves its print system's folder under
+# /tmp (its daemon ends with it, its program goes on); the next run of the
+# demo folder removes it, and nothing else of that name: not a folder
+# without a run's mark, nor one marked by another demo folder, nor another
+# user's, nor a link to a gone run's folder, nor the folder of the run
+# beside, which still lives.
+start "$short" killed-beside
+killed=$(environ_of "$program" CUPS_SERVERROOT)
+[[ $killed == /tmp/vesk-demo-cups.* ]] || fail "the run beside has its print system in '$killed'"
+outside+=("$killed")
+daemon=$(the_daemon "$killed")
+started+=("$daemon")
+{
+  kill -KILL "$run"
+  wait "$run"
+} 2>/dev/null || true
+ends "$daemon" || fail "the daemon outlived a killed run beside another"
+killed_program=$program
+[ -d "$killed" ] || fail "the killed run's folder $killed is gone before the next run"
+decoys=()
+for decoy in unmarked other-demo link other-user; do
+  [ "$decoy" != other-user ] || [ "$(id -u)" -eq 0 ] || continue
+  if [ "$decoy" = link ]; then
+    folder=$(mktemp -u /tmp/vesk-demo-cups.XXXXXX)
+    mkdir "$tmp/linked-gone"
+    printf %s "$short/demo" >"$tmp/linked-gone/.vesk-demo-run"
+    ln -s "$tmp/linked-gone" "$folder"
+  else
+    folder=$(mktemp -d /tmp/vesk-demo-cups.XXXXXX)
+  fi
+  outside+=("$folder")
+  decoys+=("$folder")
+  case $decoy in
+    other-demo) printf %s "$tmp/elsewhere/demo" >"$folder/.vesk-demo-run" ;;
+    other-user)
+      printf %s "$short/demo" >"$folder/.vesk-demo-run"
+      chown -R nobody:nogroup "$folder"
+      ;;
+  esac
+done
 
 # A run where a print system answers uses it as it is.
 start "$short" answering CUPS_SERVER="$socket"
@@ -392,8 +432,20 @@ start "$short" answering CUPS_SERVER="$socket"
 [ "$(environ_of "$program" CUPS_SERVER)" = "$socket" ] || fail "the program does not ask the print system that answered"
 the_daemon "$short" >/dev/null
 grep -q "machine's print system" "$tmp/answering.log" || fail "the run does not say that it uses the machine's print system"
-kill -TERM "$run"
+[ ! -e "$killed" ] || fail "the next run left the killed run's folder $killed"
+for decoy in "${decoys[@]}" "${beside_socket%/*}" "$tmp/linked-gone/.vesk-demo-run"; do
+  [ -e "$decoy" ] || fail "the next run removed $decoy, which is not a gone run's folder"
+done
+kill -TERM "$run" "$killed_program"
 ends "$run" || fail "the program did not end"
+ends "$killed_program" || fail "the program of the killed run did not end"
+
+run=$beside_run
+kill -TERM "$run"
+run_ends_with 143 "beside the first on SIGTERM"
+[ ! -e "${beside_socket%/*}" ] || fail "the run beside left its print system ${beside_socket%/*}"
+leftovers=$(find "$printed" -name '.*' -printf '%f ')
+[ -z "$leftovers" ] || fail "half written documents in $printed: $leftovers"
 
 # The daemon ends when the run is killed outright. The next run starts
 # again, also past a daemon left on the socket (as where the daemon could
@@ -462,12 +514,11 @@ done
 [ -z "$(ls -A "$tmp/pointed")" ] || fail "a run wrote where a link at a demo folder points: $(ls -A "$tmp/pointed")"
 
 # No link in the print system's folder is followed, where the daemon or the
-# run would write through it: the note of its folders under /tmp, the lock,
-# its configuration, its backend (which the run makes its owner's only), a
-# folder of its logs.
+# run would write through it: the lock, its configuration, its backend
+# (which the run makes its owner's only), a folder of its logs.
 linked="$tmp/k/demo"
 mkdir -p "$linked/cups/bin/backend" "$tmp/pointed-log"
-links=(elsewhere lock cupsd.conf bin/backend/vesk-pdf)
+links=(lock cupsd.conf bin/backend/vesk-pdf)
 for i in "${!links[@]}"; do
   echo "kept" >"$tmp/pointed-$i"
   chmod 640 "$tmp/pointed-$i"
@@ -506,6 +557,12 @@ stops="$tmp/stops/demo/cups/log"
     && ! grep -q "earlier daemon's line" "$tmp/stops.log"
 } || fail "the run does not tell what the daemon said at its start"
 grep -q "an earlier daemon's line" "$stops/error_log.O" || fail "the earlier daemon's log is not kept"
+# One that said nothing is told so, naming only a log it wrote.
+ends "${fake_run[silent]}" 300 || fail "the run on a daemon that stops without a word did not end"
+silent="$tmp/silent/demo/cups/log"
+grep -qx "The demo's print system stopped at its start, and said nothing ($silent/cupsd.out is empty, and it wrote no error_log)." \
+  "$tmp/silent.log" || fail "the run does not tell truly that the daemon said nothing"
+{ [ -f "$silent/cupsd.out" ] && [ ! -e "$silent/error_log" ]; } || fail "the logs of the daemon that said nothing: $(ls "$silent")"
 left=$(((fake_start[hangs] + 50 - SECONDS) * 10))
 ends "${fake_run[hangs]}" $((left > 0 ? left : 1)) \
   || fail "the run on a daemon that never answers still waits after 50 s"
@@ -523,8 +580,7 @@ fi
 
 # As root, where the print system's user lp cannot reach the demo folder,
 # the run's print system is in a folder under /tmp. A run killed outright
-# leaves it; the next run removes it, and only folders of that form: not one
-# named through "..".
+# leaves it; the next run removes it.
 closed="$tmp/closed/r"
 make_repo "$closed"
 chmod 700 "$tmp/closed"
@@ -542,13 +598,8 @@ ends "$daemon" || fail "the daemon outlived a killed run"
 kill -TERM "$program"
 ends "$program" || fail "the program did not end"
 [ -d "$left" ] || fail "the killed run's folder $left is gone before the next run"
-decoy=$(mktemp -d /tmp/vesk-demo-cups.XXXXXX)
-outside+=("$decoy")
-mkdir "$tmp/kept"
-echo "$decoy/../${tmp#/tmp/}/kept" >>"$closed/demo/cups/elsewhere"
 start "$closed" closed-again
 [ ! -e "$left" ] || fail "the run left the killed run's print system folder $left"
-[ -d "$tmp/kept" ] || fail "the run removed $tmp/kept, named through .. beside a killed run's folder"
 left=$(environ_of "$program" CUPS_SERVERROOT)
 kill -TERM "$run"
 run_ends_with 143 "where lp cannot reach the demo folder, on SIGTERM"

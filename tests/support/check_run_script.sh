@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # The run script starts programs of the build, every edition it offers among
-# them: each must exist where it looks.
+# them: each must exist where it looks. Builds started together run one
+# after the other, the second saying so. Runs started while a set-up of their
+# demo folder is under way wait for it, say so, and start on its data; a
+# reset while a program runs on the demo data is refused with a word and
+# changes nothing, and once the program has ended starts again from fresh
+# data. Runs copies of the run script (the build and the print system
+# stubbed out) in a temporary folder.
 # Usage: check_run_script.sh <scripts/run> <build folder>
 set -euo pipefail
+# shellcheck source=tests/support/script_check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_check.sh"
 run="$1"
-build="$2"
+build=$(realpath "$2")
 editions=$(sed -n 's/^editions="\(.*\)"$/\1/p' "$run")
 count=$(wc -w <<<"$editions")
 if [ "$count" -ne 8 ]; then
@@ -17,3 +25,149 @@ for p in $(grep -o 'build/[A-Za-z0-9_/]\+' "$run" | sed 's|^build/||' | sort -u)
     exit 1
   fi
 done
+
+tmp=$(mktemp -d /tmp/vesk-setup-check.XXXXXX)
+started=() # every process this check started, ended at its end
+finish() {
+  local pid
+  for pid in "${started[@]}"; do
+    {
+      kill -CONT "$pid"
+      kill -KILL "$pid"
+      wait "$pid"
+    } 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+}
+trap finish EXIT
+
+export LC_ALL=C QT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY
+edition=$(readlink -f "$build/VESK_quarn_new")
+repo="$tmp/r"
+mkdir -p "$repo/scripts" "$repo/build/src/editions"
+cp "$run" "$repo/scripts/run"
+printf '#!/bin/sh\necho Building.\n' >"$repo/scripts/build"
+printf '#!/bin/sh\nshift\nexec "$@"\n' >"$repo/scripts/with-demo-printer"
+chmod +x "$repo/scripts/build" "$repo/scripts/with-demo-printer"
+ln -s "$build/VESK_quarn_new" "$repo/build/VESK_quarn_new"
+ln -s "$build/src/editions/vesk_demo_setup" "$repo/build/src/editions/vesk_demo_setup"
+demo="$repo/demo"
+
+# Asks the demo's main database file, waiting while a program starting on
+# it holds it.
+query() {
+  sqlite3 -cmd ".timeout 10000" "$demo/vesk.sqlite" "$1"
+}
+
+# Starts scripts/run of the copy in the background, its log named $1, with
+# the arguments that follow; sets pid.
+start_run() {
+  "$repo/scripts/run" "${@:2}" >"$tmp/$1.log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+}
+
+# Waits (bounded) until run $1 has become the program, or has ended.
+becomes_program() {
+  local i
+  for ((i = 0; i < 600; i++)); do
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" != "$edition" ] || return 0
+    ended "$1" && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Two builds started together: the second says that it waits, and its
+# commands run only once the first's have ended (cmake stubbed out, each
+# call noted as it begins and ends).
+mkdir -p "$tmp/b/scripts" "$tmp/fake"
+cp "$(dirname "$run")/build" "$tmp/b/scripts/build"
+printf '#!/bin/sh\n' >"$tmp/b/scripts/install-deps"
+printf '#!/bin/sh\necho "begins $*" >>%q\nsleep 1\necho "ends $*" >>%q\n' "$tmp/calls" "$tmp/calls" >"$tmp/fake/cmake"
+chmod +x "$tmp/b/scripts/install-deps" "$tmp/fake/cmake"
+for i in 1 2; do
+  PATH="$tmp/fake:$PATH" "$tmp/b/scripts/build" >"$tmp/build-$i.log" 2>&1 &
+  started+=("$!")
+done
+wait "${started[@]}" || fail "a build failed"
+calls=$(cat "$tmp/calls")
+previous=ends
+while read -r what _; do
+  [ "$what" != "$previous" ] || fail "the builds ran their commands together: $calls"
+  previous=$what
+done <<<"$calls"
+[ "$(wc -l <<<"$calls")" -eq 8 ] || fail "the builds did not call cmake twice each: $calls"
+[ "$(cat "$tmp"/build-*.log)" = "Another build in build/ is under way: waiting for it to end." ] \
+  || fail "the second build does not say that it waits: $(cat "$tmp"/build-*.log)"
+started=()
+
+# A set-up under way on the fresh demo folder, stopped once its database
+# file is there, before its data is.
+"$build/src/editions/vesk_demo_setup" "$demo" >"$tmp/setup.log" 2>&1 &
+setup=$!
+started+=("$setup")
+for ((i = 0; i < 3000; i++)); do
+  [ ! -e "$demo/vesk.sqlite" ] || break
+  sleep 0.01
+done
+kill -STOP "$setup"
+grep -q "Demo data created" "$tmp/setup.log" && fail "the set-up ended before it could be stopped under way"
+[ -e "$demo/vesk.sqlite" ] || fail "the set-up made no database file in 30 s"
+# Two runs started meanwhile wait for it, and say so.
+runs=()
+for i in 1 2; do
+  start_run "run-$i"
+  runs+=("$pid")
+done
+for i in 1 2; do
+  for ((j = 0; j < 300; j++)); do
+    ! grep -q "waiting" "$tmp/run-$i.log" || break
+    ended "${runs[i - 1]}" && break
+    sleep 0.1
+  done
+  grep -qx "Another set-up of $demo is running: waiting for it to end." "$tmp/run-$i.log" \
+    || fail "run $i does not say that it waits for the set-up under way"
+done
+for i in 1 2; do
+  if ended "${runs[i - 1]}" || [ "$(readlink "/proc/${runs[i - 1]}/exe")" = "$edition" ]; then
+    fail "run $i went on while the set-up was under way"
+  fi
+done
+# Once the set-up has ended, both start the program on its data.
+kill -CONT "$setup"
+wait "$setup" || fail "the set-up failed"
+for i in 1 2; do
+  becomes_program "${runs[i - 1]}" || fail "run $i did not start the program"
+  grep -qx "Demo data kept in $demo" "$tmp/run-$i.log" || fail "run $i did not start on the set-up's data"
+done
+users=$(query "SELECT COUNT(*) FROM tSYS_USER_LOGIN")
+[ "$users" = 5 ] || fail "the demo has $users sign-ins, not 5"
+
+# A reset while programs run on the demo data says which, and changes
+# nothing.
+before=$(stat -c %i "$demo/vesk.sqlite")
+query "UPDATE tSYS_USER_LOGIN SET NAME = 'kept' WHERE LOGIN_ID = 'viewer'"
+start_run reset --reset
+becomes_program "$pid" && fail "the reset beside running programs started the program"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "the reset beside running programs ended with $status, not 1"
+grep -Eqx "$demo/(vesk|ZQ|MES|dbzq)\.sqlite is open in VESK_quarn_new \(process [0-9]+\), which runs on the demo data: end it, then start again from fresh demo data\. Nothing was removed\." \
+  "$tmp/reset.log" || fail "the reset beside running programs does not say why it stops"
+{
+  [ "$(stat -c %i "$demo/vesk.sqlite")" = "$before" ] \
+    && [ "$(query "SELECT NAME FROM tSYS_USER_LOGIN WHERE LOGIN_ID = 'viewer'")" = kept ]
+} || fail "the reset beside running programs changed the demo data"
+# Once they have ended, it starts again from fresh data.
+for pid in "${runs[@]}"; do
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+start_run reset-again --reset
+becomes_program "$pid" || fail "the reset after the programs ended did not start the program"
+grep -qx "Demo data created in $demo" "$tmp/reset-again.log" || fail "the reset after the programs ended kept the data"
+[ "$(query "SELECT NAME FROM tSYS_USER_LOGIN WHERE LOGIN_ID = 'viewer'")" = "Demo Viewer" ] \
+  || fail "the reset after the programs ended kept a changed row"
+echo ok
