@@ -783,5 +783,6 @@ TEST(Qa2Session, AnEditionsPolicyRefusesABoxFirstAndAddsColumnsToTheSavedRows)
     QStringList extras;
     for (int i = 0; i < rs.size(); ++i)
         extras << rs.text(i, 0);
-    EXPECT_EQ(extras, (QStringList{"3SLOT0000001N1@0", "3SLOT0000001N2@1", "3SLOT0000002N3@2", "3SLOT0000002N4@3"}));
+    // Asked for every row before any row is written.
+    EXPECT_EQ(extras, (QStringList{"3SLOT0000001N1@0", "3SLOT0000001N2@0", "3SLOT0000002N3@0", "3SLOT0000002N4@0"}));
 }
