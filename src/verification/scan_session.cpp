@@ -439,10 +439,8 @@ ScanSession::SaveStep ScanSession::requestSave()
         return SaveStep::Approve;
     logError(fields.ship, lblOuterBox, texts::mismatch);
     ctx_.messages.show(texts::mismatch, Icon::None);
-    // The operator rescans the whole shipment: its journal must not bring
-    // the dropped scans back.
-    if (isSafeFileKey(ScanJournalKey(fields.ship)))
-        RemoveScanFiles(ctx_.home, fields.ship);
+    // The grid is dropped and the journal kept: the shipment's first label
+    // brings its scans back.
     Clear();
     fields.ship.clear();
     rows.clear();

@@ -299,15 +299,17 @@ TEST_P(B2bBoth, DecidedChangesHoldAsInQa2)
         EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
     }
     {
-        // A mismatch drops the journal, so the rescan starts empty.
+        // A mismatch keeps the journal: box 1's label brings the scan back.
         B2b f(GetParam());
         f.ship(B2b::label(S, 1, 2));
         f.inner(kBox1, 100);
         EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
-        EXPECT_EQ(f.journal(), "<none>");
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_NE(f.journal(), "<none>");
         EXPECT_EQ(f.session->fields.customer, "KX");
         EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
-        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_EQ(f.session->rows.size(), 1);
+        EXPECT_EQ(f.session->balBoxQty, 100);
     }
     {
         // A failed save keeps the scans for another try.

@@ -338,24 +338,28 @@ TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
     EXPECT_TRUE(f.session->rows.isEmpty());
 }
 
-TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
+TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipmentAndKeepsItsJournal)
 {
     NonB2b f;
     f.ship(NonB2b::label(I, 1, 2));
-    f.inner(box("LOT0000001", 1), 10); // a wrong label: the box cannot complete
+    f.inner(box("LOT0000001", 1), 120);
     EXPECT_FALSE(f.session->shipFieldEnabled);
     EXPECT_TRUE(f.session->saveEnabled);
+    const QString journal = f.journalOf(I);
     EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{widgets::messageAsShown(m)});
     EXPECT_EQ(f.errorLog(), QStringList{I + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_TRUE(f.session->shipFieldEnabled);
-    EXPECT_EQ(f.journalOf(I), "<none>");
+    EXPECT_EQ(f.journalOf(I), journal);
     EXPECT_EQ(f.session->fields.customer, "KY");
-    // The rescan starts from box 1 with nothing scanned.
+    // Box 1's label brings the scan back; the box takes the rest.
+    f.t.messages().clear();
     EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::MoveOn);
-    EXPECT_EQ(f.session->balBoxQty, 200);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 80);
 }
 
 TEST_P(NonB2bBoth, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)

@@ -235,11 +235,14 @@ TEST(Qa2Session, TheKeyOfTheOpenOuterBoxPassesItsOwnCheckUntilTheBoxIsGivenUp)
     }
 }
 
-TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
+// A SAVE refused for a quantity mismatch empties the window and keeps the
+// journal: box 1's label brings every scan back.
+TEST(Qa2Session, SaveWithAMismatchLogsAndBoxOnesLabelBringsTheScansBack)
 {
     Qa2Fixture f;
     f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
+    const QString journal = f.journal();
     EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{widgets::messageAsShown(m)});
@@ -247,11 +250,13 @@ TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
     EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_FALSE(f.session->totalOrdQty.has_value());
-    EXPECT_EQ(f.journal(), "<none>");
-    // Box 1 again starts an empty shipment.
+    EXPECT_EQ(f.journal(), journal);
+    f.t.messages().clear();
     EXPECT_EQ(f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2)), Focus::MoveOn);
-    EXPECT_TRUE(f.session->rows.isEmpty());
-    EXPECT_EQ(f.session->balOrdQty, 350);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balOrdQty, 250);
+    EXPECT_EQ(f.session->balBoxQty, 100);
     EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt(), 0);
 }
 
