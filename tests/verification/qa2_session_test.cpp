@@ -319,6 +319,29 @@ TEST(Qa2Session, ALabelThatCannotTakeTheJournalUpShowsNothingOfIt)
     EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
 }
 
+// A journal whose box 1 of 3 is full: box 2's label (the next box) takes it
+// up, box 3's does not, so no box is passed over.
+TEST(Qa2Session, ALabelPastTheBoxAfterTheJournalsLastIsRefused)
+{
+    Qa2Fixture f;
+    const QString S = "SR26120000000005";
+    f.addShipRequest(S, {{1, "LOT0000005", {100}}, {2, "LOT0000006", {100}}, {3, "LOT0000007", {100}}});
+    f.ship(Qa2Fixture::label(S, 1, 3));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000005", 1), 100);
+    f.newSession();
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_FALSE(f.session->balOrdQty.has_value());
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 2, 3)), Focus::MoveOn);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balOrdQty, 200);
+    EXPECT_EQ(f.session->balBoxQty, 100);
+}
+
 // Two journals of one key that differ only in letter case, as an earlier
 // version could leave them: which one holds the scans is not guessed. The
 // look-up does not finish and neither file is read or written; once one of
