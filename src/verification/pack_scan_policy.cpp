@@ -7,6 +7,8 @@
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
+#include <QPair>
+
 namespace vesk::verification {
 
 namespace {
@@ -84,6 +86,46 @@ qint64 B2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields
                               : store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
 }
 
+QStringList B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
+{
+    const bool byPickList = fields.hasPickList;
+    MoreChecks lotLimit;
+    QHash<QPair<QString, int>, qint64> planned;
+    if (limitsByTheLotsQuantity()) {
+        lotLimit = [&](const ScanRow& row, int n) {
+            const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
+            auto p = planned.find(at);
+            if (p == planned.end())
+                p = planned.insert(at, lotQtyOfBox(key, n, row.value(3), fields));
+            return toWholeNumber(row.value(4)).value_or(0) > *p ? QStringList{misfit::overLotQty(row, *p)} : QStringList{};
+        };
+    }
+    return innerBoxesNotInTheOrder(store_, key, rows,
+                                   [this, byPickList](const QString& lot, int n) {
+                                       return byPickList ? store_.IsLotPackedInPickListOuterBox(lot, n)
+                                                         : store_.IsLotPackedInOuterBox(lot, n);
+                                   },
+                                   lotLimit)
+        + boxesOverTheirPackingAdvice(key, rows, fields);
+}
+
+QString B2bPolicy::fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields)
+{
+    ScanFields other = fields;
+    other.hasPickList = !fields.hasPickList;
+    if (!misfits(key, rows, other).isEmpty())
+        return {};
+    const QString tick = other.hasPickList ? QStringLiteral("ticked") : QStringLiteral("unticked");
+    return QStringLiteral("The unsaved scans of %1 fit its order with \"Has Pick List\" %2. Scan the label again with it %2.")
+        .arg(key, tick);
+}
+
+qint64 B2bPolicy::lotQtyOfBox(const QString& key, int outerBox, const QString& lot, const ScanFields& fields)
+{
+    return fields.hasPickList ? store_.GetPickListQtyByShipIdOuterBoxLOTNO(key, outerBox, lot)
+                              : store_.GetTotalQtyByShipIdOuterBoxLOTNO(key, outerBox, lot);
+}
+
 bool B2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
 {
     const auto p = positions(session.fields.customer);
@@ -104,12 +146,8 @@ bool B2bPolicy::quantityTooLarge(const ScanSession& session, qint64 qty)
     if (qty > session.balBoxQty.value_or(0))
         return true;
     // Nor more than the packing advice puts of the lot into the box.
-    const QString& ship = session.fields.ship;
-    const int n = session.currentOuterBox();
-    const QString& lot = session.fields.lot;
-    const qint64 lotQty = session.fields.hasPickList ? store_.GetPickListQtyByShipIdOuterBoxLOTNO(ship, n, lot)
-                                                     : store_.GetTotalQtyByShipIdOuterBoxLOTNO(ship, n, lot);
-    return qty > lotQty;
+    return limitsByTheLotsQuantity()
+           && qty > lotQtyOfBox(session.fields.ship, session.currentOuterBox(), session.fields.lot, session.fields);
 }
 
 QString B2bPolicy::summaryInvoiceNo(const ScanSession& session) const
@@ -143,6 +181,28 @@ std::optional<ScanOrder> NonB2bPolicy::lookupOrder(const QString& key, const Sca
 qint64 NonB2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields&)
 {
     return store_.GetTotalQtyByInvoiceOuterBox(key, outerBox);
+}
+
+QStringList NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields&)
+{
+    // The inner box is checked through its lot: the lot packed in its outer
+    // box by the invoice's packing advice, no more pieces than the lot has
+    // there (with combined lots too, each inner box alone). The box balance
+    // is no limit here.
+    QHash<QPair<QString, int>, qint64> planned;
+    QStringList out;
+    for (const ScanRow& row : rows) {
+        const int n = toWholeNumber(row.value(1)).value_or(0);
+        const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
+        auto p = planned.find(at);
+        if (p == planned.end())
+            p = planned.insert(at, store_.GetTotalPackingAdviceByLotId(row.value(3), key, n));
+        if (*p == 0)
+            out << misfit::lotNotInBox(row);
+        else if (toWholeNumber(row.value(4)).value_or(0) > *p)
+            out << misfit::overLotQty(row, *p);
+    }
+    return out;
 }
 
 bool NonB2bPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const

@@ -3,10 +3,13 @@
 #include "verification/scan_journal.h"
 #include "platform/db/bound_statement.h"
 #include "platform/db/database.h"
+#include "verification/scan_rows.h"
 #include "verification/scan_store.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vesk::verification {
@@ -49,6 +52,14 @@ public:
     virtual std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) = 0;
     // Pieces of the outer box by the packing advice.
     virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;
+    // The scans of a shipment's journal that the order and its packing advice,
+    // as they stand now, no longer take by this window's own checks of an
+    // inner box, its quantity and its outer box: one line each, as told to
+    // the operator; none when every scan still fits.
+    virtual QStringList misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) = 0;
+    // When scans that no longer fit would fit under another choice of the
+    // window's own inputs (a tick), what to choose, as told; else nothing.
+    virtual QString fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields) { return {}; }
 
     // Inner box.
     virtual QString lotOf(const QString& boxId, const ScanFields& fields) = 0;
@@ -87,6 +98,19 @@ public:
     virtual QString summaryInvoiceNo(const ScanSession& session) const = 0;
     // The QA2 report of the saved shipment.
     virtual db::BoundStatement printQuery(const ScanSession& session) const = 0;
+
+protected:
+    // The outer boxes of the rows that hold more pieces than their packing
+    // advice puts in them now (where the box balance limits a quantity).
+    QStringList boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields);
+    // Each scan's inner box among the order's inner boxes in the view, its
+    // lot packed in its outer box by `lotInBox` (lot, outer box; asked once
+    // per lot and box), the pieces the order gives it, and what `more` finds
+    // (lines of a scan that passed those).
+    using MoreChecks = std::function<QStringList(const ScanRow& row, int outerBox)>;
+    QStringList innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
+                                        const std::function<bool(const QString& lot, int outerBox)>& lotInBox,
+                                        const MoreChecks& more = {});
 };
 
 // The QA2 check against the ship request's order and packing advice.
@@ -102,6 +126,7 @@ public:
     static bool nextOrOpenBox(int n, int last, bool boxOpen);
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    QStringList misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     QString lotOf(const QString& boxId, const ScanFields& fields) override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     QString cutQuantity(const QString& label, const ScanFields& fields) override;
@@ -112,6 +137,15 @@ public:
 protected:
     ScanStore& store_;
 };
+
+// The lines that tell a scan that no longer fits.
+namespace misfit {
+QString notInOrder(const ScanRow& row);
+QString qtyInOrder(const ScanRow& row, qint64 inOrder);
+QString lotNotInBox(const ScanRow& row);
+QString overLotQty(const ScanRow& row, qint64 planned);
+QString overBoxQty(int outerBox, qint64 scanned, qint64 planned);
+} // namespace misfit
 
 // Label values as the window's labels show them: dates "dd-MMM-yyyy".
 QString labelText(const QVariant& value);

@@ -10,6 +10,8 @@
 #include "verification/scan_policy.h"
 #include "verification/scan_store.h"
 
+#include <QFileInfo>
+
 namespace vesk::verification {
 
 using widgets::Icon;
@@ -24,6 +26,8 @@ const QString duplicated = QStringLiteral("Duplicated Box ID Scanned!\r\nError l
 const QString quantityExceed = QStringLiteral("Quantity exceed.");
 const QString mismatch = QStringLiteral("Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.");
 const QString printQuestion = QStringLiteral("Do you want to print the QA2?");
+const QString startedAgain = QStringLiteral("\r\nThe shipment starts again at box 1.");
+const QString startAgainByBoxOne = QStringLiteral("\r\nScan the label of box 1 to start the shipment again.");
 } // namespace texts
 
 ScanSession::ScanSession(AppContext& ctx, ScanPolicy& policy)
@@ -306,11 +310,33 @@ Focus ScanSession::readLabel(const QString& text)
     // no header of the new order beside the emptied box.
     const qint64 boxQty = policy_.totalBoxQty(key, n, fields);
     resumable_ = false;
+    QString setAside;
     if (newShipment) {
         if (!journal)
             journal = readJournal(key);
+        if (journal && !journal->rows.isEmpty()) {
+            const JournalCheck check = checkJournal(key, *journal, order->totalQty);
+            if (check.outcome == JournalCheck::FitsOtherwise) {
+                // Nothing is set aside: the label is scanned again as told.
+                ctx_.messages.show(check.text, Icon::Information);
+                fields.ship.clear();
+                Clear();
+                return Focus::Stay;
+            }
+            if (check.outcome == JournalCheck::SetAside) {
+                setAside = check.text;
+                journal.reset();
+            }
+        }
         if (journal)
             takeUp(key, *journal);
+    }
+    // Without its journal's scans the shipment opens at its first box.
+    if (!setAside.isEmpty() && !policy_.inSequence(n, 0, false)) {
+        ctx_.messages.show(setAside + texts::startAgainByBoxOne, Icon::Information);
+        fields.ship.clear();
+        Clear();
+        return Focus::Stay;
     }
     header = order->header;
     totalOrdQty = order->totalQty;
@@ -322,10 +348,50 @@ Focus ScanSession::readLabel(const QString& text)
     passedUnder_ = readInputs();
     openLabel_ = text;
     tail();
+    if (!setAside.isEmpty())
+        ctx_.messages.show(setAside + texts::startedAgain, Icon::Information);
     // The journal's scans may fill the box already: the next label is due.
     if (resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)
         return Focus::ShipField;
     return Focus::MoveOn;
+}
+
+// The scans of a journal are checked against the order as it stands now by
+// the window's own checks. When some no longer fit, the journal is set aside
+// (never deleted) and what no longer fits is told; when they would fit under
+// another choice of the window's inputs, that is told and nothing changes.
+ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty)
+{
+    const ScanRows& scans = journal.rows;
+    const QStringList lines = policy_.misfits(key, scans, fields);
+    QStringList told = lines;
+    const bool overTheOrder = scans.totalQty() > orderQty;
+    if (overTheOrder)
+        told << QStringLiteral("%1 pieces scanned, %2 in the order").arg(scans.totalQty()).arg(orderQty);
+    if (told.isEmpty())
+        return {JournalCheck::Fits, {}};
+    if (!overTheOrder) {
+        if (const QString other = policy_.fitsOtherwise(key, scans, fields); !other.isEmpty())
+            return {JournalCheck::FitsOtherwise, other};
+    }
+    // A scan the window would refuse now was taken when the order was
+    // otherwise; more pieces than the order alone may be the scans' own.
+    const bool changed = !lines.isEmpty();
+    const QString path = SetScanFileAside(journal.path, changed ? QStringLiteral("order changed") : QStringLiteral("over the order"),
+                                          QDateTime::currentDateTime());
+    journal_ = {};
+    constexpr int kShown = 5;
+    if (told.size() > kShown + 1) {
+        const int more = told.size() - kShown;
+        told.resize(kShown);
+        told << QStringLiteral("and %1 more").arg(more);
+    }
+    QString text = changed ? QStringLiteral("The order of %1 changed since its unsaved scans were made; they no longer fit it:").arg(key)
+                           : QStringLiteral("The unsaved scans of %1 hold more pieces than its order:").arg(key);
+    for (const QString& line : told)
+        text += QStringLiteral("\r\n- ") + line;
+    text += QStringLiteral("\r\nThey are kept for support in temp/%1.").arg(QFileInfo(path).fileName());
+    return {JournalCheck::SetAside, text};
 }
 
 Focus ScanSession::validateBoxField()

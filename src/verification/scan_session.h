@@ -128,6 +128,12 @@ private:
     };
     std::optional<ReadJournal> readJournal(const QString& key) const;
     void takeUp(const QString& key, const ReadJournal& read);
+    struct JournalCheck {
+        enum Outcome { Fits, SetAside, FitsOtherwise } outcome;
+        QString text; // as told
+    };
+    JournalCheck checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty);
+
     void writeJournal(const ScanRow& row);
 
     AppContext& ctx_;

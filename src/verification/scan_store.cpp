@@ -147,6 +147,28 @@ bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int ou
     return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
 }
 
+QHash<QString, qint64> ScanStore::innerBoxesOfOrder(const QString& shipId)
+{
+    const db::RowSet rs = db_.query(QStringLiteral("SELECT BOX_ID, %1 AS QTY FROM %2 WHERE SHIP_REQ_ID = ?")
+                                        .arg(db_.dialect().toInt(QStringLiteral("LOT_QTY")), db_.dialect().mesView()),
+                                    {shipId});
+    QHash<QString, qint64> boxes;
+    for (int i = 0; i < rs.size(); ++i)
+        boxes[FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID")))] += rs.integer(i, QStringLiteral("QTY"));
+    return boxes;
+}
+
+bool ScanStore::IsLotPackedInOuterBox(const QString& lot, int outerBox)
+{
+    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_DETAILS WHERE LOT_NO = ? AND OUTER_BOX = ?"), {lot, outerBox});
+}
+
+bool ScanStore::IsLotPackedInPickListOuterBox(const QString& lot, int outerBox)
+{
+    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE SHIP_LOT_NO = ? AND OUTER_BOX_CARTON = ?"),
+                      {lot, outerBox});
+}
+
 namespace {
 
 // A picking list with its packing advice by picking list and that packing

@@ -231,6 +231,9 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.GetDBQA2QtyByShipId(s);
              v.lookupOrder(s);
              v.IsValidBoxId("3SLOT", s, 1, 3, 10, "LOT");
+             v.innerBoxesOfOrder(s);
+             v.IsLotPackedInOuterBox("LOT", 1);
+             v.IsLotPackedInPickListOuterBox("LOT", 1);
              v.lookupPickListOrderByShipId(s);
              v.lookupPickListOrderByInvoice("INV1");
              v.GetPickListQtyByShipIdOuterBox(s, 1);

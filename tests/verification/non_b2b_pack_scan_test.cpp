@@ -326,6 +326,56 @@ TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
     EXPECT_TRUE(f.session->saveEnabled);
 }
 
+// The scans of a journal are checked by the window's own checks when it is
+// taken up: the reference rules check each inner box through its lot in its
+// outer box, the 2012 rules each outer box's pieces.
+TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
+{
+    const struct Case {
+        const char* what;
+        const char* sql;
+        QString told, told2012; // the lines after the heading; none: taken up
+    } cases[] = {
+        {"box 1 holds 100 of the lot",
+         "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 100 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000001'",
+         "- inner box 3SLOT0000001N1 of outer box 1: 120 pieces scanned, the packing advice puts 100 of lot LOT0000001 in that "
+         "outer box",
+         "- outer box 1: 120 pieces scanned, 100 in its packing advice"},
+        {"the lot moved to box 2",
+         "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET outer_box_carton = 2 WHERE ship_lot_no = 'LOT0000001'",
+         "- inner box 3SLOT0000001N1 of outer box 1: its lot LOT0000001 is no longer packed in that outer box",
+         "- outer box 1: 120 pieces scanned, 0 in its packing advice"},
+        {"box 1 holds 120 of the lot", "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 120 WHERE ship_lot_no = 'LOT0000001'",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NonB2b f(GetParam());
+        f.ship(NonB2b::label(I, 1, 2));
+        f.inner(box("LOT0000001", 1), 120);
+        const QString journal = f.journalOf(I);
+        f.t.db().exec(c.sql);
+        f.newSession();
+        f.t.messages().clear();
+        const QString told = rules2012() ? c.told2012 : c.told;
+        // Taken up, box 1 is full: the next label is due.
+        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), told.isEmpty() ? Focus::ShipField : Focus::MoveOn);
+        if (told.isEmpty()) {
+            EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            EXPECT_EQ(f.session->rows.size(), 1);
+            EXPECT_EQ(f.journalOf(I), journal);
+            continue;
+        }
+        ASSERT_EQ(f.t.messages().texts().size(), 1);
+        const QStringList lines = f.t.messages().texts()[0].split('\n');
+        EXPECT_EQ(lines.mid(0, 2),
+                  (QStringList{"The order of " + I + " changed since its unsaved scans were made; they no longer fit it:", told}));
+        EXPECT_EQ(lines.size(), 4);
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_EQ(f.journalOf(I), "<none>");
+    }
+}
+
 TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
 {
     NonB2b f(GetParam());
