@@ -484,11 +484,12 @@ Focus ScanSession::leaveQtyField()
     // it is complete all the same, and the field is never locked for it.
     const bool boxComplete = locks ? *balBoxQty <= 0 : *balBoxQty == 0;
     Focus focus = Focus::BoxField;
-    if (boxComplete && *balOrdQty != 0) {
+    if (boxComplete && *balOrdQty != 0)
         focus = Focus::ShipField;
-    } else if (boxComplete && *balOrdQty == 0) {
+    // The order is complete: SAVE opens, as the ship field opens it, also
+    // where the box's packing advice holds more than the order has left.
+    if (*balOrdQty == 0)
         saveEnabled = true;
-    }
     if (locks) {
         // Locked from the first scan taken into the box until it is complete.
         shipFieldEnabled = boxComplete || rows.rowsInOuterBox(currentOuterBox()) == 0;

@@ -329,11 +329,11 @@ TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
     // advice by ship request; the non-B2B pack scan the picking list and its
     // packing advice by picking list.
     const QList<Change> qa2 = {
+        // Out of the order alone: box 2 of the packing advice still holds
+        // 1000, and SAVE opens once the order is complete.
         {"inner box 3SKY2600002A005 taken out",
-         {"DELETE FROM %1 WHERE BOX_ID = '3SKY2600002A005'",
-          "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 800, TO_INNER_CTNS = '4' WHERE SHIP_NO = 'SR26120000000003' AND OUTER_BOX = 2"},
-         {"inner box 3SKY2600002A005 of outer box 2 is no longer in the order", "outer box 2: 1000 pieces scanned, 800 in its packing advice",
-          "2000 pieces scanned, 1800 in the order"},
+         {"DELETE FROM %1 WHERE BOX_ID = '3SKY2600002A005'"},
+         {"inner box 3SKY2600002A005 of outer box 2 is no longer in the order", "2000 pieces scanned, 1800 in the order"},
          true, inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 4, q200), 9, 1800},
         {"inner box 3SKY2600001A003 raised to 400 pieces",
          {"UPDATE %1 SET LOT_QTY = '400' WHERE BOX_ID = '3SKY2600001A003'",
