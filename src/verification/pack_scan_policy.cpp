@@ -86,7 +86,7 @@ qint64 B2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields
                               : store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
 }
 
-QStringList B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
+Misfits B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
     const bool byPickList = fields.hasPickList;
     MoreChecks lotLimit;
@@ -97,7 +97,7 @@ QStringList B2bPolicy::misfits(const QString& key, const ScanRows& rows, const S
             auto p = planned.find(at);
             if (p == planned.end())
                 p = planned.insert(at, lotQtyOfBox(key, n, row.value(3), fields));
-            return toWholeNumber(row.value(4)).value_or(0) > *p ? QStringList{misfit::overLotQty(row, *p)} : QStringList{};
+            return toWholeNumber(row.value(4)).value_or(0) > *p ? Misfits{misfit::overLotQty(row, *p)} : Misfits{};
         };
     }
     return innerBoxesNotInTheOrder(store_, key, rows,
@@ -183,14 +183,14 @@ qint64 NonB2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFie
     return store_.GetTotalQtyByInvoiceOuterBox(key, outerBox);
 }
 
-QStringList NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields&)
+Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields&)
 {
     // The inner box is checked through its lot: the lot packed in its outer
     // box by the invoice's packing advice, no more pieces than the lot has
     // there (with combined lots too, each inner box alone). The box balance
     // is no limit here.
     QHash<QPair<QString, int>, qint64> planned;
-    QStringList out;
+    Misfits out;
     for (const ScanRow& row : rows) {
         const int n = toWholeNumber(row.value(1)).value_or(0);
         const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};

@@ -39,7 +39,7 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
-    QStringList misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     QString fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
@@ -71,7 +71,7 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
-    QStringList misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     QString invalidBoxMessage() const override;

@@ -44,39 +44,50 @@ QString innerBox(const ScanRow& row)
     return QStringLiteral("inner box %1 of outer box %2").arg(row.value(2), row.value(1));
 }
 
+Misfit checked(QString text)
+{
+    return {Misfit::Kind::CheckedWhenScanned, std::move(text)};
+}
+
+Misfit notChecked(QString text)
+{
+    return {Misfit::Kind::NotCheckedWhenScanned, std::move(text)};
+}
+
 } // namespace
 
-QString notInOrder(const ScanRow& row)
+Misfit notInOrder(const ScanRow& row)
 {
-    return QStringLiteral("%1 is no longer in the order").arg(innerBox(row));
+    return checked(QStringLiteral("%1 is no longer in the order").arg(innerBox(row)));
 }
 
-QString qtyInOrder(const ScanRow& row, qint64 inOrder)
+Misfit lotNotInBox(const ScanRow& row)
 {
-    return QStringLiteral("%1: %2 pieces scanned, %3 in the order").arg(innerBox(row), row.value(4)).arg(inOrder);
+    return checked(QStringLiteral("%1: its lot %2 is no longer packed in that outer box").arg(innerBox(row), row.value(3)));
 }
 
-QString lotNotInBox(const ScanRow& row)
+Misfit overLotQty(const ScanRow& row, qint64 planned)
 {
-    return QStringLiteral("%1: its lot %2 is no longer packed in that outer box").arg(innerBox(row), row.value(3));
+    return checked(QStringLiteral("%1: %2 pieces scanned, the packing advice puts %3 of lot %4 in that outer box")
+                       .arg(innerBox(row), row.value(4))
+                       .arg(planned)
+                       .arg(row.value(3)));
 }
 
-QString overLotQty(const ScanRow& row, qint64 planned)
+Misfit overBoxQty(int outerBox, qint64 scanned, qint64 planned)
 {
-    return QStringLiteral("%1: %2 pieces scanned, the packing advice puts %3 of lot %4 in that outer box")
-        .arg(innerBox(row), row.value(4))
-        .arg(planned)
-        .arg(row.value(3));
+    return checked(
+        QStringLiteral("outer box %1: %2 pieces scanned, %3 in its packing advice").arg(outerBox).arg(scanned).arg(planned));
 }
 
-QString overBoxQty(int outerBox, qint64 scanned, qint64 planned)
+Misfit qtyInOrder(const ScanRow& row, qint64 inOrder)
 {
-    return QStringLiteral("outer box %1: %2 pieces scanned, %3 in its packing advice").arg(outerBox).arg(scanned).arg(planned);
+    return notChecked(QStringLiteral("%1: %2 pieces scanned, %3 in the order").arg(innerBox(row), row.value(4)).arg(inOrder));
 }
 
 } // namespace misfit
 
-QStringList ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields)
+Misfits ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
     QList<int> boxes;
     QSet<int> seen;
@@ -87,7 +98,7 @@ QStringList ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const Sc
             boxes << n;
         }
     }
-    QStringList out;
+    Misfits out;
     for (const int n : boxes) {
         const qint64 planned = totalBoxQty(key, n, fields);
         if (rows.qtyByOuterBox(n) > planned)
@@ -96,13 +107,13 @@ QStringList ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const Sc
     return out;
 }
 
-QStringList ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
-                                                const std::function<bool(const QString& lot, int outerBox)>& lotInBox,
-                                                const MoreChecks& more)
+Misfits ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
+                                            const std::function<bool(const QString& lot, int outerBox)>& lotInBox,
+                                            const MoreChecks& more)
 {
     const QHash<QString, qint64> order = store.innerBoxesOfOrder(key);
     QHash<QPair<QString, int>, bool> packed;
-    QStringList out;
+    Misfits out;
     // One line a scan: the first check it no longer passes.
     for (const ScanRow& row : rows) {
         const auto inOrder = order.constFind(FoldedScanKey(row.value(2)));
@@ -162,7 +173,7 @@ qint64 Qa2Policy::totalBoxQty(const QString& key, int outerBox, const ScanFields
     return store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
 }
 
-QStringList Qa2Policy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
+Misfits Qa2Policy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
     return innerBoxesNotInTheOrder(store_, key, rows,
                                    [this](const QString& lot, int n) { return store_.IsLotPackedInOuterBox(lot, n); })

@@ -16,7 +16,7 @@ bool NonB2bPolicy2012::inSequenceAfterReload(int n, int last, bool boxOpen) cons
     return n == last + 1 || boxOpen;
 }
 
-QStringList NonB2bPolicy2012::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
+Misfits NonB2bPolicy2012::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
     // No inner box is looked up: a quantity is limited by its outer box alone.
     return boxesOverTheirPackingAdvice(key, rows, fields);

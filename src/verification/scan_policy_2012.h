@@ -27,7 +27,7 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     bool inSequenceAfterReload(int n, int last, bool boxOpen) const override;
     bool takesUpAtTheJournalsBoxes() const override { return false; }
-    QStringList misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;

@@ -11,6 +11,7 @@
 #include "verification/scan_store.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace vesk::verification {
 
@@ -357,14 +358,16 @@ Focus ScanSession::readLabel(const QString& text)
 }
 
 // The scans of a journal are checked against the order as it stands now by
-// the window's own checks. When some no longer fit, the journal is set aside
-// (never deleted) and what no longer fits is told; when they would fit under
+// the window's own checks. When some do not fit, the journal is set aside
+// (never deleted) and what does not fit is told; when they would fit under
 // another choice of the window's inputs, that is told and nothing changes.
 ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty)
 {
     const ScanRows& scans = journal.rows;
-    const QStringList lines = policy_.misfits(key, scans, fields);
-    QStringList told = lines;
+    const Misfits misfits = policy_.misfits(key, scans, fields);
+    QStringList told;
+    for (const Misfit& m : misfits)
+        told << m.text;
     const bool overTheOrder = scans.totalQty() > orderQty;
     if (overTheOrder)
         told << QStringLiteral("%1 pieces scanned, %2 in the order").arg(scans.totalQty()).arg(orderQty);
@@ -374,11 +377,27 @@ ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const Re
         if (const QString other = policy_.fitsOtherwise(key, scans, fields); !other.isEmpty())
             return {JournalCheck::FitsOtherwise, other};
     }
-    // A scan the window would refuse now was taken when the order was
-    // otherwise; more pieces than the order alone may be the scans' own.
-    const bool changed = !lines.isEmpty();
-    const QString path = SetScanFileAside(journal.path, changed ? QStringLiteral("order changed") : QStringLiteral("over the order"),
-                                          QDateTime::currentDateTime());
+    // A scan that passed a check of the window and fails it now shows that
+    // the order changed since; where each line is such a scan, the pieces
+    // over the order follow from them. Anything else may be the scans' own
+    // (a quantity label that never matched its inner box), and so are more
+    // pieces than the order alone.
+    const bool changed = !misfits.isEmpty() && std::all_of(misfits.begin(), misfits.end(), [](const Misfit& m) {
+        return m.kind == Misfit::Kind::CheckedWhenScanned;
+    });
+    // The heading and the name the journal is set aside under say the same.
+    QString heading, reason;
+    if (changed) {
+        heading = QStringLiteral("The order of %1 changed since its unsaved scans were made; they no longer fit it:");
+        reason = QStringLiteral("order changed");
+    } else if (misfits.isEmpty()) {
+        heading = QStringLiteral("The unsaved scans of %1 hold more pieces than its order:");
+        reason = QStringLiteral("over the order");
+    } else {
+        heading = QStringLiteral("The unsaved scans of %1 do not fit its order as it stands now:");
+        reason = QStringLiteral("not fitting the order");
+    }
+    const QString path = SetScanFileAside(journal.path, reason, QDateTime::currentDateTime());
     journal_ = {};
     constexpr int kShown = 5;
     if (told.size() > kShown + 1) {
@@ -386,8 +405,7 @@ ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const Re
         told.resize(kShown);
         told << QStringLiteral("and %1 more").arg(more);
     }
-    QString text = changed ? QStringLiteral("The order of %1 changed since its unsaved scans were made; they no longer fit it:").arg(key)
-                           : QStringLiteral("The unsaved scans of %1 hold more pieces than its order:").arg(key);
+    QString text = heading.arg(key);
     for (const QString& line : told)
         text += QStringLiteral("\r\n- ") + line;
     text += QStringLiteral("\r\nThey are kept for support in temp/%1.").arg(QFileInfo(path).fileName());

@@ -295,25 +295,35 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
     }
 }
 
-// The order of a shipment left unsaved changes before it is taken up: an
-// inner box taken out, a quantity changed. Box 1's label tells the scans that
-// no longer fit, each by the window's own checks (the view's inner boxes and
-// quantities, the packing advice's lots and boxes, the order's pieces), sets
-// the journal aside under a name that says so and opens box 1 anew; scans that
-// still fit are taken up. Either way the operator scans the order as it now
-// stands and saves it once, by the reader's keys alone.
-TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
+// A shipment left unsaved whose scans do not fit its order as it stands when
+// it is taken up: the order changed since (an inner box taken out, a
+// quantity changed), or a quantity label did not match its inner box, which
+// no later scan can mend. Box 1's label tells the scans that do not fit, each
+// by the window's own checks (the view's inner boxes and quantities, the
+// packing advice's lots and boxes, the order's pieces), says that the order
+// changed only where each line is a check the window made when it scanned,
+// sets the journal aside under a name that says the same and opens box 1
+// anew; scans that still fit are taken up. Either way the operator scans the
+// order as it now stands and saves it once, by the reader's keys alone.
+TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
 {
-    // The plant's and the packing advice's changes, and what follows.
+    enum class Heading { OrderChanged, OverTheOrder, DoesNotFit };
+    // The plant's and the packing advice's changes, or the scans' own
+    // faults, and what follows.
     struct Change {
         const char* what;
         QStringList sql; // %1: the manufacturing-execution view
         // The lines told, in order; none: the scans still fit.
         QStringList told;
-        bool orderChanged; // else the scans only hold more than the order
+        Heading heading;
         QStringList scans; // after box 1's label, in order
         int savedRows;
         qint64 savedQty;
+        // The scans made before the window ended (none: the whole shipment),
+        // and whether it ended with a SAVE refused for the mismatch (else
+        // CANCEL or a restart).
+        QStringList scannedFirst = {};
+        bool endedBySave = false;
     };
     const QString q200 = "Q200", q490 = "Q490";
     auto inner = [](const QString& lot, int from, int to, const QString& qty) {
@@ -325,6 +335,10 @@ TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
     const QString qa2Box2 = "1SRSR26120000000003-KY/2OF2X", b2bBox2 = "1SRSR26120000000004-KX/2OF2X",
                   nonB2bBox2 = "1SRINV261200006-KY/2OF2X";
     const QString qa2Ship = "SR26120000000003", b2bShip = "SR26120000000004";
+    // Each shipment whole, after box 1's label.
+    const QStringList qa2Whole = inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 5, q200);
+    const QStringList b2bWhole = inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490);
+    const QStringList nonB2bWhole = inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 5, q200);
     // QA2 and the B2B pack scan read the view's inner boxes and the packing
     // advice by ship request; the non-B2B pack scan the picking list and its
     // packing advice by picking list.
@@ -334,15 +348,27 @@ TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
         {"inner box 3SKY2600002A005 taken out",
          {"DELETE FROM %1 WHERE BOX_ID = '3SKY2600002A005'"},
          {"inner box 3SKY2600002A005 of outer box 2 is no longer in the order", "2000 pieces scanned, 1800 in the order"},
-         true, inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 4, q200), 9, 1800},
+         Heading::OrderChanged, inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 4, q200), 9, 1800},
         {"inner box 3SKY2600001A003 raised to 400 pieces",
          {"UPDATE %1 SET LOT_QTY = '400' WHERE BOX_ID = '3SKY2600001A003'",
           "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 1200 WHERE SHIP_NO = 'SR26120000000003' AND OUTER_BOX = 1"},
          {"inner box 3SKY2600001A003 of outer box 1: 200 pieces scanned, 400 in the order"},
-         true,
+         // The window does not check the view's quantity of a scan: the
+         // order may not have changed.
+         Heading::DoesNotFit,
          inner("KY2600001A", 1, 2, q200) + inner("KY2600001A", 3, 3, "Q400") + inner("KY2600001A", 4, 5, q200) + QStringList{qa2Box2}
              + inner("KY2600002A", 1, 5, q200),
          10, 2200},
+        // A quantity label below its inner box's pieces is taken (no more
+        // than the box's balance); the order is never complete.
+        {"a quantity label of 100 on an inner box of 200",
+         {},
+         {"inner box 3SKY2600001A005 of outer box 1: 100 pieces scanned, 200 in the order"},
+         Heading::DoesNotFit,
+         qa2Whole,
+         10,
+         2000,
+         inner("KY2600001A", 1, 4, q200) + inner("KY2600001A", 5, 5, "Q100")},
     };
     const QList<Change> b2b = {
         {"inner box 3SKX2600001A002 taken out",
@@ -350,32 +376,42 @@ TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
           "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 490, TO_INNER_CTNS = '1' WHERE SHIP_NO = 'SR26120000000004' AND OUTER_BOX = 1"},
          {"inner box 3SKX2600001A002 of outer box 1 is no longer in the order", "outer box 1: 980 pieces scanned, 490 in its packing advice",
           "1470 pieces scanned, 980 in the order"},
-         true, inner("KX2600001A", 1, 1, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490), 2, 980},
+         Heading::OrderChanged, inner("KX2600001A", 1, 1, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490), 2, 980},
         {"inner box 3SKX2600003C001 lowered to 300 pieces",
          {"UPDATE %1 SET LOT_QTY = '300' WHERE BOX_ID = '3SKX2600003C001'",
           "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 300 WHERE SHIP_NO = 'SR26120000000004' AND OUTER_BOX = 2"},
          {"inner box 3SKX2600003C001 of outer box 2: 490 pieces scanned, 300 in the order",
           "outer box 2: 490 pieces scanned, 300 in its packing advice", "1470 pieces scanned, 1280 in the order"},
-         true, inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, "Q300"), 3, 1280},
+         Heading::DoesNotFit, inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, "Q300"), 3, 1280},
+        {"a quantity label of 400 on an inner box of 490",
+         {},
+         {"inner box 3SKX2600001A001 of outer box 1: 400 pieces scanned, 490 in the order"},
+         Heading::DoesNotFit,
+         b2bWhole,
+         3,
+         1470,
+         inner("KX2600001A", 1, 1, "Q400")},
     };
     auto nonB2b = [&](bool rules2012) {
         QStringList outLines{"2000 pieces scanned, 1800 in the order"};
         QStringList lowerLines{"2000 pieces scanned, 1900 in the order"};
         if (rules2012) {
-            // Its box balance limits a quantity: the outer box is told too.
+            // Its box balance limits a quantity: the outer box is told too,
+            // and so the order changed.
             outLines.prepend("outer box 2: 1000 pieces scanned, 800 in its packing advice");
             lowerLines.prepend("outer box 1: 1000 pieces scanned, 900 in its packing advice");
         }
+        const Heading changed = rules2012 ? Heading::OrderChanged : Heading::OverTheOrder;
         return QList<Change>{
             {"an inner box of box 2 taken out",
              {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1800 WHERE invoice_no = 'INV261200006'",
               "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 800, total_inner_cartons = 4 WHERE outer_box_carton = 2 "
               "AND ship_lot_no = 'KY2600004A'"},
-             outLines, rules2012, inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 4, q200), 9, 1800},
+             outLines, changed, inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 4, q200), 9, 1800},
             {"an inner box of box 1 lowered to 100 pieces",
              {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1900 WHERE invoice_no = 'INV261200006'",
               "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 900 WHERE outer_box_carton = 1 AND ship_lot_no = 'KY2600003A'"},
-             lowerLines, rules2012,
+             lowerLines, changed,
              inner("KY2600003A", 1, 4, q200) + inner("KY2600003A", 5, 5, "Q100") + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 5, q200),
              10, 1900},
             // The scans still fit: taken up, and box 1 takes one inner box more.
@@ -383,7 +419,7 @@ TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
              {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 2200 WHERE invoice_no = 'INV261200006'",
               "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 1200, total_inner_cartons = 6 WHERE outer_box_carton = 1 "
               "AND ship_lot_no = 'KY2600003A'"},
-             {}, false, inner("KY2600003A", 6, 6, q200), 11, 2200},
+             {}, Heading::OrderChanged, inner("KY2600003A", 6, 6, q200), 11, 2200},
         };
     };
     const struct Window {
@@ -392,93 +428,109 @@ TEST(ScanTakeUp, AnOrderChangedSinceItsScansIsToldAndScannedAgainAsItNowStands)
         QStringList scanned; // the whole shipment, after box 1's label
         QList<Change> changes;
     } windows[] = {
-        {{"QA2", editions::quarn_new, "frmQA2", "", qa2Ship}, "1SRSR26120000000003-KY/1OF2X",
-         inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 5, q200), qa2},
-        {{"B2B pack scan", editions::quarn_new, "frmPackScan", "KX", b2bShip}, "1SRSR26120000000004-KX/1OF2X",
-         inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490), b2b},
-        {{"non-B2B pack scan", editions::quarn_new, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X",
-         inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 5, q200), nonB2b(false)},
-        {{"QA2 with returned boxes", editions::vesk10092013, "frmQA2", "", qa2Ship}, "1SRSR26120000000003-KY/1OF2X",
-         inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 5, q200), qa2},
-        {{"B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan", "KX", b2bShip}, "1SRSR26120000000004-KX/1OF2X",
-         inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490), b2b},
+        {{"QA2", editions::quarn_new, "frmQA2", "", qa2Ship}, "1SRSR26120000000003-KY/1OF2X", qa2Whole, qa2},
+        {{"B2B pack scan", editions::quarn_new, "frmPackScan", "KX", b2bShip}, "1SRSR26120000000004-KX/1OF2X", b2bWhole, b2b},
+        {{"non-B2B pack scan", editions::quarn_new, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X", nonB2bWhole,
+         nonB2b(false)},
+        {{"QA2 with returned boxes", editions::vesk10092013, "frmQA2", "", qa2Ship}, "1SRSR26120000000003-KY/1OF2X", qa2Whole, qa2},
+        {{"B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan", "KX", b2bShip}, "1SRSR26120000000004-KX/1OF2X", b2bWhole, b2b},
         {{"non-B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X",
-         inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 5, q200), nonB2b(true)},
+         nonB2bWhole, nonB2b(true)},
     };
 
     for (const Window& win : windows) {
         for (int c = 0; c < win.changes.size(); ++c) {
             const Change& change = win.changes[c];
             SCOPED_TRACE(QStringLiteral("%1; %2").arg(QLatin1String(win.of.name), QLatin1String(change.what)).toStdString());
-            ScanBench b(win.of.edition, win.of.window);
-            auto chooseCustomer = [&] {
-                if (!win.of.customer.isEmpty())
-                    b.scan(win.of.customer);
-            };
-            auto scanAll = [&](const QStringList& scans) {
-                for (const QString& s : scans)
-                    b.scan(s);
-            };
-            chooseCustomer();
-            b.scan(win.box1);
-            scanAll(win.scanned);
-            ASSERT_EQ(b.said(), "");
-            ASSERT_EQ(b.w->lblBalToComplete->text(), "0");
-            const QDir temp(QDir(b.demo.folder).filePath("temp"));
-            QFile journal(temp.filePath(win.of.key + ".bin"));
-            ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-            const QByteArray scans = journal.readAll();
-            journal.close();
+            // An assertion that fails ends its own row alone.
+            [&] {
+                ScanBench b(win.of.edition, win.of.window);
+                auto chooseCustomer = [&] {
+                    if (!win.of.customer.isEmpty())
+                        b.scan(win.of.customer);
+                };
+                auto scanAll = [&](const QStringList& scans) {
+                    for (const QString& s : scans)
+                        b.scan(s);
+                };
+                chooseCustomer();
+                b.scan(win.box1);
+                scanAll(change.scannedFirst.isEmpty() ? win.scanned : change.scannedFirst);
+                ASSERT_EQ(b.said(), "");
+                if (change.scannedFirst.isEmpty()) {
+                    ASSERT_EQ(b.w->lblBalToComplete->text(), "0");
+                }
+                const QDir temp(QDir(b.demo.folder).filePath("temp"));
+                QFile journal(temp.filePath(win.of.key + ".bin"));
+                ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+                const QByteArray scans = journal.readAll();
+                journal.close();
 
-            // Ended before SAVE, and the order changed meanwhile.
-            if (c % 2 == 0)
-                b.cancel();
-            else
-                b.restart();
-            for (const QString& sql : change.sql)
-                b.demo.db->exec(sql.arg(b.demo.db->dialect().mesView()));
-            chooseCustomer();
-            b.scan(win.box1);
-            const QStringList said = b.demo.said();
-            const QStringList aside = temp.entryList({win.of.key + " *"}, QDir::Files);
-            if (change.told.isEmpty()) {
-                EXPECT_EQ(said, QStringList{});
-                EXPECT_EQ(aside, QStringList{});
-                EXPECT_EQ(b.w->grid->dataRowCount(), (win.scanned.size() - 1) / 2);
-            } else {
-                ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
-                QStringList lines = said[0].split('\n');
-                const QString heading = change.orderChanged
-                                            ? "The order of " + win.of.key + " changed since its unsaved scans were made; they no longer fit it:"
-                                            : "The unsaved scans of " + win.of.key + " hold more pieces than its order:";
-                EXPECT_EQ(lines.takeFirst(), heading);
-                EXPECT_EQ(lines.takeLast(), "The shipment starts again at box 1.");
-                const QString where = lines.takeLast();
-                QStringList told;
-                for (const QString& line : change.told)
-                    told << "- " + line;
-                EXPECT_EQ(lines, told);
-                // Kept under a name that says why, never deleted.
-                ASSERT_EQ(aside.size(), 1);
-                EXPECT_TRUE(aside[0].startsWith(win.of.key + (change.orderChanged ? " order changed 20" : " over the order 20")))
-                    << aside[0].toStdString();
-                EXPECT_EQ(where, "They are kept for support in temp/" + aside[0] + ".");
-                QFile kept(temp.filePath(aside[0]));
-                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-                EXPECT_EQ(kept.readAll(), scans);
-                EXPECT_FALSE(temp.exists(win.of.key + ".bin"));
-                // Box 1 is open on an empty grid.
-                EXPECT_EQ(b.w->grid->dataRowCount(), 0);
-                EXPECT_EQ(b.w->lblBalToComplete->text(), QString::number(change.savedQty));
-                EXPECT_FALSE(b.w->cmdSave->isEnabled());
-            }
-            EXPECT_EQ(b.focus(), b.w->txtBoxId);
-            scanAll(change.scans);
-            EXPECT_EQ(b.said(), "");
-            EXPECT_EQ(b.w->lblBalToComplete->text(), "0");
-            ASSERT_TRUE(b.w->cmdSave->isEnabled());
+                // Ended before SAVE, and the order changed meanwhile; or ended
+                // by SAVE of a shipment short of its order.
+                if (change.endedBySave) {
+                    QTest::mouseClick(b.w->cmdSave, Qt::LeftButton);
+                    ASSERT_EQ(b.said(), "Quantity not match! Please rescan again the whole Ship ID.\nError log created.");
+                    ASSERT_EQ(b.w->grid->dataRowCount(), 0);
+                } else if (c % 2 == 0) {
+                    b.cancel();
+                } else {
+                    b.restart();
+                }
+                for (const QString& sql : change.sql)
+                    b.demo.db->exec(sql.arg(b.demo.db->dialect().mesView()));
+                // The window left open by the refused SAVE keeps its customer.
+                if (!change.endedBySave)
+                    chooseCustomer();
+                b.scan(win.box1);
+                const QStringList said = b.demo.said();
+                const QStringList aside = temp.entryList({win.of.key + " *"}, QDir::Files);
+                if (change.told.isEmpty()) {
+                    EXPECT_EQ(said, QStringList{});
+                    EXPECT_EQ(aside, QStringList{});
+                    EXPECT_EQ(b.w->grid->dataRowCount(), (win.scanned.size() - 1) / 2);
+                } else {
+                    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+                    QStringList lines = said[0].split('\n');
+                    // The heading and the name the scans are kept under say
+                    // the same.
+                    QString heading = "The unsaved scans of " + win.of.key + " do not fit its order as it stands now:";
+                    QString name = " not fitting the order 20";
+                    if (change.heading == Heading::OrderChanged) {
+                        heading = "The order of " + win.of.key + " changed since its unsaved scans were made; they no longer fit it:";
+                        name = " order changed 20";
+                    } else if (change.heading == Heading::OverTheOrder) {
+                        heading = "The unsaved scans of " + win.of.key + " hold more pieces than its order:";
+                        name = " over the order 20";
+                    }
+                    EXPECT_EQ(lines.takeFirst(), heading);
+                    EXPECT_EQ(lines.takeLast(), "The shipment starts again at box 1.");
+                    const QString where = lines.takeLast();
+                    QStringList toldLines;
+                    for (const QString& line : change.told)
+                        toldLines << "- " + line;
+                    EXPECT_EQ(lines, toldLines);
+                    // Kept under a name that says why, never deleted.
+                    ASSERT_EQ(aside.size(), 1);
+                    EXPECT_TRUE(aside[0].startsWith(win.of.key + name)) << aside[0].toStdString();
+                    EXPECT_EQ(where, "They are kept for support in temp/" + aside[0] + ".");
+                    QFile kept(temp.filePath(aside[0]));
+                    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(kept.readAll(), scans);
+                    EXPECT_FALSE(temp.exists(win.of.key + ".bin"));
+                    // Box 1 is open on an empty grid.
+                    EXPECT_EQ(b.w->grid->dataRowCount(), 0);
+                    EXPECT_EQ(b.w->lblBalToComplete->text(), QString::number(change.savedQty));
+                    EXPECT_FALSE(b.w->cmdSave->isEnabled());
+                }
+                EXPECT_EQ(b.focus(), b.w->txtBoxId);
+                scanAll(change.scans);
+                EXPECT_EQ(b.said(), "");
+                EXPECT_EQ(b.w->lblBalToComplete->text(), "0");
+                ASSERT_TRUE(b.w->cmdSave->isEnabled());
 
-            b.saveByKeys(win.of.key, change.savedRows, change.savedQty);
+                b.saveByKeys(win.of.key, change.savedRows, change.savedQty);
+            }();
         }
     }
 }
