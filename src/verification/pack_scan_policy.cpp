@@ -8,6 +8,7 @@
 #include "verification/scan_store.h"
 
 #include <QPair>
+#include <QSet>
 
 namespace vesk::verification {
 
@@ -189,18 +190,52 @@ Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const Sc
     // box by the invoice's packing advice, no more pieces than the lot has
     // there (with combined lots too, each inner box alone). The box balance
     // is no limit here.
-    QHash<QPair<QString, int>, qint64> planned;
+    struct LotInBox {
+        QString lot;
+        int outerBox = 0;
+        ScanStore::PlannedLot planned;
+        qint64 scanned = 0;
+        QSet<QString> boxIds;
+        bool told = false;
+    };
+    QList<LotInBox> lots;
+    QHash<QPair<QString, int>, qsizetype> indexOf;
     Misfits out;
     for (const ScanRow& row : rows) {
         const int n = toWholeNumber(row.value(1)).value_or(0);
         const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
-        auto p = planned.find(at);
-        if (p == planned.end())
-            p = planned.insert(at, store_.GetTotalPackingAdviceByLotId(row.value(3), key, n));
-        if (*p == 0)
+        auto i = indexOf.constFind(at);
+        if (i == indexOf.constEnd()) {
+            i = indexOf.insert(at, lots.size());
+            lots.append({row.value(3), n, store_.lotOfOuterBoxByInvoice(row.value(3), key, n)});
+        }
+        LotInBox& l = lots[*i];
+        const qint64 qty = toWholeNumber(row.value(4)).value_or(0);
+        if (l.planned.pieces == 0) {
             out << misfit::lotNotInBox(row);
-        else if (toWholeNumber(row.value(4)).value_or(0) > *p)
-            out << misfit::overLotQty(row, *p);
+            l.told = true;
+        } else if (qty > l.planned.pieces) {
+            out << misfit::overLotQty(row, l.planned.pieces);
+            l.told = true;
+        }
+        l.scanned += qty;
+        // One box id is one inner box, however often COMBINE LOT took it.
+        l.boxIds.insert(FoldedScanKey(row.value(2)));
+    }
+    // What no later scan mends, of a lot whose scans each passed: more
+    // pieces than the lot has in the box (each inner box took no more than
+    // that alone), or every inner box the packing advice puts there scanned
+    // with fewer pieces (each of them scanned again is a duplicate). Nothing
+    // says which quantity label was wrong, nor whether a combined box had
+    // more labels to come: the lot is told as a whole.
+    for (const LotInBox& l : std::as_const(lots)) {
+        if (l.told)
+            continue;
+        if (l.scanned > l.planned.pieces)
+            out << misfit::lotOverItsPieces(l.lot, l.outerBox, l.scanned, l.planned.pieces);
+        else if (l.planned.innerBoxes > 0 && l.boxIds.size() >= l.planned.innerBoxes && l.scanned < l.planned.pieces)
+            out << misfit::lotShortWithEveryInnerBox(l.lot, l.outerBox, l.boxIds.size(), l.scanned, l.planned.innerBoxes,
+                                                     l.planned.pieces);
     }
     return out;
 }

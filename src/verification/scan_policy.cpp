@@ -44,6 +44,11 @@ QString innerBox(const ScanRow& row)
     return QStringLiteral("inner box %1 of outer box %2").arg(row.value(2), row.value(1));
 }
 
+QString innerBoxes(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 inner box") : QStringLiteral("%1 inner boxes").arg(n);
+}
+
 Misfit checked(QString text)
 {
     return {Misfit::Kind::CheckedWhenScanned, std::move(text)};
@@ -83,6 +88,28 @@ Misfit overBoxQty(int outerBox, qint64 scanned, qint64 planned)
 Misfit qtyInOrder(const ScanRow& row, qint64 inOrder)
 {
     return notChecked(QStringLiteral("%1: %2 pieces scanned, %3 in the order").arg(innerBox(row), row.value(4)).arg(inOrder));
+}
+
+Misfit lotOverItsPieces(const QString& lot, int outerBox, qint64 scanned, qint64 planned)
+{
+    return notChecked(QStringLiteral("lot %1 in outer box %2: %3 pieces scanned, the packing advice puts %4 there")
+                          .arg(lot)
+                          .arg(outerBox)
+                          .arg(scanned)
+                          .arg(planned));
+}
+
+Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes,
+                                 qint64 planned)
+{
+    return notChecked(
+        QStringLiteral("lot %1 in outer box %2: %3 scanned with %4 pieces, the packing advice puts %5 pieces in %6 there")
+            .arg(lot)
+            .arg(outerBox)
+            .arg(innerBoxes(boxes))
+            .arg(scanned)
+            .arg(planned)
+            .arg(innerBoxes(plannedBoxes)));
 }
 
 } // namespace misfit

@@ -17,8 +17,8 @@ namespace vesk::verification {
 struct ScanFields;
 class ScanSession;
 
-// A scan of a shipment's journal that the order as it stands now does not
-// take: the line told, and whether
+// A scan of a shipment's journal, or the scans of a lot in an outer box,
+// that the order as it stands now does not take: the line told, and whether
 // the window checked this when the scan was made. A scan that passed such a
 // check and fails it now shows that the order changed since; one the window
 // did not check (a quantity label that never matched its inner box) may
@@ -67,8 +67,9 @@ public:
     virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;
     // The scans of a shipment's journal that the order and its packing advice,
     // as they stand now, do not take by this window's own checks of an inner
-    // box, its quantity and its outer box: one line each, as told to the
-    // operator; none when every scan still fits.
+    // box, its quantity and its outer box, and where the window can tell, by
+    // what no further scan can mend: one line each, as told to the operator;
+    // none when every scan still fits.
     virtual Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) = 0;
     // When scans that no longer fit would fit under another choice of the
     // window's own inputs (a tick), what to choose, as told; else nothing.
@@ -161,8 +162,12 @@ Misfit notInOrder(const ScanRow& row);
 Misfit lotNotInBox(const ScanRow& row);
 Misfit overLotQty(const ScanRow& row, qint64 planned);
 Misfit overBoxQty(int outerBox, qint64 scanned, qint64 planned);
-// Not checked when scanned: the pieces the view's order gives the inner box.
+// Not checked when scanned: the pieces the view's order gives the inner box,
+// and the pieces and inner boxes of a lot in an outer box together.
 Misfit qtyInOrder(const ScanRow& row, qint64 inOrder);
+Misfit lotOverItsPieces(const QString& lot, int outerBox, qint64 scanned, qint64 planned);
+Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes,
+                                 qint64 planned);
 } // namespace misfit
 
 // Label values as the window's labels show them: dates "dd-MMM-yyyy".

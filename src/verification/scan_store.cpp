@@ -222,6 +222,23 @@ qint64 ScanStore::GetTotalPackingAdviceByLotId(const QString& lot, const QString
                {invoiceNo, lot, outerBox});
 }
 
+ScanStore::PlannedLot ScanStore::lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox)
+{
+    const db::RowSet rs
+        = db_.query(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) AS PIECES, SUM(C.TOTAL_INNER_CARTONS) AS BOXES, "
+                                   "SUM(CASE WHEN C.TOTAL_INNER_CARTONS > 0 THEN 0 ELSE 1 END) AS UNSAID ")
+                        + kPickListLines + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
+                    {invoiceNo, lot, outerBox});
+    PlannedLot planned;
+    if (!rs.isEmpty()) {
+        planned.pieces = rs.integer(0, QStringLiteral("PIECES"));
+        // A line without its inner boxes leaves the lot's count unknown.
+        if (rs.integer(0, QStringLiteral("UNSAID")) == 0)
+            planned.innerBoxes = rs.integer(0, QStringLiteral("BOXES"));
+    }
+    return planned;
+}
+
 bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                                        const QString& lot)
 {

@@ -73,6 +73,13 @@ public:
     // one outer box; ... of one lot only.
     qint64 GetTotalQtyByInvoiceOuterBox(const QString& invoiceNo, int outerBox);
     qint64 GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox);
+    // ... of one lot, with the inner boxes it puts there (a part box counted
+    // as one; 0 where a line of the lot there does not say).
+    struct PlannedLot {
+        qint64 pieces = 0;
+        qint64 innerBoxes = 0;
+    };
+    PlannedLot lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox);
     // The box is an inner box of the ship id in the view, and some packing
     // advice by picking list puts its lot into this outer box.
     bool IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,

@@ -400,9 +400,14 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
             // and so the order changed.
             outLines.prepend("outer box 2: 1000 pieces scanned, 800 in its packing advice");
             lowerLines.prepend("outer box 1: 1000 pieces scanned, 900 in its packing advice");
+        } else {
+            // Its lot limits each inner box alone: the lot's pieces in the
+            // box are not checked when scanned.
+            outLines.prepend("lot KY2600004A in outer box 2: 1000 pieces scanned, the packing advice puts 800 there");
+            lowerLines.prepend("lot KY2600003A in outer box 1: 1000 pieces scanned, the packing advice puts 900 there");
         }
-        const Heading changed = rules2012 ? Heading::OrderChanged : Heading::OverTheOrder;
-        return QList<Change>{
+        const Heading changed = rules2012 ? Heading::OrderChanged : Heading::DoesNotFit;
+        QList<Change> changes{
             {"an inner box of box 2 taken out",
              {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1800 WHERE invoice_no = 'INV261200006'",
               "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 800, total_inner_cartons = 4 WHERE outer_box_carton = 2 "
@@ -420,7 +425,39 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
               "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 1200, total_inner_cartons = 6 WHERE outer_box_carton = 1 "
               "AND ship_lot_no = 'KY2600003A'"},
              {}, Heading::OrderChanged, inner("KY2600003A", 6, 6, q200), 11, 2200},
+            // The picking list alone: more pieces than the order may be the
+            // scans' own.
+            {"the picking list lowered by an inner box, its packing advice not",
+             {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1800 WHERE invoice_no = 'INV261200006'"},
+             {"2000 pieces scanned, 1800 in the order"}, Heading::OverTheOrder,
+             inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 4, q200), 9, 1800},
         };
+        if (!rules2012) {
+            // Quantity labels that do not match their inner boxes, each
+            // under the lot's pieces in the box: box 1 is never complete,
+            // and every box id of its lot is a duplicate. SAVE refuses the
+            // mismatch; box 1's label tells what no scan can mend.
+            changes << Change{"a quantity label of 10 on an inner box of 200",
+                              {},
+                              {"lot KY2600003A in outer box 1: 5 inner boxes scanned with 810 pieces, the packing advice puts 1000 "
+                               "pieces in 5 inner boxes there"},
+                              Heading::DoesNotFit,
+                              nonB2bWhole,
+                              10,
+                              2000,
+                              inner("KY2600003A", 1, 4, q200) + inner("KY2600003A", 5, 5, "Q10"),
+                              true}
+                    << Change{"two quantity labels of 600 on inner boxes of 200",
+                              {},
+                              {"lot KY2600003A in outer box 1: 1200 pieces scanned, the packing advice puts 1000 there"},
+                              Heading::DoesNotFit,
+                              nonB2bWhole,
+                              10,
+                              2000,
+                              inner("KY2600003A", 1, 2, "Q600"),
+                              true};
+        }
+        return changes;
     };
     const struct Window {
         WindowOfEdition of;

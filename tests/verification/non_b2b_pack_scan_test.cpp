@@ -2,6 +2,9 @@
 
 #include "platform/errors.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -373,6 +376,76 @@ TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
         EXPECT_EQ(lines.size(), 4);
         EXPECT_TRUE(f.session->rows.isEmpty());
         EXPECT_EQ(f.journalOf(I), "<none>");
+    }
+}
+
+// Each inner box under the lot's pieces in its box, the scans of a lot can
+// still reach what no further scan mends: more pieces than the lot has in the
+// box, or every inner box the packing advice puts there with fewer pieces
+// (each further box id of the lot is a duplicate). Box 1's label tells them,
+// without saying that the order changed, and sets the journal aside. One box
+// id taken up to three times under COMBINE LOT is one inner box.
+TEST(NonB2bPackScan, ScansThatNoLaterScanCanMendAreToldWhenTheirJournalIsTakenUp)
+{
+    const QString lot = "lot LOT0000001 in outer box 1: ";
+    // Box 1 holds 200 of the lot; the packing advice puts it in two inner
+    // boxes, or does not say in how many.
+    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE ship_lot_no = 'LOT0000001'"};
+    const QStringList unsaid;
+    const QStringList partUnsaid = two
+        + QStringList{"INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, outer_box_carton, ship_lot_no, inner_box_qty) "
+                      "SELECT pa_id, 1, ship_lot_no, 100 FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE ship_lot_no = 'LOT0000001'"};
+    const struct Case {
+        const char* what;
+        QStringList sql;
+        QList<std::pair<int, int>> scans; // inner box number, pieces
+        bool combined;                    // COMBINE LOT ticked for them
+        QString told;                     // none: taken up
+    } cases[] = {
+        {"every inner box, short of the lot's pieces", two, {{1, 120}, {2, 70}}, false,
+         lot + "2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"one inner box fewer, short", two, {{1, 120}}, false, ""},
+        {"every inner box with the lot's pieces", two, {{1, 120}, {2, 80}}, false, ""},
+        {"one piece over the lot's pieces", two, {{1, 120}, {2, 81}}, false,
+         lot + "201 pieces scanned, the packing advice puts 200 there"},
+        {"one box id three times, combined", two, {{1, 50}, {1, 50}, {1, 50}}, true, ""},
+        {"one box id twice and the other inner box, combined", two, {{1, 50}, {1, 50}, {2, 50}}, true,
+         lot + "2 inner boxes scanned with 150 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"inner boxes the packing advice does not give", unsaid, {{1, 120}, {2, 70}}, false, ""},
+        {"a line of the lot without its inner boxes", partUnsaid, {{1, 120}, {2, 70}}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        [&] {
+            NonB2b f;
+            for (const QString& sql : c.sql)
+                f.t.db().exec(sql);
+            f.ship(NonB2b::label(I, 1, 2));
+            f.session->fields.combineLot = c.combined;
+            for (const auto& [n, qty] : c.scans)
+                f.inner(box("LOT0000001", n), qty);
+            ASSERT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            ASSERT_EQ(f.session->rows.size(), c.scans.size());
+            const QString journal = f.journalOf(I);
+            f.newSession();
+            f.ship(NonB2b::label(I, 1, 2));
+            const QDir temp(QFileInfo(f.session->journalPath(I)).path());
+            const QStringList aside = temp.entryList({I + " *"}, QDir::Files);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+                EXPECT_EQ(f.session->rows.size(), c.scans.size());
+                EXPECT_EQ(f.journalOf(I), journal);
+                EXPECT_EQ(aside, QStringList{});
+                return;
+            }
+            ASSERT_EQ(f.t.messages().texts().size(), 1);
+            EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
+                      (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(aside[0].startsWith(I + " not fitting the order ")) << aside[0].toStdString();
+            EXPECT_TRUE(f.session->rows.isEmpty());
+            EXPECT_EQ(f.session->balBoxQty, 200);
+        }();
     }
 }
 
