@@ -112,6 +112,16 @@ Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes,
             .arg(innerBoxes(plannedBoxes)));
 }
 
+Misfit boxShortWithEveryInnerBox(int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned)
+{
+    return notChecked(QStringLiteral("outer box %1: %2 scanned with %3 pieces, the packing advice puts %4 pieces in %5 there")
+                          .arg(outerBox)
+                          .arg(innerBoxes(boxes))
+                          .arg(scanned)
+                          .arg(planned)
+                          .arg(innerBoxes(plannedBoxes)));
+}
+
 } // namespace misfit
 
 Misfits ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields)

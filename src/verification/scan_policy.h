@@ -168,6 +168,7 @@ Misfit qtyInOrder(const ScanRow& row, qint64 inOrder);
 Misfit lotOverItsPieces(const QString& lot, int outerBox, qint64 scanned, qint64 planned);
 Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes,
                                  qint64 planned);
+Misfit boxShortWithEveryInnerBox(int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned);
 } // namespace misfit
 
 // Label values as the window's labels show them: dates "dd-MMM-yyyy".

@@ -222,21 +222,37 @@ qint64 ScanStore::GetTotalPackingAdviceByLotId(const QString& lot, const QString
                {invoiceNo, lot, outerBox});
 }
 
-ScanStore::PlannedLot ScanStore::lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox)
+namespace {
+
+// The pieces and inner boxes of the invoice's packing advice lines that
+// `where` picks; the count is unknown (0) where a line does not give it.
+ScanStore::PlannedLot plannedOf(db::Database& db, const QString& where, const QList<QVariant>& params)
 {
     const db::RowSet rs
-        = db_.query(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) AS PIECES, SUM(C.TOTAL_INNER_CARTONS) AS BOXES, "
-                                   "SUM(CASE WHEN C.TOTAL_INNER_CARTONS > 0 THEN 0 ELSE 1 END) AS UNSAID ")
-                        + kPickListLines + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
-                    {invoiceNo, lot, outerBox});
-    PlannedLot planned;
+        = db.query(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) AS PIECES, SUM(C.TOTAL_INNER_CARTONS) AS BOXES, "
+                                  "SUM(CASE WHEN C.TOTAL_INNER_CARTONS > 0 THEN 0 ELSE 1 END) AS UNSAID ")
+                       + kPickListLines + where,
+                   params);
+    ScanStore::PlannedLot planned;
     if (!rs.isEmpty()) {
         planned.pieces = rs.integer(0, QStringLiteral("PIECES"));
-        // A line without its inner boxes leaves the lot's count unknown.
         if (rs.integer(0, QStringLiteral("UNSAID")) == 0)
             planned.innerBoxes = rs.integer(0, QStringLiteral("BOXES"));
     }
     return planned;
+}
+
+} // namespace
+
+ScanStore::PlannedLot ScanStore::lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox)
+{
+    return plannedOf(db_, QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
+                     {invoiceNo, lot, outerBox});
+}
+
+ScanStore::PlannedLot ScanStore::outerBoxByInvoice(const QString& invoiceNo, int outerBox)
+{
+    return plannedOf(db_, QStringLiteral("WHERE A.INVOICE_NO = ? AND C.OUTER_BOX_CARTON = ?"), {invoiceNo, outerBox});
 }
 
 bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,

@@ -80,6 +80,8 @@ public:
         qint64 innerBoxes = 0;
     };
     PlannedLot lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox);
+    // ... of the whole outer box.
+    PlannedLot outerBoxByInvoice(const QString& invoiceNo, int outerBox);
     // The box is an inner box of the ship id in the view, and some packing
     // advice by picking list puts its lot into this outer box.
     bool IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,

@@ -241,6 +241,7 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.GetTotalQtyByInvoiceOuterBox("INV1", 1);
              v.GetTotalPackingAdviceByLotId("LOT", "INV1", 1);
              v.lotOfOuterBoxByInvoice("LOT", "INV1", 1);
+             v.outerBoxByInvoice("INV1", 1);
              v.IsValidBoxIdByPickList("3SLOT", s, 1, 3, 10, "LOT");
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);

@@ -449,6 +449,56 @@ TEST(NonB2bPackScan, ScansThatNoLaterScanCanMendAreToldWhenTheirJournalIsTakenUp
     }
 }
 
+// By the 2012 rules the outer box alone limits a quantity, and SAVE waits
+// for the whole order: a box whose every inner box was scanned with fewer
+// pieces than its packing advice is told when taken up, and starts again.
+TEST(NonB2bPackScan2012, AnOuterBoxShortWithEveryInnerBoxIsToldWhenItsJournalIsTakenUp)
+{
+    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE outer_box_carton = 1"};
+    const struct Case {
+        const char* what;
+        QStringList sql;
+        QList<std::pair<int, int>> scans; // inner box number, pieces
+        QString told;                     // none: taken up
+    } cases[] = {
+        {"every inner box, short of the box's pieces", two, {{1, 120}, {2, 70}},
+         "outer box 1: 2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"one inner box fewer, short", two, {{1, 120}}, ""},
+        {"every inner box, one piece short", two, {{1, 120}, {2, 79}},
+         "outer box 1: 2 inner boxes scanned with 199 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"every inner box with the box's pieces", two, {{1, 120}, {2, 80}}, ""},
+        {"inner boxes the packing advice does not give", {}, {{1, 120}, {2, 70}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        [&] {
+            NonB2b f(Rules::Rules2012);
+            for (const QString& sql : c.sql)
+                f.t.db().exec(sql);
+            f.ship(NonB2b::label(I, 1, 2));
+            for (const auto& [n, qty] : c.scans)
+                f.inner(box("LOT0000001", n), qty);
+            ASSERT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            ASSERT_EQ(f.session->rows.size(), c.scans.size());
+            f.newSession();
+            f.ship(NonB2b::label(I, 1, 2));
+            const QStringList aside = QDir(QFileInfo(f.session->journalPath(I)).path()).entryList({I + " *"}, QDir::Files);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+                EXPECT_EQ(f.session->rows.size(), c.scans.size());
+                EXPECT_EQ(aside, QStringList{});
+                return;
+            }
+            ASSERT_EQ(f.t.messages().texts().size(), 1);
+            EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
+                      (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(f.session->rows.isEmpty());
+            EXPECT_EQ(f.session->balBoxQty, 200);
+        }();
+    }
+}
+
 TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
 {
     NonB2b f(GetParam());
