@@ -7,6 +7,9 @@
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
+#include <QPair>
+#include <QSet>
+
 namespace vesk::verification {
 
 namespace {
@@ -84,6 +87,46 @@ qint64 B2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields
                               : store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
 }
 
+Misfits B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
+{
+    const bool byPickList = fields.hasPickList;
+    MoreChecks lotLimit;
+    QHash<QPair<QString, int>, qint64> planned;
+    if (limitsByTheLotsQuantity()) {
+        lotLimit = [&](const ScanRow& row, int n) {
+            const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
+            auto p = planned.find(at);
+            if (p == planned.end())
+                p = planned.insert(at, lotQtyOfBox(key, n, row.value(3), fields));
+            return toWholeNumber(row.value(4)).value_or(0) > *p ? Misfits{misfit::overLotQty(row, *p)} : Misfits{};
+        };
+    }
+    return innerBoxesNotInTheOrder(store_, key, rows,
+                                   [this, byPickList](const QString& lot, int n) {
+                                       return byPickList ? store_.IsLotPackedInPickListOuterBox(lot, n)
+                                                         : store_.IsLotPackedInOuterBox(lot, n);
+                                   },
+                                   lotLimit)
+        + boxesOverTheirPackingAdvice(key, rows, fields);
+}
+
+QString B2bPolicy::fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields)
+{
+    ScanFields other = fields;
+    other.hasPickList = !fields.hasPickList;
+    if (!misfits(key, rows, other).isEmpty())
+        return {};
+    const QString tick = other.hasPickList ? QStringLiteral("ticked") : QStringLiteral("unticked");
+    return QStringLiteral("The unsaved scans of %1 fit its order with \"Has Pick List\" %2. Scan the label again with it %2.")
+        .arg(key, tick);
+}
+
+qint64 B2bPolicy::lotQtyOfBox(const QString& key, int outerBox, const QString& lot, const ScanFields& fields)
+{
+    return fields.hasPickList ? store_.GetPickListQtyByShipIdOuterBoxLOTNO(key, outerBox, lot)
+                              : store_.GetTotalQtyByShipIdOuterBoxLOTNO(key, outerBox, lot);
+}
+
 bool B2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
 {
     const auto p = positions(session.fields.customer);
@@ -104,12 +147,8 @@ bool B2bPolicy::quantityTooLarge(const ScanSession& session, qint64 qty)
     if (qty > session.balBoxQty.value_or(0))
         return true;
     // Nor more than the packing advice puts of the lot into the box.
-    const QString& ship = session.fields.ship;
-    const int n = session.currentOuterBox();
-    const QString& lot = session.fields.lot;
-    const qint64 lotQty = session.fields.hasPickList ? store_.GetPickListQtyByShipIdOuterBoxLOTNO(ship, n, lot)
-                                                     : store_.GetTotalQtyByShipIdOuterBoxLOTNO(ship, n, lot);
-    return qty > lotQty;
+    return limitsByTheLotsQuantity()
+           && qty > lotQtyOfBox(session.fields.ship, session.currentOuterBox(), session.fields.lot, session.fields);
 }
 
 QString B2bPolicy::summaryInvoiceNo(const ScanSession& session) const
@@ -143,6 +182,62 @@ std::optional<ScanOrder> NonB2bPolicy::lookupOrder(const QString& key, const Sca
 qint64 NonB2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields&)
 {
     return store_.GetTotalQtyByInvoiceOuterBox(key, outerBox);
+}
+
+Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields&)
+{
+    // The inner box is checked through its lot: the lot packed in its outer
+    // box by the invoice's packing advice, no more pieces than the lot has
+    // there (with combined lots too, each inner box alone). The box balance
+    // is no limit here.
+    struct LotInBox {
+        QString lot;
+        int outerBox = 0;
+        ScanStore::PlannedLot planned;
+        qint64 scanned = 0;
+        QSet<QString> boxIds;
+        bool told = false;
+    };
+    QList<LotInBox> lots;
+    QHash<QPair<QString, int>, qsizetype> indexOf;
+    Misfits out;
+    for (const ScanRow& row : rows) {
+        const int n = toWholeNumber(row.value(1)).value_or(0);
+        const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
+        auto i = indexOf.constFind(at);
+        if (i == indexOf.constEnd()) {
+            i = indexOf.insert(at, lots.size());
+            lots.append({row.value(3), n, store_.lotOfOuterBoxByInvoice(row.value(3), key, n)});
+        }
+        LotInBox& l = lots[*i];
+        const qint64 qty = toWholeNumber(row.value(4)).value_or(0);
+        if (l.planned.pieces == 0) {
+            out << misfit::lotNotInBox(row);
+            l.told = true;
+        } else if (qty > l.planned.pieces) {
+            out << misfit::overLotQty(row, l.planned.pieces);
+            l.told = true;
+        }
+        l.scanned += qty;
+        // One box id is one inner box, however often COMBINE LOT took it.
+        l.boxIds.insert(FoldedScanKey(row.value(2)));
+    }
+    // What no later scan mends, of a lot whose scans each passed: more
+    // pieces than the lot has in the box (each inner box took no more than
+    // that alone), or every inner box the packing advice puts there scanned
+    // with fewer pieces (each of them scanned again is a duplicate). Nothing
+    // says which quantity label was wrong, nor whether a combined box had
+    // more labels to come: the lot is told as a whole.
+    for (const LotInBox& l : std::as_const(lots)) {
+        if (l.told)
+            continue;
+        if (l.scanned > l.planned.pieces)
+            out << misfit::lotOverItsPieces(l.lot, l.outerBox, l.scanned, l.planned.pieces);
+        else if (l.planned.innerBoxes > 0 && l.boxIds.size() >= l.planned.innerBoxes && l.scanned < l.planned.pieces)
+            out << misfit::lotShortWithEveryInnerBox(l.lot, l.outerBox, l.boxIds.size(), l.scanned, l.planned.innerBoxes,
+                                                     l.planned.pieces);
+    }
+    return out;
 }
 
 bool NonB2bPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const

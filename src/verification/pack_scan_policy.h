@@ -39,10 +39,22 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
+    QString fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     QString summaryInvoiceNo(const ScanSession& session) const override;
     db::BoundStatement printQuery(const ScanSession& session) const override;
+
+protected:
+    // A quantity is also limited by the pieces the packing advice puts of its
+    // lot into the outer box.
+    virtual bool limitsByTheLotsQuantity() const { return true; }
+
+private:
+    // The pieces the packing advice that the tick names puts of the lot into
+    // the outer box.
+    qint64 lotQtyOfBox(const QString& key, int outerBox, const QString& lot, const ScanFields& fields);
 };
 
 // The non-B2B pack scan: the key is an invoice number, the order and its
@@ -59,6 +71,7 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     QString invalidBoxMessage() const override;

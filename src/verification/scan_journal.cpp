@@ -131,12 +131,24 @@ QString ScanJournalPath(const QString& programFolder, const QString& scanKey)
     return QDir(folder).filePath(names.isEmpty() ? asciiUpper(key) + kJournalExtension : names.front());
 }
 
-void RemoveScanFiles(const QString& programFolder, const QString& scanKey)
+QString SetScanFileAside(const QString& path, const QString& reason, const QDateTime& when)
 {
-    const QString key = ScanJournalKey(scanKey);
-    const QString folder = journalFolder(programFolder, key);
-    for (const QString& name : journalNames(folder, key))
-        QFile::remove(QDir(folder).filePath(name));
+    const QFileInfo file(path);
+    const QString stem = QStringLiteral("%1 %2 %3").arg(file.completeBaseName(), reason,
+                                                         when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    const QDir folder = file.dir();
+    for (int n = 1;; ++n) {
+        const QString name = (n == 1 ? stem : QStringLiteral("%1 (%2)").arg(stem).arg(n)) + kJournalExtension;
+        const QString target = folder.filePath(name);
+        // Never over another file: a name that is taken is refused.
+        QFile f(path);
+        if (f.rename(target))
+            return target;
+        if (!QFileInfo::exists(target) || n >= 100) {
+            throw FileError(QStringLiteral("The scans in %1 could not be set aside as \"%2\": %3")
+                                .arg(QDir::toNativeSeparators(path), name, f.errorString()));
+        }
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/durable_file.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,11 @@ bool SameScanKey(const QString& a, const QString& b);
 // throws FileError with a clear message.
 QString ScanJournalPath(const QString& programFolder, const QString& scanKey);
 
-// Removes the journal files of the key, in every letter case.
-void RemoveScanFiles(const QString& programFolder, const QString& scanKey);
+// Moves the journal file at `path` aside in its folder, for support to read:
+// its name becomes "<name> <reason> <date> <time>.bin" (with a number when
+// that name is taken), which no key names, since a key holds no blank.
+// Returns the new path. Throws FileError when the file cannot be moved.
+QString SetScanFileAside(const QString& path, const QString& reason, const QDateTime& when);
 
 // Replaces the file by the rows, one comma-separated line each, atomically:
 // a failed write leaves the old file whole. A field holding a comma or a line

@@ -2,11 +2,14 @@
 
 #include "platform/db/datetime.h"
 #include "platform/db/dialect.h"
+#include "platform/numeric.h"
 #include "reports/shipment_dialogs.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
 #include <QLocale>
+#include <QPair>
+#include <QSet>
 
 namespace vesk::verification {
 
@@ -30,6 +33,144 @@ QHash<QString, QString> headerOf(const db::RowSet& rs)
 bool ScanPolicy::isDuplicate(const ScanSession& session, const QString& boxId) const
 {
     return session.rows.rowsOfBoxId(boxId) > 0;
+}
+
+namespace misfit {
+
+namespace {
+
+QString innerBox(const ScanRow& row)
+{
+    return QStringLiteral("inner box %1 of outer box %2").arg(row.value(2), row.value(1));
+}
+
+QString innerBoxes(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 inner box") : QStringLiteral("%1 inner boxes").arg(n);
+}
+
+Misfit checked(QString text)
+{
+    return {Misfit::Kind::CheckedWhenScanned, std::move(text)};
+}
+
+Misfit notChecked(QString text)
+{
+    return {Misfit::Kind::NotCheckedWhenScanned, std::move(text)};
+}
+
+} // namespace
+
+Misfit notInOrder(const ScanRow& row)
+{
+    return checked(QStringLiteral("%1 is no longer in the order").arg(innerBox(row)));
+}
+
+Misfit lotNotInBox(const ScanRow& row)
+{
+    return checked(QStringLiteral("%1: its lot %2 is no longer packed in that outer box").arg(innerBox(row), row.value(3)));
+}
+
+Misfit overLotQty(const ScanRow& row, qint64 planned)
+{
+    return checked(QStringLiteral("%1: %2 pieces scanned, the packing advice puts %3 of lot %4 in that outer box")
+                       .arg(innerBox(row), row.value(4))
+                       .arg(planned)
+                       .arg(row.value(3)));
+}
+
+Misfit overBoxQty(int outerBox, qint64 scanned, qint64 planned)
+{
+    return checked(
+        QStringLiteral("outer box %1: %2 pieces scanned, %3 in its packing advice").arg(outerBox).arg(scanned).arg(planned));
+}
+
+Misfit qtyInOrder(const ScanRow& row, qint64 inOrder)
+{
+    return notChecked(QStringLiteral("%1: %2 pieces scanned, %3 in the order").arg(innerBox(row), row.value(4)).arg(inOrder));
+}
+
+Misfit lotOverItsPieces(const QString& lot, int outerBox, qint64 scanned, qint64 planned)
+{
+    return notChecked(QStringLiteral("lot %1 in outer box %2: %3 pieces scanned, the packing advice puts %4 there")
+                          .arg(lot)
+                          .arg(outerBox)
+                          .arg(scanned)
+                          .arg(planned));
+}
+
+Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes,
+                                 qint64 planned)
+{
+    return notChecked(
+        QStringLiteral("lot %1 in outer box %2: %3 scanned with %4 pieces, the packing advice puts %5 pieces in %6 there")
+            .arg(lot)
+            .arg(outerBox)
+            .arg(innerBoxes(boxes))
+            .arg(scanned)
+            .arg(planned)
+            .arg(innerBoxes(plannedBoxes)));
+}
+
+Misfit boxShortWithEveryInnerBox(int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned)
+{
+    return notChecked(QStringLiteral("outer box %1: %2 scanned with %3 pieces, the packing advice puts %4 pieces in %5 there")
+                          .arg(outerBox)
+                          .arg(innerBoxes(boxes))
+                          .arg(scanned)
+                          .arg(planned)
+                          .arg(innerBoxes(plannedBoxes)));
+}
+
+} // namespace misfit
+
+Misfits ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields)
+{
+    QList<int> boxes;
+    QSet<int> seen;
+    for (const ScanRow& row : rows) {
+        const int n = toWholeNumber(row.value(1)).value_or(0);
+        if (!seen.contains(n)) {
+            seen.insert(n);
+            boxes << n;
+        }
+    }
+    Misfits out;
+    for (const int n : boxes) {
+        const qint64 planned = totalBoxQty(key, n, fields);
+        if (rows.qtyByOuterBox(n) > planned)
+            out << misfit::overBoxQty(n, rows.qtyByOuterBox(n), planned);
+    }
+    return out;
+}
+
+Misfits ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
+                                            const std::function<bool(const QString& lot, int outerBox)>& lotInBox,
+                                            const MoreChecks& more)
+{
+    const QHash<QString, qint64> order = store.innerBoxesOfOrder(key);
+    QHash<QPair<QString, int>, bool> packed;
+    Misfits out;
+    // One line a scan: the first check it no longer passes.
+    for (const ScanRow& row : rows) {
+        const auto inOrder = order.constFind(FoldedScanKey(row.value(2)));
+        if (inOrder == order.constEnd()) {
+            out << misfit::notInOrder(row);
+            continue;
+        }
+        const int n = toWholeNumber(row.value(1)).value_or(0);
+        const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
+        auto p = packed.find(at);
+        if (p == packed.end())
+            p = packed.insert(at, lotInBox(row.value(3), n));
+        if (!*p)
+            out << misfit::lotNotInBox(row);
+        else if (toWholeNumber(row.value(4)) != *inOrder)
+            out << misfit::qtyInOrder(row, *inOrder);
+        else if (more)
+            out << more(row, n);
+    }
+    return out;
 }
 
 bool Qa2Policy::hasShipPrefix(const QString& label) const
@@ -67,6 +208,13 @@ std::optional<ScanOrder> Qa2Policy::lookupOrder(const QString& key, const ScanFi
 qint64 Qa2Policy::totalBoxQty(const QString& key, int outerBox, const ScanFields&)
 {
     return store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
+}
+
+Misfits Qa2Policy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
+{
+    return innerBoxesNotInTheOrder(store_, key, rows,
+                                   [this](const QString& lot, int n) { return store_.IsLotPackedInOuterBox(lot, n); })
+        + boxesOverTheirPackingAdvice(key, rows, fields);
 }
 
 QString Qa2Policy::lotOf(const QString& boxId, const ScanFields&)

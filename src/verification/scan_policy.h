@@ -3,16 +3,32 @@
 #include "verification/scan_journal.h"
 #include "platform/db/bound_statement.h"
 #include "platform/db/database.h"
+#include "verification/scan_rows.h"
 #include "verification/scan_store.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vesk::verification {
 
 struct ScanFields;
 class ScanSession;
+
+// A scan of a shipment's journal, or the scans of a lot in an outer box,
+// that the order as it stands now does not take: the line told, and whether
+// the window checked this when the scan was made. A scan that passed such a
+// check and fails it now shows that the order changed since; one the window
+// did not check (a quantity label that never matched its inner box) may
+// never have fit.
+struct Misfit {
+    enum class Kind { CheckedWhenScanned, NotCheckedWhenScanned };
+    Kind kind;
+    QString text;
+};
+using Misfits = QList<Misfit>;
 
 // The order of a shipment as its lookup finds it.
 struct ScanOrder {
@@ -49,6 +65,15 @@ public:
     virtual std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) = 0;
     // Pieces of the outer box by the packing advice.
     virtual qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) = 0;
+    // The scans of a shipment's journal that the order and its packing advice,
+    // as they stand now, do not take by this window's own checks of an inner
+    // box, its quantity and its outer box, and where the window can tell, by
+    // what no further scan can mend: one line each, as told to the operator;
+    // none when every scan still fits.
+    virtual Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) = 0;
+    // When scans that no longer fit would fit under another choice of the
+    // window's own inputs (a tick), what to choose, as told; else nothing.
+    virtual QString fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields) { return {}; }
 
     // Inner box.
     virtual QString lotOf(const QString& boxId, const ScanFields& fields) = 0;
@@ -87,6 +112,19 @@ public:
     virtual QString summaryInvoiceNo(const ScanSession& session) const = 0;
     // The QA2 report of the saved shipment.
     virtual db::BoundStatement printQuery(const ScanSession& session) const = 0;
+
+protected:
+    // The outer boxes of the rows that hold more pieces than their packing
+    // advice puts in them now (where the box balance limits a quantity).
+    Misfits boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields);
+    // Each scan's inner box among the order's inner boxes in the view, its
+    // lot packed in its outer box by `lotInBox` (lot, outer box; asked once
+    // per lot and box), the pieces the order gives it, and what `more` finds
+    // (lines of a scan that passed those).
+    using MoreChecks = std::function<Misfits(const ScanRow& row, int outerBox)>;
+    Misfits innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
+                                    const std::function<bool(const QString& lot, int outerBox)>& lotInBox,
+                                    const MoreChecks& more = {});
 };
 
 // The QA2 check against the ship request's order and packing advice.
@@ -102,6 +140,7 @@ public:
     static bool nextOrOpenBox(int n, int last, bool boxOpen);
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     QString lotOf(const QString& boxId, const ScanFields& fields) override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     QString cutQuantity(const QString& label, const ScanFields& fields) override;
@@ -112,6 +151,25 @@ public:
 protected:
     ScanStore& store_;
 };
+
+// The lines that tell scans that do not fit, each of its kind.
+namespace misfit {
+// Checked when scanned: the inner box in the view's order, its lot packed in
+// its outer box, no more pieces than the packing advice puts of the lot
+// there (where the window limits a quantity so), no more pieces in an outer
+// box than its packing advice (where the box balance limits a quantity).
+Misfit notInOrder(const ScanRow& row);
+Misfit lotNotInBox(const ScanRow& row);
+Misfit overLotQty(const ScanRow& row, qint64 planned);
+Misfit overBoxQty(int outerBox, qint64 scanned, qint64 planned);
+// Not checked when scanned: the pieces the view's order gives the inner box,
+// and the pieces and inner boxes of a lot in an outer box together.
+Misfit qtyInOrder(const ScanRow& row, qint64 inOrder);
+Misfit lotOverItsPieces(const QString& lot, int outerBox, qint64 scanned, qint64 planned);
+Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes,
+                                 qint64 planned);
+Misfit boxShortWithEveryInnerBox(int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned);
+} // namespace misfit
 
 // Label values as the window's labels show them: dates "dd-MMM-yyyy".
 QString labelText(const QVariant& value);

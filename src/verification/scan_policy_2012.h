@@ -10,7 +10,8 @@ class B2bPolicy2012 : public B2bPolicy {
 public:
     using B2bPolicy::B2bPolicy;
 
-    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+protected:
+    bool limitsByTheLotsQuantity() const override { return false; }
 };
 
 // The non-B2B pack scan by the 2012 rules: no combined lots, only the next
@@ -26,6 +27,7 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     bool inSequenceAfterReload(int n, int last, bool boxOpen) const override;
     bool takesUpAtTheJournalsBoxes() const override { return false; }
+    Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     bool quantityTooLarge(const ScanSession& session, qint64 qty) override;

@@ -10,6 +10,9 @@
 #include "verification/scan_policy.h"
 #include "verification/scan_store.h"
 
+#include <QFileInfo>
+#include <algorithm>
+
 namespace vesk::verification {
 
 using widgets::Icon;
@@ -24,6 +27,8 @@ const QString duplicated = QStringLiteral("Duplicated Box ID Scanned!\r\nError l
 const QString quantityExceed = QStringLiteral("Quantity exceed.");
 const QString mismatch = QStringLiteral("Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.");
 const QString printQuestion = QStringLiteral("Do you want to print the QA2?");
+const QString startedAgain = QStringLiteral("\r\nThe shipment starts again at box 1.");
+const QString startAgainByBoxOne = QStringLiteral("\r\nScan the label of box 1 to start the shipment again.");
 } // namespace texts
 
 ScanSession::ScanSession(AppContext& ctx, ScanPolicy& policy)
@@ -306,11 +311,33 @@ Focus ScanSession::readLabel(const QString& text)
     // no header of the new order beside the emptied box.
     const qint64 boxQty = policy_.totalBoxQty(key, n, fields);
     resumable_ = false;
+    QString setAside;
     if (newShipment) {
         if (!journal)
             journal = readJournal(key);
+        if (journal && !journal->rows.isEmpty()) {
+            const JournalCheck check = checkJournal(key, *journal, order->totalQty);
+            if (check.outcome == JournalCheck::FitsOtherwise) {
+                // Nothing is set aside: the label is scanned again as told.
+                ctx_.messages.show(check.text, Icon::Information);
+                fields.ship.clear();
+                Clear();
+                return Focus::Stay;
+            }
+            if (check.outcome == JournalCheck::SetAside) {
+                setAside = check.text;
+                journal.reset();
+            }
+        }
         if (journal)
             takeUp(key, *journal);
+    }
+    // Without its journal's scans the shipment opens at its first box.
+    if (!setAside.isEmpty() && !policy_.inSequence(n, 0, false)) {
+        ctx_.messages.show(setAside + texts::startAgainByBoxOne, Icon::Information);
+        fields.ship.clear();
+        Clear();
+        return Focus::Stay;
     }
     header = order->header;
     totalOrdQty = order->totalQty;
@@ -322,10 +349,67 @@ Focus ScanSession::readLabel(const QString& text)
     passedUnder_ = readInputs();
     openLabel_ = text;
     tail();
+    if (!setAside.isEmpty())
+        ctx_.messages.show(setAside + texts::startedAgain, Icon::Information);
     // The journal's scans may fill the box already: the next label is due.
     if (resumable_ && *balBoxQty <= 0 && *balOrdQty != 0)
         return Focus::ShipField;
     return Focus::MoveOn;
+}
+
+// The scans of a journal are checked against the order as it stands now by
+// the window's own checks. When some do not fit, the journal is set aside
+// (never deleted) and what does not fit is told; when they would fit under
+// another choice of the window's inputs, that is told and nothing changes.
+ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty)
+{
+    const ScanRows& scans = journal.rows;
+    const Misfits misfits = policy_.misfits(key, scans, fields);
+    QStringList told;
+    for (const Misfit& m : misfits)
+        told << m.text;
+    const bool overTheOrder = scans.totalQty() > orderQty;
+    if (overTheOrder)
+        told << QStringLiteral("%1 pieces scanned, %2 in the order").arg(scans.totalQty()).arg(orderQty);
+    if (told.isEmpty())
+        return {JournalCheck::Fits, {}};
+    if (!overTheOrder) {
+        if (const QString other = policy_.fitsOtherwise(key, scans, fields); !other.isEmpty())
+            return {JournalCheck::FitsOtherwise, other};
+    }
+    // A scan that passed a check of the window and fails it now shows that
+    // the order changed since; where each line is such a scan, the pieces
+    // over the order follow from them. Anything else may be the scans' own
+    // (a quantity label that never matched its inner box), and so are more
+    // pieces than the order alone.
+    const bool changed = !misfits.isEmpty() && std::all_of(misfits.begin(), misfits.end(), [](const Misfit& m) {
+        return m.kind == Misfit::Kind::CheckedWhenScanned;
+    });
+    // The heading and the name the journal is set aside under say the same.
+    QString heading, reason;
+    if (changed) {
+        heading = QStringLiteral("The order of %1 changed since its unsaved scans were made; they no longer fit it:");
+        reason = QStringLiteral("order changed");
+    } else if (misfits.isEmpty()) {
+        heading = QStringLiteral("The unsaved scans of %1 hold more pieces than its order:");
+        reason = QStringLiteral("over the order");
+    } else {
+        heading = QStringLiteral("The unsaved scans of %1 do not fit its order as it stands now:");
+        reason = QStringLiteral("not fitting the order");
+    }
+    const QString path = SetScanFileAside(journal.path, reason, QDateTime::currentDateTime());
+    journal_ = {};
+    constexpr int kShown = 5;
+    if (told.size() > kShown + 1) {
+        const int more = told.size() - kShown;
+        told.resize(kShown);
+        told << QStringLiteral("and %1 more").arg(more);
+    }
+    QString text = heading.arg(key);
+    for (const QString& line : told)
+        text += QStringLiteral("\r\n- ") + line;
+    text += QStringLiteral("\r\nThey are kept for support in temp/%1.").arg(QFileInfo(path).fileName());
+    return {JournalCheck::SetAside, text};
 }
 
 Focus ScanSession::validateBoxField()
@@ -418,11 +502,12 @@ Focus ScanSession::leaveQtyField()
     // it is complete all the same, and the field is never locked for it.
     const bool boxComplete = locks ? *balBoxQty <= 0 : *balBoxQty == 0;
     Focus focus = Focus::BoxField;
-    if (boxComplete && *balOrdQty != 0) {
+    if (boxComplete && *balOrdQty != 0)
         focus = Focus::ShipField;
-    } else if (boxComplete && *balOrdQty == 0) {
+    // The order is complete: SAVE opens, as the ship field opens it, also
+    // where the box's packing advice holds more than the order has left.
+    if (*balOrdQty == 0)
         saveEnabled = true;
-    }
     if (locks) {
         // Locked from the first scan taken into the box until it is complete.
         shipFieldEnabled = boxComplete || rows.rowsInOuterBox(currentOuterBox()) == 0;
@@ -439,10 +524,8 @@ ScanSession::SaveStep ScanSession::requestSave()
         return SaveStep::Approve;
     logError(fields.ship, lblOuterBox, texts::mismatch);
     ctx_.messages.show(texts::mismatch, Icon::None);
-    // The operator rescans the whole shipment: its journal must not bring
-    // the dropped scans back.
-    if (isSafeFileKey(ScanJournalKey(fields.ship)))
-        RemoveScanFiles(ctx_.home, fields.ship);
+    // The grid is dropped and the journal kept: the shipment's first label
+    // brings its scans back.
     Clear();
     fields.ship.clear();
     rows.clear();

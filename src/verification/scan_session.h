@@ -83,7 +83,8 @@ public:
 
     enum class SaveStep { Nothing, Approve, Mismatch };
     // SAVE: asks for the approval when the order is complete, else logs and
-    // reports the mismatch and drops the shipment's scans for a rescan.
+    // reports the mismatch and empties the grid; the shipment's journal
+    // stays, so that its first label brings the scans back.
     SaveStep requestSave();
     // After the approval: writes the shipment in one transaction, then offers
     // its report and empties the window. False, with nothing written and the
@@ -127,6 +128,12 @@ private:
     };
     std::optional<ReadJournal> readJournal(const QString& key) const;
     void takeUp(const QString& key, const ReadJournal& read);
+    struct JournalCheck {
+        enum Outcome { Fits, SetAside, FitsOtherwise } outcome;
+        QString text; // as told
+    };
+    JournalCheck checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty);
+
     void writeJournal(const ScanRow& row);
 
     AppContext& ctx_;

@@ -1,9 +1,11 @@
 #include "verification/scan_store.h"
 
+#include "frame/column_limits.h"
 #include "platform/db/database.h"
 #include "platform/db/identifiers.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"
+#include "verification/schema.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -55,6 +57,33 @@ size_t qHash(const SummaryKey& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.outerBox, k.lot, k.qty);
 }
+
+// A value longer than its column is refused before anything is written: SQL
+// Server would refuse it, and the embedded database would keep it whole.
+class ColumnLengths {
+public:
+    explicit ColumnLengths(QString table) : table_(std::move(table)) {}
+    // `whose` names what the value belongs to, as told.
+    void check(const QString& column, const QVariant& value, const QString& whose)
+    {
+        if (value.typeId() != QMetaType::QString)
+            return;
+        auto it = lengths_.find(column);
+        if (it == lengths_.end())
+            it = lengths_.insert(column, columnLength(registerSchema, table_, column));
+        const qsizetype chars = value.toString().size();
+        if (*it > 0 && chars > *it)
+            throw VeskError(QStringLiteral("Nothing was saved: the %1 of %2 has %3 characters, more than the %4 its column "
+                                           "holds. The scans are kept.")
+                                .arg(column, whose)
+                                .arg(chars)
+                                .arg(*it));
+    }
+
+private:
+    QString table_;
+    QHash<QString, int> lengths_;
+};
 
 } // namespace
 
@@ -118,6 +147,28 @@ bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int ou
     return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
 }
 
+QHash<QString, qint64> ScanStore::innerBoxesOfOrder(const QString& shipId)
+{
+    const db::RowSet rs = db_.query(QStringLiteral("SELECT BOX_ID, %1 AS QTY FROM %2 WHERE SHIP_REQ_ID = ?")
+                                        .arg(db_.dialect().toInt(QStringLiteral("LOT_QTY")), db_.dialect().mesView()),
+                                    {shipId});
+    QHash<QString, qint64> boxes;
+    for (int i = 0; i < rs.size(); ++i)
+        boxes[FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID")))] += rs.integer(i, QStringLiteral("QTY"));
+    return boxes;
+}
+
+bool ScanStore::IsLotPackedInOuterBox(const QString& lot, int outerBox)
+{
+    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_DETAILS WHERE LOT_NO = ? AND OUTER_BOX = ?"), {lot, outerBox});
+}
+
+bool ScanStore::IsLotPackedInPickListOuterBox(const QString& lot, int outerBox)
+{
+    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE SHIP_LOT_NO = ? AND OUTER_BOX_CARTON = ?"),
+                      {lot, outerBox});
+}
+
 namespace {
 
 // A picking list with its packing advice by picking list and that packing
@@ -169,6 +220,39 @@ qint64 ScanStore::GetTotalPackingAdviceByLotId(const QString& lot, const QString
     return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
                    + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
                {invoiceNo, lot, outerBox});
+}
+
+namespace {
+
+// The pieces and inner boxes of the invoice's packing advice lines that
+// `where` picks; the count is unknown (0) where a line does not give it.
+ScanStore::PlannedLot plannedOf(db::Database& db, const QString& where, const QList<QVariant>& params)
+{
+    const db::RowSet rs
+        = db.query(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) AS PIECES, SUM(C.TOTAL_INNER_CARTONS) AS BOXES, "
+                                  "SUM(CASE WHEN C.TOTAL_INNER_CARTONS > 0 THEN 0 ELSE 1 END) AS UNSAID ")
+                       + kPickListLines + where,
+                   params);
+    ScanStore::PlannedLot planned;
+    if (!rs.isEmpty()) {
+        planned.pieces = rs.integer(0, QStringLiteral("PIECES"));
+        if (rs.integer(0, QStringLiteral("UNSAID")) == 0)
+            planned.innerBoxes = rs.integer(0, QStringLiteral("BOXES"));
+    }
+    return planned;
+}
+
+} // namespace
+
+ScanStore::PlannedLot ScanStore::lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox)
+{
+    return plannedOf(db_, QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
+                     {invoiceNo, lot, outerBox});
+}
+
+ScanStore::PlannedLot ScanStore::outerBoxByInvoice(const QString& invoiceNo, int outerBox)
+{
+    return plannedOf(db_, QStringLiteral("WHERE A.INVOICE_NO = ? AND C.OUTER_BOX_CARTON = ?"), {invoiceNo, outerBox});
 }
 
 bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
@@ -237,6 +321,40 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
         return *st;
     };
     RowClock clock(fixedTime);
+    // Every row's values first, its extras asked inside the transaction:
+    // a value too long for its column stops the save before any is written.
+    struct Detail {
+        QString columns;
+        QString marks;
+        db::Params values;
+    };
+    std::vector<Detail> details;
+    details.reserve(rows.size());
+    ColumnLengths detailLengths(QStringLiteral("tQA2_QA2_DETAILS"));
+    ColumnLengths summaryLengths(QStringLiteral("tQA2_SUMMARY"));
+    summaryLengths.check(QStringLiteral("INVOICE_NO"), invoiceNo, QStringLiteral("the shipment"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ScanRow& row = rows[i];
+        Detail d{QStringLiteral("SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE"),
+                 QStringLiteral("?, ?, ?, ?, ?, ?, ?"),
+                 {key, checked[i].outerBox, row.value(2), row.value(3), checked[i].qty, scanBy, QVariant()}};
+        if (extras) {
+            for (const ExtraColumn& extra : extras(row)) {
+                if (!db::isIdentifier(extra.name))
+                    throw VeskError(QStringLiteral("\"%1\" is no column name. Nothing was saved.").arg(extra.name));
+                d.columns += QStringLiteral(", ") + extra.name;
+                d.marks += QStringLiteral(", ?");
+                d.values << extra.value;
+            }
+        }
+        const QString box = QStringLiteral("box %1").arg(row.value(2));
+        const QStringList names = d.columns.split(QStringLiteral(", "));
+        for (int c = 0; c < names.size(); ++c)
+            detailLengths.check(names[c], d.values[c], box);
+        summaryLengths.check(QStringLiteral("SHIP_ID"), key, box);
+        summaryLengths.check(QStringLiteral("LOT_NO"), row.value(3), box);
+        details.push_back(std::move(d));
+    }
     // The summary rows, added up per outer box, lot and quantity in the
     // order they first occur: the same totals as adding each row in turn.
     struct Summary {
@@ -250,19 +368,9 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
         const ScanRow& row = rows[i];
         const qint32 outerBox = checked[i].outerBox;
         const qint32 qty = checked[i].qty;
-        QString columns = QStringLiteral("SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE");
-        QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
-        db::Params values{key, outerBox, row.value(2), row.value(3), qty, scanBy, clock.now()};
-        if (extras) {
-            for (const ExtraColumn& extra : extras(row)) {
-                if (!db::isIdentifier(extra.name))
-                    throw VeskError(QStringLiteral("\"%1\" is no column name. Nothing was saved.").arg(extra.name));
-                columns += QStringLiteral(", ") + extra.name;
-                marks += QStringLiteral(", ?");
-                values << extra.value;
-            }
-        }
-        detailInsert(columns, marks).exec(values);
+        Detail& d = details[i];
+        d.values[6] = clock.now();
+        detailInsert(d.columns, d.marks).exec(d.values);
         const SummaryKey k{outerBox, row.value(3), qty};
         auto it = summaryOf.find(k);
         if (it == summaryOf.end()) {

@@ -4,6 +4,7 @@
 #include "platform/db/rowset.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -50,6 +51,14 @@ public:
     // packing advice by ship request puts its lot into this outer box.
     bool IsValidBoxId(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                       const QString& lot);
+    // The inner boxes of a ship request in the view, each with the pieces the
+    // order gives it, by box id as FoldedScanKey spells it.
+    QHash<QString, qint64> innerBoxesOfOrder(const QString& shipId);
+    // Some packing advice by ship request puts the lot into this outer box
+    // (the packing advice side of IsValidBoxId); ... by picking list
+    // (IsValidBoxIdByPickList's).
+    bool IsLotPackedInOuterBox(const QString& lot, int outerBox);
+    bool IsLotPackedInPickListOuterBox(const QString& lot, int outerBox);
 
     // Picking lists with a packing advice by picking list (the pack scans).
     // The order header of such a picking list of the customer's ship id
@@ -64,6 +73,15 @@ public:
     // one outer box; ... of one lot only.
     qint64 GetTotalQtyByInvoiceOuterBox(const QString& invoiceNo, int outerBox);
     qint64 GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox);
+    // ... of one lot, with the inner boxes it puts there (a part box counted
+    // as one; 0 where a line of the lot there does not say).
+    struct PlannedLot {
+        qint64 pieces = 0;
+        qint64 innerBoxes = 0;
+    };
+    PlannedLot lotOfOuterBoxByInvoice(const QString& lot, const QString& invoiceNo, int outerBox);
+    // ... of the whole outer box.
+    PlannedLot outerBoxByInvoice(const QString& invoiceNo, int outerBox);
     // The box is an inner box of the ship id in the view, and some packing
     // advice by picking list puts its lot into this outer box.
     bool IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,

@@ -231,12 +231,17 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.GetDBQA2QtyByShipId(s);
              v.lookupOrder(s);
              v.IsValidBoxId("3SLOT", s, 1, 3, 10, "LOT");
+             v.innerBoxesOfOrder(s);
+             v.IsLotPackedInOuterBox("LOT", 1);
+             v.IsLotPackedInPickListOuterBox("LOT", 1);
              v.lookupPickListOrderByShipId(s);
              v.lookupPickListOrderByInvoice("INV1");
              v.GetPickListQtyByShipIdOuterBox(s, 1);
              v.GetPickListQtyByShipIdOuterBoxLOTNO(s, 1, "LOT");
              v.GetTotalQtyByInvoiceOuterBox("INV1", 1);
              v.GetTotalPackingAdviceByLotId("LOT", "INV1", 1);
+             v.lotOfOuterBoxByInvoice("LOT", "INV1", 1);
+             v.outerBoxByInvoice("INV1", 1);
              v.IsValidBoxIdByPickList("3SLOT", s, 1, 3, 10, "LOT");
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);

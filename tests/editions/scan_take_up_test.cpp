@@ -1,7 +1,8 @@
 // A shipment scanned into a scan window and not saved is taken up again,
-// whatever ended the window: its first label (or the label of the box it
-// ends on) brings back every scan with the order's header and balances, and
-// SAVE saves it once. Every scan window of the editions that keeps a
+// whatever ended the window or its grid (a SAVE refused for a quantity
+// mismatch included): its first label (or the label of the box it ends on)
+// brings back every scan with the order's header and balances, and SAVE
+// saves it once. Every scan window of the editions that keeps a
 // journal, driven by the reader's keys over the demo data.
 
 #include "demo_folder.h"
@@ -45,6 +46,16 @@ QStringList innerBoxes(const QString& lot, int count)
         ids << QStringLiteral("3S%1%2").arg(lot).arg(i, 3, 10, QLatin1Char('0'));
     return ids;
 }
+
+// A scan window of an edition, the customer whose labels it reads (none in
+// QA2) and the key of the demo shipment it scans.
+struct WindowOfEdition {
+    const char* name;
+    const Edition& edition;
+    QString window;
+    QString customer;
+    QString key;
+};
 
 // A scan window of an edition over the demo folder, in a main window's MDI
 // area, as the menu opens it.
@@ -119,6 +130,27 @@ struct ScanBench {
         return demo.db->scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {key}).toInt();
     }
     QString said() { return demo.said().join('|'); }
+    // SAVE by keys: the approval, no print; the shipment saved once, with
+    // these rows and pieces, and the window emptied for the next one.
+    void saveByKeys(const QString& shipKey, int rows, qint64 pieces)
+    {
+        for (int tabs = 0; tabs < 4 && focus() != w->cmdSave; ++tabs)
+            key(Qt::Key_Tab);
+        ASSERT_EQ(focus(), w->cmdSave);
+        demo.messages.answers = {widgets::Answer::No};
+        QTimer::singleShot(0, [] {
+            auto* approval = qobject_cast<verification::frmQA2Verification*>(QApplication::activeModalWidget());
+            ASSERT_NE(approval, nullptr);
+            QTest::keyClicks(approval->txtPassword, "qa2");
+            QTest::keyClick(approval->txtPassword, Qt::Key_Return);
+        });
+        key(Qt::Key_Return);
+        EXPECT_EQ(said(), "Do you want to print the QA2?");
+        EXPECT_EQ(savedRows(shipKey), rows);
+        EXPECT_EQ(demo.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {shipKey}).toLongLong(), pieces);
+        EXPECT_EQ(w->grid->dataRowCount(), 0);
+        EXPECT_EQ(focus(), w->txtShipId);
+    }
 };
 
 } // namespace
@@ -137,11 +169,7 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
     const QList<OuterBox> nonB2b = {{"1SRINV261200006-KY/1OF2X", innerBoxes("KY2600003A", 5), q200},
                                     {"1SRINV261200006-KY/2OF2X", innerBoxes("KY2600004A", 5), q200}};
     const struct Window {
-        const char* name;
-        const Edition& edition;
-        QString window;
-        QString customer;
-        QString key;
+        WindowOfEdition of;
         QList<OuterBox> boxes;
         qint64 totalQty;
         // On an empty grid the label of the box the journal ends on takes
@@ -151,25 +179,31 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
         // its ship field), else once BAL ORD QTY is 0.
         bool saveWhileItHoldsScans;
     } windows[] = {
-        {"QA2", editions::quarn_new, "frmQA2", "", "SR26120000000003", qa2, 2000, true, false},
-        {"B2B pack scan", editions::quarn_new, "frmPackScan", "KX", "SR26120000000004", b2b, 1470, true, false},
-        {"non-B2B pack scan", editions::quarn_new, "frmPackScan2", "KY", "INV261200006", nonB2b, 2000, true, true},
-        {"QA2 with returned boxes", editions::vesk10092013, "frmQA2", "", "SR26120000000003", qa2, 2000, true, false},
-        {"B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan", "KX", "SR26120000000004", b2b, 1470, true, false},
-        {"non-B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan2", "KY", "INV261200006", nonB2b, 2000, false, false},
+        {{"QA2", editions::quarn_new, "frmQA2", "", "SR26120000000003"}, qa2, 2000, true, false},
+        {{"B2B pack scan", editions::quarn_new, "frmPackScan", "KX", "SR26120000000004"}, b2b, 1470, true, false},
+        {{"non-B2B pack scan", editions::quarn_new, "frmPackScan2", "KY", "INV261200006"}, nonB2b, 2000, true, true},
+        {{"QA2 with returned boxes", editions::vesk10092013, "frmQA2", "", "SR26120000000003"}, qa2, 2000, true, false},
+        {{"B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan", "KX", "SR26120000000004"}, b2b, 1470, true, false},
+        {{"non-B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan2", "KY", "INV261200006"}, nonB2b, 2000, false, false},
     };
     enum class Left { Complete, BoxTwoOpen };
-    enum class Ended { Cancel, Restart };
+    enum class Ended { Cancel, Restart, SaveRefused };
     enum class Again { FirstLabel, BoxItEndsOn };
 
     for (const Window& win : windows) {
         for (const Left left : {Left::Complete, Left::BoxTwoOpen}) {
-            for (const Ended ended : {Ended::Cancel, Ended::Restart}) {
+            for (const Ended ended : {Ended::Cancel, Ended::Restart, Ended::SaveRefused}) {
+                // SAVE of an open order is the window's that opens it while
+                // the grid holds scans.
+                if (ended == Ended::SaveRefused && (left == Left::Complete || !win.saveWhileItHoldsScans))
+                    continue;
                 for (const Again label : {Again::FirstLabel, Again::BoxItEndsOn}) {
                     SCOPED_TRACE(QStringLiteral("%1; %2; %3; %4")
-                                     .arg(QLatin1String(win.name),
+                                     .arg(QLatin1String(win.of.name),
                                           left == Left::Complete ? "every box scanned" : "box 2 open",
-                                          ended == Ended::Cancel ? "CANCEL" : "restarted",
+                                          ended == Ended::Cancel    ? "CANCEL"
+                                          : ended == Ended::Restart ? "restarted"
+                                                                    : "SAVE refused for a mismatch",
                                           label == Again::FirstLabel ? "box 1's label" : "the label of the box it ends on")
                                      .toStdString());
                     const OuterBox& box1 = win.boxes[0];
@@ -181,10 +215,10 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
                     const OuterBox& endsOn = inBox2 > 0 ? box2 : box1;
                     if (label == Again::BoxItEndsOn && &endsOn == &box1)
                         continue; // box 1's label, as above
-                    ScanBench b(win.edition, win.window);
+                    ScanBench b(win.of.edition, win.of.window);
                     auto chooseCustomer = [&] {
-                        if (!win.customer.isEmpty())
-                            b.scan(win.customer);
+                        if (!win.of.customer.isEmpty())
+                            b.scan(win.of.customer);
                     };
                     chooseCustomer();
                     b.scan(box1.label);
@@ -198,12 +232,20 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
                     ASSERT_EQ(b.said(), "");
                     ASSERT_EQ(left == Left::Complete, pieces == win.totalQty);
 
-                    if (ended == Ended::Cancel)
+                    if (ended == Ended::Cancel) {
                         b.cancel();
-                    else
+                    } else if (ended == Ended::Restart) {
                         b.restart();
+                    } else {
+                        QTest::mouseClick(b.w->cmdSave, Qt::LeftButton);
+                        EXPECT_EQ(b.said(), "Quantity not match! Please rescan again the whole Ship ID.\nError log created.");
+                        EXPECT_EQ(b.w->txtShipId->text(), "");
+                        EXPECT_EQ(b.focus(), b.w->txtShipId);
+                    }
                     ASSERT_EQ(b.w->grid->dataRowCount(), 0);
-                    chooseCustomer();
+                    // The window stayed open with its customer chosen.
+                    if (ended != Ended::SaveRefused)
+                        chooseCustomer();
 
                     const OuterBox& again = label == Again::FirstLabel ? box1 : endsOn;
                     const OuterBox* taken = &again;
@@ -243,29 +285,289 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
                         EXPECT_TRUE(b.w->cmdSave->isEnabled());
                     }
 
-                    // SAVE by keys: the approval, no print; saved once.
-                    for (int tabs = 0; tabs < 4 && b.focus() != b.w->cmdSave; ++tabs)
-                        b.key(Qt::Key_Tab);
-                    ASSERT_EQ(b.focus(), b.w->cmdSave);
-                    b.demo.messages.answers = {widgets::Answer::No};
-                    QTimer::singleShot(0, [] {
-                        auto* approval = qobject_cast<verification::frmQA2Verification*>(QApplication::activeModalWidget());
-                        ASSERT_NE(approval, nullptr);
-                        QTest::keyClicks(approval->txtPassword, "qa2");
-                        QTest::keyClick(approval->txtPassword, Qt::Key_Return);
-                    });
-                    b.key(Qt::Key_Return);
-                    EXPECT_EQ(b.said(), "Do you want to print the QA2?");
                     int all = 0;
                     for (const OuterBox& box : win.boxes)
                         all += box.innerBoxes.size();
-                    EXPECT_EQ(b.savedRows(win.key), all);
-                    EXPECT_EQ(b.demo.db->scalar("SELECT SUM(QTY) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {win.key}).toLongLong(),
-                              win.totalQty);
-                    EXPECT_EQ(b.w->grid->dataRowCount(), 0);
-                    EXPECT_EQ(b.focus(), b.w->txtShipId);
+                    b.saveByKeys(win.of.key, all, win.totalQty);
                 }
             }
+        }
+    }
+}
+
+// A shipment left unsaved whose scans do not fit its order as it stands when
+// it is taken up: the order changed since (an inner box taken out, a
+// quantity changed), or a quantity label did not match its inner box, which
+// no later scan can mend. Box 1's label tells the scans that do not fit, each
+// by the window's own checks (the view's inner boxes and quantities, the
+// packing advice's lots and boxes, the order's pieces), says that the order
+// changed only where each line is a check the window made when it scanned,
+// sets the journal aside under a name that says the same and opens box 1
+// anew; scans that still fit are taken up. Either way the operator scans the
+// order as it now stands and saves it once, by the reader's keys alone.
+TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
+{
+    enum class Heading { OrderChanged, OverTheOrder, DoesNotFit };
+    // The plant's and the packing advice's changes, or the scans' own
+    // faults, and what follows.
+    struct Change {
+        const char* what;
+        QStringList sql; // %1: the manufacturing-execution view
+        // The lines told, in order; none: the scans still fit.
+        QStringList told;
+        Heading heading;
+        QStringList scans; // after box 1's label, in order
+        int savedRows;
+        qint64 savedQty;
+        // The scans made before the window ended (none: the whole shipment),
+        // and whether it ended with a SAVE refused for the mismatch (else
+        // CANCEL or a restart).
+        QStringList scannedFirst = {};
+        bool endedBySave = false;
+    };
+    const QString q200 = "Q200", q490 = "Q490";
+    auto inner = [](const QString& lot, int from, int to, const QString& qty) {
+        QStringList s;
+        for (int i = from; i <= to; ++i)
+            s << QStringLiteral("3S%1%2").arg(lot).arg(i, 3, 10, QLatin1Char('0')) << qty;
+        return s;
+    };
+    const QString qa2Box2 = "1SRSR26120000000003-KY/2OF2X", b2bBox2 = "1SRSR26120000000004-KX/2OF2X",
+                  nonB2bBox2 = "1SRINV261200006-KY/2OF2X";
+    const QString qa2Ship = "SR26120000000003", b2bShip = "SR26120000000004";
+    // Each shipment whole, after box 1's label.
+    const QStringList qa2Whole = inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 5, q200);
+    const QStringList b2bWhole = inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490);
+    const QStringList nonB2bWhole = inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 5, q200);
+    // QA2 and the B2B pack scan read the view's inner boxes and the packing
+    // advice by ship request; the non-B2B pack scan the picking list and its
+    // packing advice by picking list.
+    const QList<Change> qa2 = {
+        // Out of the order alone: box 2 of the packing advice still holds
+        // 1000, and SAVE opens once the order is complete.
+        {"inner box 3SKY2600002A005 taken out",
+         {"DELETE FROM %1 WHERE BOX_ID = '3SKY2600002A005'"},
+         {"inner box 3SKY2600002A005 of outer box 2 is no longer in the order", "2000 pieces scanned, 1800 in the order"},
+         Heading::OrderChanged, inner("KY2600001A", 1, 5, q200) + QStringList{qa2Box2} + inner("KY2600002A", 1, 4, q200), 9, 1800},
+        {"inner box 3SKY2600001A003 raised to 400 pieces",
+         {"UPDATE %1 SET LOT_QTY = '400' WHERE BOX_ID = '3SKY2600001A003'",
+          "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 1200 WHERE SHIP_NO = 'SR26120000000003' AND OUTER_BOX = 1"},
+         {"inner box 3SKY2600001A003 of outer box 1: 200 pieces scanned, 400 in the order"},
+         // The window does not check the view's quantity of a scan: the
+         // order may not have changed.
+         Heading::DoesNotFit,
+         inner("KY2600001A", 1, 2, q200) + inner("KY2600001A", 3, 3, "Q400") + inner("KY2600001A", 4, 5, q200) + QStringList{qa2Box2}
+             + inner("KY2600002A", 1, 5, q200),
+         10, 2200},
+        // A quantity label below its inner box's pieces is taken (no more
+        // than the box's balance); the order is never complete.
+        {"a quantity label of 100 on an inner box of 200",
+         {},
+         {"inner box 3SKY2600001A005 of outer box 1: 100 pieces scanned, 200 in the order"},
+         Heading::DoesNotFit,
+         qa2Whole,
+         10,
+         2000,
+         inner("KY2600001A", 1, 4, q200) + inner("KY2600001A", 5, 5, "Q100")},
+    };
+    const QList<Change> b2b = {
+        {"inner box 3SKX2600001A002 taken out",
+         {"DELETE FROM %1 WHERE BOX_ID = '3SKX2600001A002'",
+          "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 490, TO_INNER_CTNS = '1' WHERE SHIP_NO = 'SR26120000000004' AND OUTER_BOX = 1"},
+         {"inner box 3SKX2600001A002 of outer box 1 is no longer in the order", "outer box 1: 980 pieces scanned, 490 in its packing advice",
+          "1470 pieces scanned, 980 in the order"},
+         Heading::OrderChanged, inner("KX2600001A", 1, 1, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, q490), 2, 980},
+        {"inner box 3SKX2600003C001 lowered to 300 pieces",
+         {"UPDATE %1 SET LOT_QTY = '300' WHERE BOX_ID = '3SKX2600003C001'",
+          "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 300 WHERE SHIP_NO = 'SR26120000000004' AND OUTER_BOX = 2"},
+         {"inner box 3SKX2600003C001 of outer box 2: 490 pieces scanned, 300 in the order",
+          "outer box 2: 490 pieces scanned, 300 in its packing advice", "1470 pieces scanned, 1280 in the order"},
+         Heading::DoesNotFit, inner("KX2600001A", 1, 2, q490) + QStringList{b2bBox2} + inner("KX2600003C", 1, 1, "Q300"), 3, 1280},
+        {"a quantity label of 400 on an inner box of 490",
+         {},
+         {"inner box 3SKX2600001A001 of outer box 1: 400 pieces scanned, 490 in the order"},
+         Heading::DoesNotFit,
+         b2bWhole,
+         3,
+         1470,
+         inner("KX2600001A", 1, 1, "Q400")},
+    };
+    auto nonB2b = [&](bool rules2012) {
+        QStringList outLines{"2000 pieces scanned, 1800 in the order"};
+        QStringList lowerLines{"2000 pieces scanned, 1900 in the order"};
+        if (rules2012) {
+            // Its box balance limits a quantity: the outer box is told too,
+            // and so the order changed.
+            outLines.prepend("outer box 2: 1000 pieces scanned, 800 in its packing advice");
+            lowerLines.prepend("outer box 1: 1000 pieces scanned, 900 in its packing advice");
+        } else {
+            // Its lot limits each inner box alone: the lot's pieces in the
+            // box are not checked when scanned.
+            outLines.prepend("lot KY2600004A in outer box 2: 1000 pieces scanned, the packing advice puts 800 there");
+            lowerLines.prepend("lot KY2600003A in outer box 1: 1000 pieces scanned, the packing advice puts 900 there");
+        }
+        const Heading changed = rules2012 ? Heading::OrderChanged : Heading::DoesNotFit;
+        QList<Change> changes{
+            {"an inner box of box 2 taken out",
+             {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1800 WHERE invoice_no = 'INV261200006'",
+              "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 800, total_inner_cartons = 4 WHERE outer_box_carton = 2 "
+              "AND ship_lot_no = 'KY2600004A'"},
+             outLines, changed, inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 4, q200), 9, 1800},
+            {"an inner box of box 1 lowered to 100 pieces",
+             {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1900 WHERE invoice_no = 'INV261200006'",
+              "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 900 WHERE outer_box_carton = 1 AND ship_lot_no = 'KY2600003A'"},
+             lowerLines, changed,
+             inner("KY2600003A", 1, 4, q200) + inner("KY2600003A", 5, 5, "Q100") + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 5, q200),
+             10, 1900},
+            // The scans still fit: taken up, and box 1 takes one inner box more.
+            {"box 1 raised by an inner box of 200 pieces",
+             {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 2200 WHERE invoice_no = 'INV261200006'",
+              "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 1200, total_inner_cartons = 6 WHERE outer_box_carton = 1 "
+              "AND ship_lot_no = 'KY2600003A'"},
+             {}, Heading::OrderChanged, inner("KY2600003A", 6, 6, q200), 11, 2200},
+            // The picking list alone: more pieces than the order may be the
+            // scans' own.
+            {"the picking list lowered by an inner box, its packing advice not",
+             {"UPDATE tQA2_PL_MASTER SET total_ship_qty = 1800 WHERE invoice_no = 'INV261200006'"},
+             {"2000 pieces scanned, 1800 in the order"}, Heading::OverTheOrder,
+             inner("KY2600003A", 1, 5, q200) + QStringList{nonB2bBox2} + inner("KY2600004A", 1, 4, q200), 9, 1800},
+        };
+        if (!rules2012) {
+            // Quantity labels that do not match their inner boxes, each
+            // under the lot's pieces in the box: box 1 is never complete,
+            // and every box id of its lot is a duplicate. SAVE refuses the
+            // mismatch; box 1's label tells what no scan can mend.
+            changes << Change{"a quantity label of 10 on an inner box of 200",
+                              {},
+                              {"lot KY2600003A in outer box 1: 5 inner boxes scanned with 810 pieces, the packing advice puts 1000 "
+                               "pieces in 5 inner boxes there"},
+                              Heading::DoesNotFit,
+                              nonB2bWhole,
+                              10,
+                              2000,
+                              inner("KY2600003A", 1, 4, q200) + inner("KY2600003A", 5, 5, "Q10"),
+                              true}
+                    << Change{"two quantity labels of 600 on inner boxes of 200",
+                              {},
+                              {"lot KY2600003A in outer box 1: 1200 pieces scanned, the packing advice puts 1000 there"},
+                              Heading::DoesNotFit,
+                              nonB2bWhole,
+                              10,
+                              2000,
+                              inner("KY2600003A", 1, 2, "Q600"),
+                              true};
+        }
+        return changes;
+    };
+    const struct Window {
+        WindowOfEdition of;
+        QString box1;
+        QStringList scanned; // the whole shipment, after box 1's label
+        QList<Change> changes;
+    } windows[] = {
+        {{"QA2", editions::quarn_new, "frmQA2", "", qa2Ship}, "1SRSR26120000000003-KY/1OF2X", qa2Whole, qa2},
+        {{"B2B pack scan", editions::quarn_new, "frmPackScan", "KX", b2bShip}, "1SRSR26120000000004-KX/1OF2X", b2bWhole, b2b},
+        {{"non-B2B pack scan", editions::quarn_new, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X", nonB2bWhole,
+         nonB2b(false)},
+        {{"QA2 with returned boxes", editions::vesk10092013, "frmQA2", "", qa2Ship}, "1SRSR26120000000003-KY/1OF2X", qa2Whole, qa2},
+        {{"B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan", "KX", b2bShip}, "1SRSR26120000000004-KX/1OF2X", b2bWhole, b2b},
+        {{"non-B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X",
+         nonB2bWhole, nonB2b(true)},
+    };
+
+    for (const Window& win : windows) {
+        for (int c = 0; c < win.changes.size(); ++c) {
+            const Change& change = win.changes[c];
+            SCOPED_TRACE(QStringLiteral("%1; %2").arg(QLatin1String(win.of.name), QLatin1String(change.what)).toStdString());
+            // An assertion that fails ends its own row alone.
+            [&] {
+                ScanBench b(win.of.edition, win.of.window);
+                auto chooseCustomer = [&] {
+                    if (!win.of.customer.isEmpty())
+                        b.scan(win.of.customer);
+                };
+                auto scanAll = [&](const QStringList& scans) {
+                    for (const QString& s : scans)
+                        b.scan(s);
+                };
+                chooseCustomer();
+                b.scan(win.box1);
+                scanAll(change.scannedFirst.isEmpty() ? win.scanned : change.scannedFirst);
+                ASSERT_EQ(b.said(), "");
+                if (change.scannedFirst.isEmpty()) {
+                    ASSERT_EQ(b.w->lblBalToComplete->text(), "0");
+                }
+                const QDir temp(QDir(b.demo.folder).filePath("temp"));
+                QFile journal(temp.filePath(win.of.key + ".bin"));
+                ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+                const QByteArray scans = journal.readAll();
+                journal.close();
+
+                // Ended before SAVE, and the order changed meanwhile; or ended
+                // by SAVE of a shipment short of its order.
+                if (change.endedBySave) {
+                    QTest::mouseClick(b.w->cmdSave, Qt::LeftButton);
+                    ASSERT_EQ(b.said(), "Quantity not match! Please rescan again the whole Ship ID.\nError log created.");
+                    ASSERT_EQ(b.w->grid->dataRowCount(), 0);
+                } else if (c % 2 == 0) {
+                    b.cancel();
+                } else {
+                    b.restart();
+                }
+                for (const QString& sql : change.sql)
+                    b.demo.db->exec(sql.arg(b.demo.db->dialect().mesView()));
+                // The window left open by the refused SAVE keeps its customer.
+                if (!change.endedBySave)
+                    chooseCustomer();
+                b.scan(win.box1);
+                const QStringList said = b.demo.said();
+                const QStringList aside = temp.entryList({win.of.key + " *"}, QDir::Files);
+                if (change.told.isEmpty()) {
+                    EXPECT_EQ(said, QStringList{});
+                    EXPECT_EQ(aside, QStringList{});
+                    EXPECT_EQ(b.w->grid->dataRowCount(), (win.scanned.size() - 1) / 2);
+                } else {
+                    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+                    QStringList lines = said[0].split('\n');
+                    // The heading and the name the scans are kept under say
+                    // the same.
+                    QString heading = "The unsaved scans of " + win.of.key + " do not fit its order as it stands now:";
+                    QString name = " not fitting the order 20";
+                    if (change.heading == Heading::OrderChanged) {
+                        heading = "The order of " + win.of.key + " changed since its unsaved scans were made; they no longer fit it:";
+                        name = " order changed 20";
+                    } else if (change.heading == Heading::OverTheOrder) {
+                        heading = "The unsaved scans of " + win.of.key + " hold more pieces than its order:";
+                        name = " over the order 20";
+                    }
+                    EXPECT_EQ(lines.takeFirst(), heading);
+                    EXPECT_EQ(lines.takeLast(), "The shipment starts again at box 1.");
+                    const QString where = lines.takeLast();
+                    QStringList toldLines;
+                    for (const QString& line : change.told)
+                        toldLines << "- " + line;
+                    EXPECT_EQ(lines, toldLines);
+                    // Kept under a name that says why, never deleted.
+                    ASSERT_EQ(aside.size(), 1);
+                    EXPECT_TRUE(aside[0].startsWith(win.of.key + name)) << aside[0].toStdString();
+                    EXPECT_EQ(where, "They are kept for support in temp/" + aside[0] + ".");
+                    QFile kept(temp.filePath(aside[0]));
+                    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(kept.readAll(), scans);
+                    EXPECT_FALSE(temp.exists(win.of.key + ".bin"));
+                    // Box 1 is open on an empty grid.
+                    EXPECT_EQ(b.w->grid->dataRowCount(), 0);
+                    EXPECT_EQ(b.w->lblBalToComplete->text(), QString::number(change.savedQty));
+                    EXPECT_FALSE(b.w->cmdSave->isEnabled());
+                }
+                EXPECT_EQ(b.focus(), b.w->txtBoxId);
+                scanAll(change.scans);
+                EXPECT_EQ(b.said(), "");
+                EXPECT_EQ(b.w->lblBalToComplete->text(), "0");
+                ASSERT_TRUE(b.w->cmdSave->isEnabled());
+
+                b.saveByKeys(win.of.key, change.savedRows, change.savedQty);
+            }();
         }
     }
 }

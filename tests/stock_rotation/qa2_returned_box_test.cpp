@@ -3,6 +3,7 @@
 
 #include "stock_rotation/note_session.h"
 #include "stock_rotation/returned_box_policy.h"
+#include "platform/errors.h"
 #include "support/mdi_desk.h"
 #include "verification/scan_window.h"
 
@@ -159,4 +160,63 @@ TEST(Qa2ReturnedBox, TheWindowRefusesAReturnedBoxEachTimeAndLeavesTheShipKeyAlon
     EXPECT_EQ(f.t.messages().texts(), QStringList{});
     EXPECT_EQ(w->txtShipId->text(), Qa2Fixture::kShip);
     EXPECT_EQ(w->lblTotalOrdQty->text() + "|" + w->dataLabel("INVOICE_NO")->text(), header);
+}
+
+// A box's RMA numbers are written whole or not at all: a list longer than its
+// column (1000 characters) refuses the save, naming the box and the column,
+// before anything is written; the scans stay in the window and the journal.
+TEST(Qa2ReturnedBox, RmaNumbersLongerThanTheirColumnRefuseTheSaveAndKeepTheScans)
+{
+    const struct Case {
+        const char* what;
+        QList<int> lengths; // of the notes' RMA numbers, oldest first
+        bool saved;
+    } cases[] = {
+        {"19 numbers of 50 characters and one of 31: 1000 with the commas", QList<int>(19, 50) << 31, true},
+        {"19 of 50 and one of 32: 1001", QList<int>(19, 50) << 32, false},
+        {"25 of 50: 1274", QList<int>(25, 50), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReturnedBoxFixture f;
+        const QString boxA = Qa2Fixture::innerBoxId("LOT0000001", 1);
+        QStringList numbers;
+        for (int i = 0; i < c.lengths.size(); ++i) {
+            numbers << QStringLiteral("RMA%1-").arg(i, 2, 10, QLatin1Char('0')).leftJustified(c.lengths[i], u'X');
+            const qint64 id = f.t.db().insert("INSERT INTO tQA2_STOCK_ROTATION_MASTER (CUST_ID, RMA_NO, DATE_CREATED) VALUES ('KX', ?, ?)",
+                                              {numbers.last(), QDateTime(QDate(2026, 12, 2), QTime(8, i))});
+            f.t.db().exec("INSERT INTO tQA2_STOCK_ROTATION_DETAILS (HEADER_ID, BOX_ID) VALUES (?, ?)", {id, boxA});
+        }
+        const QString list = numbers.join(u',');
+        const QString key = ReturnedBoxFixture::kAgain;
+        f.ship(Qa2Fixture::label(key, 1, 1));
+        f.inner(boxA, 100);
+        QFile journal(f.session->journalPath(key));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        const QByteArray scans = journal.readAll();
+        journal.close();
+        ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
+        f.t.messages().answers = {widgets::Answer::No};
+        if (c.saved) {
+            EXPECT_TRUE(f.session->Save());
+            EXPECT_EQ(f.t.db().scalar("SELECT RMA_NO FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {key}).toString(), list);
+            continue;
+        }
+        try {
+            f.session->Save();
+            ADD_FAILURE() << "saved";
+        } catch (const VeskError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Nothing was saved: the RMA_NO of box %1 has %2 characters, more than the 1000 "
+                                               "its column holds. The scans are kept.")
+                                    .arg(boxA)
+                                    .arg(list.size()));
+        }
+        f.t.db().rollbackAll();
+        EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = ?", {key}).toInt(), 0);
+        EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_SUMMARY").toInt(), 0);
+        EXPECT_EQ(f.session->rows.size(), 1);
+        EXPECT_EQ(f.session->balOrdQty, 0);
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_EQ(journal.readAll(), scans);
+    }
 }

@@ -196,6 +196,59 @@ TEST_P(B2bBoth, HasPickListSwitchesToThePackingAdviceByPickingList)
     }
 }
 
+// A journal is taken up against the packing advice the tick names. Scans
+// that fit only the other one are told so and nothing is set aside; scans
+// that fit neither are set aside. By the 2012 rules the lot's quantity in the
+// box limits nothing.
+TEST_P(B2bBoth, AJournalIsCheckedAgainstThePackingAdviceTheTickNames)
+{
+    B2b f(GetParam());
+    f.addPickList("INV261200P261200009", "INV261200051", S, 350,
+                  {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
+    f.session->fields.hasPickList = true;
+    f.ship(B2b::label(S, 1, 2));
+    f.inner(kBox3, 100); // LOT0000002 in box 1: the picking list's packing advice only
+    ASSERT_EQ(f.session->rows.size(), 1);
+    const QString journal = f.journal();
+
+    f.newSession();
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"The unsaved scans of " + S
+                                                  + " fit its order with \"Has Pick List\" ticked. Scan the label again with it ticked."});
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_TRUE(f.session->fields.ship.isEmpty());
+    EXPECT_EQ(f.journal(), journal);
+    f.t.messages().clear();
+    f.session->fields.hasPickList = true;
+    EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+
+    // The picking list's packing advice now puts 80 of the lot into box 1.
+    f.t.db().exec("UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 80 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000002'");
+    f.newSession();
+    f.session->fields.hasPickList = true;
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
+    if (rules2012()) {
+        EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(f.session->rows.size(), 1);
+        EXPECT_EQ(f.journal(), journal);
+        return;
+    }
+    ASSERT_EQ(f.t.messages().texts().size(), 1);
+    const QStringList told = f.t.messages().texts()[0].split('\n');
+    EXPECT_EQ(told.mid(0, 2), (QStringList{"The order of " + S + " changed since its unsaved scans were made; they no longer fit it:",
+                                           "- inner box " + kBox3
+                                               + " of outer box 1: 100 pieces scanned, the packing advice puts 80 of lot LOT0000002 in "
+                                                 "that outer box"}));
+    EXPECT_EQ(told.last(), "The shipment starts again at box 1.");
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_EQ(f.session->balBoxQty, 140);
+    EXPECT_EQ(f.journal(), "<none>");
+}
+
 TEST(B2bPackScan, TheLotLimitIsTheWholeLotOfTheBoxNotWhatIsLeftOfIt)
 {
     B2b f;
@@ -299,15 +352,17 @@ TEST_P(B2bBoth, DecidedChangesHoldAsInQa2)
         EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
     }
     {
-        // A mismatch drops the journal, so the rescan starts empty.
+        // A mismatch keeps the journal: box 1's label brings the scan back.
         B2b f(GetParam());
         f.ship(B2b::label(S, 1, 2));
         f.inner(kBox1, 100);
         EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
-        EXPECT_EQ(f.journal(), "<none>");
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_NE(f.journal(), "<none>");
         EXPECT_EQ(f.session->fields.customer, "KX");
         EXPECT_EQ(f.ship(B2b::label(S, 1, 2)), Focus::MoveOn);
-        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_EQ(f.session->rows.size(), 1);
+        EXPECT_EQ(f.session->balBoxQty, 100);
     }
     {
         // A failed save keeps the scans for another try.

@@ -2,6 +2,9 @@
 
 #include "platform/errors.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -326,6 +329,176 @@ TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
     EXPECT_TRUE(f.session->saveEnabled);
 }
 
+// The scans of a journal are checked by the window's own checks when it is
+// taken up: the reference rules check each inner box through its lot in its
+// outer box, the 2012 rules each outer box's pieces.
+TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
+{
+    const struct Case {
+        const char* what;
+        const char* sql;
+        QString told, told2012; // the lines after the heading; none: taken up
+    } cases[] = {
+        {"box 1 holds 100 of the lot",
+         "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 100 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000001'",
+         "- inner box 3SLOT0000001N1 of outer box 1: 120 pieces scanned, the packing advice puts 100 of lot LOT0000001 in that "
+         "outer box",
+         "- outer box 1: 120 pieces scanned, 100 in its packing advice"},
+        {"the lot moved to box 2",
+         "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET outer_box_carton = 2 WHERE ship_lot_no = 'LOT0000001'",
+         "- inner box 3SLOT0000001N1 of outer box 1: its lot LOT0000001 is no longer packed in that outer box",
+         "- outer box 1: 120 pieces scanned, 0 in its packing advice"},
+        {"box 1 holds 120 of the lot", "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 120 WHERE ship_lot_no = 'LOT0000001'",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NonB2b f(GetParam());
+        f.ship(NonB2b::label(I, 1, 2));
+        f.inner(box("LOT0000001", 1), 120);
+        const QString journal = f.journalOf(I);
+        f.t.db().exec(c.sql);
+        f.newSession();
+        f.t.messages().clear();
+        const QString told = rules2012() ? c.told2012 : c.told;
+        // Taken up, box 1 is full: the next label is due.
+        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), told.isEmpty() ? Focus::ShipField : Focus::MoveOn);
+        if (told.isEmpty()) {
+            EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            EXPECT_EQ(f.session->rows.size(), 1);
+            EXPECT_EQ(f.journalOf(I), journal);
+            continue;
+        }
+        ASSERT_EQ(f.t.messages().texts().size(), 1);
+        const QStringList lines = f.t.messages().texts()[0].split('\n');
+        EXPECT_EQ(lines.mid(0, 2),
+                  (QStringList{"The order of " + I + " changed since its unsaved scans were made; they no longer fit it:", told}));
+        EXPECT_EQ(lines.size(), 4);
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_EQ(f.journalOf(I), "<none>");
+    }
+}
+
+// Each inner box under the lot's pieces in its box, the scans of a lot can
+// still reach what no further scan mends: more pieces than the lot has in the
+// box, or every inner box the packing advice puts there with fewer pieces
+// (each further box id of the lot is a duplicate). Box 1's label tells them,
+// without saying that the order changed, and sets the journal aside. One box
+// id taken up to three times under COMBINE LOT is one inner box.
+TEST(NonB2bPackScan, ScansThatNoLaterScanCanMendAreToldWhenTheirJournalIsTakenUp)
+{
+    const QString lot = "lot LOT0000001 in outer box 1: ";
+    // Box 1 holds 200 of the lot; the packing advice puts it in two inner
+    // boxes, or does not say in how many.
+    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE ship_lot_no = 'LOT0000001'"};
+    const QStringList unsaid;
+    const QStringList partUnsaid = two
+        + QStringList{"INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, outer_box_carton, ship_lot_no, inner_box_qty) "
+                      "SELECT pa_id, 1, ship_lot_no, 100 FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE ship_lot_no = 'LOT0000001'"};
+    const struct Case {
+        const char* what;
+        QStringList sql;
+        QList<std::pair<int, int>> scans; // inner box number, pieces
+        bool combined;                    // COMBINE LOT ticked for them
+        QString told;                     // none: taken up
+    } cases[] = {
+        {"every inner box, short of the lot's pieces", two, {{1, 120}, {2, 70}}, false,
+         lot + "2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"one inner box fewer, short", two, {{1, 120}}, false, ""},
+        {"every inner box with the lot's pieces", two, {{1, 120}, {2, 80}}, false, ""},
+        {"one piece over the lot's pieces", two, {{1, 120}, {2, 81}}, false,
+         lot + "201 pieces scanned, the packing advice puts 200 there"},
+        {"one box id three times, combined", two, {{1, 50}, {1, 50}, {1, 50}}, true, ""},
+        {"one box id twice and the other inner box, combined", two, {{1, 50}, {1, 50}, {2, 50}}, true,
+         lot + "2 inner boxes scanned with 150 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"inner boxes the packing advice does not give", unsaid, {{1, 120}, {2, 70}}, false, ""},
+        {"a line of the lot without its inner boxes", partUnsaid, {{1, 120}, {2, 70}}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        [&] {
+            NonB2b f;
+            for (const QString& sql : c.sql)
+                f.t.db().exec(sql);
+            f.ship(NonB2b::label(I, 1, 2));
+            f.session->fields.combineLot = c.combined;
+            for (const auto& [n, qty] : c.scans)
+                f.inner(box("LOT0000001", n), qty);
+            ASSERT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            ASSERT_EQ(f.session->rows.size(), c.scans.size());
+            const QString journal = f.journalOf(I);
+            f.newSession();
+            f.ship(NonB2b::label(I, 1, 2));
+            const QDir temp(QFileInfo(f.session->journalPath(I)).path());
+            const QStringList aside = temp.entryList({I + " *"}, QDir::Files);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+                EXPECT_EQ(f.session->rows.size(), c.scans.size());
+                EXPECT_EQ(f.journalOf(I), journal);
+                EXPECT_EQ(aside, QStringList{});
+                return;
+            }
+            ASSERT_EQ(f.t.messages().texts().size(), 1);
+            EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
+                      (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(aside[0].startsWith(I + " not fitting the order ")) << aside[0].toStdString();
+            EXPECT_TRUE(f.session->rows.isEmpty());
+            EXPECT_EQ(f.session->balBoxQty, 200);
+        }();
+    }
+}
+
+// By the 2012 rules the outer box alone limits a quantity, and SAVE waits
+// for the whole order: a box whose every inner box was scanned with fewer
+// pieces than its packing advice is told when taken up, and starts again.
+TEST(NonB2bPackScan2012, AnOuterBoxShortWithEveryInnerBoxIsToldWhenItsJournalIsTakenUp)
+{
+    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE outer_box_carton = 1"};
+    const struct Case {
+        const char* what;
+        QStringList sql;
+        QList<std::pair<int, int>> scans; // inner box number, pieces
+        QString told;                     // none: taken up
+    } cases[] = {
+        {"every inner box, short of the box's pieces", two, {{1, 120}, {2, 70}},
+         "outer box 1: 2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"one inner box fewer, short", two, {{1, 120}}, ""},
+        {"every inner box, one piece short", two, {{1, 120}, {2, 79}},
+         "outer box 1: 2 inner boxes scanned with 199 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"every inner box with the box's pieces", two, {{1, 120}, {2, 80}}, ""},
+        {"inner boxes the packing advice does not give", {}, {{1, 120}, {2, 70}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        [&] {
+            NonB2b f(Rules::Rules2012);
+            for (const QString& sql : c.sql)
+                f.t.db().exec(sql);
+            f.ship(NonB2b::label(I, 1, 2));
+            for (const auto& [n, qty] : c.scans)
+                f.inner(box("LOT0000001", n), qty);
+            ASSERT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            ASSERT_EQ(f.session->rows.size(), c.scans.size());
+            f.newSession();
+            f.ship(NonB2b::label(I, 1, 2));
+            const QStringList aside = QDir(QFileInfo(f.session->journalPath(I)).path()).entryList({I + " *"}, QDir::Files);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+                EXPECT_EQ(f.session->rows.size(), c.scans.size());
+                EXPECT_EQ(aside, QStringList{});
+                return;
+            }
+            ASSERT_EQ(f.t.messages().texts().size(), 1);
+            EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
+                      (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(f.session->rows.isEmpty());
+            EXPECT_EQ(f.session->balBoxQty, 200);
+        }();
+    }
+}
+
 TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
 {
     NonB2b f(GetParam());
@@ -338,24 +511,28 @@ TEST_P(NonB2bBoth, AnInnerBoxLabelInTheShipFieldIsLoggedUnderTheInvoice)
     EXPECT_TRUE(f.session->rows.isEmpty());
 }
 
-TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipment)
+TEST(NonB2bPackScan, WhileTheShipFieldIsLockedSaveEndsTheShipmentAndKeepsItsJournal)
 {
     NonB2b f;
     f.ship(NonB2b::label(I, 1, 2));
-    f.inner(box("LOT0000001", 1), 10); // a wrong label: the box cannot complete
+    f.inner(box("LOT0000001", 1), 120);
     EXPECT_FALSE(f.session->shipFieldEnabled);
     EXPECT_TRUE(f.session->saveEnabled);
+    const QString journal = f.journalOf(I);
     EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{widgets::messageAsShown(m)});
     EXPECT_EQ(f.errorLog(), QStringList{I + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_TRUE(f.session->shipFieldEnabled);
-    EXPECT_EQ(f.journalOf(I), "<none>");
+    EXPECT_EQ(f.journalOf(I), journal);
     EXPECT_EQ(f.session->fields.customer, "KY");
-    // The rescan starts from box 1 with nothing scanned.
+    // Box 1's label brings the scan back; the box takes the rest.
+    f.t.messages().clear();
     EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), Focus::MoveOn);
-    EXPECT_EQ(f.session->balBoxQty, 200);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balBoxQty, 80);
 }
 
 TEST_P(NonB2bBoth, ALabelOfAnotherInvoiceSwitchesToItsOwnScans)

@@ -235,11 +235,14 @@ TEST(Qa2Session, TheKeyOfTheOpenOuterBoxPassesItsOwnCheckUntilTheBoxIsGivenUp)
     }
 }
 
-TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
+// A SAVE refused for a quantity mismatch empties the window and keeps the
+// journal: box 1's label brings every scan back.
+TEST(Qa2Session, SaveWithAMismatchLogsAndBoxOnesLabelBringsTheScansBack)
 {
     Qa2Fixture f;
     f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2));
     f.inner(Qa2Fixture::innerBoxId("LOT0000001", 1), 100);
+    const QString journal = f.journal();
     EXPECT_EQ(f.session->requestSave(), ScanSession::SaveStep::Mismatch);
     const QString m = "Quantity not match! Please rescan again the whole Ship ID.\r\nError log created.";
     EXPECT_EQ(f.t.messages().texts(), QStringList{widgets::messageAsShown(m)});
@@ -247,11 +250,13 @@ TEST(Qa2Session, SaveWithAMismatchLogsAndLetsTheOperatorRescanFromTheStart)
     EXPECT_EQ(f.errorLog(), QStringList{Qa2Fixture::kShip + "|1|" + m});
     EXPECT_TRUE(f.session->rows.isEmpty());
     EXPECT_FALSE(f.session->totalOrdQty.has_value());
-    EXPECT_EQ(f.journal(), "<none>");
-    // Box 1 again starts an empty shipment.
+    EXPECT_EQ(f.journal(), journal);
+    f.t.messages().clear();
     EXPECT_EQ(f.ship(Qa2Fixture::label(Qa2Fixture::kShip, 1, 2)), Focus::MoveOn);
-    EXPECT_TRUE(f.session->rows.isEmpty());
-    EXPECT_EQ(f.session->balOrdQty, 350);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balOrdQty, 250);
+    EXPECT_EQ(f.session->balBoxQty, 100);
     EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS").toInt(), 0);
 }
 
@@ -312,6 +317,85 @@ TEST(Qa2Session, ALabelThatCannotTakeTheJournalUpShowsNothingOfIt)
     EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::MoveOn);
     EXPECT_EQ(f.session->balBoxQty, 100);
     EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+}
+
+// A journal whose box 1 of 3 is full: box 2's label (the next box) takes it
+// up, box 3's does not, so no box is passed over.
+TEST(Qa2Session, ALabelPastTheBoxAfterTheJournalsLastIsRefused)
+{
+    Qa2Fixture f;
+    const QString S = "SR26120000000005";
+    f.addShipRequest(S, {{1, "LOT0000005", {100}}, {2, "LOT0000006", {100}}, {3, "LOT0000007", {100}}});
+    f.ship(Qa2Fixture::label(S, 1, 3));
+    f.inner(Qa2Fixture::innerBoxId("LOT0000005", 1), 100);
+    f.newSession();
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::Stay);
+    EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_FALSE(f.session->balOrdQty.has_value());
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 2, 3)), Focus::MoveOn);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.session->rows.size(), 1);
+    EXPECT_EQ(f.session->balOrdQty, 200);
+    EXPECT_EQ(f.session->balBoxQty, 100);
+}
+
+// Scans that no longer fit the order are told when a label takes their
+// journal up: at most five lines, then how many more. The journal is set
+// aside; a label that took it up as the box it ends on is then out of
+// sequence, and box 1's label opens the shipment anew.
+TEST(Qa2Session, AJournalThatNoLongerFitsIsSetAsideAndBoxOneOpensTheShipmentAgain)
+{
+    Qa2Fixture f;
+    const QString S = "SR26120000000005";
+    f.addShipRequest(S, {{1, "LOT0000005", {10, 10, 10, 10}}, {2, "LOT0000006", {10, 10, 10, 10}}});
+    f.ship(Qa2Fixture::label(S, 1, 2));
+    for (int i = 1; i <= 4; ++i)
+        f.inner(Qa2Fixture::innerBoxId("LOT0000005", i), 10);
+    f.ship(Qa2Fixture::label(S, 2, 2));
+    for (int i = 5; i <= 7; ++i)
+        f.inner(Qa2Fixture::innerBoxId("LOT0000006", i), 10);
+    QFile journal(f.session->journalPath(S));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray scans = journal.readAll();
+    journal.close();
+    // Six inner boxes out of the order: 20 pieces are left of it.
+    f.t.db().exec("DELETE FROM " + f.t.db().dialect().mesView() + " WHERE SHIP_REQ_ID = ? AND BOX_ID NOT IN (?, ?)",
+                  {S, Qa2Fixture::innerBoxId("LOT0000005", 1), Qa2Fixture::innerBoxId("LOT0000006", 8)});
+    f.newSession();
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 2, 2)), Focus::Stay);
+    const QDir temp = QFileInfo(journal).dir();
+    const QStringList aside = temp.entryList({S + " order changed *.bin"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(f.t.messages().texts(),
+              QStringList{"The order of " + S + " changed since its unsaved scans were made; they no longer fit it:\n"
+                          "- inner box 3SLOT0000005N2 of outer box 1 is no longer in the order\n"
+                          "- inner box 3SLOT0000005N3 of outer box 1 is no longer in the order\n"
+                          "- inner box 3SLOT0000005N4 of outer box 1 is no longer in the order\n"
+                          "- inner box 3SLOT0000006N5 of outer box 2 is no longer in the order\n"
+                          "- inner box 3SLOT0000006N6 of outer box 2 is no longer in the order\n"
+                          "- and 2 more\n"
+                          "They are kept for support in temp/" + aside[0] + ".\n"
+                          "Scan the label of box 1 to start the shipment again."});
+    EXPECT_EQ(f.t.messages().shown[0].icon, widgets::Icon::Information);
+    EXPECT_TRUE(f.session->fields.ship.isEmpty());
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_FALSE(f.session->balOrdQty.has_value());
+    EXPECT_FALSE(journal.exists());
+    QFile kept(temp.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), scans);
+
+    f.t.messages().clear();
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 1, 2)), Focus::MoveOn);
+    EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_EQ(f.session->balOrdQty, 20);
+    f.inner(Qa2Fixture::innerBoxId("LOT0000005", 1), 10);
+    EXPECT_EQ(journal.size(), kept.size() / 7);
 }
 
 // Two journals of one key that differ only in letter case, as an earlier
@@ -667,13 +751,13 @@ TEST(Qa2Session, RunningTotalsEqualTheSumsOverTheGridAtEveryStep)
     const QString other = "SR26120000000002";
     f.addShipRequest(other, {{1, "LOT0000003", {40, 60}}});
     struct Step {
-        char what; // s(hip label), i(nner box and quantity), o(verpack), m(ismatch save), r(estart)
+        char what; // s(hip label), i(nner box and quantity), d(uplicate box), o(verpack), m(ismatch save), r(estart)
         QString text;
         int qty;
     } steps[] = {
         {'s', Qa2Fixture::label(S, 1, 2), 0},
         {'i', Qa2Fixture::innerBoxId("LOT0000001", 1), 100},
-        {'i', Qa2Fixture::innerBoxId("LOT0000001", 1), 100}, // duplicate: refused
+        {'d', Qa2Fixture::innerBoxId("LOT0000001", 1), 0}, // duplicate: refused
         {'i', Qa2Fixture::innerBoxId("LOT0000001", 2), 300}, // too many: refused
         {'i', Qa2Fixture::innerBoxId("LOT0000001", 2), 100},
         {'s', Qa2Fixture::label(S, 2, 2), 0},
@@ -692,6 +776,7 @@ TEST(Qa2Session, RunningTotalsEqualTheSumsOverTheGridAtEveryStep)
         switch (st.what) {
         case 's': f.ship(st.text); break;
         case 'i': f.inner(st.text, st.qty); break;
+        case 'd': f.box(st.text); break;
         case 'o': f.ship(st.text); break;
         case 'm': f.session->requestSave(); break;
         case 'r': f.newSession(); break;
@@ -783,5 +868,6 @@ TEST(Qa2Session, AnEditionsPolicyRefusesABoxFirstAndAddsColumnsToTheSavedRows)
     QStringList extras;
     for (int i = 0; i < rs.size(); ++i)
         extras << rs.text(i, 0);
-    EXPECT_EQ(extras, (QStringList{"3SLOT0000001N1@0", "3SLOT0000001N2@1", "3SLOT0000002N3@2", "3SLOT0000002N4@3"}));
+    // Asked for every row before any row is written.
+    EXPECT_EQ(extras, (QStringList{"3SLOT0000001N1@0", "3SLOT0000001N2@0", "3SLOT0000002N3@0", "3SLOT0000002N4@0"}));
 }

@@ -75,7 +75,7 @@ TEST(ScanJournal, KeysThatWouldLeaveTheFolderAreRefused)
 // A key is one key in every letter case and without its trailing blanks, as
 // the database compares keys: the file an earlier version left under another
 // case is the key's file. Of two files that differ only in case neither is
-// taken; the mismatch's removal takes both.
+// taken.
 TEST(ScanJournal, AKeysFileIsFoundInEveryLetterCaseAndNeverGuessedBetweenTwo)
 {
     // Journals as an earlier version left them, named as their keys were typed.
@@ -111,10 +111,42 @@ TEST(ScanJournal, AKeysFileIsFoundInEveryLetterCaseAndNeverGuessedBetweenTwo)
     }
     EXPECT_EQ(fileBytes(twice), "SR26120000000007,1,B2,L1,10\r\n");
     EXPECT_EQ(fileBytes(twiceLower), "sr26120000000007,1,B3,L1,10\r\n");
+}
 
-    RemoveScanFiles(home.path(), "SR26120000000007");
-    RemoveScanFiles(home.path(), "sr26120000000004");
-    EXPECT_EQ(temp.entryList(QDir::Files | QDir::Hidden), QStringList{"Sr26120000000004.bin.a1B2c3"});
+// A journal set aside keeps its bytes under a name that says why and when,
+// which no key names (a key holds no blank); the key's next scans start a
+// file of their own. A name taken already is never written over.
+TEST(ScanJournal, AJournalSetAsideKeepsItsScansUnderANameOfItsOwn)
+{
+    QTemporaryDir home;
+    const QDir temp(QDir(home.path()).filePath("temp"));
+    ASSERT_TRUE(temp.mkpath("."));
+    const QDateTime when(QDate(2026, 12, 20), QTime(10, 15, 2));
+    // An earlier version's name, in its own letter case.
+    const QString older = temp.filePath("Sr26120000000004.bin");
+    SaveScanFile(older, {{"Sr26120000000004", "1", "B1", "L1", "10"}});
+    ASSERT_EQ(ScanJournalPath(home.path(), "SR26120000000004"), older);
+    const QString aside = SetScanFileAside(older, "order changed", when);
+    EXPECT_EQ(aside, temp.filePath("Sr26120000000004 order changed 2026-12-20 10-15-02.bin"));
+    EXPECT_EQ(fileBytes(aside), "Sr26120000000004,1,B1,L1,10\r\n");
+    EXPECT_EQ(ScanJournalPath(home.path(), "SR26120000000004"), temp.filePath("SR26120000000004.bin"));
+
+    const QString again = ScanJournalPath(home.path(), "Sr26120000000004");
+    for (const char* qty : {"20", "30"}) {
+        SaveScanFile(again, {{"SR26120000000004", "1", "B2", "L1", qty}});
+        SetScanFileAside(again, "order changed", when);
+    }
+    EXPECT_EQ(fileBytes(aside), "Sr26120000000004,1,B1,L1,10\r\n");
+    EXPECT_EQ(fileBytes(temp.filePath("SR26120000000004 order changed 2026-12-20 10-15-02.bin")), "SR26120000000004,1,B2,L1,20\r\n");
+    EXPECT_EQ(fileBytes(temp.filePath("SR26120000000004 order changed 2026-12-20 10-15-02 (2).bin")),
+              "SR26120000000004,1,B2,L1,30\r\n");
+    EXPECT_EQ(temp.entryList(QDir::Files).size(), 3);
+    try {
+        SetScanFileAside(again, "order changed", when);
+        ADD_FAILURE() << "a file that is gone was set aside";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.text().contains("SR26120000000004.bin")) << e.text().toStdString();
+    }
 }
 
 TEST(ScanJournal, MalformedLinesAreSkippedAndUnwritableValuesRefused)

@@ -1,6 +1,9 @@
-// The save of a verified shipment: every row stamped as it is written, and
-// the summary rows added up as if each scan row were added in turn.
+// The save of a verified shipment: every row stamped as it is written, the
+// summary rows added up as if each scan row were added in turn, and a value
+// longer than its column refused before anything is written.
 #include "qa2_fixture.h"
+
+#include "platform/errors.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -69,4 +72,58 @@ TEST(ScanSave, EachRowIsStampedWithTheClockAsItIsWritten)
     ASSERT_EQ(f.store.Save("F", {{"F", "1", "F1", "L", "1"}, {"F", "1", "F2", "L", "1"}}, "INV9", "qa2", fixed),
               ScanStore::SaveResult::Saved);
     EXPECT_EQ(f.t.db().scalar("SELECT COUNT(*) FROM tQA2_QA2_DETAILS WHERE SHIP_NO = 'F' AND CREATE_DATE = '2026-11-28 14:20:05'").toInt(), 2);
+}
+
+// Each text the save writes fits its column: at the column's length it is
+// saved, one character more refuses the save, naming the column and what it
+// belongs to, before any row is written (SQL Server would refuse it, the
+// embedded database would keep it whole).
+TEST(ScanSave, AValueLongerThanItsColumnIsRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* column; // as told
+        int length;         // the column's
+        const char* whose;
+        std::function<QString(const QString& text)> key, box, lot, scanBy, invoice;
+    };
+    const auto plain = [](const char* v) { return [v](const QString&) { return QString::fromLatin1(v); }; };
+    const auto text = [](const QString& t) { return t; };
+    const Case cases[] = {
+        {"SHIP_NO", 50, "box B1", text, plain("B2"), plain("LOT1"), plain("qa2"), plain("INV9")},
+        {"BOX_ID", 50, "box ", plain("K"), text, plain("LOT1"), plain("qa2"), plain("INV9")},
+        {"LOT_NO", 40, "box B2", plain("K"), plain("B2"), text, plain("qa2"), plain("INV9")},
+        {"SCAN_BY", 20, "box B1", plain("K"), plain("B2"), plain("LOT1"), text, plain("INV9")},
+        {"INVOICE_NO", 20, "the shipment", plain("K"), plain("B2"), plain("LOT1"), plain("qa2"), text},
+    };
+    for (const Case& c : cases) {
+        for (const int chars : {c.length, c.length + 1}) {
+            SCOPED_TRACE(QStringLiteral("%1 of %2 characters").arg(QLatin1String(c.column)).arg(chars).toStdString());
+            Qa2Fixture f;
+            const QString value = QString(chars - 1, u'X') + u'Z';
+            const QString key = c.key(value);
+            // The long value comes second: the first row would be written
+            // first.
+            const QList<ScanRow> rows{{key, "1", "B1", "LOT1", "10"}, {key, "2", c.box(value), c.lot(value), "20"}};
+            const auto count = [&f](const char* table) { return f.t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); };
+            if (chars == c.length) {
+                EXPECT_EQ(f.store.Save(key, rows, c.invoice(value), c.scanBy(value)), ScanStore::SaveResult::Saved);
+                EXPECT_EQ(count("tQA2_QA2_DETAILS"), 2);
+                continue;
+            }
+            try {
+                f.store.Save(key, rows, c.invoice(value), c.scanBy(value));
+                ADD_FAILURE() << "saved";
+            } catch (const VeskError& e) {
+                const QString whose = QLatin1String(c.whose) == QLatin1String("box ") ? "box " + value : QString::fromLatin1(c.whose);
+                EXPECT_EQ(e.text(), QStringLiteral("Nothing was saved: the %1 of %2 has %3 characters, more than the %4 its column "
+                                                   "holds. The scans are kept.")
+                                        .arg(QLatin1String(c.column), whose)
+                                        .arg(chars)
+                                        .arg(c.length));
+            }
+            f.t.db().rollbackAll();
+            EXPECT_EQ(count("tQA2_QA2_DETAILS"), 0);
+            EXPECT_EQ(count("tQA2_SUMMARY"), 0);
+        }
+    }
 }
