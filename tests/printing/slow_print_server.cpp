@@ -372,6 +372,13 @@ void SlowPrintServer::refuseOperation(int operation)
 
 void SlowPrintServer::awayAfterCut(int ms)
 {
+    awayTakesAndCloses_ = false;
+    awayMs_ = ms;
+}
+
+void SlowPrintServer::restartAfterCut(int ms)
+{
+    awayTakesAndCloses_ = true;
     awayMs_ = ms;
 }
 
@@ -410,8 +417,9 @@ void SlowPrintServer::cutRequestsAfter(int bytes, int closeAfterMs)
     stallAfter_ = bytes;
 }
 
-void SlowPrintServer::dropAnswersTo(int operation)
+void SlowPrintServer::dropAnswersTo(int operation, int times)
 {
+    dropTimes_ = times;
     dropAnswersTo_ = operation;
 }
 
@@ -442,8 +450,13 @@ void SlowPrintServer::run()
     qint64 backAt = 0; // away until then (the listener closed)
     // Ends every connection and takes none for a while, as a print server
     // that restarts.
+    qint64 closingUntil = 0; // takes connections and closes them until then
     const auto goAway = [&](qint64 now) {
         links.clear();
+        if (awayTakesAndCloses_) {
+            closingUntil = now + awayMs_;
+            return;
+        }
         ::close(listener_);
         listener_ = -1;
         backAt = now + awayMs_;
@@ -475,7 +488,10 @@ void SlowPrintServer::run()
             listen();
         if (listener_ >= 0 && (fds[0].revents & POLLIN)) {
             const int client = ::accept(listener_, nullptr, nullptr);
-            if (client >= 0) {
+            if (client >= 0 && now < closingUntil) {
+                ::close(client);
+                ++closedAtOnce_;
+            } else if (client >= 0) {
                 Link& l = links.emplace_back();
                 l.owner = this;
                 l.client = client;
@@ -498,7 +514,7 @@ void SlowPrintServer::run()
                 l.stalledAt = now;
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
-                if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0) {
+                if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0 && now >= closingUntil) {
                     goAway(now);
                     break;
                 }
@@ -554,7 +570,9 @@ void SlowPrintServer::run()
                 }
                 if (!l.interim)
                     l.answered(answerBegins ? data.mid(at) : data);
-                if (!l.interim && l.answerTo == dropAnswersTo_) {
+                if (!l.interim && l.answerTo == dropAnswersTo_ && dropTimes_ != 0) {
+                    if (dropTimes_ > 0)
+                        --dropTimes_;
                     it = links.erase(it); // closed both ways
                     continue;
                 }
@@ -590,7 +608,7 @@ void SlowPrintServer::run()
             if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.
-            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0) {
+            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0 && now >= closingUntil) {
                 goAway(now);
                 break;
             }
