@@ -1158,6 +1158,27 @@ TEST_F(Printing, APrintServerThatRestartsIsAskedAgainAndTheJobItWasLeftWithIsCan
     }
 }
 
+// A print server that restarts just as the job is asked for, taking each
+// connection and closing it once the request came, unread, for 3 s: the
+// job's creation, which it never took, is asked again until it answers, and
+// the job prints, once.
+TEST_F(Printing, AJobsCreationThatARestartingPrintServerLeftUnreadIsAskedAgain)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("restart.pdf"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(reporting::writePdfPages(test::bulkyDocument(1), reporting::pagesToPrint(1, {}), pdf));
+    pdf.close();
+    test::SlowPrintServer slow;
+    slow.restartFor(3000);
+    const int lastJob = lastJobNumber();
+    reporting::print_system::Action().submit(QStringLiteral("vesk-a4"), file, QStringLiteral("Restart"), {});
+    EXPECT_GE(slow.connectionsClosedAtOnce(), 2) << "not asked again";
+    EXPECT_EQ(oneJob().title, QStringLiteral("Restart"));
+    EXPECT_EQ(jobStatesAfter(lastJob).size(), 1) << "a second job";
+}
+
 // A job that the printer had begun printing when it was cancelled, on the
 // user's Esc (while the print server holds its answer to the document) or
 // after 10 s of silence: the user is told that the print was cancelled, but
@@ -1640,12 +1661,13 @@ TEST_F(Printing, APrinterForKnownUsersTakesThePrintWithoutAPasswordOnTheLocalSoc
 // its document.
 TEST_F(Printing, ACancelThePrintSystemRefusesIsToldWithItsReason)
 {
-    const reporting::Document small = test::bulkyDocument(6);
+    // About 45 kB, as the demo's QA2 report.
+    const reporting::Document small = test::bulkyDocument(3);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(reporting::writePdfPages(small, reporting::pagesToPrint(6, {}), pdf));
+    ASSERT_TRUE(reporting::writePdfPages(small, reporting::pagesToPrint(3, {}), pdf));
     ASSERT_GT(pdf.size(), 30 * 1024);
-    ASSERT_LT(pdf.size(), 120 * 1024) << "more than the socket's buffer holds";
+    ASSERT_LT(pdf.size(), 64 * 1024) << "more than the socket's buffer holds";
     test::SlowPrintServer slow;
     slow.stallRequestsAfter(16500);
     slow.refuseOperation(0x0008); // Cancel-Job

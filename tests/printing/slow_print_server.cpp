@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <cups/cups.h>
@@ -376,6 +377,15 @@ void SlowPrintServer::awayAfterCut(int ms)
     awayMs_ = ms;
 }
 
+void SlowPrintServer::restartFor(int ms)
+{
+    awayTakesAndCloses_ = true;
+    restartNowMs_ = ms;
+    // In effect once its thread has taken it.
+    while (restartNowMs_ != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void SlowPrintServer::restartAfterCut(int ms)
 {
     awayTakesAndCloses_ = true;
@@ -451,15 +461,17 @@ void SlowPrintServer::run()
     // Ends every connection and takes none for a while, as a print server
     // that restarts.
     qint64 closingUntil = 0; // takes connections and closes them until then
-    const auto goAway = [&](qint64 now) {
+    // Taken while it restarts, each closed once its request had time to come.
+    std::list<std::pair<int, qint64>> closing;
+    const auto goAway = [&](qint64 now, qint64 ms) {
         links.clear();
         if (awayTakesAndCloses_) {
-            closingUntil = now + awayMs_;
+            closingUntil = now + ms;
             return;
         }
         ::close(listener_);
         listener_ = -1;
-        backAt = now + awayMs_;
+        backAt = now + ms;
     };
     char buffer[65536];
     while (!stop_) {
@@ -483,14 +495,24 @@ void SlowPrintServer::run()
         const qint64 now = nowMs();
         if (endConnections_.exchange(false))
             links.clear();
+        if (const int ms = restartNowMs_.exchange(0); ms > 0)
+            goAway(now, ms);
+        for (auto c = closing.begin(); c != closing.end();) {
+            if (now < c->second) {
+                ++c;
+                continue;
+            }
+            ::close(c->first);
+            ++closedAtOnce_;
+            c = closing.erase(c);
+        }
         const int rate = rate_;
         if (listener_ < 0 && now >= backAt)
             listen();
         if (listener_ >= 0 && (fds[0].revents & POLLIN)) {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client >= 0 && now < closingUntil) {
-                ::close(client);
-                ++closedAtOnce_;
+                closing.emplace_back(client, now + 50);
             } else if (client >= 0) {
                 Link& l = links.emplace_back();
                 l.owner = this;
@@ -515,7 +537,7 @@ void SlowPrintServer::run()
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
                 if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0 && now >= closingUntil) {
-                    goAway(now);
+                    goAway(now, awayMs_);
                     break;
                 }
                 continue;
@@ -609,13 +631,15 @@ void SlowPrintServer::run()
                 done = true;
             // The answer went whole: away at once, before the program asks again.
             if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0 && now >= closingUntil) {
-                goAway(now);
+                goAway(now, awayMs_);
                 break;
             }
             it = done ? links.erase(it) : std::next(it);
         }
         last = now;
     }
+    for (const auto& [fd, at] : closing)
+        ::close(fd);
 }
 
 } // namespace vesk::test

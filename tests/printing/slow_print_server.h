@@ -63,10 +63,13 @@ public:
     // After a request was cut (cutRequestsAfter), ends every connection and
     // takes none for `ms`: a print server that restarts.
     void awayAfterCut(int ms);
-    // The same, but meanwhile it takes each connection and closes it at once,
-    // reading nothing: a print server that restarts behind a socket that
-    // stays (a proxy, a service manager's socket).
+    // The same, but meanwhile it takes each connection and closes it at once
+    // (once the request on it has come), reading nothing: a print server
+    // that restarts behind a socket that stays (a proxy, a service
+    // manager's socket).
     void restartAfterCut(int ms);
+    // Restarts so from now on, for `ms`.
+    void restartFor(int ms);
     // The connections it took and closed at once so far.
     int connectionsClosedAtOnce() const { return closedAtOnce_; }
     // Once it has passed on the answer to one IPP operation, ends every
@@ -131,6 +134,7 @@ private:
     std::atomic<int> awayMs_{0};
     std::atomic<int> awayAfter_{0};
     std::atomic<bool> awayTakesAndCloses_{false};
+    std::atomic<int> restartNowMs_{0};
     std::atomic<int> closedAtOnce_{0};
     struct Canned {
         QByteArray answer;

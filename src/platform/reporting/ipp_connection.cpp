@@ -44,13 +44,6 @@ qint64 unsentBytes(int fd)
     return bytes;
 }
 
-// Bytes handed to a connection that the other side has not taken yet: in
-// libcups's own write buffer or in the socket's.
-qint64 outstandingBytes(http_t* http)
-{
-    return static_cast<qint64>(httpGetPending(http)) + unsentBytes(httpGetFd(http));
-}
-
 // Bytes come on a socket that libcups has not read yet.
 int queuedBytes(int fd)
 {
@@ -66,6 +59,19 @@ bool lives(int fd)
 {
     pollfd p{fd, POLLOUT, 0};
     return fd >= 0 && ::poll(&p, 1, 0) >= 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+// Bytes handed to a connection that the other side has not taken yet: in
+// libcups's own write buffer or in the socket's. None once the other side
+// has closed it: read first, the count is news only where the connection is
+// found living after it.
+std::optional<qint64> bytesLeft(http_t* http)
+{
+    const int fd = httpGetFd(http);
+    const qint64 left = static_cast<qint64>(httpGetPending(http)) + unsentBytes(fd);
+    if (!lives(fd))
+        return std::nullopt;
+    return left;
 }
 
 bool succeeded(ipp_status_t status)
@@ -187,7 +193,26 @@ Reply Connection::ask(Ipp request, const char* resource)
 {
     begin();
     reading_ = true;
-    Reply r = replyOf(http_, cupsDoRequest(http_, request.release(), resource));
+    // As libcups's cupsDoRequest (asked again after it authenticated), but
+    // a request that could not go is not read for an answer: that would
+    // replace why the connection failed (the print system left the request
+    // unread) by a closed connection's end.
+    ipp_t* response = nullptr;
+    while (!response) {
+        http_status_t status = cupsSendRequest(http_, request.get(), resource, ippLength(request.get()));
+        if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+            response = cupsGetResponse(http_, resource);
+            status = httpGetStatus(http_);
+        }
+        if (status == HTTP_STATUS_ERROR
+            || (status >= HTTP_STATUS_BAD_REQUEST && status != HTTP_STATUS_UNAUTHORIZED && status != HTTP_STATUS_UPGRADE_REQUIRED))
+            break;
+        if (!response && status != HTTP_STATUS_UNAUTHORIZED && status != HTTP_STATUS_UPGRADE_REQUIRED)
+            break;
+        if (httpGetState(http_) != HTTP_STATE_WAITING)
+            httpFlush(http_);
+    }
+    Reply r = replyOf(http_, response);
     ended(r);
     return r;
 }
@@ -274,11 +299,9 @@ void Connection::look()
     // What went, as the socket counts it while the connection lives: of a
     // request, that none of it is left on this side.
     bool went = false;
-    const int fd = httpGetFd(http_);
-    const qint64 outstanding = outstandingBytes(http_);
-    if (lives(fd)) {
+    if (const std::optional<qint64> left = bytesLeft(http_)) {
         if (total_ > 0) {
-            const qint64 taken = std::clamp<qint64>(written_ - outstanding, 0, written_);
+            const qint64 taken = std::clamp<qint64>(written_ - *left, 0, written_);
             if (taken > taken_) {
                 taken_ = taken;
                 went = true;
@@ -288,7 +311,7 @@ void Connection::look()
                 if (onWhole_)
                     onWhole_();
             }
-        } else if (requestUntaken_ && outstanding == 0) {
+        } else if (requestUntaken_ && *left == 0) {
             requestUntaken_ = false;
             went = true;
         }
@@ -394,12 +417,10 @@ Ipp printerRequest(ipp_op_t operation, const Server& where, const QByteArray& pr
 
 std::optional<qint64> bytesTaken(http_t* http, qint64 written)
 {
-    // The count first: a connection found living after it was read held it
-    // while it lived.
-    const qint64 outstanding = outstandingBytes(http);
-    if (!lives(httpGetFd(http)))
+    const std::optional<qint64> left = bytesLeft(http);
+    if (!left)
         return std::nullopt;
-    return std::clamp<qint64>(written - outstanding, 0, written);
+    return std::clamp<qint64>(written - *left, 0, written);
 }
 
 } // namespace vesk::reporting::print_system
