@@ -152,4 +152,37 @@ TEST(OutsideWait, MenusAndToolTipsCloseDuringAWait)
     EXPECT_TRUE(closed) << "menu " << menu.isVisible() << ", tool tip " << QToolTip::isVisible();
 }
 
+// The work's silence is one clock, counted from its last byte: after the
+// window gave up on it, a further wait for the work (to undo what it
+// committed) ends as soon as the work, having learnt that the window gave
+// up, confirms that the silence goes on, never after a silence of its own;
+// what the work confirmed on its way to learn it ends nothing.
+TEST(OutsideWait, AWaitAfterTheWindowGaveUpGoesOnInTheSameSilence)
+{
+    constexpr qint64 kLearnsAfterMs = OutsideWait::kSilenceMs + 1500;
+    auto learntAt = std::make_shared<std::atomic<qint64>>(-1);
+    const qint64 start = OutsideWait::nowMs();
+    const auto silentFor = [](OutsideWait::Progress& p, qint64 untilMs) {
+        while (OutsideWait::nowMs() < untilMs && !p.timeUp()) {
+            p.quietSinceLastByte();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    OutsideWait wait(QStringLiteral("Test"), [learntAt, start, silentFor](OutsideWait::Progress& p) {
+        // It looks whether the window gave up only well after it did.
+        silentFor(p, start + kLearnsAfterMs);
+        if (p.abandoned())
+            *learntAt = OutsideWait::nowMs();
+        silentFor(p, OutsideWait::nowMs() + 5000);
+    });
+    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the test")), OutsideWait::End::Silent);
+    const qint64 gaveUp = OutsideWait::nowMs() - start;
+    EXPECT_GE(gaveUp, OutsideWait::kSilenceMs);
+    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the undo")), OutsideWait::End::Silent);
+    const qint64 ended = OutsideWait::nowMs();
+    ASSERT_GT(learntAt->load(), 0) << "the work did not learn that the window gave up";
+    EXPECT_GE(ended, learntAt->load()) << "ended before the work learnt that the window gave up";
+    EXPECT_LT(ended - start, kLearnsAfterMs + 2000) << "a silence of its own";
+}
+
 } // namespace

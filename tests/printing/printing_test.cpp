@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/reporting/export.h"
 #include "platform/reporting/output.h"
+#include "platform/reporting/ipp_connection.h"
 #include "platform/reporting/print_system.h"
 #include "printing/bulky_document.h"
 #include "printing/private_cups.h"
@@ -162,6 +163,18 @@ QList<QPair<QString, QRectF>> wordsOnFirstPage(const QString& pdf)
     return qScopeGuard([] {
         privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("vesk-a4"), QStringLiteral("-R"),
                                                       QStringLiteral("orientation-requested-default")});
+    });
+}
+
+// Adds the printer `name` as the default printer until the guard returned
+// goes; vesk-a4 is the default again then.
+[[nodiscard]] auto defaultPrinterWhileHere(const QString& name,
+                                           test::PrivateCups::Takes takes = test::PrivateCups::Takes::Pdf)
+{
+    privateCups().addPrinter(name, QStringLiteral("A4"), true, takes);
+    return qScopeGuard([name] {
+        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
+        privateCups().removePrinter(name);
     });
 }
 
@@ -912,15 +925,12 @@ TEST_F(Printing, APrinterRemovedWhileThePrintDialogIsOpenIsTold)
 // program sends (it takes raster pictures only): the spooler refuses the
 // job as it is handed over, and the print dialog's Print says so. Nothing
 // was printed once the print system confirmed the job's cancel, or refused
-// it for a job it had stopped itself; where the answer to the cancel does
-// not come, it may still print.
+// it for a job it had stopped itself; a cancel whose connection closed
+// before its answer is asked again, and the print system then says that the
+// job is cancelled already.
 TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 {
-    privateCups().addPrinter(QStringLiteral("vesk-raster"), QStringLiteral("A4"), true, test::PrivateCups::Takes::RasterOnly);
-    const auto back = qScopeGuard([] {
-        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
-        privateCups().removePrinter(QStringLiteral("vesk-raster"));
-    });
+    const auto back = defaultPrinterWhileHere(QStringLiteral("vesk-raster"), test::PrivateCups::Takes::RasterOnly);
     const QString refusal = QStringLiteral("The printer vesk-raster did not take the print: Unsupported document-format "
                                            "\"application/pdf\".\n");
     struct Case {
@@ -930,8 +940,8 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
     };
     const Case cases[] = {
         {"the cancel confirmed", [](test::SlowPrintServer&) {}, refusal + QStringLiteral("Nothing was printed.")},
-        {"the cancel's answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0008); }, // Cancel-Job
-         refusal + QStringLiteral("It may still print the job: see the queue of the printer vesk-raster.")},
+        {"the cancel's answer lost once", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0008, 1); }, // Cancel-Job
+         refusal + QStringLiteral("Nothing was printed.")},
         {"the cancel refused, the job aborted",
          [](test::SlowPrintServer& s) {
              s.refuseOperation(0x0008);
@@ -956,19 +966,18 @@ TEST_F(Printing, AJobTheSpoolerRefusesIsTold)
 }
 
 // A print server whose connection ends while the job's document goes,
-// without an answer (restarted, say): the program asks the print system
-// what became of the job. One that stopped taking the document after its
-// first 3,000 bytes and closed the connection both ways 3 s later holds a
-// job without its document: the job is cancelled and the user told, once
-// the print system has confirmed the cancel, that nothing was printed,
-// without waiting for silence. So too where the question about the job
-// gets no answer or a refusal, where the print system says such a job
-// prints (it holds no document all the same), and where the print
-// server is away for 3 s after the cut, as it restarts: it is asked again
-// until it is back. A print server that ends the connection after it
-// numbered the job, and is away for 3 s, took no document: told the same
-// (libcups's own 503 for the failed reconnect is no refusal). One that took the document whole and closed the
-// connection before its answer prints the job, and nothing is told.
+// without an answer (restarted, say). One that stopped taking the document
+// after its first 3,000 bytes and closed the connection both ways 3 s later
+// holds a job without its document: the job is cancelled and the user
+// told, once the print system has confirmed the cancel, that nothing was
+// printed, without waiting for silence, whatever the print system would say
+// of the job (it is not asked: without the whole document it cannot print).
+// So too where the print server is away for 3 s after the cut, as it
+// restarts: it is asked again until it is back. A print server that ends
+// the connection after it numbered the job and is away for 3 s is asked
+// again for the document once it is back, and the job prints. One that took
+// the document whole and closed the connection before its answer is asked
+// what became of the job, which prints, and nothing is told.
 TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
 {
     struct Case {
@@ -997,7 +1006,7 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
          },
          false},
         {"the connection ended after the job's number, the print server away for 3 s",
-         [](test::SlowPrintServer& s) { s.awayAfterAnswerTo(0x0005, 3000); }, false}, // Create-Job
+         [](test::SlowPrintServer& s) { s.awayAfterAnswerTo(0x0005, 3000); }, true}, // Create-Job
         {"cut, and the print server away for 3 s",
          [](test::SlowPrintServer& s) {
              s.cutRequestsAfter(3000, 1000);
@@ -1035,48 +1044,178 @@ TEST_F(Printing, AJobWhoseDocumentGotNoAnswerIsToldByWhatThePrintSystemSaysOfIt)
     }
 }
 
-// A print server that stops taking the job's document, cuts the connection
-// 6 s later and is away for 25 s (it restarts): the silence goes on across
-// the program's tries to reach it again, counted from the last byte that
-// went, so that the program gives up 10 s after it, not 10 s after the cut,
-// and cancels the job (a notice says so). That wait gives up after its own
-// 10 s, and the user is told that nothing was printed (the last of the
-// document never went) but that the queue may hold an empty job; the
-// program goes on trying, and cancels the job once the print server is
-// back.
-TEST_F(Printing, SilenceIsCountedFromTheLastByteWhileThePrintServerIsAway)
+// The window's silence is counted from the last byte that went either way,
+// across every try and the job's cancel: the user is told about 10 s after
+// it, never later because the program tried again (a connection that a
+// restarting print server takes and closes at once is no byte) or began to
+// cancel the job (its wait goes on in the same silence), never sooner
+// because the last byte was an answer. The job, left without its document,
+// is cancelled once the print server is back.
+TEST_F(Printing, SilenceIsCountedFromTheLastByteEitherWayAcrossEveryTryAndTheCancel)
 {
-    const reporting::Document bulky = test::bulkyDocument(40);
-    test::SlowPrintServer slow;
-    slow.cutRequestsAfter(3000, 6000);
-    slow.awayAfterCut(25000);
-    const int lastJob = lastJobNumber();
-    qint64 cancellingAt = -1;
-    qint64 lastByteAt = -1; // then
-    NoticeWatch watch({}, [&](const QString& text) {
-        if (cancellingAt < 0 && text.startsWith(QStringLiteral("Cancelling the print on the printer vesk-a4"))) {
-            cancellingAt = widgets::OutsideWait::nowMs();
-            lastByteAt = slow.lastByteAtMs();
-        }
-    });
-    reporting::QtReportOutput output(t.messages());
-    output.printerPaperForPrint();
-    try {
-        output.print(bulky);
-        ADD_FAILURE() << "printed";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("The print system did not answer.\nNothing was printed, but the queue of the printer "
-                                           "vesk-a4 may hold an empty job until the program can cancel it."));
+    constexpr qint64 kSilence = widgets::OutsideWait::kSilenceMs;
+    struct Case {
+        const char* what;
+        std::function<void(test::SlowPrintServer&)> server;
+    };
+    const Case cases[] = {
+        {"the job's number 5 s into the wait, then the print server away 11 s",
+         [](test::SlowPrintServer& s) {
+             s.holdAnswersTo(0x0005, 5000); // Create-Job
+             s.awayAfterAnswerTo(0x0005, 11000);
+         }},
+        {"the document stalled 3 s, its connection cut, the print server away 12 s",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3000, 3000);
+             s.awayAfterCut(12000);
+         }},
+        {"the document stalled 1 s, its connection cut, the print server restarting 16 s",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3000, 1000);
+             s.restartAfterCut(16000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        c.server(slow);
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        qint64 silenceWhenTold = -1;
+        t.messages().whenShown = [&](const test::RecordingMessages::Shown&) {
+            silenceWhenTold = widgets::OutsideWait::nowMs() - slow.lastByteAtMs();
+        };
+        NoticeWatch watch;
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        t.messages().whenShown = {};
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the queue "
+                                                             "of the printer vesk-a4 may hold an empty job until the program can "
+                                                             "cancel it."));
+        EXPECT_GE(silenceWhenTold, kSilence) << "told before 10 s of silence";
+        EXPECT_LT(silenceWhenTold, kSilence + 2500) << "the silence began again";
+        EXPECT_TRUE(watch.texts.filter(QStringLiteral("Cancelling the print on the printer vesk-a4: its answer, for 1 second.")).isEmpty())
+            << "the cancel counted a silence of its own: " << watch.texts.join(u'|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 25000))
+            << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
     }
-    const qint64 toldAt = widgets::OutsideWait::nowMs();
-    ASSERT_GT(cancellingAt, 0) << watch.texts.join(u'|').toStdString();
-    // The last byte went as the document stalled.
-    EXPECT_GE(cancellingAt - lastByteAt, widgets::OutsideWait::kSilenceMs - 500);
-    EXPECT_LT(cancellingAt - lastByteAt, widgets::OutsideWait::kSilenceMs + 3500) << "silence counted from the cut";
-    EXPECT_GE(toldAt - cancellingAt, widgets::OutsideWait::kSilenceMs - 500) << "the cancel's own wait";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 40000))
-        << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
-    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
+// A print server that restarts while the job's document goes: the private
+// print system itself stopped (SIGTERM) behind the test print server, and
+// started again 1.5 s later, or a print server that takes connections and
+// closes them at once for 3 s after it cut the document's connection. The
+// program asks again until it answers, well before 10 s of silence, and the
+// job it was left with, which holds no document, is cancelled before the
+// user is told that nothing was printed.
+TEST_F(Printing, APrintServerThatRestartsIsAskedAgainAndTheJobItWasLeftWithIsCancelled)
+{
+    struct Case {
+        const char* what;
+        bool restartsItself; // the private print system, else the test print server
+    };
+    const Case cases[] = {
+        {"the print system stopped as the document goes, started again 1.5 s later", true},
+        {"the print server taking and closing connections for 3 s after the cut", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        if (c.restartsItself) {
+            slow.stallRequestsAfter(12000);
+        } else {
+            slow.cutRequestsAfter(3000, 1000);
+            slow.restartAfterCut(3000);
+        }
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        QList<QList<int>> statesWhenTold;
+        t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { statesWhenTold << jobStatesAfter(lastJob); };
+        bool stopped = false;
+        NoticeWatch watch({}, [&](const QString&) {
+            if (!c.restartsItself || stopped || slow.bytesTaken() < 12000)
+                return;
+            stopped = true;
+            privateCups().stop();
+            QTimer::singleShot(1500, [] { privateCups().start(); });
+        });
+        QElapsedTimer took;
+        took.start();
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        t.messages().whenShown = {};
+        EXPECT_LT(took.elapsed(), widgets::OutsideWait::kSilenceMs) << "waited for silence";
+        EXPECT_EQ(stopped, c.restartsItself);
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
+        EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
+        if (!c.restartsItself) {
+            EXPECT_GE(slow.connectionsClosedAtOnce(), 2) << "not asked again";
+        }
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
+}
+
+// A print server that restarts just as the job is asked for, taking each
+// connection and closing it once the request came, unread, for 3 s: the
+// job's creation, which it never took, is asked again until it answers, and
+// the job prints, once.
+TEST_F(Printing, AJobsCreationThatARestartingPrintServerLeftUnreadIsAskedAgain)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("restart.pdf"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(reporting::writePdfPages(test::bulkyDocument(1), reporting::pagesToPrint(1, {}), pdf));
+    pdf.close();
+    test::SlowPrintServer slow;
+    slow.restartFor(3000);
+    const int lastJob = lastJobNumber();
+    reporting::print_system::Action().submit(QStringLiteral("vesk-a4"), file, QStringLiteral("Restart"), {});
+    EXPECT_GE(slow.connectionsClosedAtOnce(), 2) << "not asked again";
+    EXPECT_EQ(oneJob().title, QStringLiteral("Restart"));
+    EXPECT_EQ(jobStatesAfter(lastJob).size(), 1) << "a second job";
+}
+
+// A job that the printer had begun printing when it was cancelled, on the
+// user's Esc (while the print server holds its answer to the document) or
+// after 10 s of silence: the user is told that the print was cancelled, but
+// that pages the printer had received may still come out, never that
+// nothing was printed.
+TEST_F(Printing, ACancelOfAJobThePrinterHadBegunPrintingSaysThatPagesMayStillComeOut)
+{
+    const auto back = defaultPrinterWhileHere(QStringLiteral("vesk-slow"), test::PrivateCups::Takes::PdfSlowly);
+    const QString pagesOut = QStringLiteral("The print was cancelled, but the printer vesk-slow had begun printing it: pages it "
+                                            "had already received may still come out.");
+    struct Case {
+        const char* what;
+        bool esc;
+        QString told;
+    };
+    const Case cases[] = {
+        {"Esc", true, pagesOut},
+        {"silence", false, QStringLiteral("The print system did not answer.\n") + pagesOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SlowPrintServer slow;
+        slow.holdAnswersTo(0x0006, 3600 * 1000); // Send-Document
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        bool printing = false;
+        NoticeWatch watch([&](const QString& text) {
+            printing = printing || jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_PROCESSING};
+            return c.esc && printing && text.startsWith(QStringLiteral("Waiting for the printer"));
+        });
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        EXPECT_TRUE(printing) << "the printer never printed the job";
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, c.told);
+        EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_CANCELED});
+    }
 }
 
 // A link that stalls 2.5 s inside the job's document (a slow link, a
@@ -1463,7 +1602,8 @@ TEST_F(Printing, APrintServerThatAsksForAPasswordIsToldSoAndGivenNone)
         {"the cancel of a job the printer refused", 0x0008, QStringLiteral("vesk-raster"), // Cancel-Job
          QStringLiteral("The printer vesk-raster did not take the print: Unsupported document-format \"application/pdf\".\n"
                         "The print system asks for a password to cancel the print on the printer vesk-raster, which the "
-                        "program does not give.\nIt may still print the job: see the queue of the printer vesk-raster.")},
+                        "program does not give.\nNothing was printed, but the queue of the printer vesk-raster may hold "
+                        "an empty job.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1502,11 +1642,7 @@ TEST_F(Printing, APrintServerThatAsksForAPasswordIsToldSoAndGivenNone)
 // password, and the print goes.
 TEST_F(Printing, APrinterForKnownUsersTakesThePrintWithoutAPasswordOnTheLocalSocket)
 {
-    privateCups().addPrinter(QStringLiteral("vesk-auth"), QStringLiteral("A4"), true);
-    const auto back = qScopeGuard([] {
-        privateCups().run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("vesk-a4")});
-        privateCups().removePrinter(QStringLiteral("vesk-auth"));
-    });
+    const auto back = defaultPrinterWhileHere(QStringLiteral("vesk-auth"));
     reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
     dialog.cmdPrint_Click(1);
     EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
@@ -1515,28 +1651,44 @@ TEST_F(Printing, APrinterForKnownUsersTakesThePrintWithoutAPasswordOnTheLocalSoc
     EXPECT_EQ(job.title, QStringLiteral("QA2 Buy Off"));
 }
 
-// The user cancels a print whose document stalled, and the print system
-// refuses the cancel for a reason of its own, the job not printed: the user
-// is told that it did not cancel the print, and why, and that it may still
-// print, never that the print went or was cancelled.
+// The user cancels a print whose document stalled after its first 16,500
+// bytes, and the print system refuses the cancel for a reason of its own:
+// the user is told that it did not cancel the print, and why. The document
+// fits in the socket's buffer, so the program handed it over whole at once,
+// but it counts as the print system's only once it has taken its last byte:
+// the queue may hold an empty job, never that it may still print the job,
+// nor that the print went or was cancelled; its queue holds the job without
+// its document.
 TEST_F(Printing, ACancelThePrintSystemRefusesIsToldWithItsReason)
 {
+    // About 45 kB, as the demo's QA2 report.
+    const reporting::Document small = test::bulkyDocument(3);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(reporting::writePdfPages(small, reporting::pagesToPrint(3, {}), pdf));
+    ASSERT_GT(pdf.size(), 30 * 1024);
+    ASSERT_LT(pdf.size(), 64 * 1024) << "more than the socket's buffer holds";
     test::SlowPrintServer slow;
-    slow.stallRequestsAfter(3000);
+    slow.stallRequestsAfter(16500);
     slow.refuseOperation(0x0008); // Cancel-Job
     const int lastJob = lastJobNumber();
-    NoticeWatch watch([](const QString& text) { return text.startsWith(QStringLiteral("Waiting for the printer")); });
-    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
-    dialog.cmdPrint_Click(1);
-    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
-    const QString told = t.messages().shown[0].text;
-    EXPECT_TRUE(told.startsWith(QStringLiteral("The print system did not cancel the print: "))) << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("\nIt may still print the job: see the queue of the printer vesk-a4.")))
-        << told.toStdString();
-    const QList<int> states = jobStatesAfter(lastJob);
-    EXPECT_EQ(states.size(), 1);
-    EXPECT_FALSE(states.contains(IPP_JSTATE_CANCELED)) << "it was cancelled after all";
+    static const QRegularExpression going(QStringLiteral(": (\\d+) of (\\d+) kB sent\\.$"));
+    // Esc once the print server has stopped taking it.
+    NoticeWatch watch([&](const QString& text) { return going.match(text).hasMatch() && slow.bytesTaken() >= 16500; });
+    reporting::QtReportOutput output(t.messages());
+    output.printerPaperForPrint();
+    try {
+        output.print(small);
+        ADD_FAILURE() << "printed";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The print system did not cancel the print: "))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith(QStringLiteral("\nNothing was printed, but the queue of the printer vesk-a4 may hold an "
+                                                     "empty job.")))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_HELD}) << "the job holds no document";
     privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
 }
 
 // A print server that holds its answer to the job's document while the job
@@ -1761,14 +1913,22 @@ TEST(PrintingTestProgram, ItsPrintSystemEndsWithItHoweverItEnds)
 TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWithinSeconds)
 {
     constexpr int kGrace = widgets::OutsideWait::kEndingGraceMs;
+    // The document stalled after its first 3,000 bytes: where its connection
+    // still lives as the program quits, the print system may yet take the
+    // rest; once the program closed it, or the print server cut it, never.
+    const QString mayPrint = QStringLiteral("told: The print system did not confirm that the print was cancelled.|It may still print "
+                                            "the job: see the queue of the printer vesk-a4.\n");
+    const QString emptyJob = QStringLiteral("told: The print was cancelled.|Nothing was printed, but the queue of the printer "
+                                            "vesk-a4 may hold an empty job until the program can cancel it.\n");
     struct Case {
         QString child;
         bool cancelled; // the print system confirms the cancel within the time given
+        bool cut;       // the print server cut the document's connection
     };
     const Case cases[] = {
-        {QStringLiteral("exit-while-cancelling=1000"), true},
-        {QStringLiteral("exit-while-cancelling=3600000"), false},
-        {QStringLiteral("exit-while-cancelling-away"), false},
+        {QStringLiteral("exit-while-cancelling=1000"), true, false},
+        {QStringLiteral("exit-while-cancelling=3600000"), false, false},
+        {QStringLiteral("exit-while-cancelling-away"), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.child.toStdString());
@@ -1785,9 +1945,7 @@ TEST(PrintingTestProgram, ACancelUnderWayAsTheProgramEndsIsFinishedOrGivenUpWith
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Sanitizer")) || err.contains(QStringLiteral("runtime error"))) << err.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("told: The print system did not confirm that the print was cancelled.|It may "
-                                                "still print the job: see the queue of the printer vesk-a4.\n")))
-            << out.toStdString();
+        EXPECT_TRUE(out.contains(emptyJob) || (!c.cut && out.contains(mayPrint))) << out.toStdString();
         const QRegularExpressionMatch ended = QRegularExpression(QStringLiteral("ended after (-?\\d+) ms")).match(out);
         ASSERT_TRUE(ended.hasMatch()) << out.toStdString();
         const qint64 endedMs = ended.captured(1).toLongLong();
@@ -1863,7 +2021,8 @@ namespace {
 // What the notice counts as taken by the print system leaves out the bytes
 // that libcups still holds in its own write buffer (a piece smaller than
 // that buffer waits there) and those in the socket that the other side has
-// not read yet.
+// not read yet; once the other side has closed the connection, leaving
+// bytes unread, the socket's empty queue is no news of what it took.
 TEST(PrintSystemConnection, BytesStillOnThisSideAreNotCountedAsTaken)
 {
     QTemporaryDir dir;
@@ -1876,20 +2035,22 @@ TEST(PrintSystemConnection, BytesStillOnThisSideAreNotCountedAsTaken)
     ASSERT_EQ(::listen(listener, 1), 0);
     http_t* http = httpConnect2(path.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
     ASSERT_NE(http, nullptr);
-    const int peer = ::accept(listener, nullptr, nullptr);
+    int peer = ::accept(listener, nullptr, nullptr);
     const auto close = qScopeGuard([&] {
         httpClose(http);
-        ::close(peer);
+        if (peer >= 0)
+            ::close(peer);
         ::close(listener);
     });
     ASSERT_GE(peer, 0);
+    using reporting::print_system::bytesTaken;
 
     const QByteArray piece(1000, 'x');
     ASSERT_EQ(httpWrite2(http, piece.constData(), static_cast<size_t>(piece.size())), piece.size());
     ASSERT_EQ(httpGetPending(http), static_cast<size_t>(piece.size())) << "libcups holds a small piece";
-    EXPECT_EQ(reporting::print_system::documentBytesTaken(http, piece.size()), 0) << "in libcups's buffer";
+    EXPECT_EQ(bytesTaken(http, piece.size()), 0) << "in libcups's buffer";
     ASSERT_EQ(httpFlushWrite(http), piece.size());
-    EXPECT_EQ(reporting::print_system::documentBytesTaken(http, piece.size()), 0) << "in the socket, unread";
+    EXPECT_EQ(bytesTaken(http, piece.size()), 0) << "in the socket, unread";
     QByteArray read(piece.size(), '\0');
     qsizetype got = 0;
     while (got < read.size()) {
@@ -1897,7 +2058,12 @@ TEST(PrintSystemConnection, BytesStillOnThisSideAreNotCountedAsTaken)
         ASSERT_GT(n, 0);
         got += n;
     }
-    EXPECT_EQ(reporting::print_system::documentBytesTaken(http, piece.size()), piece.size()) << "read by the other side";
+    EXPECT_EQ(bytesTaken(http, piece.size()), piece.size()) << "read by the other side";
+    ASSERT_EQ(httpWrite2(http, piece.constData(), static_cast<size_t>(piece.size())), piece.size());
+    ASSERT_EQ(httpFlushWrite(http), piece.size());
+    ::close(peer);
+    peer = -1;
+    EXPECT_EQ(bytesTaken(http, 2 * piece.size()), std::nullopt) << "closed with the second piece unread";
 }
 
 } // namespace

@@ -54,6 +54,7 @@ if [ $# -eq 0 ]; then
   exit 0
 fi
 out=${DEVICE_URI#vesk-pdf:}
+case $out in *'#slowly') exec sleep 60 ;; esac
 if [ $# -ge 6 ]; then cat "$6"; else cat; fi > "$out/job-$1.pdf" || exit 1
 printf 'printer=%s\ntitle=%s\ncopies=%s\noptions=%s\n' "$PRINTER" "$3" "$4" "$5" > "$out/job-$1.tmp" || exit 1
 mv "$out/job-$1.tmp" "$out/job-$1.txt"
@@ -78,7 +79,8 @@ QString ppd(const QString& paper, PrivateCups::Takes takes)
     // PDF comes through the print system's own PDF filter, as to a plant's
     // printers: it applies the job's paper, orientation and page range.
     switch (takes) {
-    case PrivateCups::Takes::Pdf: out += QStringLiteral("*cupsFilter: \"application/vnd.cups-pdf 0 -\"\n"); break;
+    case PrivateCups::Takes::Pdf:
+    case PrivateCups::Takes::PdfSlowly: out += QStringLiteral("*cupsFilter: \"application/vnd.cups-pdf 0 -\"\n"); break;
     case PrivateCups::Takes::PdfAsSent: out += QStringLiteral("*cupsFilter: \"application/pdf 0 -\"\n"); break;
     case PrivateCups::Takes::RasterOnly: out += QStringLiteral("*cupsFilter2: \"image/pwg-raster image/pwg-raster 0 -\"\n"); break;
     }
@@ -142,6 +144,12 @@ PrivateCups::PrivateCups()
     qunsetenv("PRINTER");
     cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
 
+    start();
+}
+
+void PrivateCups::start()
+{
+    const QString root = dir_.path();
     daemon_ = std::make_unique<QProcess>();
     daemon_->setProcessChannelMode(QProcess::MergedChannels);
     // The daemon ends with the test program, however that ends: a test run
@@ -161,6 +169,9 @@ PrivateCups::PrivateCups()
         if (daemon_->state() != QProcess::Running)
             throw std::runtime_error(("cupsd ended at once: " + QString::fromLocal8Bit(daemon_->readAll()) + log()).toStdString());
         QProcess status;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), socket_);
+        status.setProcessEnvironment(environment);
         status.start(findTool(QStringLiteral("lpstat")), {QStringLiteral("-r")});
         if (status.waitForFinished(5000) && status.readAllStandardOutput().contains("scheduler is running"))
             break;
@@ -168,6 +179,13 @@ PrivateCups::PrivateCups()
             throw std::runtime_error(("cupsd does not answer on its socket: " + log()).toStdString());
         QThread::msleep(50);
     }
+}
+
+void PrivateCups::stop()
+{
+    daemon_->terminate();
+    if (!daemon_->waitForFinished(15000))
+        throw std::runtime_error("cupsd did not end on SIGTERM");
 }
 
 PrivateCups::~PrivateCups()
@@ -198,9 +216,10 @@ void PrivateCups::addPrinter(const QString& name, const QString& paper, bool asD
 {
     const QString description = dir_.path() + QStringLiteral("/ppd-src/") + name + QStringLiteral(".ppd");
     write(description, ppd(paper, takes));
-    run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                    QStringLiteral("vesk-pdf:") + dir_.path() + QStringLiteral("/out"), QStringLiteral("-P"),
-                                    description});
+    const QString device = QStringLiteral("vesk-pdf:") + dir_.path() + QStringLiteral("/out")
+                           + (takes == Takes::PdfSlowly ? QStringLiteral("#slowly") : QString());
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                    QStringLiteral("-P"), description});
     if (asDefault)
         run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
 }

@@ -33,6 +33,8 @@ public:
         PdfAsSent, // as it came, byte for byte
         RasterOnly, // raster pictures only, which this print system cannot make:
                     // the spooler refuses every job the program sends it
+        PdfSlowly,  // as Pdf, on a printer that takes a minute over each job:
+                    // a job stays printing (and its printer receives nothing)
     };
     // A printer whose default paper is `paper` ("A4", "Letter"), the default
     // printer when `asDefault`.
@@ -61,6 +63,12 @@ public:
     QMap<int, int> jobStates() const;
 
     QString log() const;
+
+    // Stops the daemon (SIGTERM, as a service manager stops it) and waits
+    // until it has ended; start() starts it again, as it was, and waits
+    // (bounded) until it answers. Throws std::runtime_error when it cannot.
+    void stop();
+    void start();
 
 private:
     QTemporaryDir dir_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <cups/cups.h>
@@ -372,6 +373,22 @@ void SlowPrintServer::refuseOperation(int operation)
 
 void SlowPrintServer::awayAfterCut(int ms)
 {
+    awayTakesAndCloses_ = false;
+    awayMs_ = ms;
+}
+
+void SlowPrintServer::restartFor(int ms)
+{
+    awayTakesAndCloses_ = true;
+    restartNowMs_ = ms;
+    // In effect once its thread has taken it.
+    while (restartNowMs_ != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void SlowPrintServer::restartAfterCut(int ms)
+{
+    awayTakesAndCloses_ = true;
     awayMs_ = ms;
 }
 
@@ -410,8 +427,9 @@ void SlowPrintServer::cutRequestsAfter(int bytes, int closeAfterMs)
     stallAfter_ = bytes;
 }
 
-void SlowPrintServer::dropAnswersTo(int operation)
+void SlowPrintServer::dropAnswersTo(int operation, int times)
 {
+    dropTimes_ = times;
     dropAnswersTo_ = operation;
 }
 
@@ -442,11 +460,18 @@ void SlowPrintServer::run()
     qint64 backAt = 0; // away until then (the listener closed)
     // Ends every connection and takes none for a while, as a print server
     // that restarts.
-    const auto goAway = [&](qint64 now) {
+    qint64 closingUntil = 0; // takes connections and closes them until then
+    // Taken while it restarts, each closed once its request had time to come.
+    std::list<std::pair<int, qint64>> closing;
+    const auto goAway = [&](qint64 now, qint64 ms) {
         links.clear();
+        if (awayTakesAndCloses_) {
+            closingUntil = now + ms;
+            return;
+        }
         ::close(listener_);
         listener_ = -1;
-        backAt = now + awayMs_;
+        backAt = now + ms;
     };
     char buffer[65536];
     while (!stop_) {
@@ -470,12 +495,25 @@ void SlowPrintServer::run()
         const qint64 now = nowMs();
         if (endConnections_.exchange(false))
             links.clear();
+        if (const int ms = restartNowMs_.exchange(0); ms > 0)
+            goAway(now, ms);
+        for (auto c = closing.begin(); c != closing.end();) {
+            if (now < c->second) {
+                ++c;
+                continue;
+            }
+            ::close(c->first);
+            ++closedAtOnce_;
+            c = closing.erase(c);
+        }
         const int rate = rate_;
         if (listener_ < 0 && now >= backAt)
             listen();
         if (listener_ >= 0 && (fds[0].revents & POLLIN)) {
             const int client = ::accept(listener_, nullptr, nullptr);
-            if (client >= 0) {
+            if (client >= 0 && now < closingUntil) {
+                closing.emplace_back(client, now + 50);
+            } else if (client >= 0) {
                 Link& l = links.emplace_back();
                 l.owner = this;
                 l.client = client;
@@ -498,8 +536,8 @@ void SlowPrintServer::run()
                 l.stalledAt = now;
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
-                if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0) {
-                    goAway(now);
+                if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0 && now >= closingUntil) {
+                    goAway(now, awayMs_);
                     break;
                 }
                 continue;
@@ -554,7 +592,9 @@ void SlowPrintServer::run()
                 }
                 if (!l.interim)
                     l.answered(answerBegins ? data.mid(at) : data);
-                if (!l.interim && l.answerTo == dropAnswersTo_) {
+                if (!l.interim && l.answerTo == dropAnswersTo_ && dropTimes_ != 0) {
+                    if (dropTimes_ > 0)
+                        --dropTimes_;
                     it = links.erase(it); // closed both ways
                     continue;
                 }
@@ -590,14 +630,16 @@ void SlowPrintServer::run()
             if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.
-            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0) {
-                goAway(now);
+            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0 && now >= closingUntil) {
+                goAway(now, awayMs_);
                 break;
             }
             it = done ? links.erase(it) : std::next(it);
         }
         last = now;
     }
+    for (const auto& [fd, at] : closing)
+        ::close(fd);
 }
 
 } // namespace vesk::test

@@ -46,7 +46,8 @@ public:
     // Closes the connection both ways where the answer to one IPP operation
     // begins, without passing it on: the print system did the request, the
     // program never hears so. A "100 Continue" before the answer still goes.
-    void dropAnswersTo(int operation);
+    // Only the first `times` such answers, where given.
+    void dropAnswersTo(int operation, int times = -1);
     // Holds each request once, for `ms`, where its first `bytes` have gone
     // and its body goes on: inside the document, or inside the line that
     // begins the next piece of a chunked body (a slow link that stalls, a
@@ -62,6 +63,15 @@ public:
     // After a request was cut (cutRequestsAfter), ends every connection and
     // takes none for `ms`: a print server that restarts.
     void awayAfterCut(int ms);
+    // The same, but meanwhile it takes each connection and closes it at once
+    // (once the request on it has come), reading nothing: a print server
+    // that restarts behind a socket that stays (a proxy, a service
+    // manager's socket).
+    void restartAfterCut(int ms);
+    // Restarts so from now on, for `ms`.
+    void restartFor(int ms);
+    // The connections it took and closed at once so far.
+    int connectionsClosedAtOnce() const { return closedAtOnce_; }
     // Once it has passed on the answer to one IPP operation, ends every
     // connection and takes none for `ms`: a print server that restarts
     // between two requests.
@@ -113,6 +123,7 @@ private:
     std::atomic<int> stallAfter_{0};
     std::atomic<int> cutAfterMs_{0};
     std::atomic<int> dropAnswersTo_{0};
+    std::atomic<int> dropTimes_{-1};
     std::atomic<int> pauseAfter_{0};
     std::atomic<int> pauseMs_{0};
     std::atomic<int> jobsAre_{0};
@@ -122,6 +133,9 @@ private:
     std::atomic<int> refused_{0};
     std::atomic<int> awayMs_{0};
     std::atomic<int> awayAfter_{0};
+    std::atomic<bool> awayTakesAndCloses_{false};
+    std::atomic<int> restartNowMs_{0};
+    std::atomic<int> closedAtOnce_{0};
     struct Canned {
         QByteArray answer;
         int afterBytes = 0;

@@ -45,14 +45,18 @@ struct OutsideWait::State {
     // the work, and polled by libraries it waits in.
     alignas(std::atomic_ref<int>::required_alignment) int timeUp = 0;
 
-    // Under `mutex`: the stretch of silence the work last confirmed, from
-    // `quietFrom` to `quietSeen`; none (-1) once something moved.
+    // Under `mutex`: the one silence clock of the work. When a byte last
+    // went either way, and when one last came; and the stretch of silence
+    // the work last confirmed, from `quietFrom` (never before the last byte)
+    // to `quietSeen`, none (-1) once something moved.
+    qint64 lastByteAt = nowMs();
+    qint64 lastHeardAt = nowMs();
     qint64 quietFrom = -1;
     qint64 quietSeen = -1;
-    // When something was last sent or received, as the work said.
-    std::atomic<qint64> activityAtMs{nowMs()};
-    // When the last bytes went, for the notice.
-    std::atomic<qint64> sentAtMs{nowMs()};
+    // Once the window gave up, whether the work has learnt it: until then
+    // its confirmations are not taken (they were made on its way there).
+    bool workLearnt = false;
+    // What of a document went, for the notice.
     std::atomic<qint64> sent{0};
     std::atomic<qint64> total{0};
     Progress progress{*this};
@@ -60,19 +64,31 @@ struct OutsideWait::State {
     // Whether the wait is over: the work settled, or ended after the window
     // gave up. Under `mutex`.
     bool finished() const { return outcome == Outcome::Settled || (outcome == Outcome::Abandoned && ended); }
-    // The silence confirmed since `start`. Under `mutex`.
-    qint64 silentSince(qint64 start) const
+    // The silence confirmed. Under `mutex`.
+    qint64 silentMs() const { return quietSeen < 0 ? 0 : quietSeen - quietFrom; }
+    // The window gives up: what the work confirmed so far was on its way to
+    // learn it. Under `mutex`.
+    void giveUp()
     {
-        return quietFrom < 0 || quietSeen <= start ? 0 : quietSeen - std::max(quietFrom, start);
+        outcome = Outcome::Abandoned;
+        quietFrom = quietSeen = -1;
+        workLearnt = false;
     }
 };
 
 void OutsideWait::Progress::activity()
 {
     std::lock_guard lock(state_.mutex);
-    state_.activityAtMs = nowMs();
+    state_.lastByteAt = nowMs();
     state_.quietFrom = -1;
     state_.quietSeen = -1;
+}
+
+void OutsideWait::Progress::heard()
+{
+    activity();
+    std::lock_guard lock(state_.mutex);
+    state_.lastHeardAt = state_.lastByteAt;
 }
 
 void OutsideWait::Progress::sending(qint64 sent, qint64 total)
@@ -82,7 +98,6 @@ void OutsideWait::Progress::sending(qint64 sent, qint64 total)
     // thread alone reports it.
     if (state_.sent.load() < sent) {
         state_.sent = sent;
-        state_.sentAtMs = nowMs();
         activity();
     }
 }
@@ -90,26 +105,32 @@ void OutsideWait::Progress::sending(qint64 sent, qint64 total)
 void OutsideWait::Progress::quiet(qint64 sinceMs)
 {
     std::lock_guard lock(state_.mutex);
-    // No silence reaches back past the last activity.
-    state_.quietFrom = std::max<qint64>(sinceMs, state_.activityAtMs);
+    if (state_.outcome == State::Outcome::Abandoned && !state_.workLearnt)
+        return;
+    // No silence reaches back past the last byte.
+    state_.quietFrom = std::max<qint64>(sinceMs, state_.lastByteAt);
     state_.quietSeen = nowMs();
-}
-
-void OutsideWait::Progress::quietSinceActivity()
-{
-    quiet(state_.activityAtMs);
 }
 
 qint64 OutsideWait::Progress::silentMs() const
 {
     std::lock_guard lock(state_.mutex);
-    return state_.silentSince(0);
+    return state_.silentMs();
 }
 
-bool OutsideWait::Progress::abandoned() const
+qint64 OutsideWait::Progress::msSinceHeard() const
 {
     std::lock_guard lock(state_.mutex);
-    return state_.outcome == State::Outcome::Abandoned;
+    return nowMs() - state_.lastHeardAt;
+}
+
+bool OutsideWait::Progress::abandoned()
+{
+    std::lock_guard lock(state_.mutex);
+    if (state_.outcome != State::Outcome::Abandoned)
+        return false;
+    state_.workLearnt = true;
+    return true;
 }
 
 bool OutsideWait::Progress::commit()
@@ -223,7 +244,7 @@ void OutsideWait::endAll()
     for (Works::Running& work : ending) {
         std::lock_guard lock(work.state->mutex);
         if (work.state->outcome == State::Outcome::Open)
-            work.state->outcome = State::Outcome::Abandoned;
+            work.state->giveUp();
     }
     const qint64 graceEnds = nowMs() + kEndingGraceMs;
     for (Works::Running& work : ending) {
@@ -241,7 +262,7 @@ OutsideWait::~OutsideWait()
 {
     std::lock_guard lock(state_->mutex);
     if (state_->outcome == State::Outcome::Open)
-        state_->outcome = State::Outcome::Abandoned;
+        state_->giveUp();
 }
 
 int OutsideWait::committed() const
@@ -377,10 +398,10 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
         std::lock_guard lock(s.mutex);
         if (s.finished())
             return End::Done;
-        if (!cancelled && s.silentSince(start) < kSilenceMs)
+        if (!cancelled && s.silentMs() < kSilenceMs)
             return std::nullopt;
         if (s.outcome == State::Outcome::Open)
-            s.outcome = State::Outcome::Abandoned;
+            s.giveUp();
         return cancelled ? End::Cancelled : End::Silent;
     };
 
@@ -422,9 +443,13 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
             noticeShown_ = true;
         }
         if (notice) {
+            qint64 lastByteAt = 0;
+            {
+                std::lock_guard lock(s.mutex);
+                lastByteAt = s.lastByteAt;
+            }
             notice->findChild<QLabel*>(QStringLiteral("waitText"))
-                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0,
-                                     nowMs() - std::max<qint64>(s.sentAtMs, start)));
+                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0, nowMs() - lastByteAt));
             if (!notice->isVisible())
                 notice->show();
         }

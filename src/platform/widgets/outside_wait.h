@@ -16,11 +16,18 @@ namespace vesk::widgets {
 // the exchange goes on, however slowly: silence counts only as the work
 // confirms it.
 //
+// The work has one silence clock, counted from the last byte that went
+// either way, whatever the work tried meanwhile, and across every wait for
+// it: after the window gave up, a further wait for the work (to undo what it
+// committed) goes on in the same silence, and ends as soon as the work,
+// having learnt that the window gave up, confirms that the silence goes on.
+//
 // Meanwhile the window is drawn under the busy cursor, and what is typed or
 // clicked, and the close buttons of its windows, are held back. From
 // kNoticeAfterMs on a small notice says what is waited for: "Waiting for
-// the printer x: 12 of 480 kB sent." or "...: its answer, for 3 seconds.",
-// with Cancel; Esc, its close button and Alt+F4 act as Cancel.
+// the printer x: 12 of 480 kB sent." or "...: its answer, for 3 seconds."
+// (counted from the last byte), with Cancel; Esc, its close button and
+// Alt+F4 act as Cancel.
 //
 // The outcome is decided once, under one lock: either the work settles
 // first (the window reads its results), or the window gives up first (the
@@ -35,6 +42,9 @@ public:
     static constexpr int kSilenceMs = 10000;
     static constexpr int kNoticeAfterMs = 1000;
     static constexpr int kEndingGraceMs = 2000;
+    // How long the work may go between two confirmations of silence while
+    // it waits: the window gives up at most this much after kSilenceMs.
+    static constexpr int kConfirmEveryMs = 250;
     // The clock the wait measures by, in milliseconds.
     static qint64 nowMs();
 
@@ -53,20 +63,30 @@ public:
             : state_(state)
         {
         }
-        // Something was sent or received just now: any silence is over.
+        // Something was sent (taken by the other side) or received just
+        // now: any silence is over.
         void activity();
+        // Something was received just now: activity, and a word from the
+        // other side.
+        void heard();
         // `sent` of `total` bytes have gone; activity when more went.
         void sending(qint64 sent, qint64 total);
-        // Nothing was sent or received from `sinceMs` (nowMs()) to now.
+        // Nothing was sent or received from `sinceMs` (nowMs()) to now; -1:
+        // since the last byte.
         void quiet(qint64 sinceMs);
-        // Nothing was sent or received since the last activity: a silence
-        // that went on across whatever the work tried meanwhile (a print
-        // server it could not reach again).
-        void quietSinceActivity();
+        // Nothing was sent or received since the last byte: a silence that
+        // went on across whatever the work tried meanwhile (a print server
+        // it could not reach, a connection that closed before its answer).
+        void quietSinceLastByte() { quiet(-1); }
         // The silence last confirmed, in milliseconds.
         qint64 silentMs() const;
-        // Whether the window has given up on the work.
-        bool abandoned() const;
+        // How long since a byte last came from the other side (or the work
+        // began), whatever was confirmed.
+        qint64 msSinceHeard() const;
+        // Whether the window has given up on the work. Once the work has
+        // learnt it here, its confirmations of silence count again (those it
+        // made before, on its way to learn it, do not end the wait for it).
+        bool abandoned();
         // Before a step that cannot be taken back (a job handed over, the
         // last of its document): true, and the window learns that it was
         // taken, unless it has given up.

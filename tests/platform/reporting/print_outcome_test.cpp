@@ -1,7 +1,7 @@
 // What a print ends with, chosen from what each exchange with the print
 // system came to and how the window's waits ended: every row a message the
 // user sees (or none, where the print went).
-#include "platform/reporting/print_system.h"
+#include "platform/reporting/print_outcome.h"
 #include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ enum class Cancel {
     RefusedAborted,
     AlreadyPrinted,
     Unanswered,
-    Password
+    Password,
+    ConfirmedWhilePrinting,
 };
 
 const QString kNothing = QStringLiteral("\nNothing was printed.");
@@ -32,6 +33,9 @@ const QString kEmptyJob = QStringLiteral("\nNothing was printed, but the queue o
 const QString kEmptyJobUntilCancelled = QStringLiteral(
     "\nNothing was printed, but the queue of the printer q-a4 may hold an empty job until the program can cancel it.");
 const QString kNoAnswer = QStringLiteral("The print system did not answer.");
+const QString kUnreachable = QStringLiteral("The print system cannot be reached.");
+const QString kPagesOut = QStringLiteral(
+    "The print was cancelled, but the printer q-a4 had begun printing it: pages it had already received may still come out.");
 const QString kCancelled = QStringLiteral("The print was cancelled.");
 const QString kPassword =
     QStringLiteral("The print system asks for a password to print on the printer q-a4, which the program does not give.");
@@ -74,6 +78,10 @@ PrintOutcome done(Came created, Came document = Came::NotAsked, Cancel cancel = 
         break;
     case Cancel::Unanswered: o.cancel = Came::Unanswered; break;
     case Cancel::Password: o.cancel = Came::Password; break;
+    case Cancel::ConfirmedWhilePrinting:
+        o.cancel = Came::Yes;
+        o.started = true;
+        break;
     }
     o.reason = QStringLiteral("No file in print request.");
     o.cancelReason = QStringLiteral("Forbidden");
@@ -99,7 +107,7 @@ PrintOutcome unread(PrintOutcome o)
 }
 
 // A print whose window gave up, on the user's Cancel or on silence; `whole`:
-// the last of its document had gone.
+// the print system took the last of its document.
 PrintOutcome gaveUp(Wait wait, bool silent, Came created = Came::Yes, Cancel cancel = Cancel::NotAsked, bool whole = true)
 {
     PrintOutcome o = done(created, Came::NotAsked, cancel);
@@ -111,10 +119,11 @@ PrintOutcome gaveUp(Wait wait, bool silent, Came created = Came::Yes, Cancel can
 
 TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
 {
-    PrintOutcome unreached;
-    unreached.reached = false;
+    PrintOutcome unreachable = gaveUp(Wait::GaveUpBeforeJob, true, Came::NotAsked);
+    unreachable.unreachable = true;
     const Row rows[] = {
-        {"no print system", unreached, QStringLiteral("The print system cannot be reached.\nNothing was printed.")},
+        {"no try of the job reached the print system", done(Came::Unreached), kUnreachable + kNothing},
+        {"silence, no try of the job reached the print system", unreachable, kUnreachable + kNothing},
         // The window waited until the work ended.
         {"printed", done(Came::Yes, Came::Yes), std::nullopt},
         {"document unread, no job asked", unread(done(Came::NotAsked)), kUnread + kNothing},
@@ -124,13 +133,21 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
          QStringLiteral("The print system did not give the print a job number.") + kEmptyJob},
         {"document refused, cancel confirmed", done(Came::Yes, Came::No, Cancel::Confirmed), kRefused + kNothing},
         {"document's answer lost, cancel confirmed", done(Came::Yes, Came::Unanswered, Cancel::Confirmed), kNoAnswer + kNothing},
+        {"document's connection never reached, cancel confirmed", notWhole(done(Came::Yes, Came::Unreached, Cancel::Confirmed)),
+         kUnreachable + kNothing},
+        {"document's answer lost, cancel confirmed as the printer printed", done(Came::Yes, Came::Unanswered, Cancel::ConfirmedWhilePrinting),
+         kNoAnswer + u'\n' + kPagesOut},
         {"document's answer lost, the job printed", done(Came::Yes, Came::Unanswered, Cancel::AlreadyPrinted), std::nullopt},
         {"document refused, the cancel refused as the job printed", done(Came::Yes, Came::No, Cancel::AlreadyPrinted), std::nullopt},
         {"document refused, cancel refused, the job cancelled after all", done(Came::Yes, Came::No, Cancel::RefusedCancelledAfterAll),
          kRefused + kNothing},
         {"document refused, cancel refused, the job aborted", done(Came::Yes, Came::No, Cancel::RefusedAborted), kRefused + kNothing},
-        {"document refused, cancel refused", done(Came::Yes, Came::No, Cancel::Refused), kRefused + kCancelRefused + kMayPrint},
-        {"document refused, cancel's answer lost", done(Came::Yes, Came::No, Cancel::Unanswered), kRefused + kMayPrint},
+        {"document refused, cancel refused", done(Came::Yes, Came::No, Cancel::Refused), kRefused + kCancelRefused + kEmptyJob},
+        {"document refused, cancel's answer lost", done(Came::Yes, Came::No, Cancel::Unanswered), kRefused + kEmptyJob},
+        {"document's answer lost, the job holding it, cancel's answer lost", done(Came::Yes, Came::Unanswered, Cancel::Unanswered),
+         kNoAnswer + kMayPrint},
+        {"document's answer lost before the last of it was taken, cancel's answer lost",
+         notWhole(done(Came::Yes, Came::Unanswered, Cancel::Unanswered)), kNoAnswer + kEmptyJob},
         {"document refused before its end, cancel's answer lost", notWhole(done(Came::Yes, Came::No, Cancel::Unanswered)),
          kRefused + kEmptyJob},
         {"document unread on the way, cancel confirmed", unread(notWhole(done(Came::Yes, Came::NotAsked, Cancel::Confirmed))),
@@ -140,7 +157,7 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
         {"job's creation asks for a password", done(Came::Password), kPassword + kNothing},
         {"document asks for a password, cancel confirmed", done(Came::Yes, Came::Password, Cancel::Confirmed), kPassword + kNothing},
         {"document refused, cancel asks for a password", done(Came::Yes, Came::No, Cancel::Password),
-         kRefused + kCancelPassword + kMayPrint},
+         kRefused + kCancelPassword + kEmptyJob},
         // The window gave up: on the user's Cancel, or on silence.
         {"Cancel before the job", gaveUp(Wait::GaveUpBeforeJob, false, Came::NotAsked), kCancelled + kNothing},
         {"silence before the job", gaveUp(Wait::GaveUpBeforeJob, true, Came::NotAsked), kNoAnswer + kNothing},
@@ -151,6 +168,12 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
         {"Cancel, the job refused", gaveUp(Wait::GaveUpCancelEnded, false, Came::No, Cancel::NotAsked, false), kCancelled + kNothing},
         {"Cancel, cancel confirmed", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::Confirmed), kCancelled + kNothing},
         {"silence, cancel confirmed", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::Confirmed), kNoAnswer + kNothing},
+        {"Cancel, cancel confirmed as the printer printed",
+         gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::ConfirmedWhilePrinting), kPagesOut},
+        {"silence, cancel confirmed as the printer printed",
+         gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::ConfirmedWhilePrinting), kNoAnswer + u'\n' + kPagesOut},
+        {"silence, the job's creation never reached the print system",
+         gaveUp(Wait::GaveUpCancelEnded, true, Came::Unreached, Cancel::NotAsked, false), kNoAnswer + kNothing},
         {"Cancel, the job had printed", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::AlreadyPrinted),
          QStringLiteral("The print had already gone to the printer q-a4: it could not be cancelled.")},
         {"silence, the job had printed", gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::AlreadyPrinted),
@@ -172,6 +195,8 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
         {"Cancel, then Cancel on the cancel's wait", gaveUp(Wait::GaveUpCancelLeft, false),
          QStringLiteral("The print system did not confirm that the print was cancelled.") + kMayPrint},
         {"silence, then silence on the cancel's wait", gaveUp(Wait::GaveUpCancelLeft, true), kNoAnswer + kMayPrint},
+        {"silence before the last of the document was taken, then silence on the cancel's wait",
+         gaveUp(Wait::GaveUpCancelLeft, true, Came::Yes, Cancel::NotAsked, false), kNoAnswer + kEmptyJobUntilCancelled},
         {"Cancel before the last of the document, then Cancel on the cancel's wait",
          gaveUp(Wait::GaveUpCancelLeft, false, Came::Yes, Cancel::NotAsked, false), kCancelled + kEmptyJobUntilCancelled},
     };
@@ -195,6 +220,7 @@ TEST(PrintOutcome, EachWayTheQuestionAboutThePrinterEndsIsToldAsWhatHappened)
     const QuestionRow rows[] = {
         {"answered", QStringLiteral("q-a4"), Came::Yes, false, std::nullopt},
         {"no answer", {}, Came::Unanswered, false, kNoAnswer + kNothing},
+        {"no try reached the print system", {}, Came::Unreached, false, kUnreachable + kNothing},
         {"no default printer", {}, Came::No, true, QStringLiteral("No default printer is set up.")},
         {"the default printer refused", {}, Came::No, false,
          QStringLiteral("The default printer did not take the print: it does not accept jobs now.") + kNothing},
