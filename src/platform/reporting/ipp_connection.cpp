@@ -133,12 +133,20 @@ Connection::Connection(const Server& server, Progress& progress, Reach& reach, b
     // Nothing goes or comes between two connections of the work's: the
     // silence goes on, and a connection taken is no byte from the print
     // system (one going away as it restarts still takes connections).
-    progress_.quietSinceLastByte();
+    // Once the window has given up, a confirmed silence ends its wait for
+    // what the work undoes: the connection is tried first, so that a cancel
+    // the print system answers at once is heard before the user is told.
+    const bool late = progress_.abandoned();
+    if (!late)
+        progress_.quietSinceLastByte();
     // A print system that takes long to be reached is given what is left of
-    // the silence, so that the window learns of it in time.
+    // the silence, so that the window learns of it in time; after the window
+    // gave up, a moment while it may still wait, then as long as it takes.
     const qint64 left = OutsideWait::kSilenceMs - progress_.silentMs();
-    const int ms = static_cast<int>(progress_.abandoned() ? OutsideWait::kSilenceMs
-                                                          : std::clamp<qint64>(left, OutsideWait::kConfirmEveryMs, OutsideWait::kSilenceMs));
+    const int ms = static_cast<int>(
+        !late  ? std::clamp<qint64>(left, OutsideWait::kConfirmEveryMs, OutsideWait::kSilenceMs)
+        : left > 0 ? OutsideWait::kConfirmEveryMs
+                   : OutsideWait::kSilenceMs);
     // libcups only reads the flag.
     http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, ms,
                          const_cast<int*>(progress_.timeUpFlag()));
@@ -287,8 +295,10 @@ Connection::Heard Connection::heardNow() const
     // Its status line: libcups sets 100 itself as a request goes.
     if (const http_status_t status = httpGetStatus(http_); status >= HTTP_STATUS_OK)
         h.status = status;
-    // While the program writes, this counts down what it writes.
-    if (reading_)
+    // What is left of an answer's body, once its status line came: before
+    // it, libcups counts down the request it writes, and marks a connection
+    // that failed, which are no word from the print system.
+    if (reading_ && h.status >= HTTP_STATUS_OK)
         h.remaining = httpGetRemaining(http_);
     return h;
 }
