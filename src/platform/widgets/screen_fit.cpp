@@ -155,6 +155,7 @@ public:
         watch->rounds_ = 0;
         watch->settled_ = false;
         watch->since_.start();
+        watch->framedSince_.invalidate();
         watch->follow(window->windowHandle());
         watch->poll_.start();
     }
@@ -179,12 +180,15 @@ protected:
 private:
     // Rounds of asking before the watch gives up.
     static constexpr int kRounds = 10;
-    // How long the window manager's answers are waited for. The frame it
-    // draws can arrive after the window already stands where it was asked
-    // to, and a new frame sends the window no event: the watch looks again
-    // every tick until then, rather than ending at the first look that
-    // finds nothing to change.
+    // How long the window manager's answers are waited for, from the first
+    // look at the window shown in its frame (on a busy machine that comes
+    // late). The frame it draws can arrive after the window already stands
+    // where it was asked to, and a new frame sends the window no event: the
+    // watch looks again every tick until then, rather than ending at the
+    // first look that finds nothing to change.
     static constexpr int kWatchMs = 2000;
+    // A window that is never shown framed is not watched for ever.
+    static constexpr int kShownWithinMs = 30000;
     static constexpr int kTickMs = 50;
 
     explicit FrameWatch(QWidget* window)
@@ -215,13 +219,15 @@ private:
         if (ended_)
             return;
         follow(window_->windowHandle());
-        if (since_.hasExpired(kWatchMs)) {
+        if (since_.hasExpired(kShownWithinMs) || (framedSince_.isValid() && framedSince_.hasExpired(kWatchMs))) {
             end();
             return;
         }
         const QMargins margins = frameMargins(window_);
         if (!handle_ || !handle_->isExposed() || margins.isNull())
             return;
+        if (!framedSince_.isValid())
+            framedSince_.start();
         // Moved or resized by the user through the window manager, after the
         // window stood framed where the watch wants it: the window manager
         // moved it with the same frame (a frame that arrives or changes is
@@ -269,6 +275,7 @@ private:
     bool applying_ = false;
     bool ended_ = false;
     QElapsedTimer since_;
+    QElapsedTimer framedSince_;
     QTimer poll_;
 };
 
