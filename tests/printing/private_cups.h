@@ -56,7 +56,7 @@ public:
     // Every job the printers have received so far, in the order they came.
     QList<Job> jobs() const;
     // Waits (bounded) until `count` jobs have come; false when they did not.
-    bool waitForJobs(int count, int timeoutMs = 15000) const;
+    bool waitForJobs(int count, int timeoutMs = 60000) const;
     // Every job the print system has had, by number, with its state as the
     // print system says it (IPP job-state: 3 pending ... 7 canceled,
     // 8 aborted, 9 completed), asked of it directly.

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -262,7 +263,11 @@ TEST_F(ShipmentDialogs, EachDialogPreviewsPrintsAndExportsItsReportAsPdf)
         ASSERT_EQ(output.previews.size(), 1) << window;
         ASSERT_EQ(output.prints.size(), 1) << window;
         EXPECT_EQ(output.previews[0].title, QString::fromLatin1(c.title)) << window;
-        EXPECT_EQ(output.previews[0].text(), output.prints[0].text()) << window;
+        // The two are laid out apart: the clock may tick between them.
+        static const QRegularExpression stamp(QStringLiteral("(Print Date[^:]*:\\s*)[^\\n]*"));
+        EXPECT_EQ(output.previews[0].text().replace(stamp, QStringLiteral("\\1<now>")),
+                  output.prints[0].text().replace(stamp, QStringLiteral("\\1<now>")))
+            << window;
         QFile::remove(exportPath(QString::fromLatin1(c.pdf)));
         click(dialog, 2);
         EXPECT_EQ(t.messages().texts(), QStringList{exportCreatedMessage(t.ctx(), QString::fromLatin1(c.pdf))}) << window;
