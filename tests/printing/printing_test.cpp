@@ -719,24 +719,31 @@ TEST_F(Printing, AReportSentOverASlowLinkPrintsWholeAndCancelOnItsNoticeCancelsI
 // A print server that stops taking the job's document after its first
 // 3,000 bytes: after 10 s of silence the program cancels the job, whose
 // number it knows (a notice says so), and tells the user that nothing was
-// printed once the print system has confirmed the cancel.
+// printed once the print system has confirmed the cancel, also where the
+// print system, busy, takes a moment to answer it.
 TEST_F(Printing, AJobWhoseDocumentStalledIsCancelledBeforeTheUserIsToldThatNothingWasPrinted)
 {
-    test::SlowPrintServer slow;
-    slow.stallRequestsAfter(3000);
-    const int lastJob = lastJobNumber();
-    QList<QList<int>> statesWhenTold;
-    t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { statesWhenTold << jobStatesAfter(lastJob); };
-    NoticeWatch watch;
-    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
-    dialog.cmdPrint_Click(1);
-    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
-    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
-    EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
-    EXPECT_FALSE(watch.texts.filter(QStringLiteral("Cancelling the print on the printer vesk-a4")).isEmpty())
-        << watch.texts.join(u'|').toStdString();
-    EXPECT_TRUE(watch.texts.filter(QStringLiteral("for 0 seconds")).isEmpty()) << watch.texts.join(u'|').toStdString();
-    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    for (const int cancelAnsweredAfterMs : {0, 400}) {
+        SCOPED_TRACE(cancelAnsweredAfterMs);
+        test::SlowPrintServer slow;
+        slow.stallRequestsAfter(3000);
+        slow.holdAnswersTo(0x0008, cancelAnsweredAfterMs); // Cancel-Job
+        t.messages().shown.clear();
+        const int lastJob = lastJobNumber();
+        QList<QList<int>> statesWhenTold;
+        t.messages().whenShown = [&](const test::RecordingMessages::Shown&) { statesWhenTold << jobStatesAfter(lastJob); };
+        NoticeWatch watch;
+        reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+        dialog.cmdPrint_Click(1);
+        t.messages().whenShown = {};
+        ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+        EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
+        EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
+        EXPECT_FALSE(watch.texts.filter(QStringLiteral("Cancelling the print on the printer vesk-a4")).isEmpty())
+            << watch.texts.join(u'|').toStdString();
+        EXPECT_TRUE(watch.texts.filter(QStringLiteral("for 0 seconds")).isEmpty()) << watch.texts.join(u'|').toStdString();
+        EXPECT_TRUE(nothingPrintedAfter(lastJob));
+    }
 }
 
 // An answer that trickles in without a pause is an answer coming: it is
