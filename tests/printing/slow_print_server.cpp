@@ -463,8 +463,10 @@ void SlowPrintServer::run()
     qint64 closingUntil = 0; // takes connections and closes them until then
     // Taken while it restarts, each closed once its request had time to come.
     std::list<std::pair<int, qint64>> closing;
-    const auto goAway = [&](qint64 now, qint64 ms) {
-        links.clear();
+    // Takes no connection of its own from now on, for `ms`.
+    bool leaving = false;
+    const auto stopTaking = [&](qint64 now, qint64 ms) {
+        leaving = true;
         if (awayTakesAndCloses_) {
             closingUntil = now + ms;
             return;
@@ -472,6 +474,12 @@ void SlowPrintServer::run()
         ::close(listener_);
         listener_ = -1;
         backAt = now + ms;
+    };
+    const auto goAway = [&](qint64 now, qint64 ms) {
+        links.clear();
+        if (!leaving)
+            stopTaking(now, ms);
+        leaving = false;
     };
     char buffer[65536];
     while (!stop_) {
@@ -607,8 +615,14 @@ void SlowPrintServer::run()
             }
             if (!pass(l.server, l.toServer))
                 done = true;
-            const qsizetype toClientBefore = l.toClient.size();
+            // Away once its answer went whole: it takes no connection the
+            // program opens on hearing the answer's last byte.
             const qint64 releaseAt = l.answerBeganAt + holdFor(l.answerTo);
+            const bool awayOnceAnswered = l.answerLeft == 0 && l.answerTo == awayAfter_ && now >= releaseAt
+                                          && listener_ >= 0 && now >= closingUntil;
+            if (awayOnceAnswered && !leaving)
+                stopTaking(now, awayMs_);
+            const qsizetype toClientBefore = l.toClient.size();
             if (now >= releaseAt && l.answerRate > 0 && !l.toClient.isEmpty()) {
                 l.answerAllowance = std::min(l.answerAllowance + l.answerRate * (now - last) / 1000.0, 1.0);
                 if (l.answerAllowance >= 1) {
@@ -630,7 +644,7 @@ void SlowPrintServer::run()
             if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.
-            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && listener_ >= 0 && now >= closingUntil) {
+            if (l.answerLeft == 0 && l.toClient.isEmpty() && l.answerTo == awayAfter_ && leaving) {
                 goAway(now, awayMs_);
                 break;
             }
