@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -384,6 +385,22 @@ TEST(DesktopPlacement, AMoveOrResizeByTheUserRightAfterSignInStands)
         p.main()->runCommand(QStringLiteral("mnuFileLogout"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return desktop().placementOf(p.main()->winId()).frame.isEmpty(); }, kWaitMs));
     }
+}
+
+// A window placed as it shows, whose frame the program learns of only
+// seconds later (a busy desktop), stands framed over its area once it does.
+TEST(DesktopPlacement, AWindowPlacedLongBeforeItIsFramedStandsFramedOverItsArea)
+{
+    const QRect area = desktop().workArea().adjusted(50, 40, -60, -30);
+    QWidget window;
+    window.setObjectName(QStringLiteral("placedEarly"));
+    window.setWindowTitle(QStringLiteral("Placed early"));
+    window.show();
+    widgets::placeFrame(&window, area);
+    // Busy: nothing of the window manager's is taken in meanwhile.
+    QThread::msleep(2500);
+    QString seen;
+    EXPECT_EQ(text(settledFrame(&window, &seen)), text(area)) << seen.toStdString();
 }
 
 // Sign-in places the main window by the work area as it is at that moment,
