@@ -143,13 +143,12 @@ Connection::Connection(const Server& server, Progress& progress, Reach& reach, b
     // the silence, so that the window learns of it in time; after the window
     // gave up, a moment while it may still wait, then as long as it takes.
     const qint64 left = OutsideWait::kSilenceMs - progress_.silentMs();
-    const int ms = static_cast<int>(
-        !late  ? std::clamp<qint64>(left, OutsideWait::kConfirmEveryMs, OutsideWait::kSilenceMs)
-        : left > 0 ? OutsideWait::kConfirmEveryMs
-                   : OutsideWait::kSilenceMs);
+    qint64 ms = std::clamp<qint64>(left, OutsideWait::kConfirmEveryMs, OutsideWait::kSilenceMs);
+    if (late)
+        ms = left > 0 ? OutsideWait::kConfirmEveryMs : OutsideWait::kSilenceMs;
     // libcups only reads the flag.
-    http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, ms,
-                         const_cast<int*>(progress_.timeUpFlag()));
+    http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                         static_cast<int>(ms), const_cast<int*>(progress_.timeUpFlag()));
     if (http_)
         httpSetTimeout(http_, OutsideWait::kConfirmEveryMs / 1000.0, onQuietPeriod, this);
 }
