@@ -16,7 +16,8 @@ QList<verification::ExtraColumn> ReturnedBoxQa2Policy::rowExtras(const QString&,
 {
     // Read inside the save's transaction, so the numbers are those of the
     // notes as the rows are written.
-    return {{QStringLiteral("RMA_NO"), StockRotationStore(store_.database()).rmaNumbersOf(row.value(2))}};
+    return {{QStringLiteral("RMA_NO"), StockRotationStore(store_.database()).rmaNumbersOf(row.value(2)),
+             QStringLiteral("the RMA numbers of the box's stock rotation notes")}};
 }
 
 } // namespace vesk::stock_rotation

@@ -3,16 +3,35 @@
 #include "platform/db/dialect.h"
 #include "platform/numeric.h"
 #include "reports/shipment_dialogs.h"
+#include "verification/outer_box_label.h"
 #include "verification/pack_scan_setting_store.h"
 #include "verification/scan_session.h"
 #include "verification/scan_store.h"
 
 #include <QPair>
 #include <QSet>
+#include <algorithm>
 
 namespace vesk::verification {
 
 namespace {
+
+// COMBINE LOT takes one box id up to this many times in an outer box.
+constexpr int kCombinedLabels = 3;
+
+// Some inner box of these can take another label under COMBINE LOT.
+bool takesAnotherLabel(const QHash<QString, int>& boxIds)
+{
+    return std::any_of(boxIds.begin(), boxIds.end(), [](int labels) { return labels < kCombinedLabels; });
+}
+
+// The scans of an outer box show that COMBINE LOT was ticked for it: one of
+// its box ids stands more than once.
+bool combinedByItsScans(const ScanRows& rows, int outerBox)
+{
+    const QHash<QString, int> boxIds = rows.boxIdsInOuterBox(outerBox);
+    return std::any_of(boxIds.begin(), boxIds.end(), [](int labels) { return labels > 1; });
+}
 
 ScanOrder pickListOrder(const db::RowSet& rs)
 {
@@ -87,27 +106,59 @@ qint64 B2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFields
                               : store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
 }
 
+qint64 B2bPolicy::packingAdviceQty(const QString& key, const ScanFields& fields)
+{
+    return fields.hasPickList ? store_.GetPickListQtyByShipId(key) : store_.GetTotalQtyByShipIdPackingAdvice(key);
+}
+
+QString B2bPolicy::unfillable(const QString& key, qint64 orderQty, const ScanFields& fields)
+{
+    const QString told = PackScanPolicy::unfillable(key, orderQty, fields);
+    if (told.isEmpty())
+        return told;
+    ScanFields other = fields;
+    other.hasPickList = !fields.hasPickList;
+    if (!PackScanPolicy::unfillable(key, orderQty, other).isEmpty())
+        return told;
+    // The other packing advice fills it.
+    const auto byWhat = [](bool hasPickList) {
+        return hasPickList ? QStringLiteral("picking list") : QStringLiteral("ship request");
+    };
+    return QStringLiteral("The order of %1 holds %2 pieces, but its packing advice by %3 puts only %4 in its outer boxes; the one "
+                          "by %5 fills it. Scan the label again with \"Has Pick List\" %6.")
+        .arg(key)
+        .arg(orderQty)
+        .arg(byWhat(fields.hasPickList))
+        .arg(packingAdviceQty(key, fields))
+        .arg(byWhat(other.hasPickList), other.hasPickList ? QStringLiteral("ticked") : QStringLiteral("unticked"));
+}
+
+bool B2bPolicy::boxFits(const QString& key, const QString& boxId, const QString& lot, int outerBox, const LabelPositions& p,
+                        const ScanFields& fields)
+{
+    // A box id too short for the customer's lot has no lot to check.
+    if (lot.isEmpty() || !p.lotNoStart || !p.lotNoLength)
+        return false;
+    return fields.hasPickList ? store_.IsValidBoxIdByPickList(boxId, key, outerBox, *p.lotNoStart, *p.lotNoLength, lot)
+                              : store_.IsValidBoxId(boxId, key, outerBox, *p.lotNoStart, *p.lotNoLength, lot);
+}
+
 Misfits B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
-    const bool byPickList = fields.hasPickList;
+    const auto p = positions(fields.customer);
+    const BoxFits fits = [&](const ScanRow& row, int n) { return p && boxFits(key, row.value(2), row.value(3), n, *p, fields); };
     MoreChecks lotLimit;
     QHash<QPair<QString, int>, qint64> planned;
     if (limitsByTheLotsQuantity()) {
         lotLimit = [&](const ScanRow& row, int n) {
             const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
-            auto p = planned.find(at);
-            if (p == planned.end())
-                p = planned.insert(at, lotQtyOfBox(key, n, row.value(3), fields));
-            return toWholeNumber(row.value(4)).value_or(0) > *p ? Misfits{misfit::overLotQty(row, *p)} : Misfits{};
+            auto it = planned.find(at);
+            if (it == planned.end())
+                it = planned.insert(at, lotQtyOfBox(key, n, row.value(3), fields));
+            return toWholeNumber(row.value(4)).value_or(0) > *it ? Misfits{misfit::overLotQty(row, *it)} : Misfits{};
         };
     }
-    return innerBoxesNotInTheOrder(store_, key, rows,
-                                   [this, byPickList](const QString& lot, int n) {
-                                       return byPickList ? store_.IsLotPackedInPickListOuterBox(lot, n)
-                                                         : store_.IsLotPackedInOuterBox(lot, n);
-                                   },
-                                   lotLimit)
-        + boxesOverTheirPackingAdvice(key, rows, fields);
+    return innerBoxesNotInTheOrder(store_, key, rows, fits, true, lotLimit) + boxesOverTheirPackingAdvice(key, rows, fields);
 }
 
 QString B2bPolicy::fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields)
@@ -132,14 +183,13 @@ bool B2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
     const auto p = positions(session.fields.customer);
     if (!p)
         return false;
-    const QString lot = cutAt(boxId, p->lotNoStart, p->lotNoLength);
-    // A box id too short for the customer's lot has no lot to check.
-    if (lot.isEmpty())
-        return false;
-    const int n = session.currentOuterBox();
-    return session.fields.hasPickList
-               ? store_.IsValidBoxIdByPickList(boxId, session.fields.ship, n, *p->lotNoStart, *p->lotNoLength, lot)
-               : store_.IsValidBoxId(boxId, session.fields.ship, n, *p->lotNoStart, *p->lotNoLength, lot);
+    return boxFits(session.fields.ship, boxId, cutAt(boxId, p->lotNoStart, p->lotNoLength), session.currentOuterBox(), *p,
+                   session.fields);
+}
+
+std::optional<QtyRefusal> B2bPolicy::refuseForItsInnerBox(const ScanSession& session, qint64 qty)
+{
+    return notItsInnerBoxsPieces(store_, session, qty);
 }
 
 bool B2bPolicy::quantityTooLarge(const ScanSession& session, qint64 qty)
@@ -184,18 +234,35 @@ qint64 NonB2bPolicy::totalBoxQty(const QString& key, int outerBox, const ScanFie
     return store_.GetTotalQtyByInvoiceOuterBox(key, outerBox);
 }
 
-Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields&)
+qint64 NonB2bPolicy::packingAdviceQty(const QString& key, const ScanFields&)
+{
+    return store_.GetTotalQtyByInvoice(key);
+}
+
+bool NonB2bPolicy::lotUnderALabel(const QString& key, int outerBox, const QString& lot, const ScanFields& fields)
+{
+    const QStringList labels = store_.outerBoxLabelsByInvoice(key, outerBox, lot);
+    return std::any_of(labels.begin(), labels.end(), [&](const QString& label) {
+        // The label the check would have been given: of this outer box, and
+        // cutting this key.
+        const OuterBoxLabel parsed = parseOuterBoxLabel(label, upperBoxPart());
+        return parsed.outerBox == outerBox && SameScanKey(cutScanKey(label, fields), key);
+    });
+}
+
+Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
     // The inner box is checked through its lot: the lot packed in its outer
-    // box by the invoice's packing advice, no more pieces than the lot has
-    // there (with combined lots too, each inner box alone). The box balance
-    // is no limit here.
+    // box under the outer box's label, no more pieces than the lot has there
+    // (each label alone, and all of them together), and not every inner box
+    // the packing advice puts there with fewer pieces (each further box id
+    // is a duplicate, so no later scan mends it). The box balance is no
+    // limit here.
     struct LotInBox {
         QString lot;
         int outerBox = 0;
         ScanStore::PlannedLot planned;
-        qint64 scanned = 0;
-        QSet<QString> boxIds;
+        bool underLabel = false;
         bool told = false;
     };
     QList<LotInBox> lots;
@@ -207,35 +274,33 @@ Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const Sc
         auto i = indexOf.constFind(at);
         if (i == indexOf.constEnd()) {
             i = indexOf.insert(at, lots.size());
-            lots.append({row.value(3), n, store_.lotOfOuterBoxByInvoice(row.value(3), key, n)});
+            lots.append({row.value(3), n, store_.lotOfOuterBoxByInvoice(row.value(3), key, n),
+                         lotUnderALabel(key, n, row.value(3), fields)});
         }
         LotInBox& l = lots[*i];
         const qint64 qty = toWholeNumber(row.value(4)).value_or(0);
-        if (l.planned.pieces == 0) {
+        if (!l.underLabel) {
             out << misfit::lotNotInBox(row);
             l.told = true;
         } else if (qty > l.planned.pieces) {
             out << misfit::overLotQty(row, l.planned.pieces);
             l.told = true;
         }
-        l.scanned += qty;
-        // One box id is one inner box, however often COMBINE LOT took it.
-        l.boxIds.insert(FoldedScanKey(row.value(2)));
     }
-    // What no later scan mends, of a lot whose scans each passed: more
-    // pieces than the lot has in the box (each inner box took no more than
-    // that alone), or every inner box the packing advice puts there scanned
-    // with fewer pieces (each of them scanned again is a duplicate). Nothing
-    // says which quantity label was wrong, nor whether a combined box had
-    // more labels to come: the lot is told as a whole.
     for (const LotInBox& l : std::as_const(lots)) {
         if (l.told)
             continue;
-        if (l.scanned > l.planned.pieces)
-            out << misfit::lotOverItsPieces(l.lot, l.outerBox, l.scanned, l.planned.pieces);
-        else if (l.planned.innerBoxes > 0 && l.boxIds.size() >= l.planned.innerBoxes && l.scanned < l.planned.pieces)
-            out << misfit::lotShortWithEveryInnerBox(l.lot, l.outerBox, l.boxIds.size(), l.scanned, l.planned.innerBoxes,
+        const qint64 scanned = rows.qtyByLotOuterBox(l.outerBox, l.lot);
+        const QHash<QString, int> boxIds = rows.boxIdsOfLotInOuterBox(l.outerBox, l.lot);
+        if (scanned > l.planned.pieces) {
+            out << misfit::lotOverItsPieces(l.lot, l.outerBox, scanned, l.planned.pieces);
+        } else if (shortWithEveryInnerBox(boxIds.size(), scanned, l.planned.innerBoxes, l.planned.pieces,
+                                          combinedByItsScans(rows, l.outerBox) && takesAnotherLabel(boxIds))) {
+            // Nothing says which quantity label was wrong: the lot is told
+            // as a whole.
+            out << misfit::lotShortWithEveryInnerBox(l.lot, l.outerBox, boxIds.size(), scanned, l.planned.innerBoxes,
                                                      l.planned.pieces);
+        }
     }
     return out;
 }
@@ -245,7 +310,7 @@ bool NonB2bPolicy::isDuplicate(const ScanSession& session, const QString& boxId)
     if (!session.fields.combineLot)
         return ScanPolicy::isDuplicate(session, boxId);
     // Combined lots: one box id up to three times in this outer box.
-    return session.rows.rowsOfBoxIdInOuterBox(boxId, session.lblOuterBox) > 2;
+    return session.rows.rowsOfBoxIdInOuterBox(boxId, session.lblOuterBox) >= kCombinedLabels;
 }
 
 bool NonB2bPolicy::isValidBox(const ScanSession& session, const QString& boxId)
@@ -266,13 +331,34 @@ QString NonB2bPolicy::invalidBoxMessage() const
 
 bool NonB2bPolicy::quantityTooLarge(const ScanSession& session, qint64 qty)
 {
+    // The lot's pieces in the box, this label's with those already scanned
+    // there, are no more than the packing advice puts there.
     const QString lot = lotOf(session.fields.box, session.fields);
     const int n = session.currentOuterBox();
-    const qint64 planned = store_.GetTotalPackingAdviceByLotId(lot, session.fields.ship, n);
-    if (qty > planned)
-        return true;
-    // Combined lots share the lot's quantity of the box.
-    return session.fields.combineLot && qty + session.GetTotalQtyByLotOuterBox(n, lot) > planned;
+    return qty + session.GetTotalQtyByLotOuterBox(n, lot) > store_.GetTotalPackingAdviceByLotId(lot, session.fields.ship, n);
+}
+
+std::optional<QtyRefusal> NonB2bPolicy::refuseShort(const ScanSession& session, qint64 qty)
+{
+    const QString lot = lotOf(session.fields.box, session.fields);
+    const int n = session.currentOuterBox();
+    const ScanStore::PlannedLot planned = store_.lotOfOuterBoxByInvoice(lot, session.fields.ship, n);
+    QHash<QString, int> boxIds = session.rows.boxIdsOfLotInOuterBox(n, lot);
+    ++boxIds[FoldedScanKey(session.fields.box)];
+    const qint64 scanned = session.GetTotalQtyByLotOuterBox(n, lot) + qty;
+    // Under COMBINE LOT a further label of one of its inner boxes may come.
+    if (!shortWithEveryInnerBox(boxIds.size(), scanned, planned.innerBoxes, planned.pieces,
+                                session.fields.combineLot && takesAnotherLabel(boxIds)))
+        return std::nullopt;
+    return QtyRefusal{QStringLiteral("Quantity not match for lot %1 in outer box %2: with this label, %3 hold %4 pieces; the "
+                                     "packing advice puts %5 pieces in %6 there.\r\nError log created.")
+                          .arg(lot)
+                          .arg(n)
+                          .arg(innerBoxesText(boxIds.size()))
+                          .arg(scanned)
+                          .arg(planned.pieces)
+                          .arg(innerBoxesText(planned.innerBoxes)),
+                      QStringLiteral("Quantity short of the packing advice.")};
 }
 
 QString NonB2bPolicy::summaryInvoiceNo(const ScanSession& session) const

@@ -39,19 +39,27 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    qint64 packingAdviceQty(const QString& key, const ScanFields& fields) override;
+    QString unfillable(const QString& key, qint64 orderQty, const ScanFields& fields) override;
     Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     QString fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
-    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     QString summaryInvoiceNo(const ScanSession& session) const override;
     db::BoundStatement printQuery(const ScanSession& session) const override;
 
 protected:
+    std::optional<QtyRefusal> refuseForItsInnerBox(const ScanSession& session, qint64 qty) override;
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     // A quantity is also limited by the pieces the packing advice puts of its
     // lot into the outer box.
     virtual bool limitsByTheLotsQuantity() const { return true; }
 
 private:
+    // The inner-box check: the box is an inner box of the ship id in the
+    // view, and the packing advice that the tick names puts its lot (cut at
+    // the customer's positions `p`) into the outer box.
+    bool boxFits(const QString& key, const QString& boxId, const QString& lot, int outerBox, const LabelPositions& p,
+                 const ScanFields& fields);
     // The pieces the packing advice that the tick names puts of the lot into
     // the outer box.
     qint64 lotQtyOfBox(const QString& key, int outerBox, const QString& lot, const ScanFields& fields);
@@ -71,15 +79,25 @@ public:
     bool inSequence(int n, int last, bool boxOpen) const override;
     std::optional<ScanOrder> lookupOrder(const QString& key, const ScanFields& fields) override;
     qint64 totalBoxQty(const QString& key, int outerBox, const ScanFields& fields) override;
+    qint64 packingAdviceQty(const QString& key, const ScanFields& fields) override;
     Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
     QString invalidBoxMessage() const override;
-    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     bool locksShipField() const override { return true; }
     bool offersCombineLot() const override { return true; }
     QString summaryInvoiceNo(const ScanSession& session) const override;
     db::BoundStatement printQuery(const ScanSession& session) const override;
+
+protected:
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+    std::optional<QtyRefusal> refuseShort(const ScanSession& session, qint64 qty) override;
+
+private:
+    // The inner-box check of a scan whose outer-box label is no longer
+    // known (its journal taken up): some label of the outer box under the
+    // key that the check takes.
+    bool lotUnderALabel(const QString& key, int outerBox, const QString& lot, const ScanFields& fields);
 };
 
 } // namespace vesk::verification

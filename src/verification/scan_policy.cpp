@@ -35,6 +35,11 @@ bool ScanPolicy::isDuplicate(const ScanSession& session, const QString& boxId) c
     return session.rows.rowsOfBoxId(boxId) > 0;
 }
 
+QString innerBoxesText(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 inner box") : QStringLiteral("%1 inner boxes").arg(n);
+}
+
 namespace misfit {
 
 namespace {
@@ -44,19 +49,14 @@ QString innerBox(const ScanRow& row)
     return QStringLiteral("inner box %1 of outer box %2").arg(row.value(2), row.value(1));
 }
 
-QString innerBoxes(qint64 n)
-{
-    return n == 1 ? QStringLiteral("1 inner box") : QStringLiteral("%1 inner boxes").arg(n);
-}
-
 Misfit checked(QString text)
 {
-    return {Misfit::Kind::CheckedWhenScanned, std::move(text)};
+    return {Misfit::Kind::ShowsAChange, std::move(text)};
 }
 
 Misfit notChecked(QString text)
 {
-    return {Misfit::Kind::NotCheckedWhenScanned, std::move(text)};
+    return {Misfit::Kind::MayBeTheScans, std::move(text)};
 }
 
 } // namespace
@@ -106,20 +106,20 @@ Misfit lotShortWithEveryInnerBox(const QString& lot, int outerBox, qint64 boxes,
         QStringLiteral("lot %1 in outer box %2: %3 scanned with %4 pieces, the packing advice puts %5 pieces in %6 there")
             .arg(lot)
             .arg(outerBox)
-            .arg(innerBoxes(boxes))
+            .arg(innerBoxesText(boxes))
             .arg(scanned)
             .arg(planned)
-            .arg(innerBoxes(plannedBoxes)));
+            .arg(innerBoxesText(plannedBoxes)));
 }
 
 Misfit boxShortWithEveryInnerBox(int outerBox, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned)
 {
     return notChecked(QStringLiteral("outer box %1: %2 scanned with %3 pieces, the packing advice puts %4 pieces in %5 there")
                           .arg(outerBox)
-                          .arg(innerBoxes(boxes))
+                          .arg(innerBoxesText(boxes))
                           .arg(scanned)
                           .arg(planned)
-                          .arg(innerBoxes(plannedBoxes)));
+                          .arg(innerBoxesText(plannedBoxes)));
 }
 
 } // namespace misfit
@@ -144,33 +144,72 @@ Misfits ScanPolicy::boxesOverTheirPackingAdvice(const QString& key, const ScanRo
     return out;
 }
 
-Misfits ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
-                                            const std::function<bool(const QString& lot, int outerBox)>& lotInBox,
-                                            const MoreChecks& more)
+bool shortWithEveryInnerBox(qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned, bool combinable)
 {
-    const QHash<QString, qint64> order = store.innerBoxesOfOrder(key);
-    QHash<QPair<QString, int>, bool> packed;
+    return plannedBoxes > 0 && boxes >= plannedBoxes && scanned < planned && !combinable;
+}
+
+QString ScanPolicy::unfillable(const QString& key, qint64 orderQty, const ScanFields& fields)
+{
+    const qint64 packed = packingAdviceQty(key, fields);
+    if (orderQty <= packed)
+        return {};
+    return QStringLiteral("The order of %1 holds %2 pieces, but its packing advice puts only %3 in its outer boxes, so no scan "
+                          "can complete it.\r\nCorrect the packing advice first, then scan the label again.")
+        .arg(key)
+        .arg(orderQty)
+        .arg(packed);
+}
+
+std::optional<QtyRefusal> ScanPolicy::refuseQuantity(const ScanSession& session, qint64 qty)
+{
+    if (auto refusal = refuseForItsInnerBox(session, qty))
+        return refusal;
+    // Nor more than the order has left.
+    if (quantityTooLarge(session, qty) || (session.balOrdQty && qty > *session.balOrdQty))
+        return QtyRefusal{QStringLiteral("Quantity exceed."), {}};
+    return refuseShort(session, qty);
+}
+
+Misfits ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows, const BoxFits& fits,
+                                            bool ownPieces, const MoreChecks& more)
+{
+    // Read only to tell why a box failed its check.
+    std::optional<QSet<QString>> order;
     Misfits out;
-    // One line a scan: the first check it no longer passes.
     for (const ScanRow& row : rows) {
-        const auto inOrder = order.constFind(FoldedScanKey(row.value(2)));
-        if (inOrder == order.constEnd()) {
-            out << misfit::notInOrder(row);
+        const int n = toWholeNumber(row.value(1)).value_or(0);
+        if (!fits(row, n)) {
+            if (!order)
+                order = store.innerBoxesOfOrder(key);
+            out << (order->contains(FoldedScanKey(row.value(2))) ? misfit::lotNotInBox(row) : misfit::notInOrder(row));
             continue;
         }
-        const int n = toWholeNumber(row.value(1)).value_or(0);
-        const QPair<QString, int> at{FoldedScanKey(row.value(3)), n};
-        auto p = packed.find(at);
-        if (p == packed.end())
-            p = packed.insert(at, lotInBox(row.value(3), n));
-        if (!*p)
-            out << misfit::lotNotInBox(row);
-        else if (toWholeNumber(row.value(4)) != *inOrder)
-            out << misfit::qtyInOrder(row, *inOrder);
-        else if (more)
+        if (ownPieces) {
+            const qint64 inOrder = store.GetLotQtyByBoxId(row.value(2), key);
+            if (toWholeNumber(row.value(4)) != inOrder) {
+                out << misfit::qtyInOrder(row, inOrder);
+                continue;
+            }
+        }
+        if (more)
             out << more(row, n);
     }
     return out;
+}
+
+std::optional<QtyRefusal> notItsInnerBoxsPieces(ScanStore& store, const ScanSession& session, qint64 qty)
+{
+    const QString& box = session.fields.box;
+    const qint64 inOrder = store.GetLotQtyByBoxId(box, session.fields.ship);
+    if (qty == inOrder)
+        return std::nullopt;
+    return QtyRefusal{QStringLiteral("Quantity not match for inner box %1: the label says %2 pieces, the order %3.\r\n"
+                                     "Error log created.")
+                          .arg(box)
+                          .arg(qty)
+                          .arg(inOrder),
+                      QStringLiteral("Quantity label not matching its inner box.")};
 }
 
 bool Qa2Policy::hasShipPrefix(const QString& label) const
@@ -210,26 +249,46 @@ qint64 Qa2Policy::totalBoxQty(const QString& key, int outerBox, const ScanFields
     return store_.GetTotalQtyByShipIdOuterBox(key, outerBox);
 }
 
+qint64 Qa2Policy::packingAdviceQty(const QString& key, const ScanFields&)
+{
+    return store_.GetTotalQtyByShipIdPackingAdvice(key);
+}
+
+namespace {
+
+// The QA2 check's lot of a box id: characters 3 to 12.
+constexpr int kLotStart = 3;
+constexpr int kLotLength = 10;
+
+} // namespace
+
 Misfits Qa2Policy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
-    return innerBoxesNotInTheOrder(store_, key, rows,
-                                   [this](const QString& lot, int n) { return store_.IsLotPackedInOuterBox(lot, n); })
-        + boxesOverTheirPackingAdvice(key, rows, fields);
+    const BoxFits fits = [&](const ScanRow& row, int n) {
+        return store_.IsValidBoxId(row.value(2), key, n, kLotStart, kLotLength, row.value(3));
+    };
+    return innerBoxesNotInTheOrder(store_, key, rows, fits, true) + boxesOverTheirPackingAdvice(key, rows, fields);
 }
 
 QString Qa2Policy::lotOf(const QString& boxId, const ScanFields&)
 {
-    return boxId.mid(2, 10);
+    return boxId.mid(kLotStart - 1, kLotLength);
 }
 
 bool Qa2Policy::isValidBox(const ScanSession& session, const QString& boxId)
 {
-    return store_.IsValidBoxId(boxId, session.fields.ship, session.currentOuterBox(), 3, 10, boxId.mid(2, 10));
+    return store_.IsValidBoxId(boxId, session.fields.ship, session.currentOuterBox(), kLotStart, kLotLength,
+                               lotOf(boxId, session.fields));
 }
 
 QString Qa2Policy::cutQuantity(const QString& label, const ScanFields&)
 {
     return label.mid(1);
+}
+
+std::optional<QtyRefusal> Qa2Policy::refuseForItsInnerBox(const ScanSession& session, qint64 qty)
+{
+    return notItsInnerBoxsPieces(store_, session, qty);
 }
 
 bool Qa2Policy::quantityTooLarge(const ScanSession& session, qint64 qty)

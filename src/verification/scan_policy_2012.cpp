@@ -32,18 +32,20 @@ Misfits NonB2bPolicy2012::misfits(const QString& key, const ScanRows& rows, cons
     // an outer box scanned, with fewer pieces (each of them scanned again is
     // a duplicate, and SAVE waits for the whole order).
     QList<int> boxes;
-    QHash<int, QSet<QString>> boxIds;
+    QSet<int> seen;
     for (const ScanRow& row : rows) {
         const int n = toWholeNumber(row.value(1)).value_or(0);
-        if (!boxIds.contains(n))
+        if (!seen.contains(n)) {
+            seen.insert(n);
             boxes << n;
-        boxIds[n].insert(FoldedScanKey(row.value(2)));
+        }
     }
     for (const int n : std::as_const(boxes)) {
         const ScanStore::PlannedLot planned = store_.outerBoxByInvoice(key, n);
         const qint64 scanned = rows.qtyByOuterBox(n);
-        if (planned.innerBoxes > 0 && boxIds[n].size() >= planned.innerBoxes && scanned < planned.pieces)
-            out << misfit::boxShortWithEveryInnerBox(n, boxIds[n].size(), scanned, planned.innerBoxes, planned.pieces);
+        const qsizetype innerBoxes = rows.boxIdsInOuterBox(n).size();
+        if (shortWithEveryInnerBox(innerBoxes, scanned, planned.innerBoxes, planned.pieces, false))
+            out << misfit::boxShortWithEveryInnerBox(n, innerBoxes, scanned, planned.innerBoxes, planned.pieces);
     }
     return out;
 }
@@ -61,6 +63,25 @@ bool NonB2bPolicy2012::isValidBox(const ScanSession&, const QString&)
 bool NonB2bPolicy2012::quantityTooLarge(const ScanSession& session, qint64 qty)
 {
     return qty > session.balBoxQty.value_or(0);
+}
+
+std::optional<QtyRefusal> NonB2bPolicy2012::refuseShort(const ScanSession& session, qint64 qty)
+{
+    const int n = session.currentOuterBox();
+    const ScanStore::PlannedLot planned = store_.outerBoxByInvoice(session.fields.ship, n);
+    QHash<QString, int> boxIds = session.rows.boxIdsInOuterBox(n);
+    ++boxIds[FoldedScanKey(session.fields.box)];
+    const qint64 scanned = session.GetTotalQtyByOuterBox(n) + qty;
+    if (!shortWithEveryInnerBox(boxIds.size(), scanned, planned.innerBoxes, planned.pieces, false))
+        return std::nullopt;
+    return QtyRefusal{QStringLiteral("Quantity not match for outer box %1: with this label, %2 hold %3 pieces; the packing "
+                                     "advice puts %4 pieces in %5 there.\r\nError log created.")
+                          .arg(n)
+                          .arg(innerBoxesText(boxIds.size()))
+                          .arg(scanned)
+                          .arg(planned.pieces)
+                          .arg(innerBoxesText(planned.innerBoxes)),
+                      QStringLiteral("Quantity short of the packing advice.")};
 }
 
 } // namespace vesk::verification

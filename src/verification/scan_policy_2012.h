@@ -5,7 +5,8 @@
 namespace vesk::verification {
 
 // The B2B pack scan by the 2012 rules: a quantity is limited by the open
-// quantity of the outer box alone, not by the lot's packing advice quantity.
+// quantity of the outer box alone, not by the lot's packing advice quantity
+// (and, as everywhere the view gives an inner box its pieces, it is those).
 class B2bPolicy2012 : public B2bPolicy {
 public:
     using B2bPolicy::B2bPolicy;
@@ -17,8 +18,9 @@ protected:
 // The non-B2B pack scan by the 2012 rules: no combined lots, only the next
 // outer box (box 1 on a grid without scans, whatever its journal holds),
 // an inner box refused only as a duplicate (its lot is cut and not looked
-// up), a quantity limited by the open quantity of the outer box, and the ship
-// field never locked.
+// up), a quantity limited by the open quantity of the outer box, a box not
+// left short with every inner box its packing advice puts there, and the
+// ship field never locked.
 class NonB2bPolicy2012 : public NonB2bPolicy {
 public:
     using NonB2bPolicy::NonB2bPolicy;
@@ -30,9 +32,12 @@ public:
     Misfits misfits(const QString& key, const ScanRows& rows, const ScanFields& fields) override;
     bool isDuplicate(const ScanSession& session, const QString& boxId) const override;
     bool isValidBox(const ScanSession& session, const QString& boxId) override;
-    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
     bool locksShipField() const override { return false; }
     bool offersCombineLot() const override { return false; }
+
+protected:
+    bool quantityTooLarge(const ScanSession& session, qint64 qty) override;
+    std::optional<QtyRefusal> refuseShort(const ScanSession& session, qint64 qty) override;
 };
 
 } // namespace vesk::verification

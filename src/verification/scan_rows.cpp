@@ -17,7 +17,10 @@ void ScanRows::count(const ScanRow& row)
     id.qty += qty;
     ++id.rows;
     ++byBoxIdOuterBox_[{boxId, row.value(1)}];
-    byLotOuterBox_[{FoldedScanKey(row.value(3)), outerBox}] += qty;
+    const QPair<QString, int> lotInBox{FoldedScanKey(row.value(3)), outerBox};
+    byLotOuterBox_[lotInBox] += qty;
+    ++boxIdsOfLotOuterBox_[lotInBox][boxId];
+    ++boxIdsOfOuterBox_[outerBox][boxId];
 }
 
 void ScanRows::append(const ScanRow& row)
@@ -43,6 +46,8 @@ void ScanRows::clear()
     byBoxId_.clear();
     byBoxIdOuterBox_.clear();
     byLotOuterBox_.clear();
+    boxIdsOfLotOuterBox_.clear();
+    boxIdsOfOuterBox_.clear();
 }
 
 int ScanRows::lastOuterBox() const

@@ -50,6 +50,14 @@ public:
     {
         return byBoxIdOuterBox_.value({FoldedScanKey(boxId), outerBoxText});
     }
+    // The box ids of a lot in an outer box, as FoldedScanKey spells them,
+    // each with its rows (COMBINE LOT takes one up to three times); ... of
+    // an outer box.
+    QHash<QString, int> boxIdsOfLotInOuterBox(int outerBox, const QString& lot) const
+    {
+        return boxIdsOfLotOuterBox_.value({FoldedScanKey(lot), outerBox});
+    }
+    QHash<QString, int> boxIdsInOuterBox(int outerBox) const { return boxIdsOfOuterBox_.value(outerBox); }
     // OUTER BOX of the last row; 0 without rows.
     int lastOuterBox() const;
 
@@ -67,6 +75,8 @@ private:
     QHash<QString, Tally> byBoxId_;
     QHash<QPair<QString, QString>, int> byBoxIdOuterBox_;
     QHash<QPair<QString, int>, qint64> byLotOuterBox_;
+    QHash<QPair<QString, int>, QHash<QString, int>> boxIdsOfLotOuterBox_;
+    QHash<int, QHash<QString, int>> boxIdsOfOuterBox_;
 };
 
 inline bool operator==(const ScanRows& a, const QList<ScanRow>& b)

@@ -29,6 +29,7 @@ const QString mismatch = QStringLiteral("Quantity not match! Please rescan again
 const QString printQuestion = QStringLiteral("Do you want to print the QA2?");
 const QString startedAgain = QStringLiteral("\r\nThe shipment starts again at box 1.");
 const QString startAgainByBoxOne = QStringLiteral("\r\nScan the label of box 1 to start the shipment again.");
+const QString nothingSaved = QStringLiteral("\r\nNothing was saved. The scans are kept: scan the label of box 1 to go on.");
 } // namespace texts
 
 ScanSession::ScanSession(AppContext& ctx, ScanPolicy& policy)
@@ -307,6 +308,16 @@ Focus ScanSession::readLabel(const QString& text)
         tail();
         return Focus::Stay;
     }
+    // An order its packing advice cannot fill is told before anything is
+    // opened: no scan could end it. Its journal waits for the mend.
+    if (newShipment) {
+        if (const QString told = policy_.unfillable(key, order->totalQty, fields); !told.isEmpty()) {
+            ctx_.messages.show(told, Icon::Information);
+            fields.ship.clear();
+            Clear();
+            return Focus::Stay;
+        }
+    }
     // Read before the order is taken in: a look-up that stops here leaves
     // no header of the new order beside the emptied box.
     const qint64 boxQty = policy_.totalBoxQty(key, n, fields);
@@ -361,17 +372,64 @@ Focus ScanSession::readLabel(const QString& text)
 // the window's own checks. When some do not fit, the journal is set aside
 // (never deleted) and what does not fit is told; when they would fit under
 // another choice of the window's inputs, that is told and nothing changes.
+namespace {
+
+// The pieces of the order as a whole, as told.
+QString orderLine(qint64 scanned, qint64 saved, qint64 orderQty)
+{
+    if (saved == 0)
+        return QStringLiteral("%1 pieces scanned, %2 in the order").arg(scanned).arg(orderQty);
+    return QStringLiteral("%1 pieces scanned and %2 saved, %3 in the order").arg(scanned).arg(saved).arg(orderQty);
+}
+
+// A heading and its lines, at most a few of them.
+QString told(const QString& heading, QStringList lines)
+{
+    constexpr int kShown = 5;
+    if (lines.size() > kShown + 1) {
+        const int more = lines.size() - kShown;
+        lines.resize(kShown);
+        lines << QStringLiteral("and %1 more").arg(more);
+    }
+    QString text = heading;
+    for (const QString& line : lines)
+        text += QStringLiteral("\r\n- ") + line;
+    return text;
+}
+
+// Each line a check that every scan the window took has passed: the order
+// changed since.
+bool showChange(const Misfits& misfits)
+{
+    return !misfits.isEmpty() && std::all_of(misfits.begin(), misfits.end(), [](const Misfit& m) {
+        return m.kind == Misfit::Kind::ShowsAChange;
+    });
+}
+
+QStringList textsOf(const Misfits& misfits)
+{
+    QStringList lines;
+    for (const Misfit& m : misfits)
+        lines << m.text;
+    return lines;
+}
+
+} // namespace
+
+// The scans of a journal are checked against the order as it stands now by
+// the window's own checks. When some do not fit, the journal is set aside
+// (never deleted) and what does not fit is told; when they would fit under
+// another choice of the window's inputs, that is told and nothing changes.
 ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty)
 {
     const ScanRows& scans = journal.rows;
     const Misfits misfits = policy_.misfits(key, scans, fields);
-    QStringList told;
-    for (const Misfit& m : misfits)
-        told << m.text;
-    const bool overTheOrder = scans.totalQty() > orderQty;
+    QStringList lines = textsOf(misfits);
+    const qint64 saved = ScanStore(ctx_.db).GetDBQA2QtyByShipId(key);
+    const bool overTheOrder = scans.totalQty() + saved > orderQty;
     if (overTheOrder)
-        told << QStringLiteral("%1 pieces scanned, %2 in the order").arg(scans.totalQty()).arg(orderQty);
-    if (told.isEmpty())
+        lines << orderLine(scans.totalQty(), saved, orderQty);
+    if (lines.isEmpty())
         return {JournalCheck::Fits, {}};
     if (!overTheOrder) {
         if (const QString other = policy_.fitsOtherwise(key, scans, fields); !other.isEmpty())
@@ -379,15 +437,11 @@ ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const Re
     }
     // A scan that passed a check of the window and fails it now shows that
     // the order changed since; where each line is such a scan, the pieces
-    // over the order follow from them. Anything else may be the scans' own
-    // (a quantity label that never matched its inner box), and so are more
-    // pieces than the order alone.
-    const bool changed = !misfits.isEmpty() && std::all_of(misfits.begin(), misfits.end(), [](const Misfit& m) {
-        return m.kind == Misfit::Kind::CheckedWhenScanned;
-    });
+    // over the order follow from them. Anything else may be the scans' own,
+    // and so are more pieces than the order alone.
     // The heading and the name the journal is set aside under say the same.
     QString heading, reason;
-    if (changed) {
+    if (showChange(misfits)) {
         heading = QStringLiteral("The order of %1 changed since its unsaved scans were made; they no longer fit it:");
         reason = QStringLiteral("order changed");
     } else if (misfits.isEmpty()) {
@@ -399,17 +453,31 @@ ScanSession::JournalCheck ScanSession::checkJournal(const QString& key, const Re
     }
     const QString path = SetScanFileAside(journal.path, reason, QDateTime::currentDateTime());
     journal_ = {};
-    constexpr int kShown = 5;
-    if (told.size() > kShown + 1) {
-        const int more = told.size() - kShown;
-        told.resize(kShown);
-        told << QStringLiteral("and %1 more").arg(more);
-    }
-    QString text = heading.arg(key);
-    for (const QString& line : told)
-        text += QStringLiteral("\r\n- ") + line;
-    text += QStringLiteral("\r\nThey are kept for support in temp/%1.").arg(QFileInfo(path).fileName());
-    return {JournalCheck::SetAside, text};
+    return {JournalCheck::SetAside,
+            told(heading.arg(key), lines)
+                + QStringLiteral("\r\nThey are kept for support in temp/%1.").arg(QFileInfo(path).fileName())};
+}
+
+// SAVE's check of the scans against the order as it stands inside its
+// transaction: the take-up's checks, and the order's pieces met exactly.
+// What is told when they do not fit; empty when they do.
+QString ScanSession::checkBeforeSaving(const QString& key)
+{
+    const auto order = policy_.lookupOrder(key, fields);
+    if (!order)
+        return QStringLiteral("The order of %1 is no longer found.%2").arg(key, texts::nothingSaved);
+    Misfits misfits = policy_.misfits(key, rows, fields);
+    const qint64 saved = ScanStore(ctx_.db).GetDBQA2QtyByShipId(key);
+    // SAVE opened on the order complete: pieces that no longer meet it show
+    // that the order changed since.
+    if (rows.totalQty() + saved != order->totalQty)
+        misfits << Misfit{Misfit::Kind::ShowsAChange, orderLine(rows.totalQty(), saved, order->totalQty)};
+    if (misfits.isEmpty())
+        return {};
+    const QString heading = showChange(misfits)
+                                ? QStringLiteral("The order of %1 changed since its scans were made; they no longer fit it:")
+                                : QStringLiteral("The scans of %1 do not fit its order as it stands now:");
+    return told(heading.arg(key), textsOf(misfits)) + texts::nothingSaved;
 }
 
 Focus ScanSession::validateBoxField()
@@ -466,8 +534,18 @@ Focus ScanSession::validateQtyField()
     recomputeBalances(saved);
     // A quantity is a whole number of at least one piece.
     const auto qty = positiveQuantity(fields.qty);
-    if (!qty || !balBoxQty || policy_.quantityTooLarge(*this, *qty)) {
-        ctx_.messages.show(texts::quantityExceed, Icon::None);
+    std::optional<QtyRefusal> refusal;
+    if (!qty || !balBoxQty)
+        refusal = QtyRefusal{texts::quantityExceed, {}};
+    else
+        refusal = policy_.refuseQuantity(*this, *qty);
+    if (refusal) {
+        if (refusal->logged.isEmpty()) {
+            ctx_.messages.show(refusal->message, Icon::None);
+        } else {
+            ctx_.messages.show(refusal->message, Icon::Information);
+            logError(fields.ship, lblOuterBox, refusal->logged);
+        }
         fields.box.clear();
         fields.lot.clear();
         fields.qty.clear();
@@ -524,8 +602,14 @@ ScanSession::SaveStep ScanSession::requestSave()
         return SaveStep::Approve;
     logError(fields.ship, lblOuterBox, texts::mismatch);
     ctx_.messages.show(texts::mismatch, Icon::None);
-    // The grid is dropped and the journal kept: the shipment's first label
-    // brings its scans back.
+    dropScans();
+    return SaveStep::Mismatch;
+}
+
+// The grid is dropped and the journal kept: the shipment's first label
+// brings its scans back.
+void ScanSession::dropScans()
+{
     Clear();
     fields.ship.clear();
     rows.clear();
@@ -533,17 +617,30 @@ ScanSession::SaveStep ScanSession::requestSave()
     totalBoxQty.reset();
     // The rescan starts with an outer-box label.
     shipFieldEnabled = true;
-    return SaveStep::Mismatch;
 }
 
 bool ScanSession::Save()
 {
     const QString key = fields.ship;
     const RowExtras extras = [this, &key](const ScanRow& row) { return policy_.rowExtras(key, row); };
-    if (ScanStore(ctx_.db).Save(key, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId, QDateTime(), extras)
-        == ScanStore::SaveResult::AlreadyScanned) {
+    QString unfit;
+    const ScanStore::StillFits stillFits = [&] {
+        unfit = checkBeforeSaving(key);
+        return unfit.isEmpty();
+    };
+    switch (ScanStore(ctx_.db).Save(key, rows, policy_.summaryInvoiceNo(*this), ctx_.state.loginId, QDateTime(), extras,
+                                    stillFits)) {
+    case ScanStore::SaveResult::AlreadyScanned:
         ctx_.messages.show(texts::alreadyScanned, Icon::Information);
         return false;
+    case ScanStore::SaveResult::NoLongerFits:
+        // Nothing written: the journal is taken up by box 1's label and
+        // judged again there, as the order then stands.
+        ctx_.messages.show(unfit, Icon::Information);
+        dropScans();
+        return false;
+    case ScanStore::SaveResult::Saved:
+        break;
     }
     // Committed: the question and the preview hold no lock. The report is
     // shown over the shipment as it was saved; the window is emptied after

@@ -90,7 +90,11 @@ public:
     // its report and empties the window. False, with nothing written and the
     // scans, the journal and the window kept, when an outer box of the
     // shipment was saved meanwhile (by another workstation, or before the
-    // journal brought its scans back). A failure throws and keeps them too.
+    // journal brought its scans back). False, with nothing written, the
+    // journal kept and the grid dropped, when the scans no longer fit the
+    // order as it stands inside the save's transaction: what does not fit is
+    // told, and box 1's label takes the journal up again. A failure throws
+    // and keeps the scans too.
     bool Save();
 
     // Empties the entry fields, the header and the box part; keeps the ship
@@ -133,6 +137,8 @@ private:
         QString text; // as told
     };
     JournalCheck checkJournal(const QString& key, const ReadJournal& journal, qint64 orderQty);
+    QString checkBeforeSaving(const QString& key);
+    void dropScans();
 
     void writeJournal(const ScanRow& row);
 

@@ -60,11 +60,14 @@ size_t qHash(const SummaryKey& k, size_t seed = 0)
 
 // A value longer than its column is refused before anything is written: SQL
 // Server would refuse it, and the embedded database would keep it whole.
+// The scans stay in the window and its journal, so SAVE saves them once
+// support has made room for the value.
 class ColumnLengths {
 public:
     explicit ColumnLengths(QString table) : table_(std::move(table)) {}
-    // `whose` names what the value belongs to, as told.
-    void check(const QString& column, const QVariant& value, const QString& whose)
+    // `whose` names what the value belongs to, `madeOf` what it is made of
+    // where it is not a value of the scan, as told.
+    void check(const QString& column, const QVariant& value, const QString& whose, const QString& madeOf = {})
     {
         if (value.typeId() != QMetaType::QString)
             return;
@@ -72,12 +75,20 @@ public:
         if (it == lengths_.end())
             it = lengths_.insert(column, columnLength(registerSchema, table_, column));
         const qsizetype chars = value.toString().size();
-        if (*it > 0 && chars > *it)
-            throw VeskError(QStringLiteral("Nothing was saved: the %1 of %2 has %3 characters, more than the %4 its column "
-                                           "holds. The scans are kept.")
-                                .arg(column, whose)
-                                .arg(chars)
-                                .arg(*it));
+        if (*it <= 0 || chars <= *it)
+            return;
+        QString text = QStringLiteral("Nothing was saved: the %1 of %2 has %3 characters, more than the %4 its column holds")
+                           .arg(column, whose)
+                           .arg(chars)
+                           .arg(*it);
+        if (madeOf.isEmpty())
+            text += QStringLiteral(".\nThe scans are kept. Ask support to widen the column %1 of %2, then press SAVE again.")
+                        .arg(column, table_);
+        else
+            text += QStringLiteral("; it joins %1.\nThe scans are kept. Ask support to shorten those, or to widen the column "
+                                   "%2 of %3, then press SAVE again.")
+                        .arg(madeOf, column, table_);
+        throw VeskError(text);
     }
 
 private:
@@ -147,26 +158,27 @@ bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int ou
     return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
 }
 
-QHash<QString, qint64> ScanStore::innerBoxesOfOrder(const QString& shipId)
+QSet<QString> ScanStore::innerBoxesOfOrder(const QString& shipId)
 {
-    const db::RowSet rs = db_.query(QStringLiteral("SELECT BOX_ID, %1 AS QTY FROM %2 WHERE SHIP_REQ_ID = ?")
-                                        .arg(db_.dialect().toInt(QStringLiteral("LOT_QTY")), db_.dialect().mesView()),
-                                    {shipId});
-    QHash<QString, qint64> boxes;
+    const db::RowSet rs
+        = db_.query(QStringLiteral("SELECT BOX_ID FROM %1 WHERE SHIP_REQ_ID = ?").arg(db_.dialect().mesView()), {shipId});
+    QSet<QString> boxes;
     for (int i = 0; i < rs.size(); ++i)
-        boxes[FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID")))] += rs.integer(i, QStringLiteral("QTY"));
+        boxes.insert(FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID"))));
     return boxes;
 }
 
-bool ScanStore::IsLotPackedInOuterBox(const QString& lot, int outerBox)
+qint64 ScanStore::GetLotQtyByBoxId(const QString& boxId, const QString& shipId)
 {
-    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_DETAILS WHERE LOT_NO = ? AND OUTER_BOX = ?"), {lot, outerBox});
+    const auto& d = db_.dialect();
+    return sum(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE BOX_ID = ? AND SHIP_REQ_ID = ?")
+                   .arg(d.toInt(QStringLiteral("LOT_QTY")), d.mesView()),
+               {boxId, shipId});
 }
 
-bool ScanStore::IsLotPackedInPickListOuterBox(const QString& lot, int outerBox)
+qint64 ScanStore::GetTotalQtyByShipIdPackingAdvice(const QString& shipId)
 {
-    return db_.hasRow(QStringLiteral("FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE SHIP_LOT_NO = ? AND OUTER_BOX_CARTON = ?"),
-                      {lot, outerBox});
+    return sum(QStringLiteral("SELECT SUM(QTY) FROM tQA2_PACKING_ADVICE_DETAILS WHERE SHIP_NO = ?"), {shipId});
 }
 
 namespace {
@@ -208,18 +220,23 @@ qint64 ScanStore::GetPickListQtyByShipIdOuterBoxLOTNO(const QString& custPlNo, i
                {custPlNo, outerBox, lot});
 }
 
+qint64 ScanStore::GetPickListQtyByShipId(const QString& custPlNo)
+{
+    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines + QStringLiteral("WHERE A.CUST_PL_NO = ?"),
+               {custPlNo});
+}
+
+qint64 ScanStore::GetTotalQtyByInvoice(const QString& invoiceNo)
+{
+    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines + QStringLiteral("WHERE A.INVOICE_NO = ?"),
+               {invoiceNo});
+}
+
 qint64 ScanStore::GetTotalQtyByInvoiceOuterBox(const QString& invoiceNo, int outerBox)
 {
     return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
                    + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.OUTER_BOX_CARTON = ?"),
                {invoiceNo, outerBox});
-}
-
-qint64 ScanStore::GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox)
-{
-    return sum(QStringLiteral("SELECT SUM(C.INNER_BOX_QTY) ") + kPickListLines
-                   + QStringLiteral("WHERE A.INVOICE_NO = ? AND C.SHIP_LOT_NO = ? AND C.OUTER_BOX_CARTON = ?"),
-               {invoiceNo, lot, outerBox});
 }
 
 namespace {
@@ -250,6 +267,13 @@ ScanStore::PlannedLot ScanStore::lotOfOuterBoxByInvoice(const QString& lot, cons
                      {invoiceNo, lot, outerBox});
 }
 
+qint64 ScanStore::GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox)
+{
+    // The pieces of the lot's lines as its inner boxes are counted: one
+    // statement for both.
+    return lotOfOuterBoxByInvoice(lot, invoiceNo, outerBox).pieces;
+}
+
 ScanStore::PlannedLot ScanStore::outerBoxByInvoice(const QString& invoiceNo, int outerBox)
 {
     return plannedOf(db_, QStringLiteral("WHERE A.INVOICE_NO = ? AND C.OUTER_BOX_CARTON = ?"), {invoiceNo, outerBox});
@@ -266,17 +290,35 @@ bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& ship
     return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
 }
 
+namespace {
+
+// The view's row of an outer-box label of the invoice under the picking list
+// of a packing advice by picking list that puts the lot into the outer box.
+const QString kLotUnderLabel = QStringLiteral("FROM %1 A, tQA2_PACKING_ADVICE_DETAILS2 B, tQA2_PACKING_ADVICE_MASTER2 C "
+                                              "WHERE B.SHIP_LOT_NO = ? AND C.PL_NO = A.SHIP_REQ_ID AND B.PA_ID = C.ID "
+                                              "AND A.INVOICE_NO = ? AND B.OUTER_BOX_CARTON = ?");
+
+} // namespace
+
 bool ScanStore::IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QString& invoiceNo, int outerBox, const QString& lot)
 {
-    const QString sql = QStringLiteral("FROM %1 A, tQA2_PACKING_ADVICE_DETAILS2 B, tQA2_PACKING_ADVICE_MASTER2 C "
-                                       "WHERE B.SHIP_LOT_NO = ? AND C.PL_NO = A.SHIP_REQ_ID AND B.PA_ID = C.ID "
-                                       "AND A.BOX_ID = ? AND A.INVOICE_NO = ? AND B.OUTER_BOX_CARTON = ?")
-                            .arg(db_.dialect().mesView());
-    return db_.hasRow(sql, {lot, outerBoxLabel, invoiceNo, outerBox});
+    return db_.hasRow(kLotUnderLabel.arg(db_.dialect().mesView()) + QStringLiteral(" AND A.BOX_ID = ?"),
+                      {lot, invoiceNo, outerBox, outerBoxLabel});
+}
+
+QStringList ScanStore::outerBoxLabelsByInvoice(const QString& invoiceNo, int outerBox, const QString& lot)
+{
+    const db::RowSet rs = db_.query(QStringLiteral("SELECT DISTINCT A.BOX_ID ") + kLotUnderLabel.arg(db_.dialect().mesView()),
+                                    {lot, invoiceNo, outerBox});
+    QStringList labels;
+    for (int i = 0; i < rs.size(); ++i)
+        labels << rs.text(i, QStringLiteral("BOX_ID"));
+    return labels;
 }
 
 ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo,
-                                      const QString& scanBy, const QDateTime& fixedTime, const RowExtras& extras)
+                                      const QString& scanBy, const QDateTime& fixedTime, const RowExtras& extras,
+                                      const StillFits& stillFits)
 {
     // Every row first: one grid holds one shipment of whole numbers.
     struct Checked {
@@ -311,23 +353,35 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
         if (savedBoxes.contains(c.outerBox))
             return SaveResult::AlreadyScanned;
     }
+    // The order as it stands now, under the save's lock.
+    if (stillFits && !stillFits())
+        return SaveResult::NoLongerFits;
     // Each statement is parsed once for the whole save.
-    std::map<QString, std::unique_ptr<db::PreparedStatement>> detailInserts;
-    auto detailInsert = [&](const QString& columns, const QString& marks) -> db::PreparedStatement& {
+    std::map<QStringList, std::unique_ptr<db::PreparedStatement>> detailInserts;
+    auto detailInsert = [&](const QStringList& columns) -> db::PreparedStatement& {
         auto& st = detailInserts[columns];
-        if (!st)
-            st = std::make_unique<db::PreparedStatement>(
-                db_, QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (%1) VALUES (%2)").arg(columns, marks));
+        if (!st) {
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), columns.size());
+            st = std::make_unique<db::PreparedStatement>(db_, QStringLiteral("INSERT INTO tQA2_QA2_DETAILS (%1) VALUES (%2)")
+                                                                   .arg(columns.join(QStringLiteral(", ")),
+                                                                        marks.join(QStringLiteral(", "))));
+        }
         return *st;
     };
     RowClock clock(fixedTime);
     // Every row's values first, its extras asked inside the transaction:
     // a value too long for its column stops the save before any is written.
     struct Detail {
-        QString columns;
-        QString marks;
+        QStringList columns;
         db::Params values;
     };
+    // The columns every saved row has, in the order of its values; the time
+    // is stamped as the row is written.
+    static const QStringList kColumns{QStringLiteral("SHIP_NO"), QStringLiteral("OUTER_BOX"), QStringLiteral("BOX_ID"),
+                                      QStringLiteral("LOT_NO"),  QStringLiteral("QTY"),       QStringLiteral("SCAN_BY"),
+                                      QStringLiteral("CREATE_DATE")};
+    constexpr int kCreateDate = 6;
     std::vector<Detail> details;
     details.reserve(rows.size());
     ColumnLengths detailLengths(QStringLiteral("tQA2_QA2_DETAILS"));
@@ -335,22 +389,19 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
     summaryLengths.check(QStringLiteral("INVOICE_NO"), invoiceNo, QStringLiteral("the shipment"));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ScanRow& row = rows[i];
-        Detail d{QStringLiteral("SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY, SCAN_BY, CREATE_DATE"),
-                 QStringLiteral("?, ?, ?, ?, ?, ?, ?"),
-                 {key, checked[i].outerBox, row.value(2), row.value(3), checked[i].qty, scanBy, QVariant()}};
+        Detail d{kColumns, {key, checked[i].outerBox, row.value(2), row.value(3), checked[i].qty, scanBy, QVariant()}};
+        const QString box = QStringLiteral("box %1").arg(row.value(2));
+        for (int c = 0; c < d.columns.size(); ++c)
+            detailLengths.check(d.columns[c], d.values[c], box);
         if (extras) {
             for (const ExtraColumn& extra : extras(row)) {
                 if (!db::isIdentifier(extra.name))
                     throw VeskError(QStringLiteral("\"%1\" is no column name. Nothing was saved.").arg(extra.name));
-                d.columns += QStringLiteral(", ") + extra.name;
-                d.marks += QStringLiteral(", ?");
+                detailLengths.check(extra.name, extra.value, box, extra.madeOf);
+                d.columns << extra.name;
                 d.values << extra.value;
             }
         }
-        const QString box = QStringLiteral("box %1").arg(row.value(2));
-        const QStringList names = d.columns.split(QStringLiteral(", "));
-        for (int c = 0; c < names.size(); ++c)
-            detailLengths.check(names[c], d.values[c], box);
         summaryLengths.check(QStringLiteral("SHIP_ID"), key, box);
         summaryLengths.check(QStringLiteral("LOT_NO"), row.value(3), box);
         details.push_back(std::move(d));
@@ -369,8 +420,8 @@ ScanStore::SaveResult ScanStore::Save(const QString& key, const QList<ScanRow>& 
         const qint32 outerBox = checked[i].outerBox;
         const qint32 qty = checked[i].qty;
         Detail& d = details[i];
-        d.values[6] = clock.now();
-        detailInsert(d.columns, d.marks).exec(d.values);
+        d.values[kCreateDate] = clock.now();
+        detailInsert(d.columns).exec(d.values);
         const SummaryKey k{outerBox, row.value(3), qty};
         auto it = summaryOf.find(k);
         if (it == summaryOf.end()) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -21,6 +22,8 @@ namespace vesk::verification {
 struct ExtraColumn {
     QString name;
     QVariant value;
+    // What the value is made of, as told when it is too long for its column.
+    QString madeOf = {};
 };
 // The extra columns of the saved row of one scan row.
 using RowExtras = std::function<QList<ExtraColumn>(const ScanRow& row)>;
@@ -51,14 +54,16 @@ public:
     // packing advice by ship request puts its lot into this outer box.
     bool IsValidBoxId(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                       const QString& lot);
-    // The inner boxes of a ship request in the view, each with the pieces the
-    // order gives it, by box id as FoldedScanKey spells it.
-    QHash<QString, qint64> innerBoxesOfOrder(const QString& shipId);
-    // Some packing advice by ship request puts the lot into this outer box
-    // (the packing advice side of IsValidBoxId); ... by picking list
-    // (IsValidBoxIdByPickList's).
-    bool IsLotPackedInOuterBox(const QString& lot, int outerBox);
-    bool IsLotPackedInPickListOuterBox(const QString& lot, int outerBox);
+    // The inner boxes of a ship request in the view, by box id as
+    // FoldedScanKey spells it: which of them the order still holds.
+    QSet<QString> innerBoxesOfOrder(const QString& shipId);
+    // Pieces the view gives an inner box in the ship request's order: what
+    // its quantity label must say. (A box shipped again after its return
+    // stands in the view under each ship request.)
+    qint64 GetLotQtyByBoxId(const QString& boxId, const QString& shipId);
+    // Pieces the packing advice by ship request puts into all the outer
+    // boxes of the ship.
+    qint64 GetTotalQtyByShipIdPackingAdvice(const QString& shipId);
 
     // Picking lists with a packing advice by picking list (the pack scans).
     // The order header of such a picking list of the customer's ship id
@@ -69,10 +74,14 @@ public:
     // one outer box; ... of one lot only.
     qint64 GetPickListQtyByShipIdOuterBox(const QString& custPlNo, int outerBox);
     qint64 GetPickListQtyByShipIdOuterBoxLOTNO(const QString& custPlNo, int outerBox, const QString& lot);
+    // ... into all the outer boxes.
+    qint64 GetPickListQtyByShipId(const QString& custPlNo);
     // Pieces that the packing advice of the invoice's picking list puts into
     // one outer box; ... of one lot only.
     qint64 GetTotalQtyByInvoiceOuterBox(const QString& invoiceNo, int outerBox);
     qint64 GetTotalPackingAdviceByLotId(const QString& lot, const QString& invoiceNo, int outerBox);
+    // ... into all the outer boxes.
+    qint64 GetTotalQtyByInvoice(const QString& invoiceNo);
     // ... of one lot, with the inner boxes it puts there (a part box counted
     // as one; 0 where a line of the lot there does not say).
     struct PlannedLot {
@@ -90,17 +99,25 @@ public:
     // the picking list of a packing advice by picking list that puts the lot
     // into this outer box.
     bool IsValidBoxIdByInvoice(const QString& outerBoxLabel, const QString& invoiceNo, int outerBox, const QString& lot);
+    // The outer-box labels for which IsValidBoxIdByInvoice holds: where a
+    // scan's label is no longer known (its journal taken up), the labels the
+    // same check takes.
+    QStringList outerBoxLabelsByInvoice(const QString& invoiceNo, int outerBox, const QString& lot);
 
-    enum class SaveResult { Saved, AlreadyScanned };
+    enum class SaveResult { Saved, AlreadyScanned, NoLongerFits };
+    // Asked inside the save's transaction, once the outer boxes are found
+    // unsaved: whether the rows still fit the order as it stands then.
+    using StillFits = std::function<bool()>;
     // Writes the scan rows and their summary rows in one transaction. Each
     // row is stamped with the clock as it is written (to the second), unless
     // `fixedTime` is given, and carries the `extras` of its scan row, asked
-    // inside the transaction. Checked inside the transaction: when any outer box of the
-    // rows is saved under the key already, nothing is written
-    // (AlreadyScanned). Two workstations' saves of one shipment run one after
-    // the other, so exactly one of them lands.
+    // inside the transaction. Checked inside the transaction: when any outer
+    // box of the rows is saved under the key already, nothing is written
+    // (AlreadyScanned), nor when `stillFits` says no (NoLongerFits). Two
+    // workstations' saves of one shipment run one after the other, so
+    // exactly one of them lands.
     SaveResult Save(const QString& key, const QList<ScanRow>& rows, const QString& invoiceNo, const QString& scanBy,
-                    const QDateTime& fixedTime = QDateTime(), const RowExtras& extras = {});
+                    const QDateTime& fixedTime = QDateTime(), const RowExtras& extras = {}, const StillFits& stillFits = {});
 
 private:
     qint64 sum(const QString& sql, const QList<QVariant>& params);

@@ -204,7 +204,9 @@ void ScanWindow::showEvent(QShowEvent* event)
 
 bool ScanWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    // While a check runs (its message box up, say) the session holds the
+    // fields: a field that regains the focus then is not read into them.
+    if (event->type() == QEvent::FocusIn && checking_ == 0) {
         if (watched == txtShipId) {
             pushFields();
             session_->shipFieldEntered();
@@ -336,6 +338,7 @@ widgets::ValidatedField::Outcome ScanWindow::route(Focus focus, QWidget* from)
 
 widgets::ValidatedField::Outcome ScanWindow::shipCheck()
 {
+    const Checking checking(checking_);
     pushFields();
     // Without a customer the label is not read: it is checked when left again.
     const bool read = session_->canReadLabel();
@@ -358,6 +361,7 @@ widgets::ValidatedField::Outcome ScanWindow::shipCheck()
 
 widgets::ValidatedField::Outcome ScanWindow::boxCheck()
 {
+    const Checking checking(checking_);
     pushFields();
     Focus f = Focus::Stay;
     guardedShowingFilledFirst(ctx_, [this] { showFigures(); }, [&] { f = session_->validateBoxField(); });
@@ -375,6 +379,7 @@ widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
     // the operator sends it.
     if (txtBoxId->text().isEmpty() && txtQty->text().isEmpty())
         return {true, nullptr, false, false};
+    const Checking checking(checking_);
     pushFields();
     Focus f = Focus::Stay;
     guardedShowingFilledFirst(ctx_, [this] { showFigures(); }, [&] {
@@ -396,14 +401,17 @@ widgets::ValidatedField::Outcome ScanWindow::qtyCheck()
 
 void ScanWindow::cmdSave_Click()
 {
-    pushFields();
     ScanSession::SaveStep step = ScanSession::SaveStep::Nothing;
-    guarded(ctx_, [&] { step = session_->requestSave(); });
-    pullFields();
-    if (step == ScanSession::SaveStep::Approve) {
-        const std::unique_ptr<frmQA2Verification> dialog = makeApproval();
-        dialog->exec();
+    {
+        const Checking checking(checking_);
+        pushFields();
+        guarded(ctx_, [&] { step = session_->requestSave(); });
         pullFields();
+        if (step == ScanSession::SaveStep::Approve) {
+            const std::unique_ptr<frmQA2Verification> dialog = makeApproval();
+            dialog->exec();
+            pullFields();
+        }
     }
     if (step != ScanSession::SaveStep::Nothing)
         txtShipId->setFocus();

@@ -116,6 +116,15 @@ private:
     QLabel* boxCaption_ = nullptr;
     bool placed_ = false;
     ReportFactory makeQa2Report_;
+    // The checks under way: while one runs, the session's fields are its own.
+    int checking_ = 0;
+    struct Checking {
+        explicit Checking(int& depth) : depth_(depth) { ++depth_; }
+        ~Checking() { --depth_; }
+        Checking(const Checking&) = delete;
+        Checking& operator=(const Checking&) = delete;
+        int& depth_;
+    };
 };
 
 // The QA2 window.

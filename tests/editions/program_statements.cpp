@@ -232,18 +232,21 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.lookupOrder(s);
              v.IsValidBoxId("3SLOT", s, 1, 3, 10, "LOT");
              v.innerBoxesOfOrder(s);
-             v.IsLotPackedInOuterBox("LOT", 1);
-             v.IsLotPackedInPickListOuterBox("LOT", 1);
+             v.GetLotQtyByBoxId("3SLOT", s);
+             v.GetTotalQtyByShipIdPackingAdvice(s);
              v.lookupPickListOrderByShipId(s);
              v.lookupPickListOrderByInvoice("INV1");
              v.GetPickListQtyByShipIdOuterBox(s, 1);
              v.GetPickListQtyByShipIdOuterBoxLOTNO(s, 1, "LOT");
+             v.GetPickListQtyByShipId(s);
              v.GetTotalQtyByInvoiceOuterBox("INV1", 1);
+             v.GetTotalQtyByInvoice("INV1");
              v.GetTotalPackingAdviceByLotId("LOT", "INV1", 1);
              v.lotOfOuterBoxByInvoice("LOT", "INV1", 1);
              v.outerBoxByInvoice("INV1", 1);
              v.IsValidBoxIdByPickList("3SLOT", s, 1, 3, 10, "LOT");
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
+             v.outerBoxLabelsByInvoice("INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);
          }},
         {"StockRotationStore", [&db] {

@@ -207,7 +207,9 @@ TEST(Qa2ReturnedBox, RmaNumbersLongerThanTheirColumnRefuseTheSaveAndKeepTheScans
             ADD_FAILURE() << "saved";
         } catch (const VeskError& e) {
             EXPECT_EQ(e.text(), QStringLiteral("Nothing was saved: the RMA_NO of box %1 has %2 characters, more than the 1000 "
-                                               "its column holds. The scans are kept.")
+                                               "its column holds; it joins the RMA numbers of the box's stock rotation notes.\n"
+                                               "The scans are kept. Ask support to shorten those, or to widen the column RMA_NO "
+                                               "of tQA2_QA2_DETAILS, then press SAVE again.")
                                     .arg(boxA)
                                     .arg(list.size()));
         }

@@ -172,7 +172,9 @@ TEST_P(B2bBoth, HasPickListSwitchesToThePackingAdviceByPickingList)
     } cases[] = {
         {"unticked: the ship request's lot", false, 200, kBox1, "Q100", "", 1},
         {"ticked: over the picking list's 60 of the lot", true, 160, kBox1, "Q100", "Quantity exceed.", 0, true},
-        {"ticked: the picking list's 60 of the lot", true, 160, kBox1, "Q60", "", 1},
+        // The inner box's own pieces in the view come first.
+        {"ticked: the picking list's 60 of the lot, not the inner box's own 100", true, 160, kBox1, "Q60",
+         "Quantity not match for inner box " + kBox1 + ": the label says 60 pieces, the order 100.\nError log created.", 0},
         {"unticked: LOT0000002 is packed in box 2", false, 200, kBox3, "", "Invalid arrangement of inner box!\nError log created.", 0},
         {"ticked: LOT0000002 is packed in box 1", true, 160, kBox3, "Q100", "", 1},
     };
@@ -225,8 +227,10 @@ TEST_P(B2bBoth, AJournalIsCheckedAgainstThePackingAdviceTheTickNames)
     EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
     EXPECT_EQ(f.session->rows.size(), 1);
 
-    // The picking list's packing advice now puts 80 of the lot into box 1.
+    // The picking list's packing advice now puts 80 of the lot into box 1
+    // (and the other 20 into box 2).
     f.t.db().exec("UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 80 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000002'");
+    f.t.db().exec("UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 210 WHERE outer_box_carton = 2");
     f.newSession();
     f.session->fields.hasPickList = true;
     f.t.messages().clear();
@@ -253,15 +257,15 @@ TEST(B2bPackScan, TheLotLimitIsTheWholeLotOfTheBoxNotWhatIsLeftOfIt)
 {
     B2b f;
     f.addPickList("INV261200P261200009", "INV261200051", S, 350,
-                  {{1, "LOT0000001", 60}, {1, "LOT0000002", 100}, {2, "LOT0000002", 190}});
+                  {{1, "LOT0000001", 100}, {1, "LOT0000002", 100}, {2, "LOT0000002", 150}});
     f.session->fields.hasPickList = true;
     f.ship(B2b::label(S, 1, 2));
-    f.inner(kBox1, 60);
-    f.inner(kBox2, 60); // 60 again: each inner box against the lot's 60
+    f.inner(kBox1, 100);
+    f.inner(kBox2, 100); // 100 again: each inner box against the lot's 100
     EXPECT_TRUE(f.t.messages().shown.isEmpty());
-    EXPECT_EQ(f.session->balBoxQty, 40);
+    EXPECT_EQ(f.session->balBoxQty, 0);
     f.box(kBox3);
-    f.qty("Q41"); // the box balance bounds the sum
+    f.qty("Q100"); // the box balance bounds the sum
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."});
     EXPECT_EQ(f.session->rows.size(), 2);
 }
@@ -273,17 +277,25 @@ TEST_P(B2bBoth, AShipIdOutsideTheViewIsLookedUpInThePickingLists)
         const char* why;
         QString ship;
         bool packed;
+        bool ticked;
         QString message;
         QString invoice, salesOrder, shipDate;
         std::optional<qint64> totalOrd;
     } cases[] = {
-        {"a ship request of the view", S, true, "", "INV000001", "SO-77", "20-Dec-2026", 350},
-        {"a picking list with its packing advice", other, true, "", "INV261200051", "SO-PL", "21-Dec-2026", 500},
-        {"a picking list without packing advice", other, false, "Invalid Ship ID.", "", "", "", std::nullopt},
+        {"a ship request of the view", S, true, false, "", "INV000001", "SO-77", "20-Dec-2026", 350},
+        {"a picking list with its packing advice", other, true, true, "", "INV261200051", "SO-PL", "21-Dec-2026", 500},
+        // Found, and no packing advice by ship request of it fills it: the
+        // one the other tick names does.
+        {"a picking list with its packing advice, unticked", other, true, false,
+         "The order of " + other + " holds 500 pieces, but its packing advice by ship request puts only 0 in its outer boxes; the "
+         "one by picking list fills it. Scan the label again with \"Has Pick List\" ticked.",
+         "", "", "", std::nullopt},
+        {"a picking list without packing advice", other, false, true, "Invalid Ship ID.", "", "", "", std::nullopt},
     };
     for (const Case& c : cases) {
         B2b f(GetParam());
         f.addPickList("INV261200P261200009", "INV261200051", other, 500, {{1, "LOT0000001", 500}}, c.packed);
+        f.session->fields.hasPickList = c.ticked;
         EXPECT_EQ(f.ship(B2b::label(c.ship, 1, 1)), c.message.isEmpty() ? Focus::MoveOn : Focus::Stay) << c.why;
         EXPECT_EQ(f.t.messages().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.why;
         EXPECT_EQ(f.session->header.value("INVOICE_NO"), c.invoice) << c.why;

@@ -1,6 +1,7 @@
 #include "pack_scan_fixture.h"
 
 #include "platform/errors.h"
+#include "platform/widgets/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -256,7 +257,11 @@ TEST(NonB2bPackScan, CombineLot)
     EXPECT_EQ(f.errorLog(), (QStringList{duplicated, duplicated, duplicated}));
 }
 
-TEST(NonB2bPackScan, TheLotsPackingAdviceQuantityLimitsAQuantityNotTheBoxBalance)
+// A quantity is limited by the pieces the packing advice puts of its lot
+// into the outer box, together with the lot's pieces already scanned there,
+// whether or not COMBINE LOT is ticked: no scan takes a lot past its packing
+// advice, so no journal can hold one.
+TEST(NonB2bPackScan, TheLotsPackingAdviceQuantityLimitsAQuantityWithTheLotsScansInTheBox)
 {
     NonB2b f;
     auto& s = *f.session;
@@ -264,18 +269,18 @@ TEST(NonB2bPackScan, TheLotsPackingAdviceQuantityLimitsAQuantityNotTheBoxBalance
     f.inner(box("LOT0000001", 1), 150);
     EXPECT_EQ(s.balBoxQty, 50);
     EXPECT_FALSE(s.shipFieldEnabled);
-    // One piece over the lot's 200: refused.
+    // One piece over the lot's 200 with the 150 scanned: refused.
     f.box(box("LOT0000001", 2));
-    EXPECT_EQ(f.qty("Q201"), Focus::BoxField);
+    EXPECT_EQ(f.qty("Q51"), Focus::BoxField);
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."});
     EXPECT_FALSE(s.shipFieldEnabled);
-    // Within the lot's 200 but above the box balance of 50: taken, the box
-    // balance turns negative and the ship field is free for the next label.
+    // The lot's 200 in all: taken, and the ship field is free for the next
+    // label.
     f.t.messages().clear();
     f.box(box("LOT0000001", 2));
-    EXPECT_EQ(f.qty("Q100"), Focus::ShipField);
+    EXPECT_EQ(f.qty("Q50"), Focus::ShipField);
     EXPECT_TRUE(f.t.messages().shown.isEmpty());
-    EXPECT_EQ(s.balBoxQty, -50);
+    EXPECT_EQ(s.balBoxQty, 0);
     EXPECT_TRUE(s.shipFieldEnabled);
     EXPECT_EQ(f.ship(NonB2b::label(I, 2, 2)), Focus::MoveOn);
 }
@@ -334,21 +339,25 @@ TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
 // outer box, the 2012 rules each outer box's pieces.
 TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
 {
+    // Each change leaves an order the packing advice still fills.
     const struct Case {
         const char* what;
-        const char* sql;
+        QStringList sql;
         QString told, told2012; // the lines after the heading; none: taken up
     } cases[] = {
-        {"box 1 holds 100 of the lot",
-         "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 100 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000001'",
+        {"box 1 holds 100 of the lot, box 2 the other 100",
+         {"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 100 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000001'",
+          "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 200 WHERE outer_box_carton = 2 AND ship_lot_no = 'LOT0000002'"},
          "- inner box 3SLOT0000001N1 of outer box 1: 120 pieces scanned, the packing advice puts 100 of lot LOT0000001 in that "
          "outer box",
          "- outer box 1: 120 pieces scanned, 100 in its packing advice"},
         {"the lot moved to box 2",
-         "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET outer_box_carton = 2 WHERE ship_lot_no = 'LOT0000001'",
+         {"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET outer_box_carton = 2 WHERE ship_lot_no = 'LOT0000001'"},
          "- inner box 3SLOT0000001N1 of outer box 1: its lot LOT0000001 is no longer packed in that outer box",
          "- outer box 1: 120 pieces scanned, 0 in its packing advice"},
-        {"box 1 holds 120 of the lot", "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 120 WHERE ship_lot_no = 'LOT0000001'",
+        {"box 1 holds 120 of the lot, the order 80 fewer",
+         {"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 120 WHERE ship_lot_no = 'LOT0000001'",
+          "UPDATE tQA2_PL_MASTER SET total_ship_qty = 270"},
          "", ""},
     };
     for (const Case& c : cases) {
@@ -357,7 +366,8 @@ TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
         f.ship(NonB2b::label(I, 1, 2));
         f.inner(box("LOT0000001", 1), 120);
         const QString journal = f.journalOf(I);
-        f.t.db().exec(c.sql);
+        for (const QString& sql : c.sql)
+            f.t.db().exec(sql);
         f.newSession();
         f.t.messages().clear();
         const QString told = rules2012() ? c.told2012 : c.told;
@@ -379,123 +389,183 @@ TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
     }
 }
 
-// Each inner box under the lot's pieces in its box, the scans of a lot can
-// still reach what no further scan mends: more pieces than the lot has in the
-// box, or every inner box the packing advice puts there with fewer pieces
-// (each further box id of the lot is a duplicate). Box 1's label tells them,
-// without saying that the order changed, and sets the journal aside. One box
-// id taken up to three times under COMBINE LOT is one inner box.
-TEST(NonB2bPackScan, ScansThatNoLaterScanCanMendAreToldWhenTheirJournalIsTakenUp)
+namespace {
+
+// Box 1 holds 200 of LOT0000001; the packing advice puts it in two inner
+// boxes, or does not say in how many.
+const QStringList kTwoInnerBoxes{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE ship_lot_no = 'LOT0000001'"};
+const QStringList kPartUnsaid = kTwoInnerBoxes
+    + QStringList{"INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, outer_box_carton, ship_lot_no, inner_box_qty) "
+                  "SELECT pa_id, 1, ship_lot_no, 100 FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE ship_lot_no = 'LOT0000001'",
+                  "UPDATE tQA2_PL_MASTER SET total_ship_qty = 450"};
+
+// Scans of inner boxes of LOT0000001 in box 1: inner box number, pieces.
+using LotScans = QList<std::pair<int, int>>;
+
+QList<ScanRow> journalRows(const LotScans& scans)
 {
-    const QString lot = "lot LOT0000001 in outer box 1: ";
-    // Box 1 holds 200 of the lot; the packing advice puts it in two inner
-    // boxes, or does not say in how many.
-    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE ship_lot_no = 'LOT0000001'"};
-    const QStringList unsaid;
-    const QStringList partUnsaid = two
-        + QStringList{"INSERT INTO tQA2_PACKING_ADVICE_DETAILS2 (pa_id, outer_box_carton, ship_lot_no, inner_box_qty) "
-                      "SELECT pa_id, 1, ship_lot_no, 100 FROM tQA2_PACKING_ADVICE_DETAILS2 WHERE ship_lot_no = 'LOT0000001'"};
+    QList<ScanRow> rows;
+    for (const auto& [n, qty] : scans)
+        rows << ScanRow{I, "1", box("LOT0000001", n), "LOT0000001", QString::number(qty)};
+    return rows;
+}
+
+} // namespace
+
+// No scan takes a lot past its packing advice's pieces in the outer box, nor
+// leaves every inner box the packing advice puts there with fewer pieces
+// (each further box id of the lot would be a duplicate, so no later scan
+// could mend it), unless COMBINE LOT can still add a label to one of them.
+TEST(NonB2bPackScan, NoScanLeavesALotOfABoxPastOrShortOfItsPackingAdvice)
+{
+    const QString shortOf = "Quantity not match for lot LOT0000001 in outer box 1: with this label, 2 inner boxes hold %1 pieces; "
+                            "the packing advice puts 200 pieces in 2 inner boxes there.\nError log created.";
     const struct Case {
         const char* what;
         QStringList sql;
-        QList<std::pair<int, int>> scans; // inner box number, pieces
-        bool combined;                    // COMBINE LOT ticked for them
-        QString told;                     // none: taken up
+        LotScans scans;
+        bool combined;   // COMBINE LOT ticked for them
+        QString refused; // the last scan's message; none: every scan taken
     } cases[] = {
-        {"every inner box, short of the lot's pieces", two, {{1, 120}, {2, 70}}, false,
-         lot + "2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
-        {"one inner box fewer, short", two, {{1, 120}}, false, ""},
-        {"every inner box with the lot's pieces", two, {{1, 120}, {2, 80}}, false, ""},
-        {"one piece over the lot's pieces", two, {{1, 120}, {2, 81}}, false,
-         lot + "201 pieces scanned, the packing advice puts 200 there"},
-        {"one box id three times, combined", two, {{1, 50}, {1, 50}, {1, 50}}, true, ""},
-        {"one box id twice and the other inner box, combined", two, {{1, 50}, {1, 50}, {2, 50}}, true,
-         lot + "2 inner boxes scanned with 150 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
-        {"inner boxes the packing advice does not give", unsaid, {{1, 120}, {2, 70}}, false, ""},
-        {"a line of the lot without its inner boxes", partUnsaid, {{1, 120}, {2, 70}}, false, ""},
+        {"every inner box, short of the lot's pieces", kTwoInnerBoxes, {{1, 120}, {2, 70}}, false, shortOf.arg(190)},
+        {"one inner box fewer, short", kTwoInnerBoxes, {{1, 120}}, false, ""},
+        {"every inner box with the lot's pieces", kTwoInnerBoxes, {{1, 120}, {2, 80}}, false, ""},
+        {"one piece over the lot's pieces", kTwoInnerBoxes, {{1, 120}, {2, 81}}, false, "Quantity exceed."},
+        {"one box id three times, combined", kTwoInnerBoxes, {{1, 50}, {1, 50}, {1, 50}}, true, ""},
+        {"one box id twice and the other inner box, combined: a label more may come", kTwoInnerBoxes, {{1, 50}, {1, 50}, {2, 50}},
+         true, ""},
+        {"every label both inner boxes take, combined, short", kTwoInnerBoxes,
+         {{1, 40}, {1, 40}, {1, 40}, {2, 20}, {2, 20}, {2, 20}}, true, shortOf.arg(180)},
+        {"inner boxes the packing advice does not give", {}, {{1, 120}, {2, 70}}, false, ""},
+        {"a line of the lot without its inner boxes", kPartUnsaid, {{1, 120}, {2, 70}}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        [&] {
-            NonB2b f;
-            for (const QString& sql : c.sql)
-                f.t.db().exec(sql);
-            f.ship(NonB2b::label(I, 1, 2));
-            f.session->fields.combineLot = c.combined;
-            for (const auto& [n, qty] : c.scans)
-                f.inner(box("LOT0000001", n), qty);
-            ASSERT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
-            ASSERT_EQ(f.session->rows.size(), c.scans.size());
-            const QString journal = f.journalOf(I);
-            f.newSession();
-            f.ship(NonB2b::label(I, 1, 2));
-            const QDir temp(QFileInfo(f.session->journalPath(I)).path());
-            const QStringList aside = temp.entryList({I + " *"}, QDir::Files);
-            if (c.told.isEmpty()) {
-                EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
-                EXPECT_EQ(f.session->rows.size(), c.scans.size());
-                EXPECT_EQ(f.journalOf(I), journal);
-                EXPECT_EQ(aside, QStringList{});
-                return;
-            }
-            ASSERT_EQ(f.t.messages().texts().size(), 1);
-            EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
-                      (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
-            ASSERT_EQ(aside.size(), 1);
-            EXPECT_TRUE(aside[0].startsWith(I + " not fitting the order ")) << aside[0].toStdString();
-            EXPECT_TRUE(f.session->rows.isEmpty());
-            EXPECT_EQ(f.session->balBoxQty, 200);
-        }();
+        NonB2b f;
+        for (const QString& sql : c.sql)
+            f.t.db().exec(sql);
+        f.ship(NonB2b::label(I, 1, 2));
+        f.session->fields.combineLot = c.combined;
+        for (const auto& [n, qty] : c.scans)
+            f.inner(box("LOT0000001", n), qty);
+        EXPECT_EQ(f.t.messages().texts(), c.refused.isEmpty() ? QStringList{} : QStringList{c.refused});
+        EXPECT_EQ(f.session->rows.size(), c.scans.size() - (c.refused.isEmpty() ? 0 : 1));
+        const bool logged = c.refused.endsWith("Error log created.");
+        EXPECT_EQ(f.errorLog(), logged ? QStringList{I + "|1|Quantity short of the packing advice."} : QStringList{});
+        if (logged) {
+            EXPECT_EQ(f.t.messages().shown[0].icon, widgets::Icon::Information);
+        }
     }
 }
 
-// By the 2012 rules the outer box alone limits a quantity, and SAVE waits
-// for the whole order: a box whose every inner box was scanned with fewer
-// pieces than its packing advice is told when taken up, and starts again.
-TEST(NonB2bPackScan2012, AnOuterBoxShortWithEveryInnerBoxIsToldWhenItsJournalIsTakenUp)
+// A journal whose lot stands past or short of its packing advice in a box
+// (kept from before the window refused such scans, or the packing advice
+// changed since) is told when box 1's label takes it up, without saying that
+// the order changed, and set aside. One box id taken up to three times under
+// COMBINE LOT is one inner box; where the journal shows the box combined and
+// one of its inner boxes can take a label more, nothing is told.
+TEST(NonB2bPackScan, AJournalOfALotPastOrShortOfItsPackingAdviceIsToldWhenTakenUp)
 {
-    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE outer_box_carton = 1"};
+    const QString lot = "lot LOT0000001 in outer box 1: ";
     const struct Case {
         const char* what;
         QStringList sql;
-        QList<std::pair<int, int>> scans; // inner box number, pieces
-        QString told;                     // none: taken up
+        LotScans journal;
+        QString told; // none: taken up
     } cases[] = {
-        {"every inner box, short of the box's pieces", two, {{1, 120}, {2, 70}},
-         "outer box 1: 2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
-        {"one inner box fewer, short", two, {{1, 120}}, ""},
-        {"every inner box, one piece short", two, {{1, 120}, {2, 79}},
-         "outer box 1: 2 inner boxes scanned with 199 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
-        {"every inner box with the box's pieces", two, {{1, 120}, {2, 80}}, ""},
+        {"every inner box, short of the lot's pieces", kTwoInnerBoxes, {{1, 120}, {2, 70}},
+         lot + "2 inner boxes scanned with 190 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
+        {"the packing advice raised by 40 pieces since", kTwoInnerBoxes
+             + QStringList{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 240 WHERE ship_lot_no = 'LOT0000001'",
+                           "UPDATE tQA2_PL_MASTER SET total_ship_qty = 390"},
+         {{1, 100}, {2, 100}}, lot + "2 inner boxes scanned with 200 pieces, the packing advice puts 240 pieces in 2 inner boxes there"},
+        {"one inner box fewer, short", kTwoInnerBoxes, {{1, 120}}, ""},
+        {"one piece over the lot's pieces", kTwoInnerBoxes, {{1, 120}, {2, 81}}, lot + "201 pieces scanned, the packing advice puts 200 there"},
+        {"one box id twice and the other inner box: combined, a label more may come", kTwoInnerBoxes, {{1, 50}, {1, 50}, {2, 50}},
+         ""},
+        {"every label both inner boxes take, combined, short", kTwoInnerBoxes, {{1, 40}, {1, 40}, {1, 40}, {2, 20}, {2, 20}, {2, 20}},
+         lot + "2 inner boxes scanned with 180 pieces, the packing advice puts 200 pieces in 2 inner boxes there"},
         {"inner boxes the packing advice does not give", {}, {{1, 120}, {2, 70}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        [&] {
+        NonB2b f;
+        for (const QString& sql : c.sql)
+            f.t.db().exec(sql);
+        SaveScanFile(f.session->journalPath(I), journalRows(c.journal));
+        const QString journal = f.journalOf(I);
+        f.ship(NonB2b::label(I, 1, 2));
+        const QDir temp(QFileInfo(f.session->journalPath(I)).path());
+        const QStringList aside = temp.entryList({I + " *"}, QDir::Files);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            EXPECT_EQ(f.session->rows.size(), c.journal.size());
+            EXPECT_EQ(f.journalOf(I), journal);
+            EXPECT_EQ(aside, QStringList{});
+            continue;
+        }
+        ASSERT_EQ(f.t.messages().texts().size(), 1);
+        EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
+                  (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(aside[0].startsWith(I + " not fitting the order ")) << aside[0].toStdString();
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_EQ(f.session->balBoxQty, f.session->totalBoxQty);
+    }
+}
+
+// By the 2012 rules the outer box alone limits a quantity, and SAVE waits
+// for the whole order: no scan leaves a box short with every inner box its
+// packing advice puts there; a journal that holds one is told when taken up,
+// and starts again.
+TEST(NonB2bPackScan2012, NoScanLeavesAnOuterBoxShortWithEveryInnerBoxAndAJournalThatDoesIsTold)
+{
+    const QStringList two{"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET total_inner_cartons = 2 WHERE outer_box_carton = 1"};
+    const QString shortOf = "Quantity not match for outer box 1: with this label, 2 inner boxes hold %1 pieces; the packing advice "
+                            "puts 200 pieces in 2 inner boxes there.\nError log created.";
+    const QString told = "outer box 1: 2 inner boxes scanned with %1 pieces, the packing advice puts 200 pieces in 2 inner boxes there";
+    const struct Case {
+        const char* what;
+        QStringList sql;
+        LotScans scans;
+        QString refused, told; // none: taken
+    } cases[] = {
+        {"every inner box, short of the box's pieces", two, {{1, 120}, {2, 70}}, shortOf.arg(190), told.arg(190)},
+        {"one inner box fewer, short", two, {{1, 120}}, "", ""},
+        {"every inner box, one piece short", two, {{1, 120}, {2, 79}}, shortOf.arg(199), told.arg(199)},
+        {"every inner box with the box's pieces", two, {{1, 120}, {2, 80}}, "", ""},
+        {"inner boxes the packing advice does not give", {}, {{1, 120}, {2, 70}}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
             NonB2b f(Rules::Rules2012);
             for (const QString& sql : c.sql)
                 f.t.db().exec(sql);
             f.ship(NonB2b::label(I, 1, 2));
             for (const auto& [n, qty] : c.scans)
                 f.inner(box("LOT0000001", n), qty);
-            ASSERT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
-            ASSERT_EQ(f.session->rows.size(), c.scans.size());
-            f.newSession();
-            f.ship(NonB2b::label(I, 1, 2));
-            const QStringList aside = QDir(QFileInfo(f.session->journalPath(I)).path()).entryList({I + " *"}, QDir::Files);
-            if (c.told.isEmpty()) {
-                EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
-                EXPECT_EQ(f.session->rows.size(), c.scans.size());
-                EXPECT_EQ(aside, QStringList{});
-                return;
-            }
-            ASSERT_EQ(f.t.messages().texts().size(), 1);
-            EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
-                      (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
-            ASSERT_EQ(aside.size(), 1);
-            EXPECT_TRUE(f.session->rows.isEmpty());
-            EXPECT_EQ(f.session->balBoxQty, 200);
-        }();
+            EXPECT_EQ(f.t.messages().texts(), c.refused.isEmpty() ? QStringList{} : QStringList{c.refused});
+            EXPECT_EQ(f.session->rows.size(), c.scans.size() - (c.refused.isEmpty() ? 0 : 1));
+        }
+        NonB2b f(Rules::Rules2012);
+        for (const QString& sql : c.sql)
+            f.t.db().exec(sql);
+        SaveScanFile(f.session->journalPath(I), journalRows(c.scans));
+        f.ship(NonB2b::label(I, 1, 2));
+        const QStringList aside = QDir(QFileInfo(f.session->journalPath(I)).path()).entryList({I + " *"}, QDir::Files);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
+            EXPECT_EQ(f.session->rows.size(), c.scans.size());
+            EXPECT_EQ(aside, QStringList{});
+            continue;
+        }
+        ASSERT_EQ(f.t.messages().texts().size(), 1);
+        EXPECT_EQ(f.t.messages().texts()[0].split('\n').mid(0, 2),
+                  (QStringList{"The unsaved scans of " + I + " do not fit its order as it stands now:", "- " + c.told}));
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(f.session->rows.isEmpty());
+        EXPECT_EQ(f.session->balBoxQty, 200);
     }
 }
 

@@ -299,10 +299,10 @@ TEST(B2bPackScan2012, TheBoxBalanceAloneLimitsAQuantity)
     EXPECT_TRUE(f.t.messages().shown.isEmpty());
     EXPECT_EQ(f.session->balBoxQty, 60);
     f.box(PackScanFixture::innerBoxId("LOT0000002", 3));
-    f.qty("Q61");
+    f.qty("Q100"); // its own 100, over the box's 60
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Quantity exceed."});
     f.t.messages().clear();
-    f.inner(PackScanFixture::innerBoxId("LOT0000002", 3), 60);
+    f.inner(PackScanFixture::innerBoxId("LOT0000002", 4), 50);
     EXPECT_TRUE(f.t.messages().shown.isEmpty());
-    EXPECT_EQ(f.session->balBoxQty, 0);
+    EXPECT_EQ(f.session->balBoxQty, 10);
 }

@@ -127,10 +127,15 @@ TEST(Qa2Session, OuterBoxLabelsThatAreRefused)
     }
 }
 
+// A quantity label is its inner box's own quantity in the order, within
+// what the outer box and the order have left.
 TEST(Qa2Session, InnerBoxAndQuantityChecks)
 {
     const QString S = Qa2Fixture::kShip;
     const QString box1 = Qa2Fixture::innerBoxId("LOT0000001", 1);
+    const QString notItsOwn = "Quantity not match for inner box " + box1 + ": the label says %1 pieces, the order 100.\n"
+                              "Error log created.";
+    const QStringList notItsOwnLogged{S + "|1|Quantity label not matching its inner box."};
     struct Case {
         const char* why;
         QString boxId;
@@ -139,10 +144,18 @@ TEST(Qa2Session, InnerBoxAndQuantityChecks)
         QStringList errors;
         int rowsAfter;
         qint64 balBox;
+        QString sql = {}; // the order or the shipment as it stands before the scan
     } cases[] = {
         {"accepted", box1, "Q100", "", {}, 1, 100},
-        {"equal to the box balance", box1, "Q200", "", {}, 1, 0},
-        {"more than the box balance", box1, "Q201", "Quantity exceed.", {}, 0, 200},
+        {"fewer pieces than the inner box's own", box1, "Q50", notItsOwn.arg(50), notItsOwnLogged, 0, 200},
+        {"more pieces than the inner box's own, within the box balance", box1, "Q200", notItsOwn.arg(200), notItsOwnLogged, 0, 200},
+        {"more than the box balance", box1, "Q201", notItsOwn.arg(201), notItsOwnLogged, 0, 200},
+        {"its own pieces, more than the box balance", box1, "Q100", "Quantity exceed.", {}, 0, 60,
+         "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = CASE OUTER_BOX WHEN 1 THEN 60 ELSE 290 END"},
+        {"its own pieces, more than the order has left", box1, "Q100", "Quantity exceed.", {}, 0, 200,
+         "INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY) VALUES ('" + S + "', 9, 'SAVED', 'L', 300)"},
+        {"its own pieces, all the order has left", box1, "Q100", "", {}, 1, 100,
+         "INSERT INTO tQA2_QA2_DETAILS (SHIP_NO, OUTER_BOX, BOX_ID, LOT_NO, QTY) VALUES ('" + S + "', 9, 'SAVED', 'L', 250)"},
         {"zero", box1, "Q0", "Quantity exceed.", {}, 0, 200},
         {"typed 100: the prefix eats the 1", box1, "100", "Quantity exceed.", {}, 0, 200},
         {"negative", box1, "Q-5", "Quantity exceed.", {}, 0, 200},
@@ -156,6 +169,8 @@ TEST(Qa2Session, InnerBoxAndQuantityChecks)
     };
     for (const Case& c : cases) {
         Qa2Fixture f;
+        if (!c.sql.isEmpty())
+            f.t.db().exec(c.sql);
         f.ship(Qa2Fixture::label(S, 1, 2));
         f.box(c.boxId);
         if (!c.qtyLabel.isEmpty())
@@ -164,6 +179,11 @@ TEST(Qa2Session, InnerBoxAndQuantityChecks)
         EXPECT_EQ(f.errorLog(), c.errors) << c.why;
         EXPECT_EQ(f.session->rows.size(), c.rowsAfter) << c.why;
         EXPECT_EQ(f.session->balBoxQty, c.balBox) << c.why;
+        // Refused: the entry fields emptied, the next box label due.
+        if (c.rowsAfter == 0 && !c.qtyLabel.isEmpty() && !c.message.isEmpty()) {
+            EXPECT_EQ(f.session->fields.box, "") << c.why;
+            EXPECT_EQ(f.session->fields.qty, "") << c.why;
+        }
     }
 }
 
@@ -615,22 +635,28 @@ TEST(Qa2Session, ASavedShipmentIsNeverSavedAgainFromItsJournal)
     EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 2)), Focus::Stay);
     EXPECT_EQ(f.t.messages().texts(), QStringList{"Please scan your outer box in sequence."});
 
-    // A label that passes every check reloads the saved scans from the
-    // journal, and the order reads complete; the save itself refuses.
+    // A label that passes every other check takes the journal up: its scans
+    // and the saved ones hold more pieces than the order, so it is set aside
+    // and nothing of it comes back.
     f.t.messages().clear();
-    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::MoveOn);
-    EXPECT_EQ(f.session->rows.size(), 4);
-    ASSERT_EQ(f.session->requestSave(), ScanSession::SaveStep::Approve);
-    EXPECT_FALSE(f.session->Save());
-    EXPECT_EQ(f.t.messages().texts(), QStringList{"This Ship No and Outer Box already scan."});
-    EXPECT_EQ(f.t.messages().shown.back().icon, widgets::Icon::Information);
+    EXPECT_EQ(f.ship(Qa2Fixture::label(S, 3, 3)), Focus::Stay);
+    const QStringList told = f.t.messages().texts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("The unsaved scans of " + S + " hold more pieces than its order:\n"
+                                   "- 350 pieces scanned and 350 saved, 350 in the order\n"))
+        << told[0].toStdString();
+    EXPECT_TRUE(f.session->rows.isEmpty());
+    EXPECT_EQ(f.journal(), "<none>");
     EXPECT_EQ(count(f.t.db(), "SELECT COUNT(*) FROM tQA2_QA2_DETAILS"), 4);
     EXPECT_EQ(count(f.t.db(), "SELECT SUM(TOTAL_INNER_BOX) FROM tQA2_SUMMARY"), 4);
     EXPECT_EQ(f.printed.size(), 1); // the first save's report only
-    // The grid and the journal stay as they were.
-    EXPECT_EQ(f.session->rows.size(), 4);
-    EXPECT_EQ(f.session->fields.ship, S);
-    EXPECT_EQ(f.journal(), journal);
+    // The set-aside file holds the journal as it was.
+    const QDir temp(QFileInfo(f.session->journalPath(S)).path());
+    const QStringList aside = temp.entryList({S + " *"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(temp.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(kept.readAll()), journal);
 }
 
 TEST(Qa2Session, OfTwoWorkstationsThatScannedOneShipmentOnlyTheFirstSaves)

@@ -404,7 +404,7 @@ TEST(ScanWindowFocus, ALabelWhoseLookUpFailedOnAHeldFileLoadsTheShipmentWhenLeft
 TEST(ScanWindowFocus, AKeyWhoseLookUpAgainCouldNotFinishHoldsItsLabel)
 {
     ScanDesk d(kCases[1]);
-    d.addPickList("PL-B2B-1", "INV261200051", PackScanFixture::kShip, 350, {{1, "LOT0000001", 160}});
+    d.addPickList("PL-B2B-1", "INV261200051", PackScanFixture::kShip, 350, {{1, "LOT0000001", 160}, {2, "LOT0000002", 190}});
     const QString label = PackScanFixture::label(PackScanFixture::kShip, 1, 2);
     d.scan("KX");
     d.scan(label);

@@ -84,16 +84,17 @@ TEST(ScanSave, AValueLongerThanItsColumnIsRefusedBeforeAnythingIsWritten)
         const char* column; // as told
         int length;         // the column's
         const char* whose;
+        const char* table;
         std::function<QString(const QString& text)> key, box, lot, scanBy, invoice;
     };
     const auto plain = [](const char* v) { return [v](const QString&) { return QString::fromLatin1(v); }; };
     const auto text = [](const QString& t) { return t; };
     const Case cases[] = {
-        {"SHIP_NO", 50, "box B1", text, plain("B2"), plain("LOT1"), plain("qa2"), plain("INV9")},
-        {"BOX_ID", 50, "box ", plain("K"), text, plain("LOT1"), plain("qa2"), plain("INV9")},
-        {"LOT_NO", 40, "box B2", plain("K"), plain("B2"), text, plain("qa2"), plain("INV9")},
-        {"SCAN_BY", 20, "box B1", plain("K"), plain("B2"), plain("LOT1"), text, plain("INV9")},
-        {"INVOICE_NO", 20, "the shipment", plain("K"), plain("B2"), plain("LOT1"), plain("qa2"), text},
+        {"SHIP_NO", 50, "box B1", "tQA2_QA2_DETAILS", text, plain("B2"), plain("LOT1"), plain("qa2"), plain("INV9")},
+        {"BOX_ID", 50, "box ", "tQA2_QA2_DETAILS", plain("K"), text, plain("LOT1"), plain("qa2"), plain("INV9")},
+        {"LOT_NO", 40, "box B2", "tQA2_QA2_DETAILS", plain("K"), plain("B2"), text, plain("qa2"), plain("INV9")},
+        {"SCAN_BY", 20, "box B1", "tQA2_QA2_DETAILS", plain("K"), plain("B2"), plain("LOT1"), text, plain("INV9")},
+        {"INVOICE_NO", 20, "the shipment", "tQA2_SUMMARY", plain("K"), plain("B2"), plain("LOT1"), plain("qa2"), text},
     };
     for (const Case& c : cases) {
         for (const int chars : {c.length, c.length + 1}) {
@@ -116,10 +117,12 @@ TEST(ScanSave, AValueLongerThanItsColumnIsRefusedBeforeAnythingIsWritten)
             } catch (const VeskError& e) {
                 const QString whose = QLatin1String(c.whose) == QLatin1String("box ") ? "box " + value : QString::fromLatin1(c.whose);
                 EXPECT_EQ(e.text(), QStringLiteral("Nothing was saved: the %1 of %2 has %3 characters, more than the %4 its column "
-                                                   "holds. The scans are kept.")
+                                                   "holds.\nThe scans are kept. Ask support to widen the column %1 of %5, then "
+                                                   "press SAVE again.")
                                         .arg(QLatin1String(c.column), whose)
                                         .arg(chars)
-                                        .arg(c.length));
+                                        .arg(c.length)
+                                        .arg(QLatin1String(c.table)));
             }
             f.t.db().rollbackAll();
             EXPECT_EQ(count("tQA2_QA2_DETAILS"), 0);
