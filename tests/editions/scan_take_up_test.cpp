@@ -297,14 +297,19 @@ TEST(ScanTakeUp, AShipmentLeftUnsavedIsTakenUpByItsFirstLabelAndSavedOnce)
 
 // A shipment left unsaved whose scans do not fit its order as it stands when
 // it is taken up: the order changed since (an inner box taken out, a
-// quantity changed), or a quantity label did not match its inner box, which
-// no later scan can mend. Box 1's label tells the scans that do not fit, each
-// by the window's own checks (the view's inner boxes and quantities, the
-// packing advice's lots and boxes, the order's pieces), says that the order
-// changed only where each line is a check the window made when it scanned,
-// sets the journal aside under a name that says the same and opens box 1
-// anew; scans that still fit are taken up. Either way the operator scans the
-// order as it now stands and saves it once, by the reader's keys alone.
+// quantity changed), or a journal kept from before the window checked a
+// quantity label against its inner box holds one that never matched, which no
+// later scan can mend. Box 1's label tells the scans that do not fit, each by
+// the window's own checks (the view's inner boxes and quantities, the packing
+// advice's lots and boxes, the order's pieces), says that the order changed
+// only where each line is a check every scan the window took has passed, sets
+// the journal aside under a name that says the same and opens box 1 anew;
+// scans that still fit are taken up. The window left open instead, SAVE makes
+// the same checks inside its transaction: it tells what does not fit (and
+// pieces that no longer meet the order), writes nothing, keeps the journal
+// and drops the grid, and box 1's label goes on as after any take-up. Either
+// way the operator scans the order as it now stands and saves it once, by
+// the reader's keys alone.
 TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
 {
     enum class Heading { OrderChanged, OverTheOrder, DoesNotFit };
@@ -324,6 +329,9 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
         // CANCEL or a restart).
         QStringList scannedFirst = {};
         bool endedBySave = false;
+        // The scans stand in a journal kept from before: no scan takes them
+        // now.
+        bool keptFromBefore = false;
     };
     const QString q200 = "Q200", q490 = "Q490";
     auto inner = [](const QString& lot, int from, int to, const QString& qty) {
@@ -368,7 +376,9 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
          qa2Whole,
          10,
          2000,
-         inner("KY2600001A", 1, 4, q200) + inner("KY2600001A", 5, 5, "Q100")},
+         inner("KY2600001A", 1, 4, q200) + inner("KY2600001A", 5, 5, "Q100"),
+         false,
+         true},
     };
     const QList<Change> b2b = {
         {"inner box 3SKX2600001A002 taken out",
@@ -390,7 +400,9 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
          b2bWhole,
          3,
          1470,
-         inner("KX2600001A", 1, 1, "Q400")},
+         inner("KX2600001A", 1, 1, "Q400"),
+         false,
+         true},
     };
     auto nonB2b = [&](bool rules2012) {
         QStringList outLines{"2000 pieces scanned, 1800 in the order"};
@@ -435,8 +447,8 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
         if (!rules2012) {
             // Quantity labels that do not match their inner boxes, each
             // under the lot's pieces in the box: box 1 is never complete,
-            // and every box id of its lot is a duplicate. SAVE refuses the
-            // mismatch; box 1's label tells what no scan can mend.
+            // and every box id of its lot is a duplicate. Box 1's label
+            // tells what no scan can mend.
             changes << Change{"a quantity label of 10 on an inner box of 200",
                               {},
                               {"lot KY2600003A in outer box 1: 5 inner boxes scanned with 810 pieces, the packing advice puts 1000 "
@@ -446,6 +458,7 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
                               10,
                               2000,
                               inner("KY2600003A", 1, 4, q200) + inner("KY2600003A", 5, 5, "Q10"),
+                              false,
                               true}
                     << Change{"two quantity labels of 600 on inner boxes of 200",
                               {},
@@ -455,6 +468,7 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
                               10,
                               2000,
                               inner("KY2600003A", 1, 2, "Q600"),
+                              false,
                               true};
         }
         return changes;
@@ -475,10 +489,33 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
          nonB2bWhole, nonB2b(true)},
     };
 
+    // The journal a window kept of these scans (box 1's label first).
+    auto journalOf = [](const QString& key, const QString& box1, const QStringList& scans) {
+        QString text;
+        QString outerBox = box1.section('/', 1).section("OF", 0, 0);
+        for (int i = 0; i < scans.size(); ++i) {
+            if (scans[i].startsWith("1SR")) {
+                outerBox = scans[i].section('/', 1).section("OF", 0, 0);
+                continue;
+            }
+            const QString& boxId = scans[i];
+            const QString qty = scans[++i].mid(1);
+            text += QStringLiteral("%1,%2,%3,%4,%5\r\n").arg(key, outerBox, boxId, boxId.mid(2, 10), qty);
+        }
+        return text.toLatin1();
+    };
+
     for (const Window& win : windows) {
         for (int c = 0; c < win.changes.size(); ++c) {
-            const Change& change = win.changes[c];
-            SCOPED_TRACE(QStringLiteral("%1; %2").arg(QLatin1String(win.of.name), QLatin1String(change.what)).toStdString());
+          const Change& change = win.changes[c];
+          // The whole shipment scanned, the window may stay open for SAVE.
+          for (const bool leftOpen : {false, true}) {
+            if (leftOpen && (!change.scannedFirst.isEmpty() || change.keptFromBefore))
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1; %2%3")
+                             .arg(QLatin1String(win.of.name), QLatin1String(change.what),
+                                  leftOpen ? "; the window left open for SAVE" : "")
+                             .toStdString());
             // An assertion that fails ends its own row alone.
             [&] {
                 ScanBench b(win.of.edition, win.of.window);
@@ -490,18 +527,28 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
                     for (const QString& s : scans)
                         b.scan(s);
                 };
-                chooseCustomer();
-                b.scan(win.box1);
-                scanAll(change.scannedFirst.isEmpty() ? win.scanned : change.scannedFirst);
-                ASSERT_EQ(b.said(), "");
-                if (change.scannedFirst.isEmpty()) {
-                    ASSERT_EQ(b.w->lblBalToComplete->text(), "0");
-                }
                 const QDir temp(QDir(b.demo.folder).filePath("temp"));
                 QFile journal(temp.filePath(win.of.key + ".bin"));
-                ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-                const QByteArray scans = journal.readAll();
-                journal.close();
+                QByteArray scans;
+                if (change.keptFromBefore) {
+                    scans = journalOf(win.of.key, win.box1, change.scannedFirst);
+                    ASSERT_TRUE(temp.mkpath("."));
+                    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+                    journal.write(scans);
+                    journal.close();
+                    b.restart();
+                } else {
+                    chooseCustomer();
+                    b.scan(win.box1);
+                    scanAll(change.scannedFirst.isEmpty() ? win.scanned : change.scannedFirst);
+                    ASSERT_EQ(b.said(), "");
+                    if (change.scannedFirst.isEmpty()) {
+                        ASSERT_EQ(b.w->lblBalToComplete->text(), "0");
+                    }
+                    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+                    scans = journal.readAll();
+                    journal.close();
+                }
 
                 // Ended before SAVE, and the order changed meanwhile; or ended
                 // by SAVE of a shipment short of its order.
@@ -509,16 +556,53 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
                     QTest::mouseClick(b.w->cmdSave, Qt::LeftButton);
                     ASSERT_EQ(b.said(), "Quantity not match! Please rescan again the whole Ship ID.\nError log created.");
                     ASSERT_EQ(b.w->grid->dataRowCount(), 0);
-                } else if (c % 2 == 0) {
-                    b.cancel();
-                } else {
-                    b.restart();
+                } else if (!leftOpen && !change.keptFromBefore) {
+                    if (c % 2 == 0)
+                        b.cancel();
+                    else
+                        b.restart();
                 }
                 for (const QString& sql : change.sql)
                     b.demo.db->exec(sql.arg(b.demo.db->dialect().mesView()));
-                // The window left open by the refused SAVE keeps its customer.
-                if (!change.endedBySave)
+                if (leftOpen) {
+                    // SAVE judges the scans against the order as it stands
+                    // now: what the take-up tells, and pieces that no longer
+                    // meet the order.
+                    qint64 scanned = 0;
+                    for (int r = 1; r <= b.w->grid->dataRowCount(); ++r)
+                        scanned += b.w->grid->TextMatrix(r, 5).toLongLong();
+                    QStringList lines = change.told;
+                    const QString orderLine = QStringLiteral("%1 pieces scanned, %2 in the order").arg(scanned).arg(change.savedQty);
+                    if (scanned != change.savedQty && !lines.contains(orderLine))
+                        lines << orderLine;
+                    QString expected = change.heading == Heading::DoesNotFit
+                                           ? "The scans of " + win.of.key + " do not fit its order as it stands now:"
+                                           : "The order of " + win.of.key + " changed since its scans were made; they no longer fit it:";
+                    for (const QString& line : lines)
+                        expected += "\n- " + line;
+                    expected += "\nNothing was saved. The scans are kept: scan the label of box 1 to go on.";
+                    for (int tabs = 0; tabs < 4 && b.focus() != b.w->cmdSave; ++tabs)
+                        b.key(Qt::Key_Tab);
+                    ASSERT_EQ(b.focus(), b.w->cmdSave);
+                    QTimer::singleShot(0, [] {
+                        auto* approval = qobject_cast<verification::frmQA2Verification*>(QApplication::activeModalWidget());
+                        ASSERT_NE(approval, nullptr);
+                        QTest::keyClicks(approval->txtPassword, "qa2");
+                        QTest::keyClick(approval->txtPassword, Qt::Key_Return);
+                    });
+                    b.key(Qt::Key_Return);
+                    EXPECT_EQ(b.said(), expected);
+                    EXPECT_EQ(b.savedRows(win.of.key), 0);
+                    EXPECT_EQ(b.w->grid->dataRowCount(), 0);
+                    EXPECT_EQ(b.w->txtShipId->text(), "");
+                    EXPECT_EQ(b.focus(), b.w->txtShipId);
+                    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(journal.readAll(), scans);
+                    journal.close();
+                } else if (!change.endedBySave) {
+                    // The window opened anew has no customer chosen.
                     chooseCustomer();
+                }
                 b.scan(win.box1);
                 const QStringList said = b.demo.said();
                 const QStringList aside = temp.entryList({win.of.key + " *"}, QDir::Files);
@@ -568,6 +652,7 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
 
                 b.saveByKeys(win.of.key, change.savedRows, change.savedQty);
             }();
+          }
         }
     }
 }
