@@ -239,15 +239,19 @@ qint64 NonB2bPolicy::packingAdviceQty(const QString& key, const ScanFields&)
     return store_.GetTotalQtyByInvoice(key);
 }
 
-bool NonB2bPolicy::lotUnderALabel(const QString& key, int outerBox, const QString& lot, const ScanFields& fields)
+NonB2bPolicy::UnderLabel NonB2bPolicy::lotUnderALabel(const QString& key, int outerBox, const QString& lot,
+                                                      const ScanFields& fields)
 {
     const QStringList labels = store_.outerBoxLabelsByInvoice(key, outerBox, lot);
-    return std::any_of(labels.begin(), labels.end(), [&](const QString& label) {
+    if (labels.isEmpty())
+        return UnderLabel::NoLot;
+    const bool ofTheBox = std::any_of(labels.begin(), labels.end(), [&](const QString& label) {
         // The label the check would have been given: of this outer box, and
         // cutting this key.
         const OuterBoxLabel parsed = parseOuterBoxLabel(label, upperBoxPart());
         return parsed.outerBox == outerBox && SameScanKey(cutScanKey(label, fields), key);
     });
+    return ofTheBox ? UnderLabel::Yes : UnderLabel::NoLabel;
 }
 
 Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
@@ -262,7 +266,7 @@ Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const Sc
         QString lot;
         int outerBox = 0;
         ScanStore::PlannedLot planned;
-        bool underLabel = false;
+        UnderLabel underLabel = UnderLabel::NoLot;
         bool told = false;
     };
     QList<LotInBox> lots;
@@ -279,8 +283,8 @@ Misfits NonB2bPolicy::misfits(const QString& key, const ScanRows& rows, const Sc
         }
         LotInBox& l = lots[*i];
         const qint64 qty = toWholeNumber(row.value(4)).value_or(0);
-        if (!l.underLabel) {
-            out << misfit::lotNotInBox(row);
+        if (l.underLabel != UnderLabel::Yes) {
+            out << (l.underLabel == UnderLabel::NoLabel ? misfit::labelNotInOrder(row) : misfit::lotNotInBox(row));
             l.told = true;
         } else if (qty > l.planned.pieces) {
             out << misfit::overLotQty(row, l.planned.pieces);

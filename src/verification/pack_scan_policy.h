@@ -96,8 +96,11 @@ protected:
 private:
     // The inner-box check of a scan whose outer-box label is no longer
     // known (its journal taken up): some label of the outer box under the
-    // key that the check takes.
-    bool lotUnderALabel(const QString& key, int outerBox, const QString& lot, const ScanFields& fields);
+    // key that the check takes. Where it fails, whether the check takes the
+    // lot under the label of another box only (the outer box's own label is
+    // gone from the order).
+    enum class UnderLabel { Yes, NoLot, NoLabel };
+    UnderLabel lotUnderALabel(const QString& key, int outerBox, const QString& lot, const ScanFields& fields);
 };
 
 } // namespace vesk::verification

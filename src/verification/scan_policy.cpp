@@ -71,6 +71,11 @@ Misfit lotNotInBox(const ScanRow& row)
     return checked(QStringLiteral("%1: its lot %2 is no longer packed in that outer box").arg(innerBox(row), row.value(3)));
 }
 
+Misfit labelNotInOrder(const ScanRow& row)
+{
+    return checked(QStringLiteral("%1: the label of that outer box is no longer in the order").arg(innerBox(row)));
+}
+
 Misfit overLotQty(const ScanRow& row, qint64 planned)
 {
     return checked(QStringLiteral("%1: %2 pieces scanned, the packing advice puts %3 of lot %4 in that outer box")

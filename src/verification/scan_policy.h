@@ -202,6 +202,7 @@ namespace misfit {
 // balance limits a quantity).
 Misfit notInOrder(const ScanRow& row);
 Misfit lotNotInBox(const ScanRow& row);
+Misfit labelNotInOrder(const ScanRow& row);
 Misfit overLotQty(const ScanRow& row, qint64 planned);
 Misfit overBoxQty(int outerBox, qint64 scanned, qint64 planned);
 // Checks the window has not always made when it scanned: the pieces the

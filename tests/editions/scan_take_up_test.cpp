@@ -584,6 +584,8 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
                     for (int tabs = 0; tabs < 4 && b.focus() != b.w->cmdSave; ++tabs)
                         b.key(Qt::Key_Tab);
                     ASSERT_EQ(b.focus(), b.w->cmdSave);
+                    // Were it saved, no report.
+                    b.demo.messages.answers = {widgets::Answer::No};
                     QTimer::singleShot(0, [] {
                         auto* approval = qobject_cast<verification::frmQA2Verification*>(QApplication::activeModalWidget());
                         ASSERT_NE(approval, nullptr);
@@ -613,6 +615,7 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
                 } else {
                     ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
                     QStringList lines = said[0].split('\n');
+                    ASSERT_GE(lines.size(), 3) << said[0].toStdString();
                     // The heading and the name the scans are kept under say
                     // the same.
                     QString heading = "The unsaved scans of " + win.of.key + " do not fit its order as it stands now:";
@@ -654,5 +657,242 @@ TEST(ScanTakeUp, ScansThatDoNotFitTheOrderAsItStandsAreToldAndScannedAgain)
             }();
           }
         }
+    }
+}
+
+namespace {
+
+// The demo shipments of the six scan windows: box 1's label and its scans,
+// box 2's label.
+struct DemoShipment {
+    WindowOfEdition of;
+    QString box1, box2;
+    QStringList box1Scans;
+};
+
+QStringList innerScans(const QString& lot, int from, int to, const QString& qty)
+{
+    QStringList s;
+    for (int i = from; i <= to; ++i)
+        s << QStringLiteral("3S%1%2").arg(lot).arg(i, 3, 10, QLatin1Char('0')) << qty;
+    return s;
+}
+
+const QList<DemoShipment>& demoShipments()
+{
+    static const QList<DemoShipment> shipments = {
+        {{"QA2", editions::quarn_new, "frmQA2", "", "SR26120000000003"}, "1SRSR26120000000003-KY/1OF2X",
+         "1SRSR26120000000003-KY/2OF2X", innerScans("KY2600001A", 1, 5, "Q200")},
+        {{"B2B pack scan", editions::quarn_new, "frmPackScan", "KX", "SR26120000000004"}, "1SRSR26120000000004-KX/1OF2X",
+         "1SRSR26120000000004-KX/2OF2X", innerScans("KX2600001A", 1, 2, "Q490")},
+        {{"non-B2B pack scan", editions::quarn_new, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X",
+         "1SRINV261200006-KY/2OF2X", innerScans("KY2600003A", 1, 5, "Q200")},
+        {{"QA2 with returned boxes", editions::vesk10092013, "frmQA2", "", "SR26120000000003"}, "1SRSR26120000000003-KY/1OF2X",
+         "1SRSR26120000000003-KY/2OF2X", innerScans("KY2600001A", 1, 5, "Q200")},
+        {{"B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan", "KX", "SR26120000000004"}, "1SRSR26120000000004-KX/1OF2X",
+         "1SRSR26120000000004-KX/2OF2X", innerScans("KX2600001A", 1, 2, "Q490")},
+        {{"non-B2B pack scan, 2012 rules", editions::vesk2, "frmPackScan2", "KY", "INV261200006"}, "1SRINV261200006-KY/1OF2X",
+         "1SRINV261200006-KY/2OF2X", innerScans("KY2600003A", 1, 5, "Q200")},
+    };
+    return shipments;
+}
+
+bool isPackScan(const DemoShipment& s)
+{
+    return !s.of.customer.isEmpty();
+}
+
+bool isNonB2b(const DemoShipment& s)
+{
+    return s.of.window == "frmPackScan2";
+}
+
+} // namespace
+
+// Where the order gives each inner box its pieces (QA2 and the B2B pack scan
+// of both editions), a quantity label that says otherwise is refused when it
+// is scanned: told with the box and both quantities, logged, the entry
+// fields emptied and the keyboard back in the box field.
+TEST(ScanChecks, AQuantityLabelOtherThanItsInnerBoxsPiecesIsRefusedWhenScanned)
+{
+    for (const DemoShipment& s : demoShipments()) {
+        if (isNonB2b(s))
+            continue;
+        SCOPED_TRACE(s.of.name);
+        ScanBench b(s.of.edition, s.of.window);
+        if (isPackScan(s))
+            b.scan(s.of.customer);
+        b.scan(s.box1);
+        const QString boxId = s.box1Scans[0];
+        const qint64 own = s.box1Scans[1].mid(1).toLongLong();
+        const int logged = b.demo.db->scalar("SELECT COUNT(*) FROM tQA2_ERROR_MASTER").toInt();
+        b.scan(boxId);
+        b.scan("Q" + QString::number(own * 2));
+        EXPECT_EQ(b.said(), QStringLiteral("Quantity not match for inner box %1: the label says %2 pieces, the order %3.\n"
+                                           "Error log created.")
+                                .arg(boxId)
+                                .arg(own * 2)
+                                .arg(own));
+        EXPECT_EQ(b.w->grid->dataRowCount(), 0);
+        EXPECT_EQ(b.w->txtBoxId->text(), "");
+        EXPECT_EQ(b.w->txtLotNo->text(), "");
+        EXPECT_EQ(b.w->txtQty->text(), "");
+        EXPECT_EQ(b.focus(), b.w->txtBoxId);
+        EXPECT_EQ(b.demo.db->scalar("SELECT COUNT(*) FROM tQA2_ERROR_MASTER").toInt(), logged + 1);
+        EXPECT_EQ(b.demo.db->scalar("SELECT ERROR_MSG FROM tQA2_ERROR_MASTER ORDER BY ID DESC").toString(),
+                  "Quantity label not matching its inner box.");
+        // Its own quantity label is taken.
+        b.demo.messages.clear();
+        b.scan(boxId);
+        b.scan(s.box1Scans[1]);
+        EXPECT_EQ(b.said(), "");
+        EXPECT_EQ(b.w->grid->dataRowCount(), 1);
+    }
+}
+
+// An order whose packing advice puts fewer pieces in its outer boxes than
+// the order holds could never be ended by scanning: the shipment's first
+// label tells so, with both figures and what to correct, opens nothing and
+// leaves the shipment's journal as it was. Once the packing advice is
+// corrected, the same label takes the journal up and the shipment is
+// scanned to its save.
+TEST(ScanChecks, AnOrderItsPackingAdviceCannotFillIsToldAtTheFirstLabel)
+{
+    for (const DemoShipment& s : demoShipments()) {
+        SCOPED_TRACE(s.of.name);
+        [&] {
+            ScanBench b(s.of.edition, s.of.window);
+            if (isPackScan(s))
+                b.scan(s.of.customer);
+            b.scan(s.box1);
+            for (const QString& scan : s.box1Scans)
+                b.scan(scan);
+            ASSERT_EQ(b.said(), "");
+            const int box1Rows = s.box1Scans.size() / 2;
+            ASSERT_EQ(b.w->grid->dataRowCount(), box1Rows);
+            b.restart();
+            const QString mes = b.demo.db->dialect().mesView();
+            // The order grows by 200 pieces in box 2, its packing advice not.
+            qint64 order = 0;
+            QStringList box2;
+            QString mend;
+            if (isNonB2b(s)) {
+                order = 2200;
+                b.demo.db->exec("UPDATE tQA2_PL_MASTER SET total_ship_qty = 2200 WHERE invoice_no = 'INV261200006'");
+                mend = "UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 1200, total_inner_cartons = 6 "
+                       "WHERE outer_box_carton = 2 AND ship_lot_no = 'KY2600004A'";
+                box2 = innerScans("KY2600004A", 1, 6, "Q200");
+            } else if (isPackScan(s)) {
+                order = 1670;
+                b.demo.db->exec("UPDATE " + mes + " SET LOT_QTY = '690' WHERE BOX_ID = '3SKX2600003C001'");
+                mend = "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = 690 WHERE SHIP_NO = 'SR26120000000004' AND OUTER_BOX = 2";
+                box2 = innerScans("KX2600003C", 1, 1, "Q690");
+            } else {
+                order = 2200;
+                b.demo.db->exec("UPDATE " + mes + " SET LOT_QTY = '400' WHERE BOX_ID = '3SKY2600002A005'");
+                mend = "UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = QTY + 200 WHERE SHIP_NO = 'SR26120000000003' AND OUTER_BOX = 2";
+                box2 = innerScans("KY2600002A", 1, 4, "Q200") + innerScans("KY2600002A", 5, 5, "Q400");
+            }
+            const QDir temp(QDir(b.demo.folder).filePath("temp"));
+            QFile journal(temp.filePath(s.of.key + ".bin"));
+            ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+            const QByteArray scans = journal.readAll();
+            journal.close();
+
+            if (isPackScan(s))
+                b.scan(s.of.customer);
+            b.scan(s.box1);
+            EXPECT_EQ(b.said(), QStringLiteral("The order of %1 holds %2 pieces, but its packing advice puts only %3 in its outer "
+                                               "boxes, so no scan can complete it.\nCorrect the packing advice first, then scan the "
+                                               "label again.")
+                                    .arg(s.of.key)
+                                    .arg(order)
+                                    .arg(order - 200));
+            EXPECT_EQ(b.w->grid->dataRowCount(), 0);
+            EXPECT_EQ(b.w->txtShipId->text(), "");
+            EXPECT_EQ(b.w->lblTotalOrdQty->text(), "");
+            EXPECT_FALSE(b.w->cmdSave->isEnabled());
+            EXPECT_EQ(b.focus(), b.w->txtShipId);
+            ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+            EXPECT_EQ(journal.readAll(), scans);
+            journal.close();
+            EXPECT_EQ(temp.entryList({s.of.key + " *"}, QDir::Files), QStringList{});
+
+            b.demo.db->exec(mend);
+            b.demo.messages.clear();
+            b.scan(s.box1);
+            EXPECT_EQ(b.said(), "");
+            EXPECT_EQ(b.w->grid->dataRowCount(), box1Rows);
+            EXPECT_EQ(b.w->lblTotalOrdQty->text(), QString::number(order));
+            EXPECT_EQ(b.focus(), b.w->txtShipId);
+            b.scan(s.box2);
+            for (const QString& scan : box2)
+                b.scan(scan);
+            EXPECT_EQ(b.said(), "");
+            EXPECT_EQ(b.w->lblBalToComplete->text(), "0");
+            b.saveByKeys(s.of.key, box1Rows + box2.size() / 2, order);
+        }();
+    }
+}
+
+// The message that a journal was set aside stands while the ship field
+// holds the key cut from the label. Whatever the focus does meanwhile (the
+// field regains it as the message closes), the key stays the window's key:
+// the next inner box is checked under it and taken.
+TEST(ScanChecks, TheKeyStaysTheKeyWhileTheSetAsideMessageStandsWhateverTheFocusDoes)
+{
+    for (const DemoShipment& s : demoShipments()) {
+        SCOPED_TRACE(s.of.name);
+        [&] {
+            ScanBench b(s.of.edition, s.of.window);
+            if (isPackScan(s))
+                b.scan(s.of.customer);
+            b.scan(s.box1);
+            for (const QString& scan : s.box1Scans)
+                b.scan(scan);
+            ASSERT_EQ(b.said(), "");
+            b.cancel();
+            // Box 1's packing advice now holds one inner box fewer, and the
+            // order with it: box 1's scans are over it.
+            const QString mes = b.demo.db->dialect().mesView();
+            if (isNonB2b(s)) {
+                b.demo.db->exec("UPDATE tQA2_PL_MASTER SET total_ship_qty = 1800 WHERE invoice_no = 'INV261200006'");
+                b.demo.db->exec("UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 800, total_inner_cartons = 4 "
+                                "WHERE outer_box_carton = 1 AND ship_lot_no = 'KY2600003A'");
+            } else {
+                const QString last = s.box1Scans[s.box1Scans.size() - 2];
+                const qint64 qty = s.box1Scans.last().mid(1).toLongLong();
+                b.demo.db->exec("DELETE FROM " + mes + " WHERE BOX_ID = ?", {last});
+                b.demo.db->exec("UPDATE tQA2_PACKING_ADVICE_DETAILS SET QTY = QTY - ? WHERE SHIP_NO = ? AND OUTER_BOX = 1",
+                                {qty, s.of.key});
+            }
+            if (isPackScan(s))
+                b.scan(s.of.customer);
+            // While the message stands, the focus leaves the ship field and
+            // comes back to it.
+            int moved = 0;
+            b.demo.messages.whenShown = [&](const test::RecordingMessages::Shown& shown) {
+                if (!shown.text.contains("kept for support"))
+                    return;
+                b.w->txtBoxId->setFocus();
+                b.w->txtShipId->setFocus();
+                ++moved;
+            };
+            b.scan(s.box1);
+            b.demo.messages.whenShown = nullptr;
+            ASSERT_EQ(moved, 1) << b.said().toStdString();
+            EXPECT_TRUE(b.said().endsWith("The shipment starts again at box 1.")) << b.said().toStdString();
+            EXPECT_EQ(b.w->txtShipId->text(), s.of.key);
+            EXPECT_EQ(b.w->grid->dataRowCount(), 0);
+            EXPECT_EQ(b.focus(), b.w->txtBoxId);
+            b.demo.messages.clear();
+            b.scan(s.box1Scans[0]);
+            b.scan(s.box1Scans[1]);
+            EXPECT_EQ(b.said(), "");
+            EXPECT_EQ(b.w->grid->dataRowCount(), 1);
+            EXPECT_EQ(b.w->grid->TextMatrix(1, 1), s.of.key);
+            const int refused = b.demo.db->scalar("SELECT COUNT(*) FROM tQA2_ERROR_MASTER WHERE SHIP_NO = ?", {s.box1}).toInt();
+            EXPECT_EQ(refused, 0);
+        }();
     }
 }

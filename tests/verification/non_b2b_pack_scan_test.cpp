@@ -339,11 +339,13 @@ TEST_P(NonB2bBoth, AfterARestartTheJournalResumesTheOpenOuterBox)
 // outer box, the 2012 rules each outer box's pieces.
 TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
 {
+    const QString f0mes = NonB2b().t.db().dialect().mesView();
     // Each change leaves an order the packing advice still fills.
     const struct Case {
         const char* what;
         QStringList sql;
         QString told, told2012; // the lines after the heading; none: taken up
+        bool box1Full = false;  // taken up with box 1 full: the next label is due
     } cases[] = {
         {"box 1 holds 100 of the lot, box 2 the other 100",
          {"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 100 WHERE outer_box_carton = 1 AND ship_lot_no = 'LOT0000001'",
@@ -355,10 +357,14 @@ TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
          {"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET outer_box_carton = 2 WHERE ship_lot_no = 'LOT0000001'"},
          "- inner box 3SLOT0000001N1 of outer box 1: its lot LOT0000001 is no longer packed in that outer box",
          "- outer box 1: 120 pieces scanned, 0 in its packing advice"},
+        // The view's row of box 1's label gone: no label takes the lot there
+        // (box 2's label does not).
+        {"box 1's label taken out of the order", {"DELETE FROM " + f0mes + " WHERE BOX_ID = '" + NonB2b::label(I, 1, 2) + "'"},
+         "- inner box 3SLOT0000001N1 of outer box 1: the label of that outer box is no longer in the order", ""},
         {"box 1 holds 120 of the lot, the order 80 fewer",
          {"UPDATE tQA2_PACKING_ADVICE_DETAILS2 SET inner_box_qty = 120 WHERE ship_lot_no = 'LOT0000001'",
           "UPDATE tQA2_PL_MASTER SET total_ship_qty = 270"},
-         "", ""},
+         "", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,8 +377,7 @@ TEST_P(NonB2bBoth, AJournalIsCheckedByTheWindowsOwnChecksWhenItIsTakenUp)
         f.newSession();
         f.t.messages().clear();
         const QString told = rules2012() ? c.told2012 : c.told;
-        // Taken up, box 1 is full: the next label is due.
-        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), told.isEmpty() ? Focus::ShipField : Focus::MoveOn);
+        EXPECT_EQ(f.ship(NonB2b::label(I, 1, 2)), told.isEmpty() && c.box1Full ? Focus::ShipField : Focus::MoveOn);
         if (told.isEmpty()) {
             EXPECT_TRUE(f.t.messages().shown.isEmpty()) << f.t.messages().texts().join("|").toStdString();
             EXPECT_EQ(f.session->rows.size(), 1);
