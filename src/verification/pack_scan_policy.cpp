@@ -146,7 +146,11 @@ bool B2bPolicy::boxFits(const QString& key, const QString& boxId, const QString&
 Misfits B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
     const auto p = positions(fields.customer);
-    const BoxFits fits = [&](const ScanRow& row, int n) { return p && boxFits(key, row.value(2), row.value(3), n, *p, fields); };
+    ScanStore::BoxPlaces places;
+    if (p && p->lotNoStart && p->lotNoLength) {
+        places = fields.hasPickList ? store_.validBoxPlacesByPickList(key, *p->lotNoStart, *p->lotNoLength)
+                                    : store_.validBoxPlaces(key, *p->lotNoStart, *p->lotNoLength);
+    }
     MoreChecks lotLimit;
     QHash<QPair<QString, int>, qint64> planned;
     if (limitsByTheLotsQuantity()) {
@@ -158,7 +162,7 @@ Misfits B2bPolicy::misfits(const QString& key, const ScanRows& rows, const ScanF
             return toWholeNumber(row.value(4)).value_or(0) > *it ? Misfits{misfit::overLotQty(row, *it)} : Misfits{};
         };
     }
-    return innerBoxesNotInTheOrder(store_, key, rows, fits, true, lotLimit) + boxesOverTheirPackingAdvice(key, rows, fields);
+    return innerBoxesNotInTheOrder(store_, key, rows, places, lotLimit) + boxesOverTheirPackingAdvice(key, rows, fields);
 }
 
 QString B2bPolicy::fitsOtherwise(const QString& key, const ScanRows& rows, const ScanFields& fields)

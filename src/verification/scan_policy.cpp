@@ -176,28 +176,22 @@ std::optional<QtyRefusal> ScanPolicy::refuseQuantity(const ScanSession& session,
     return refuseShort(session, qty);
 }
 
-Misfits ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows, const BoxFits& fits,
-                                            bool ownPieces, const MoreChecks& more)
+Misfits ScanPolicy::innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
+                                            const ScanStore::BoxPlaces& places, const MoreChecks& more)
 {
-    // Read only to tell why a box failed its check.
-    std::optional<QSet<QString>> order;
+    const QHash<QString, qint64> pieces = store.lotQtyByBoxIds(key);
     Misfits out;
     for (const ScanRow& row : rows) {
         const int n = toWholeNumber(row.value(1)).value_or(0);
-        if (!fits(row, n)) {
-            if (!order)
-                order = store.innerBoxesOfOrder(key);
-            out << (order->contains(FoldedScanKey(row.value(2))) ? misfit::lotNotInBox(row) : misfit::notInOrder(row));
+        const QString box = FoldedScanKey(row.value(2));
+        if (!places.value(box).contains({n, FoldedScanKey(row.value(3))})) {
+            out << (pieces.contains(box) ? misfit::lotNotInBox(row) : misfit::notInOrder(row));
             continue;
         }
-        if (ownPieces) {
-            const qint64 inOrder = store.GetLotQtyByBoxId(row.value(2), key);
-            if (toWholeNumber(row.value(4)) != inOrder) {
-                out << misfit::qtyInOrder(row, inOrder);
-                continue;
-            }
-        }
-        if (more)
+        const qint64 inOrder = pieces.value(box);
+        if (toWholeNumber(row.value(4)) != inOrder)
+            out << misfit::qtyInOrder(row, inOrder);
+        else if (more)
             out << more(row, n);
     }
     return out;
@@ -269,10 +263,8 @@ constexpr int kLotLength = 10;
 
 Misfits Qa2Policy::misfits(const QString& key, const ScanRows& rows, const ScanFields& fields)
 {
-    const BoxFits fits = [&](const ScanRow& row, int n) {
-        return store_.IsValidBoxId(row.value(2), key, n, kLotStart, kLotLength, row.value(3));
-    };
-    return innerBoxesNotInTheOrder(store_, key, rows, fits, true) + boxesOverTheirPackingAdvice(key, rows, fields);
+    return innerBoxesNotInTheOrder(store_, key, rows, store_.validBoxPlaces(key, kLotStart, kLotLength))
+        + boxesOverTheirPackingAdvice(key, rows, fields);
 }
 
 QString Qa2Policy::lotOf(const QString& boxId, const ScanFields&)

@@ -147,14 +147,13 @@ protected:
     // The outer boxes of the rows that hold more pieces than their packing
     // advice puts in them now (where the box balance limits a quantity).
     Misfits boxesOverTheirPackingAdvice(const QString& key, const ScanRows& rows, const ScanFields& fields);
-    // Each scan by the window's own inner-box check (`fits`: its box, lot and
-    // outer box), then, where the order gives an inner box its own pieces,
-    // by those, then by what `more` finds (lines of a scan that passed
+    // Each scan by the window's own inner-box check (`places`: where it
+    // takes each box of the order), then by its inner box's own pieces in
+    // the order, then by what `more` finds (lines of a scan that passed
     // those). One line a scan: the first check it no longer passes.
-    using BoxFits = std::function<bool(const ScanRow& row, int outerBox)>;
     using MoreChecks = std::function<Misfits(const ScanRow& row, int outerBox)>;
-    Misfits innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows, const BoxFits& fits,
-                                    bool ownPieces, const MoreChecks& more = {});
+    Misfits innerBoxesNotInTheOrder(ScanStore& store, const QString& key, const ScanRows& rows,
+                                    const ScanStore::BoxPlaces& places, const MoreChecks& more = {});
 };
 
 // The QA2 check against the ship request's order and packing advice.

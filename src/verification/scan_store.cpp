@@ -147,25 +147,56 @@ db::RowSet ScanStore::lookupOrder(const QString& shipId)
                      {shipId.trimmed()});
 }
 
+namespace {
+
+// The inner-box check: the box is an inner box of the ship request in the
+// view, and a packing advice line (`lines`, its lot and outer box columns)
+// puts its lot, cut from the box id, into the outer box. Asked of one box
+// with its outer box and lot, or of all the request's boxes at once.
+struct BoxCheck {
+    QString lines, lot, outerBox;
+
+    QString join(const db::Dialect& d, int lotStart, int lotLength) const
+    {
+        return QStringLiteral("FROM %1 A INNER JOIN %2 B ON (B.%3 = %4) WHERE A.SHIP_REQ_ID = ?")
+            .arg(d.mesView(), lines, lot, d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
+    }
+    bool holds(db::Database& db, const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
+               const QString& lotNo) const
+    {
+        return db.hasRow(join(db.dialect(), lotStart, lotLength)
+                             + QStringLiteral(" AND A.BOX_ID = ? AND B.%1 = ? AND B.%2 = ?").arg(this->outerBox, lot),
+                         {shipId, boxId, outerBox, lotNo});
+    }
+    ScanStore::BoxPlaces places(db::Database& db, const QString& shipId, int lotStart, int lotLength) const
+    {
+        const db::RowSet rs = db.query(QStringLiteral("SELECT DISTINCT A.BOX_ID, B.%1 AS OUTER_BOX, B.%2 AS LOT ")
+                                           .arg(outerBox, lot)
+                                           + join(db.dialect(), lotStart, lotLength),
+                                       {shipId});
+        ScanStore::BoxPlaces places;
+        for (int i = 0; i < rs.size(); ++i)
+            places[FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID")))].insert(
+                {int(rs.integer(i, QStringLiteral("OUTER_BOX"))), FoldedScanKey(rs.text(i, QStringLiteral("LOT")))});
+        return places;
+    }
+};
+
+const BoxCheck kByShipRequest{QStringLiteral("tQA2_PACKING_ADVICE_DETAILS"), QStringLiteral("LOT_NO"), QStringLiteral("OUTER_BOX")};
+const BoxCheck kByPickList{QStringLiteral("tQA2_PACKING_ADVICE_DETAILS2"), QStringLiteral("SHIP_LOT_NO"),
+                           QStringLiteral("OUTER_BOX_CARTON")};
+
+} // namespace
+
 bool ScanStore::IsValidBoxId(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                              const QString& lot)
 {
-    const auto& d = db_.dialect();
-    const QString sql = QStringLiteral("FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS B "
-                                       "ON (B.LOT_NO = %2) "
-                                       "WHERE A.BOX_ID = ? AND A.SHIP_REQ_ID = ? AND B.OUTER_BOX = ? AND B.LOT_NO = ?")
-                            .arg(d.mesView(), d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
-    return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
+    return kByShipRequest.holds(db_, boxId, shipId, outerBox, lotStart, lotLength, lot);
 }
 
-QSet<QString> ScanStore::innerBoxesOfOrder(const QString& shipId)
+ScanStore::BoxPlaces ScanStore::validBoxPlaces(const QString& shipId, int lotStart, int lotLength)
 {
-    const db::RowSet rs
-        = db_.query(QStringLiteral("SELECT BOX_ID FROM %1 WHERE SHIP_REQ_ID = ?").arg(db_.dialect().mesView()), {shipId});
-    QSet<QString> boxes;
-    for (int i = 0; i < rs.size(); ++i)
-        boxes.insert(FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID"))));
-    return boxes;
+    return kByShipRequest.places(db_, shipId, lotStart, lotLength);
 }
 
 qint64 ScanStore::GetLotQtyByBoxId(const QString& boxId, const QString& shipId)
@@ -174,6 +205,18 @@ qint64 ScanStore::GetLotQtyByBoxId(const QString& boxId, const QString& shipId)
     return sum(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE BOX_ID = ? AND SHIP_REQ_ID = ?")
                    .arg(d.toInt(QStringLiteral("LOT_QTY")), d.mesView()),
                {boxId, shipId});
+}
+
+QHash<QString, qint64> ScanStore::lotQtyByBoxIds(const QString& shipId)
+{
+    const auto& d = db_.dialect();
+    const db::RowSet rs = db_.query(QStringLiteral("SELECT BOX_ID, SUM(%1) AS QTY FROM %2 WHERE SHIP_REQ_ID = ? GROUP BY BOX_ID")
+                                        .arg(d.toInt(QStringLiteral("LOT_QTY")), d.mesView()),
+                                    {shipId});
+    QHash<QString, qint64> qty;
+    for (int i = 0; i < rs.size(); ++i)
+        qty[FoldedScanKey(rs.text(i, QStringLiteral("BOX_ID")))] += rs.integer(i, QStringLiteral("QTY"));
+    return qty;
 }
 
 qint64 ScanStore::GetTotalQtyByShipIdPackingAdvice(const QString& shipId)
@@ -282,12 +325,12 @@ ScanStore::PlannedLot ScanStore::outerBoxByInvoice(const QString& invoiceNo, int
 bool ScanStore::IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                                        const QString& lot)
 {
-    const auto& d = db_.dialect();
-    const QString sql = QStringLiteral("FROM %1 A INNER JOIN tQA2_PACKING_ADVICE_DETAILS2 B "
-                                       "ON (B.SHIP_LOT_NO = %2) "
-                                       "WHERE A.BOX_ID = ? AND A.SHIP_REQ_ID = ? AND B.OUTER_BOX_CARTON = ? AND B.SHIP_LOT_NO = ?")
-                            .arg(d.mesView(), d.substring(QStringLiteral("A.BOX_ID"), lotStart, lotLength));
-    return db_.hasRow(sql, {boxId, shipId, outerBox, lot});
+    return kByPickList.holds(db_, boxId, shipId, outerBox, lotStart, lotLength, lot);
+}
+
+ScanStore::BoxPlaces ScanStore::validBoxPlacesByPickList(const QString& shipId, int lotStart, int lotLength)
+{
+    return kByPickList.places(db_, shipId, lotStart, lotLength);
 }
 
 namespace {

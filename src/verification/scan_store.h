@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -54,13 +55,17 @@ public:
     // packing advice by ship request puts its lot into this outer box.
     bool IsValidBoxId(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                       const QString& lot);
-    // The inner boxes of a ship request in the view, by box id as
-    // FoldedScanKey spells it: which of them the order still holds.
-    QSet<QString> innerBoxesOfOrder(const QString& shipId);
+    // Where IsValidBoxId holds for every inner box of the ship request at
+    // once (a shipment's scans judged together): the outer boxes and lots
+    // it takes each box id in, by FoldedScanKey.
+    using BoxPlaces = QHash<QString, QSet<QPair<int, QString>>>;
+    BoxPlaces validBoxPlaces(const QString& shipId, int lotStart, int lotLength);
     // Pieces the view gives an inner box in the ship request's order: what
     // its quantity label must say. (A box shipped again after its return
     // stands in the view under each ship request.)
     qint64 GetLotQtyByBoxId(const QString& boxId, const QString& shipId);
+    // ... for every inner box of the ship request at once, by FoldedScanKey.
+    QHash<QString, qint64> lotQtyByBoxIds(const QString& shipId);
     // Pieces the packing advice by ship request puts into all the outer
     // boxes of the ship.
     qint64 GetTotalQtyByShipIdPackingAdvice(const QString& shipId);
@@ -95,6 +100,8 @@ public:
     // advice by picking list puts its lot into this outer box.
     bool IsValidBoxIdByPickList(const QString& boxId, const QString& shipId, int outerBox, int lotStart, int lotLength,
                                 const QString& lot);
+    // ... for every inner box of the ship request at once, as validBoxPlaces.
+    BoxPlaces validBoxPlacesByPickList(const QString& shipId, int lotStart, int lotLength);
     // The view has a row of the invoice for the scanned outer-box label under
     // the picking list of a packing advice by picking list that puts the lot
     // into this outer box.

@@ -231,8 +231,9 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.GetDBQA2QtyByShipId(s);
              v.lookupOrder(s);
              v.IsValidBoxId("3SLOT", s, 1, 3, 10, "LOT");
-             v.innerBoxesOfOrder(s);
+             v.validBoxPlaces(s, 3, 10);
              v.GetLotQtyByBoxId("3SLOT", s);
+             v.lotQtyByBoxIds(s);
              v.GetTotalQtyByShipIdPackingAdvice(s);
              v.lookupPickListOrderByShipId(s);
              v.lookupPickListOrderByInvoice("INV1");
@@ -245,6 +246,7 @@ QList<StatementSource> programStatementSources(db::Database& db, const db::Plant
              v.lotOfOuterBoxByInvoice("LOT", "INV1", 1);
              v.outerBoxByInvoice("INV1", 1);
              v.IsValidBoxIdByPickList("3SLOT", s, 1, 3, 10, "LOT");
+             v.validBoxPlacesByPickList(s, 3, 10);
              v.IsValidBoxIdByInvoice("1SRINV1-KY/1OF2X", "INV1", 1, "LOT");
              v.outerBoxLabelsByInvoice("INV1", 1, "LOT");
              v.Save(s, {{s, "1", "3SLOT", "LOT", "10"}}, "INV1", "QA2", now);
