@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/file_checks.h"
 #include "platform/db/rowset.h"
 #include "platform/errors.h"
 
@@ -23,41 +24,6 @@ struct sqlite3;
 namespace vesk::db {
 
 class EmbeddedStatement;
-
-// A file named as one of the program's embedded database files that is not
-// one: empty (no table of the program), damaged, or another program's.
-// `file` is the path as the connection's settings give it. As found, the
-// text is the finding alone; while the program runs it also says what that
-// meant for the step and what to do.
-class ForeignFileError : public DbError {
-public:
-    enum Kind { NotTheProgramsFile, Damaged };
-    // `finding`: what the file is, a sentence without its full stop.
-    ForeignFileError(const QString& finding, QString file, Kind kind = NotTheProgramsFile)
-        : ForeignFileError(finding + u'.', finding, std::move(file), kind)
-    {
-    }
-    ForeignFileError(const QString& text, QString finding, QString file, Kind kind)
-        : DbError(text)
-        , finding_(std::move(finding))
-        , file_(std::move(file))
-        , kind_(kind)
-    {
-    }
-    const QString& finding() const { return finding_; }
-    const QString& file() const { return file_; }
-    Kind kind() const { return kind_; }
-    // Whether the text says more than the finding.
-    bool told() const { return text() != finding_ + u'.'; }
-
-private:
-    QString finding_;
-    QString file_;
-    Kind kind_;
-};
-
-// What a file holds that has none of the program's tables.
-QString holdsNoTableFinding(const QString& file);
 
 struct Attachment {
     QString schema; // the name statements use
@@ -291,6 +257,11 @@ private:
     // place. Any other code, or a statement past its bound, returns for the
     // caller to tell.
     void throwInWords(int code);
+
+    // The checks of the database files (file_checks.cpp).
+    // A file missing from under its name: told with the file, and none is
+    // made in its place.
+    void failIfMissing();
     // The file was moved or deleted while the connection had it open: told
     // with the file, and the next step outside a transaction opens the file
     // again by its name.
