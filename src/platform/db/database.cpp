@@ -951,6 +951,10 @@ void Database::commit()
     if (config_.driver == Driver::Sqlite) {
         // Still inside: the commit's wait for the lock is the transaction's.
         try {
+            // A file moved or deleted once the save had begun writing takes
+            // the rest of it under no name: told, and rolled back.
+            if (aFileMoved())
+                failMoved();
             run(QStringLiteral("COMMIT"), {}, true);
         } catch (...) {
             rollback();

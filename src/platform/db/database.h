@@ -192,7 +192,10 @@ public:
     void watchStatements(Recorder watcher) { watcher_ = std::move(watcher); }
 
     // Transactions nest: only the outermost begin and commit reach the
-    // database; a rollback anywhere rolls the whole transaction back.
+    // database; a rollback anywhere rolls the whole transaction back. On the
+    // embedded engine the outermost begin, and the commit, find every file
+    // still under its name: a file moved or deleted meanwhile fails the
+    // save, rolled back whole.
     void begin();
     void commit();
     void rollback();
