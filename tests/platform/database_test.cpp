@@ -959,6 +959,62 @@ TEST(Database, AFileMovedAfterASavesFirstRowIsToldBeforeItsCommitAndNothingIsSav
         }
 }
 
+// A step the user asked to save says that nothing was saved wherever it
+// fails, also before its transaction begins (the approval's password read
+// first); a look-up says that it could not be done, and so does what fails
+// once the save has committed (the print after it).
+TEST(Database, AStepTheUserAskedToSaveSaysThatNothingWasSaved)
+{
+    QTemporaryDir dir;
+    Database db(twoFilesOfOneRow(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+    const QString path = dir.filePath("main.sqlite");
+    const QString away = path + ".away";
+    const auto gone = [&] {
+        db.close();
+        ASSERT_TRUE(QFile::rename(path, away));
+    };
+    const auto back = [&] { ASSERT_TRUE(QFile::rename(away, path)); };
+    const auto looked = [&] {
+        try {
+            return db.scalar("SELECT COUNT(*) FROM t").toString();
+        } catch (const DbError& e) {
+            return e.text();
+        }
+    };
+    const QString missing = "The database file " + QDir::toNativeSeparators(path) + " does not exist";
+    const QString advice = "\nAsk support to put the database file back in its place, then try again.";
+    const QString notSaved = missing + ", so nothing was saved." + advice;
+    const QString notDone = missing + ", so this could not be done." + advice;
+
+    EXPECT_EQ(looked(), "1");
+    gone();
+    EXPECT_EQ(looked(), notDone) << "a look-up";
+    {
+        SaveScope saving(db);
+        EXPECT_EQ(looked(), notSaved) << "before the save's transaction";
+        {
+            SaveScope inner(db);
+        }
+        EXPECT_EQ(looked(), notSaved) << "after a scope inside it ended";
+        back();
+        {
+            Transaction tx(db);
+            db.exec("INSERT INTO t (QTY) VALUES (2)");
+            tx.commit();
+        }
+        gone();
+        EXPECT_EQ(looked(), notDone) << "after the save committed";
+    }
+    back();
+    {
+        SaveScope saving(db);
+    }
+    gone();
+    EXPECT_EQ(looked(), notDone) << "after the scope ended";
+    back();
+    EXPECT_EQ(looked(), "2");
+}
+
 // A file of the open connection emptied, cut short or written over in its
 // place (the same file, so the engine reads the new bytes): the first step
 // that meets it names the file and what was found; the connection is made

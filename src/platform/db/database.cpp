@@ -970,6 +970,8 @@ void Database::commit()
             fail(QStringLiteral("Cannot commit the transaction."), text);
         }
     }
+    // Saved: what fails from here on leaves the save as it is.
+    saveAsked_ = false;
     // A copy: the hook may replace itself.
     if (const std::function<void()> hook = committed_)
         hook();
@@ -996,6 +998,19 @@ void Database::rollback()
     } else {
         QSqlDatabase::database(name_, false).rollback();
     }
+}
+
+SaveScope::SaveScope(Database& db)
+    : db_(db)
+    , before_(db.saveAsked_)
+{
+    db_.saveAsked_ = true;
+}
+
+SaveScope::~SaveScope()
+{
+    // An outer scope's save stays asked for only while nothing committed.
+    db_.saveAsked_ = before_ && db_.saveAsked_;
 }
 
 Transaction::Transaction(Database& db)

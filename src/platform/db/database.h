@@ -219,6 +219,7 @@ private:
     friend class PreparedStatement;
     friend class EmbeddedStatement;
     friend class PreparationMark;
+    friend class SaveScope;
     QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
     // streamRows on the embedded engine, straight from its statement.
     void streamEmbeddedRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
@@ -281,8 +282,9 @@ private:
     // stands under its name then. Once the program runs, the message says
     // what that meant for the step and what to do.
     [[noreturn]] void refuseFile(const ForeignFileError& found);
-    // What a failure meant for the step: ", so nothing was saved." or ", so
-    // this could not be done.".
+    // What a failure meant for the step: ", so nothing was saved." (inside a
+    // save, or a step the user asked to save) or ", so this could not be
+    // done.".
     QString stepOutcome() const;
     // That, and what to do about a file refused.
     QString runningOutcome(ForeignFileError::Kind kind) const;
@@ -308,6 +310,8 @@ private:
     bool opened_ = false;
     // The connection is opened for a transaction (a save) to begin.
     bool beginning_ = false;
+    // The user asked for a save that has not committed yet (SaveScope).
+    bool saveAsked_ = false;
     // The tables each file held when the connection was made (the schema's
     // name, the tables' names in lower case).
     QList<QPair<QString, QSet<QString>>> tablesOf_;
@@ -383,6 +387,23 @@ public:
 private:
     Database& db_;
     int before_;
+};
+
+// A step the user asked to save, from its first look at the database (the
+// approval's password) to its commit: while it lives, a failure says that
+// nothing was saved, also one met before the save's transaction begins. Once
+// a transaction has committed, what fails after it (the print that follows a
+// save) is told as a step that could not be done.
+class SaveScope {
+public:
+    explicit SaveScope(Database& db);
+    ~SaveScope();
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+
+private:
+    Database& db_;
+    bool before_;
 };
 
 // A transaction that rolls back unless committed.

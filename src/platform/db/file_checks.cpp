@@ -165,7 +165,7 @@ void Database::refuseFile(const ForeignFileError& found)
 QString Database::stepOutcome() const
 {
     // A save's transaction, begun or about to begin, is rolled back whole.
-    return beginning_ || depth_ > 0 ? QStringLiteral(", so nothing was saved.") : QStringLiteral(", so this could not be done.");
+    return beginning_ || depth_ > 0 || saveAsked_ ? QStringLiteral(", so nothing was saved.") : QStringLiteral(", so this could not be done.");
 }
 
 QString Database::runningOutcome(ForeignFileError::Kind kind) const
