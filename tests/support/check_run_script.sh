@@ -5,8 +5,12 @@
 # demo folder is under way wait for it, say so, and start on its data; a
 # reset while a program runs on the demo data is refused with a word and
 # changes nothing, and once the program has ended starts again from fresh
-# data. Runs copies of the run script (the build and the print system
-# stubbed out) in a temporary folder.
+# data. Run as root, it also runs as another user (nobody) beside root: a
+# run or a build of the user that waited for root's looks at its files again
+# before it goes on, and the user's reset is refused while a program of
+# root's has the files open, or where the files are root's. Runs copies of
+# the run script (the build and the print system stubbed out) in a temporary
+# folder.
 # Usage: check_run_script.sh <scripts/run> <build folder>
 set -euo pipefail
 # shellcheck source=tests/support/script_check.sh
@@ -224,6 +228,39 @@ holds_database() {
   done
   return 1
 }
+
+# A user's build that waited for root's: root's build left a file of
+# root's in build/, and the user's, once the wait is over, says which
+# command gives it back and builds nothing.
+mkdir -p "$tmp/ub/scripts" "$tmp/ub/build"
+cp "$(dirname "$run")/build" "$tmp/ub/scripts/build"
+printf '#!/bin/sh\n' >"$tmp/ub/scripts/install-deps"
+chmod +x "$tmp/ub/scripts/install-deps"
+chown -R 65534:65534 "$tmp/ub"
+# The stand-in for cmake notes each call here, as the user too.
+: >"$tmp/calls"
+chmod 666 "$tmp/calls"
+exec {held}<"$tmp/ub/build"
+flock "$held"
+PATH="$tmp/fake:$PATH" "${as_user[@]}" "$tmp/ub/scripts/build" >"$tmp/user-build.log" 2>&1 {held}<&- &
+user_build=$!
+started+=("$user_build")
+for ((i = 0; i < 300; i++)); do
+  ! grep -q "waiting" "$tmp/user-build.log" || break
+  ended "$user_build" && break
+  sleep 0.1
+done
+grep -qx "Another build in build/ is under way: waiting for it to end." "$tmp/user-build.log" \
+  || fail "the user's build does not say that it waits for root's"
+touch "$tmp/ub/build/build.ninja"
+exec {held}<&-
+status=0
+wait "$user_build" || status=$?
+[ "$status" -eq 1 ] || fail "the user's build after root's ended with $status, not 1"
+grep -q "^Files in build/ are not yours to write (a build as root made them root's?): give them back with \"sudo chown -R " \
+  "$tmp/user-build.log" || fail "the user's build after root's does not say which command gives the files back"
+[ ! -s "$tmp/calls" ] || fail "the user's build after root's ran cmake: $(cat "$tmp/calls")"
+started=()
 
 # Started together, root's set-up first: the user's run, which passed its
 # look at the files before it waited, looks again once the waits are over
