@@ -17,11 +17,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 namespace vesk {
 
@@ -139,6 +144,89 @@ QString fileHeldOpen(const QStringList& files)
     return {};
 }
 
+// Whether another process has `file` open, whoever runs it: the kernel
+// grants a lease to write on a file only while no other process has it
+// open. Unknown where this user account may take no lease on it (another
+// account's file) or the file system keeps none.
+enum class OpenElsewhere { No, Yes, Unknown };
+
+OpenElsewhere openElsewhere(const QString& file)
+{
+#if defined(F_SETLEASE)
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return OpenElsewhere::Unknown;
+    // A process that opens the file while the lease stands breaks it, which
+    // signals this one: ignored, and the opener waits the moment until the
+    // lease is let go.
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGIO, &ignore, &before);
+    OpenElsewhere found = OpenElsewhere::Unknown;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        found = OpenElsewhere::No;
+    } else if (errno == EAGAIN || errno == EBUSY) {
+        found = OpenElsewhere::Yes;
+    }
+    ::sigaction(SIGIO, &before, nullptr);
+    ::close(fd);
+    return found;
+#else
+    Q_UNUSED(file);
+    return OpenElsewhere::Unknown;
+#endif
+}
+
+// The user account that owns `file`, where it is not this process's (root
+// may look at every file); none otherwise.
+std::optional<uid_t> otherOwner(const QString& file)
+{
+    struct stat st {};
+    if (::geteuid() == 0 || ::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_uid == ::geteuid())
+        return std::nullopt;
+    return st.st_uid;
+}
+
+QString accountName(uid_t uid)
+{
+    if (const passwd* pw = ::getpwuid(uid))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(uid);
+}
+
+// Refuses a reset while a program has one of `files` open: named where this
+// user account may look into it, told as another account's where it may
+// not, and where that cannot be known (files of another account), refused
+// all the same.
+void refuseResetWhileOpen(const QStringList& files)
+{
+    const QString held = fileHeldOpen(files);
+    if (!held.isEmpty())
+        throw FileError(QStringLiteral("%1, which runs on the demo data: end it, then start again from fresh demo "
+                                       "data. Nothing was removed.")
+                            .arg(held));
+    for (const QString& f : files) {
+        if (!QFile::exists(f))
+            continue;
+        const QString name = QDir::toNativeSeparators(f);
+        const OpenElsewhere elsewhere = openElsewhere(f);
+        if (elsewhere == OpenElsewhere::Yes)
+            throw FileError(QStringLiteral("%1 is open in a program that this user account cannot see (another "
+                                           "user's): end it, then start again from fresh demo data. Nothing was "
+                                           "removed.")
+                                .arg(name));
+        const std::optional<uid_t> owner = otherOwner(f);
+        if (elsewhere == OpenElsewhere::Unknown && owner) {
+            const QString who = accountName(*owner);
+            throw FileError(QStringLiteral("%1 is %2's: whether a program of %2 has it open cannot be seen from this "
+                                           "user account. Start again from fresh demo data as %3. Nothing was removed.")
+                                .arg(name, who, *owner == 0 ? who : who + QStringLiteral(" or as root")));
+        }
+    }
+}
+
 } // namespace
 
 bool prepareDemoFolder(const QString& folder, bool reset)
@@ -154,11 +242,7 @@ bool prepareDemoFolder(const QString& folder, bool reset)
     if (reset) {
         // Files removed under a program running on them would take its
         // saves with them.
-        const QString held = fileHeldOpen(databaseFiles(config));
-        if (!held.isEmpty())
-            throw FileError(QStringLiteral("%1, which runs on the demo data: end it, then start again from fresh demo "
-                                           "data. Nothing was removed.")
-                                .arg(held));
+        refuseResetWhileOpen(databaseFiles(config));
         for (const QString& f : databaseFiles(config))
             QFile::remove(f);
     }

@@ -32,8 +32,10 @@ void prepareEmptyFolder(const QString& folder);
 // Writes vesk.ini and the embedded database with demo data into `folder`
 // unless the database is there already (or `reset`). Returns whether it
 // created the data. A reset while a running program has one of the
-// database files open is refused, naming the file and the program, and
-// removes nothing. Throws VeskError.
+// database files open, whoever runs it, is refused, naming the file and the
+// program (or that it is another user account's), and removes nothing; so is
+// a reset of another account's files, whose programs this one cannot see.
+// Throws VeskError.
 bool prepareDemoFolder(const QString& folder, bool reset);
 
 } // namespace vesk

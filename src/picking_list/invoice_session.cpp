@@ -223,6 +223,9 @@ void InvoiceSession::Ok()
 {
     if (!okEnabled)
         return;
+    // The user asked to save the invoice: a failure from its checks on says
+    // that nothing was saved.
+    db::SaveScope saving(ctx_.db);
     if (!FitsThePlantProcedures() || !ValidateInvoiceEntry())
         return;
     bool created = false;

@@ -4,6 +4,7 @@
 #include "frame/guard.h"
 #include "frame/sign_in.h"
 #include "frame/user_store.h"
+#include "platform/db/database.h"
 #include "platform/widgets/closebutton.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/twips.h"
@@ -59,6 +60,9 @@ void frmQA2Verification::cmdOK_Click()
 {
     OwnPasswordResult password = OwnPasswordResult::Wrong;
     const bool ran = guarded(ctx_, [&] {
+        // The user asked to save: a failure from the password on says that
+        // nothing was saved.
+        db::SaveScope saving(ctx_.db);
         UserStore store(ctx_.db);
         password = checkOwnPassword(store, ctx_.state.loginId, txtPassword->text());
         if (password != OwnPasswordResult::Right)

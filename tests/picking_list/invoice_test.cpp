@@ -4,10 +4,13 @@
 // them).
 #include "pl_fixture.h"
 
+#include "frame/guard.h"
 #include "picking_list/invoice_session.h"
 #include "plant/plant_gateway.h"
 #include "platform/errors.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <latch>
@@ -324,6 +327,32 @@ TEST(InvoiceSession, OkCreatesOneInvoiceAndASecondOkCreatesNothing)
     f.s->Ok();
     EXPECT_EQ(f.s->fields.invoiceNo, f.month() + "00002");
     EXPECT_EQ(f.invoiceRow(f.month() + "00002").text(0, "ship_authorize"), "SCRAP");
+}
+
+// The program's database file moved away while the window was open: OK
+// reads the database first for its line check, and says that nothing was
+// saved; nothing reaches the plant. Once the file is back, OK creates the
+// invoice.
+TEST(InvoiceSession, OkOnADatabaseFileMovedAwaySaysThatNothingWasSaved)
+{
+    InvoiceFixture f;
+    f.enter("KW", "SR-2");
+    f.said();
+    const QString file = QDir(f.t.folder()).filePath("vesk.sqlite");
+    f.db().close();
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    guarded(f.ctx(), [&] { f.s->Ok(); });
+    EXPECT_EQ(f.said(), QStringList{"The database file " + QDir::toNativeSeparators(file)
+                                    + " does not exist, so nothing was saved.\n"
+                                      "Ask support to put the database file back in its place, then try again."});
+    EXPECT_TRUE(f.gateway->calls.isEmpty());
+    EXPECT_TRUE(f.s->okEnabled);
+
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+    guarded(f.ctx(), [&] { f.s->Ok(); });
+    EXPECT_EQ(f.said(), QStringList{});
+    EXPECT_EQ(f.s->fields.invoiceNo, f.month() + "00001");
+    EXPECT_FALSE(f.s->okEnabled);
 }
 
 // Another workstation registers the same line between the number and the

@@ -813,6 +813,25 @@ ConnectionConfig twoFilesOfOneRow(const QTemporaryDir& dir)
 
 } // namespace
 
+namespace {
+
+// The rows in a file, looked at by a connection of its own; -1 where it
+// cannot be read.
+int rowsIn(const QString& file, const char* sql)
+{
+    sqlite3* h = nullptr;
+    int n = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
+} // namespace
+
 // A file deleted, or replaced by another, while the connection has it open:
 // the engine refuses the write with a code of the read-only kind, but the
 // rights are fine. The message names that file and says that nothing was
@@ -860,17 +879,6 @@ TEST(Database, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndOpenedAgainByItsName)
                 }
                 db.rollbackAll(); // as the action's guard does
 
-                const auto rowsIn = [](const QString& file, const char* sql) {
-                    sqlite3* h = nullptr;
-                    int n = -1;
-                    sqlite3_stmt* st = nullptr;
-                    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-                        && sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                        n = sqlite3_column_int(st, 0);
-                    sqlite3_finalize(st);
-                    sqlite3_close(h);
-                    return n;
-                };
                 EXPECT_EQ(rowsIn(kept, mainMoved ? "SELECT COUNT(*) FROM t" : "SELECT COUNT(*) FROM z"), 1);
                 EXPECT_EQ(rowsIn(dir.filePath(mainMoved ? "ZQ.sqlite" : "main.sqlite"),
                                  mainMoved ? "SELECT COUNT(*) FROM z" : "SELECT COUNT(*) FROM t"),
@@ -893,6 +901,118 @@ TEST(Database, AFileMovedOrDeletedWhileOpenIsToldAsSuchAndOpenedAgainByItsName)
                 db.exec(insert);
                 EXPECT_EQ(rowsIn(path, mainMoved ? "SELECT COUNT(*) FROM t" : "SELECT COUNT(*) FROM z"), 2);
             }
+}
+
+// A file moved away (or another put in its place) once a save has written
+// its first rows: the engine goes on writing the rest into the file the
+// connection holds, under no name. The commit is refused and the save
+// rolled back, naming the file: nothing of it is in either file, and once
+// the file is back under its name the same save goes into it, once.
+TEST(Database, AFileMovedAfterASavesFirstRowIsToldBeforeItsCommitAndNothingIsSaved)
+{
+    for (const char* moved : {"main.sqlite", "ZQ.sqlite"})
+        for (const bool replaced : {false, true}) {
+            SCOPED_TRACE(std::string(moved) + (replaced ? " replaced" : " renamed"));
+            QTemporaryDir dir;
+            Database db(twoFilesOfOneRow(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+            const QString path = dir.filePath(moved);
+            const QString away = path + ".moved";
+            // A row into each file, the file moved, nine more rows.
+            const auto save = [&](const std::function<void()>& afterFirstRow) {
+                Transaction tx(db);
+                db.exec("INSERT INTO ZQ.z (QTY) VALUES (2)");
+                db.exec("INSERT INTO t (QTY) VALUES (2)");
+                afterFirstRow();
+                PreparedStatement row(db, "INSERT INTO t (QTY) VALUES (?)");
+                for (int i = 3; i <= 11; ++i)
+                    row.exec({i});
+                tx.commit();
+            };
+            try {
+                save([&] {
+                    ASSERT_TRUE(QFile::rename(path, away));
+                    if (replaced) {
+                        ASSERT_TRUE(QFile::copy(away, path));
+                    }
+                });
+                ADD_FAILURE() << "saved into a file that was moved";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.text(), "The database file " + QDir::toNativeSeparators(path)
+                                        + " was moved or deleted while the program was running, so nothing was saved.\n"
+                                          "Ask support to put the database file back in its place, then try again.");
+            }
+            db.rollbackAll(); // as the action's guard does
+            const bool mainMoved = QLatin1String(moved) == QLatin1String("main.sqlite");
+            const QString other = dir.filePath(mainMoved ? "ZQ.sqlite" : "main.sqlite");
+            EXPECT_EQ(rowsIn(mainMoved ? away : other, "SELECT COUNT(*) FROM t"), 1);
+            EXPECT_EQ(rowsIn(mainMoved ? other : away, "SELECT COUNT(*) FROM z"), 1);
+            if (replaced) {
+                EXPECT_EQ(rowsIn(path, mainMoved ? "SELECT COUNT(*) FROM t" : "SELECT COUNT(*) FROM z"), 1);
+                ASSERT_TRUE(QFile::remove(path));
+            }
+
+            // Back under its name: the save goes into it, once.
+            ASSERT_TRUE(QFile::rename(away, path));
+            save([] {});
+            EXPECT_EQ(rowsIn(dir.filePath("main.sqlite"), "SELECT COUNT(*) FROM t"), 11);
+            EXPECT_EQ(rowsIn(dir.filePath("ZQ.sqlite"), "SELECT COUNT(*) FROM z"), 2);
+        }
+}
+
+// A step the user asked to save says that nothing was saved wherever it
+// fails, also before its transaction begins (the approval's password read
+// first); a look-up says that it could not be done, and so does what fails
+// once the save has committed (the print after it).
+TEST(Database, AStepTheUserAskedToSaveSaysThatNothingWasSaved)
+{
+    QTemporaryDir dir;
+    Database db(twoFilesOfOneRow(dir), makeSqliteDialect({"ZQ", "MES", "dbo.", "F1", "F2"}));
+    const QString path = dir.filePath("main.sqlite");
+    const QString away = path + ".away";
+    const auto gone = [&] {
+        db.close();
+        ASSERT_TRUE(QFile::rename(path, away));
+    };
+    const auto back = [&] { ASSERT_TRUE(QFile::rename(away, path)); };
+    const auto looked = [&] {
+        try {
+            return db.scalar("SELECT COUNT(*) FROM t").toString();
+        } catch (const DbError& e) {
+            return e.text();
+        }
+    };
+    const QString missing = "The database file " + QDir::toNativeSeparators(path) + " does not exist";
+    const QString advice = "\nAsk support to put the database file back in its place, then try again.";
+    const QString notSaved = missing + ", so nothing was saved." + advice;
+    const QString notDone = missing + ", so this could not be done." + advice;
+
+    EXPECT_EQ(looked(), "1");
+    gone();
+    EXPECT_EQ(looked(), notDone) << "a look-up";
+    {
+        SaveScope saving(db);
+        EXPECT_EQ(looked(), notSaved) << "before the save's transaction";
+        {
+            SaveScope inner(db);
+        }
+        EXPECT_EQ(looked(), notSaved) << "after a scope inside it ended";
+        back();
+        {
+            Transaction tx(db);
+            db.exec("INSERT INTO t (QTY) VALUES (2)");
+            tx.commit();
+        }
+        gone();
+        EXPECT_EQ(looked(), notDone) << "after the save committed";
+    }
+    back();
+    {
+        SaveScope saving(db);
+    }
+    gone();
+    EXPECT_EQ(looked(), notDone) << "after the scope ended";
+    back();
+    EXPECT_EQ(looked(), "2");
 }
 
 // A file of the open connection emptied, cut short or written over in its

@@ -240,8 +240,9 @@ TEST(Qa2Window, AScanThatTheJournalCannotKeepIsNotTakenAndTheQuantityIsReadAgain
 
 // The program's database file is deleted while the operator scans (support
 // moved it away): SAVE says so, not that the account may not write; nothing
-// is saved, the scans stay on screen and in the journal, and once the file
-// is back the same SAVE saves them.
+// is saved, the scans stay on screen and in the journal, a second SAVE says
+// that nothing was saved too, and once the file is back the same SAVE saves
+// them.
 TEST(Qa2Window, ASaveIntoADatabaseFileDeletedMeanwhileIsToldAsSuchAndKeepsTheScans)
 {
     Qa2Window q;
@@ -304,6 +305,18 @@ TEST(Qa2Window, ASaveIntoADatabaseFileDeletedMeanwhileIsToldAsSuchAndKeepsTheSca
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     EXPECT_EQ(journal.readAll(), scans);
     journal.close();
+
+    // SAVE again, the file still away: the approval's password is the first
+    // thing it reads, and the message says that nothing was saved.
+    q.t.messages().clear();
+    approve();
+    q.w->cmdSave->click();
+    EXPECT_EQ(q.t.messages().texts(),
+              QStringList{"The database file " + QDir::toNativeSeparators(file)
+                          + " does not exist, so nothing was saved.\n"
+                            "Ask support to put the database file back in its place, then try again."});
+    EXPECT_EQ(q.w->grid->dataRowCount(), 2);
+    EXPECT_TRUE(q.w->cmdSave->isEnabled());
 
     // The file is back: the same scans save, once.
     ASSERT_TRUE(QFile::rename(kept, file));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/file_checks.h"
 #include "platform/db/rowset.h"
 #include "platform/errors.h"
 
@@ -23,41 +24,6 @@ struct sqlite3;
 namespace vesk::db {
 
 class EmbeddedStatement;
-
-// A file named as one of the program's embedded database files that is not
-// one: empty (no table of the program), damaged, or another program's.
-// `file` is the path as the connection's settings give it. As found, the
-// text is the finding alone; while the program runs it also says what that
-// meant for the step and what to do.
-class ForeignFileError : public DbError {
-public:
-    enum Kind { NotTheProgramsFile, Damaged };
-    // `finding`: what the file is, a sentence without its full stop.
-    ForeignFileError(const QString& finding, QString file, Kind kind = NotTheProgramsFile)
-        : ForeignFileError(finding + u'.', finding, std::move(file), kind)
-    {
-    }
-    ForeignFileError(const QString& text, QString finding, QString file, Kind kind)
-        : DbError(text)
-        , finding_(std::move(finding))
-        , file_(std::move(file))
-        , kind_(kind)
-    {
-    }
-    const QString& finding() const { return finding_; }
-    const QString& file() const { return file_; }
-    Kind kind() const { return kind_; }
-    // Whether the text says more than the finding.
-    bool told() const { return text() != finding_ + u'.'; }
-
-private:
-    QString finding_;
-    QString file_;
-    Kind kind_;
-};
-
-// What a file holds that has none of the program's tables.
-QString holdsNoTableFinding(const QString& file);
 
 struct Attachment {
     QString schema; // the name statements use
@@ -226,7 +192,10 @@ public:
     void watchStatements(Recorder watcher) { watcher_ = std::move(watcher); }
 
     // Transactions nest: only the outermost begin and commit reach the
-    // database; a rollback anywhere rolls the whole transaction back.
+    // database; a rollback anywhere rolls the whole transaction back. On the
+    // embedded engine the outermost begin, and the commit, find every file
+    // still under its name: a file moved or deleted meanwhile fails the
+    // save, rolled back whole.
     void begin();
     void commit();
     void rollback();
@@ -250,6 +219,7 @@ private:
     friend class PreparedStatement;
     friend class EmbeddedStatement;
     friend class PreparationMark;
+    friend class SaveScope;
     QSqlQuery run(const QString& sql, const Params& params, bool forwardOnly);
     // streamRows on the embedded engine, straight from its statement.
     void streamEmbeddedRows(const QString& sql, const Params& params, const std::function<void(const QStringList&)>& columns,
@@ -291,6 +261,11 @@ private:
     // place. Any other code, or a statement past its bound, returns for the
     // caller to tell.
     void throwInWords(int code);
+
+    // The checks of the database files (file_checks.cpp).
+    // A file missing from under its name: told with the file, and none is
+    // made in its place.
+    void failIfMissing();
     // The file was moved or deleted while the connection had it open: told
     // with the file, and the next step outside a transaction opens the file
     // again by its name.
@@ -307,8 +282,9 @@ private:
     // stands under its name then. Once the program runs, the message says
     // what that meant for the step and what to do.
     [[noreturn]] void refuseFile(const ForeignFileError& found);
-    // What a failure meant for the step: ", so nothing was saved." or ", so
-    // this could not be done.".
+    // What a failure meant for the step: ", so nothing was saved." (inside a
+    // save, or a step the user asked to save) or ", so this could not be
+    // done.".
     QString stepOutcome() const;
     // That, and what to do about a file refused.
     QString runningOutcome(ForeignFileError::Kind kind) const;
@@ -334,6 +310,8 @@ private:
     bool opened_ = false;
     // The connection is opened for a transaction (a save) to begin.
     bool beginning_ = false;
+    // The user asked for a save that has not committed yet (SaveScope).
+    bool saveAsked_ = false;
     // The tables each file held when the connection was made (the schema's
     // name, the tables' names in lower case).
     QList<QPair<QString, QSet<QString>>> tablesOf_;
@@ -409,6 +387,23 @@ public:
 private:
     Database& db_;
     int before_;
+};
+
+// A step the user asked to save, from its first look at the database (the
+// approval's password) to its commit: while it lives, a failure says that
+// nothing was saved, also one met before the save's transaction begins. Once
+// a transaction has committed, what fails after it (the print that follows a
+// save) is told as a step that could not be done.
+class SaveScope {
+public:
+    explicit SaveScope(Database& db);
+    ~SaveScope();
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+
+private:
+    Database& db_;
+    bool before_;
 };
 
 // A transaction that rolls back unless committed.

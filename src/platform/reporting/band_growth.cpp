@@ -71,16 +71,15 @@ Placed partOf(const Placed& p, int from, int to)
 
 } // namespace
 
-qint16 pagePlace(int twips)
+qint16 itemHeight(int twips)
 {
-    return static_cast<qint16>(
-        std::clamp(twips, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
+    return static_cast<qint16>(std::clamp(twips, int(std::numeric_limits<qint16>::min()), int(kTallestItemHeight)));
 }
 
 void placeOnPage(PageItem& item, const Placed& placed, int blockTop)
 {
-    item.y = pagePlace(blockTop + placed.top);
-    item.height = pagePlace(placed.height);
+    item.y = blockTop + placed.top;
+    item.height = itemHeight(placed.height);
 }
 
 TextExtent TextMeasure::extent(const QString& text, const Font& font, int width)

@@ -44,11 +44,12 @@ struct Block {
     bool header = false; // part of its group's header
 };
 
-// A place on a page, kept within what its 16 bits hold.
-qint16 pagePlace(int twips);
+// A height on a page, kept within what its 16 bits hold: a box taller than
+// that has kTallestItemHeight.
+qint16 itemHeight(int twips);
 
 // Sets the item's place on a page whose band begins at `blockTop` (twips
-// from the paper's top), kept within what the page's places hold.
+// from the paper's top), its height kept within what an item's holds.
 void placeOnPage(PageItem& item, const Placed& placed, int blockTop);
 
 // The lines of texts as the painter lays them out (reporting::textExtent),

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <mutex>
 #include <numeric>
 #include <set>
@@ -108,11 +107,11 @@ QString cssFont(const Font& f)
         .arg(f.family.name().toHtmlEscaped(), QString::number(f.points), f.bold ? QStringLiteral("font-weight:bold;") : QString());
 }
 
-// The height of an item's box. A text as tall as a page's places hold may
+// The height of an item's box. A text as tall as an item's height holds may
 // hold more lines than that: its box is as tall as they are.
 int boxHeight(const PageItem& it)
 {
-    if (it.kind == PageItem::Kind::Text && it.height == std::numeric_limits<qint16>::max() && !it.text.isEmpty())
+    if (it.kind == PageItem::Kind::Text && it.height == kTallestItemHeight && !it.text.isEmpty())
         return std::max<int>(it.height, textExtent(it.text, it.font, it.width).height);
     return it.height;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 
 // The page model: the finished pages of a report run, in twips. Preview,
@@ -110,6 +111,11 @@ private:
 // bars, or a scanner cannot tell where a symbol ends.
 inline constexpr int kQuietZoneModules = 10;
 
+// The tallest box an item's height holds. A text given this height on a page
+// of whole rows may hold more lines (a value of thousands of characters): its
+// box is as tall as its lines.
+inline constexpr qint16 kTallestItemHeight = std::numeric_limits<qint16>::max();
+
 struct PageItem {
     enum class Kind : quint8 { Text, Line, Rectangle, Barcode };
     Kind kind = Kind::Text;
@@ -124,9 +130,12 @@ struct PageItem {
     // Twips from the paper's top-left corner. A line runs from (x, y) to
     // (x + width, y + height). The largest paper, legal across, is 20160
     // twips wide: a sheet's places fit in 16 bits, which keeps a long
-    // report's hundreds of thousands of items small.
+    // report's hundreds of thousands of items small. The top has 32 bits, in
+    // room the item had spare: a page of whole rows is as long as its row,
+    // and what stands under a row taller than 16 bits hold (its rule, the
+    // page footer) stands under it. A box that tall has kTallestItemHeight.
     qint16 x = 0;
-    qint16 y = 0;
+    int y = 0;
     qint16 width = 0;
     qint16 height = 0;
     QString text; // the text, or the value a barcode encodes

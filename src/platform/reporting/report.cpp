@@ -732,7 +732,7 @@ Document Engine::finishPages(Pager& pager, bool wholeRows)
         const int footerTop = wholeRows ? std::max(pager.footerTop, pager.pageFoot[p]) : pager.footerTop;
         for (PageItem& it : bottom) {
             it.x += ps.marginLeft;
-            it.y = pagePlace(it.y + footerTop);
+            it.y += footerTop;
             items.append(std::move(it));
         }
     }

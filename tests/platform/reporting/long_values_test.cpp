@@ -290,3 +290,63 @@ TEST_F(LongValues, AValuePastAPageIsPagedOnPaperAndWholeInOneCellOfTheWorkbookAn
     }
     EXPECT_EQ(holding, 1);
 }
+
+// In the HTML file a row stands whole on a page as long as it: what stands
+// under the row, its rule and the page footer, stands under its value, also
+// where the row is taller than a page item's 16-bit places hold.
+TEST_F(LongValues, InTheHtmlTheRuleUnderARowAndThePageFooterStandUnderItsValue)
+{
+    struct Case {
+        const char* what;
+        QString rma;
+    };
+    const Case cases[] = {
+        {"a value of 1274 characters", rmaNumbers(QStringLiteral("RMA"), 25, 50)},
+        {"a value of 3639 characters, past the 16-bit places", rmaNumbers(QStringLiteral("RMA"), 260, 13)},
+    };
+    const QRegularExpression pageHeight(QStringLiteral("^ style=\"width:[0-9.]+px;height:([0-9.]+)px\">"));
+    const QRegularExpression box(QStringLiteral("<div class=\"t\" style=\"left:[0-9.]+px;top:([0-9.]+)px;width:[0-9.]+px;"
+                                                "height:([0-9.]+)px;[^\"]*\">([^<]*)</div>"));
+    // The rule under each row, across the page from margin to margin.
+    const QRegularExpression rule(QStringLiteral("<line x1=\"720\" y1=\"(-?[0-9]+)\" x2=\"15120\" y2=\"-?[0-9]+\"/>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PlainDb db;
+        db.db().exec(QStringLiteral("CREATE TABLE tLONG (ID INTEGER PRIMARY KEY, CUST TEXT, RMA TEXT, NOTE TEXT, SHIP TEXT, BOX TEXT)"));
+        for (const QString& rma : {QStringLiteral("RMA-1"), c.rma, QStringLiteral("RMA-3")})
+            db.db().exec(QStringLiteral("INSERT INTO tLONG (CUST, RMA, NOTE, SHIP, BOX) VALUES ('KY', ?, '-', 'SR1', 'B1')"), {rma});
+        ListReport r([](Section& d) {
+            d.add(field(QStringLiteral("CUST"), 90, 0, 1350, 270).size(9));
+            d.add(field(QStringLiteral("RMA"), 1530, 0, 1530, 270).size(9));
+            d.add(line(0, 300, 14400, 300));
+        });
+        r.setRecordSource(QStringLiteral("SELECT CUST, RMA, NOTE, SHIP, BOX FROM tLONG ORDER BY ID"));
+        ASSERT_TRUE(r.run(db.db(), db.messages()));
+        QTemporaryDir dir;
+        QFile html(exportDocument(r.document(), ExportType::Html, dir.filePath(QStringLiteral("export")), QStringLiteral("List")));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        int holding = 0;
+        for (const QString& page : QString::fromUtf8(html.readAll()).split(QStringLiteral("<div class=\"page\"")).mid(1)) {
+            double valueFoot = 0;
+            double footer = -1;
+            for (auto m = box.globalMatch(page); m.hasNext();) {
+                const auto b = m.next();
+                if (b.captured(3) == c.rma) {
+                    ++holding;
+                    valueFoot = b.captured(1).toDouble() + b.captured(2).toDouble();
+                }
+                if (b.captured(3) == QStringLiteral("END OF PAGE"))
+                    footer = b.captured(1).toDouble();
+            }
+            if (valueFoot == 0)
+                continue;
+            EXPECT_GE(footer, valueFoot) << "the page footer under the value";
+            int rules = 0;
+            for (auto m = rule.globalMatch(page); m.hasNext(); ++rules)
+                EXPECT_GE(m.next().captured(1).toInt() / 15.0, valueFoot) << "the rule under the row";
+            EXPECT_EQ(rules, 1);
+            EXPECT_GT(pageHeight.match(page).captured(1).toDouble(), footer);
+        }
+        EXPECT_EQ(holding, 1);
+    }
+}
