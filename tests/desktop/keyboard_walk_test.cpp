@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -465,6 +467,54 @@ TEST(KeyboardWalk, ScanWalksEndInASavedShipmentWithTheKeyboardInTheShipField)
                   w.innerBoxes)
             << "inner boxes saved";
     }
+}
+
+// A journal that no longer fits its order is set aside by box 1's label with
+// a message; closed by Enter while the window manager is busy (the ship
+// field gets the keyboard back as the message goes), the window keeps the key
+// cut from the label, and the next inner box is taken under it.
+TEST(KeyboardWalk, AfterTheSetAsideMessageTheNextInnerBoxIsTakenUnderTheShipmentsKey)
+{
+    DemoProgram p(editions::quarn_new);
+    const QString key = QStringLiteral("SR26120000000003");
+    // Kept from before: box 1's fifth inner box with a label of 100, where
+    // the order gives it 200.
+    {
+        QDir temp(QDir(p.folder.path()).filePath(QStringLiteral("temp")));
+        ASSERT_TRUE(temp.mkpath(QStringLiteral(".")));
+        QFile journal(temp.filePath(key + QStringLiteral(".bin")));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 5; ++i)
+            journal.write(QStringLiteral("%1,1,3SKY2600001A00%2,KY2600001A,%3\r\n").arg(key).arg(i).arg(i == 5 ? 100 : 200).toLatin1());
+    }
+    walk(p, [&](Operator& op) {
+        op.signIn(QStringLiteral("qa2"), QStringLiteral("qa2"));
+        op.choose(QStringLiteral("mnuTransactionsQA2"));
+        const QString ship = QStringLiteral("txtShipId"), box = QStringLiteral("txtBoxId"), qty = QStringLiteral("txtQty");
+        op.waitForFocus(ship, QStringLiteral("the QA2 window opened"));
+        op.keys().type(QStringLiteral("1SRSR26120000000003-KY/1OF2X"));
+        op.keys().press(Keyboard::Return);
+        op.need(op.waitFor([] {
+                    auto* msg = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    return msg && msg->isActiveWindow() && msg->text().contains(QLatin1String("kept for support"));
+                }),
+                QStringLiteral("no message that the journal was set aside"));
+        op.closeWhileTheWindowManagerIsBusy(Keyboard::Return);
+        op.waitForFocus(box, QStringLiteral("after the set-aside message"));
+        op.need(op.look([] {
+                    auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget()->window()->findChild<QLineEdit*>(
+                        QStringLiteral("txtShipId")));
+                    return f && f->text() == QLatin1String("SR26120000000003");
+                }),
+                QStringLiteral("the ship field does not hold the shipment's key"));
+        op.scan(QStringLiteral("3SKY2600001A001"), qty);
+        op.scan(QStringLiteral("Q200"), box);
+        op.need(op.look([] { return QApplication::activeModalWidget() == nullptr; }),
+                QStringLiteral("the inner box was refused"));
+    });
+    EXPECT_EQ(p.program->context().db.scalar(QStringLiteral("SELECT COUNT(*) FROM tQA2_ERROR_MASTER WHERE SHIP_NO = ?"), {key}).toInt(),
+              0)
+        << "a refusal was logged";
 }
 
 // Every other kind of dialog hands the keyboard back as well: a refusal's
