@@ -1086,10 +1086,10 @@ TEST_F(Printing, SilenceIsCountedFromTheLastByteEitherWayAcrossEveryTryAndTheCan
         std::function<void(test::SlowPrintServer&)> server;
     };
     const Case cases[] = {
-        {"the job's number 5 s into the wait, then the print server away 11 s",
+        {"the job's number 5 s into the wait, then the print server away 14 s",
          [](test::SlowPrintServer& s) {
              s.holdAnswersTo(0x0005, 5000); // Create-Job
-             s.awayAfterAnswerTo(0x0005, 11000);
+             s.awayAfterAnswerTo(0x0005, 14000);
          }},
         {"the document stalled 3 s, its connection cut, the print server away 12 s",
          [](test::SlowPrintServer& s) {
@@ -1165,16 +1165,40 @@ TEST_F(Printing, APrintServerThatRestartsIsAskedAgainAndTheJobItWasLeftWithIsCan
             if (!c.restartsItself || stopped || slow.bytesTaken() < 12000)
                 return;
             stopped = true;
-            privateCups().stop();
-            QTimer::singleShot(1500, [] { privateCups().start(); });
+            privateCups().terminate();
         });
+        // Started again 1.5 s after it ended; how long the test held the
+        // window meanwhile, starting it, is the test's own time.
+        qint64 endedAt = -1;
+        qint64 startingMs = 0;
+        QTimer restart;
+        restart.setInterval(20);
+        QObject::connect(&restart, &QTimer::timeout, [&] {
+            if (!stopped || (endedAt < 0 && privateCups().running()))
+                return;
+            if (endedAt < 0)
+                endedAt = widgets::OutsideWait::nowMs();
+            if (widgets::OutsideWait::nowMs() - endedAt < 1500)
+                return;
+            restart.stop();
+            const qint64 from = widgets::OutsideWait::nowMs();
+            try {
+                privateCups().start();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            startingMs = widgets::OutsideWait::nowMs() - from;
+        });
+        if (c.restartsItself)
+            restart.start();
         QElapsedTimer took;
         took.start();
         reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
         dialog.cmdPrint_Click(1);
         t.messages().whenShown = {};
-        EXPECT_LT(took.elapsed(), widgets::OutsideWait::kSilenceMs) << "waited for silence";
+        EXPECT_LT(took.elapsed() - startingMs, widgets::OutsideWait::kSilenceMs) << "waited for silence";
         EXPECT_EQ(stopped, c.restartsItself);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !restart.isActive(); }, 60000)) << "the print system was not started again";
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
         EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
         EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
