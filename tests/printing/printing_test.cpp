@@ -1235,7 +1235,9 @@ TEST_F(Printing, AJobsCreationThatARestartingPrintServerLeftUnreadIsAskedAgain)
 // after 10 s of silence: the user is told that the print was cancelled, but
 // that pages the printer had received may still come out, never that
 // nothing was printed; where the print system's answer about the job is
-// lost after it confirmed the cancel, that the printer may have begun.
+// lost after it confirmed the cancel, that the printer may have begun. Over
+// the network too, where the print system's word alone says that it had the
+// document.
 TEST_F(Printing, ACancelOfAJobThePrinterHadBegunPrintingSaysThatPagesMayStillComeOut)
 {
     const auto back = defaultPrinterWhileHere(QStringLiteral("vesk-slow"), test::PrivateCups::Takes::PdfSlowly);
@@ -1244,20 +1246,23 @@ TEST_F(Printing, ACancelOfAJobThePrinterHadBegunPrintingSaysThatPagesMayStillCom
                               "received may still come out.")
             .arg(QLatin1String(begun));
     };
+    using Over = test::SlowPrintServer::Over;
     struct Case {
         const char* what;
         bool esc;
         bool jobUnsaid; // the answer about the job lost
+        Over over;
         QString told;
     };
     const Case cases[] = {
-        {"Esc", true, false, pagesOut("had begun")},
-        {"silence", false, false, QStringLiteral("The print system did not answer.\n") + pagesOut("had begun")},
-        {"Esc, the answer about the job lost", true, true, pagesOut("may have begun")},
+        {"Esc", true, false, Over::LocalSocket, pagesOut("had begun")},
+        {"silence", false, false, Over::LocalSocket, QStringLiteral("The print system did not answer.\n") + pagesOut("had begun")},
+        {"Esc, the answer about the job lost", true, true, Over::LocalSocket, pagesOut("may have begun")},
+        {"Esc, over the network", true, false, Over::Network, pagesOut("had begun")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::SlowPrintServer slow;
+        test::SlowPrintServer slow(c.over);
         slow.holdAnswersTo(0x0006, 3600 * 1000); // Send-Document
         if (c.jobUnsaid)
             slow.dropAnswersTo(0x0009); // Get-Job-Attributes

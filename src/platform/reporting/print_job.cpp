@@ -234,10 +234,6 @@ void JobWork::cancelJob()
     progress_.undoing();
     o_.cancel = Came::Unreached;
     publish();
-    // Whether it had its whole document, as the print system last said
-    // before the cancel (what it says of a cancelled job's document is no
-    // news of what it printed).
-    const bool whole = record_.whole;
     askUntilReached(where_, progress_, record_.reach, Late::TriedAgain, [&](Connection& c) {
         const Reply r = c.ask(printerRequest(IPP_OP_CANCEL_JOB, where_, printer_, o_.job), "/jobs/", Late::TriedAgain);
         if (r.came == Came::Unanswered) {
@@ -263,14 +259,12 @@ void JobWork::cancelJob()
             default: break;
             }
         }
-        // Without its whole document it cannot have begun; with it, where
-        // the print system does not say, it may have.
-        if (!whole)
-            o_.started = Begun::No;
-        else if (now)
-            o_.started = now->begun ? Begun::Yes : Begun::No;
+        // Without its document it cannot have begun; with it, where the
+        // print system does not say, it may have.
+        if (now)
+            o_.started = now->begun && now->hasDocument() != false ? Begun::Yes : Begun::No;
         else
-            o_.started = Begun::Maybe;
+            o_.started = record_.whole ? Begun::Maybe : Begun::No;
         return Try::Reached;
     });
     publish();
