@@ -96,6 +96,16 @@ void Keyboard::press(quint32 keysym, Modifiers modifiers)
     roundTrip();
 }
 
+void Keyboard::click(const QPoint& at)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()), qint16(at.y()), 0);
+    roundTrip();
+    send(XCB_BUTTON_PRESS, 1);
+    send(XCB_BUTTON_RELEASE, 1);
+    roundTrip();
+}
+
 void Keyboard::type(const QString& text)
 {
     for (const QChar c : text) {

@@ -2,16 +2,18 @@
 
 #include <QFlags>
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 struct xcb_connection_t;
 
 namespace vesk::test {
 
-// Keys as a person and a barcode reader press them: through the X server's
-// XTest extension on a connection of its own, so that they reach whichever
-// window the X server gives the keyboard to, as real keys do. Used from one
-// thread at a time.
+// Keys as a person and a barcode reader press them, and the clicks of a
+// person's mouse: through the X server's XTest extension on a connection of
+// its own, so that they reach whichever window the X server gives the
+// keyboard (or the pointer's place) to, as real keys and clicks do. Used from
+// one thread at a time.
 class Keyboard {
 public:
     enum Modifier { Shift = 1, Control = 2, Alt = 4 };
@@ -30,6 +32,8 @@ public:
     void press(quint32 keysym, Modifiers modifiers = {});
     // Types printable ASCII text, character after character.
     void type(const QString& text);
+    // Moves the pointer to `at` (on the screen) and clicks its first button.
+    void click(const QPoint& at);
 
 private:
     // The key code that gives `keysym`, and whether it needs Shift.

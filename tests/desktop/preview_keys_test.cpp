@@ -5,6 +5,7 @@
 #include "desktop/virtual_desktop.h"
 #include "platform/errors.h"
 #include "platform/reporting/output.h"
+#include "platform/widgets/outside_wait.h"
 #include "printing/private_cups.h"
 #include "support/recording_messages.h"
 
@@ -14,10 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using namespace vesk;
 
@@ -180,6 +187,97 @@ TEST(PreviewKeys, TheNoticesCloseButtonAndAltF4CancelTheWait)
         EXPECT_GE(closedAt, 0) << "no notice took the keyboard";
         EXPECT_LT(ended - closedAt, 1500) << "closing the notice did not end the wait at once";
         EXPECT_EQ(told, QStringLiteral("The print was cancelled.\nNothing was printed."));
+    }
+}
+
+// The waits of one print, as they follow each other under a real window
+// manager: once the wait for the print has ended (on silence, or on Esc),
+// the wait for its cancel shows on the same notice, which keeps the
+// keyboard; Esc there, or a click on its Cancel, ends that wait at once.
+TEST(PreviewKeys, TheNoticeOfACancelTakesEscAndAClickOnCancelAtOnce)
+{
+    using widgets::OutsideWait;
+    test::Keyboard keys(test::desktop().display());
+    struct Case {
+        const char* what;
+        bool silentFirst; // the wait for the print ends on silence, else on Esc
+        bool click;       // the cancel's wait is ended by a click on Cancel, else by Esc
+    };
+    const Case cases[] = {
+        {"silence, then Esc", true, false},
+        {"Esc, then a click on Cancel", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog window;
+        window.setWindowTitle(QStringLiteral("Print"));
+        window.resize(400, 200);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 10000));
+
+        // The print system says nothing more of the print; once the window
+        // gave up, it keeps answering the cancel without an end.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto work = [release, silentFirst = c.silentFirst](OutsideWait::Progress& p) {
+            while (!*release && !p.timeUp()) {
+                if (p.abandoned())
+                    p.heard();
+                else if (silentFirst)
+                    p.quietSinceLastByte();
+                else
+                    p.activity();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        };
+        QElapsedTimer clock;
+        int stage = 0; // 0: the print's wait, 1: its cancel's
+        qint64 stageAt = 0;
+        qint64 actedAt = -1;
+        WId notices[2] = {0, 0};
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* notice = QApplication::activeWindow();
+            if (!notice || notice->objectName() != u"outsideWait" || !clock.isValid())
+                return;
+            notices[stage] = notice->winId();
+            if (stage == 0 && !c.silentFirst && actedAt < 0 && clock.elapsed() > 1500) {
+                actedAt = clock.elapsed();
+                keys.press(test::Keyboard::Escape);
+            } else if (stage == 1 && actedAt < 0 && clock.elapsed() - stageAt > 500) {
+                actedAt = clock.elapsed();
+                if (c.click) {
+                    auto* cancel = notice->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+                    keys.click(cancel->mapToGlobal(cancel->rect().center()));
+                } else {
+                    keys.press(test::Keyboard::Escape);
+                }
+            }
+        });
+        watch.start();
+        OutsideWait::End ends[2] = {OutsideWait::End::Done, OutsideWait::End::Done};
+        qint64 endedAt = -1;
+        QTimer::singleShot(300, &window, [&] {
+            clock.start();
+            OutsideWait wait(QStringLiteral("Print system"), work);
+            ends[0] = wait.wait(QStringLiteral("Waiting for the printer vesk-a4"));
+            stage = 1;
+            stageAt = clock.elapsed();
+            actedAt = -1;
+            ends[1] = wait.wait(QStringLiteral("Cancelling the print on the printer vesk-a4"));
+            endedAt = clock.elapsed();
+            *release = true;
+            window.accept();
+        });
+        window.exec();
+        watch.stop();
+        EXPECT_EQ(ends[0], c.silentFirst ? OutsideWait::End::Silent : OutsideWait::End::Cancelled);
+        EXPECT_EQ(ends[1], OutsideWait::End::Cancelled);
+        ASSERT_GE(actedAt, 0) << "the notice did not keep the keyboard for the cancel's wait";
+        EXPECT_LT(endedAt - actedAt, 1500) << "the cancel's wait did not end at once";
+        EXPECT_EQ(notices[0], notices[1]) << "a notice of its own for the cancel";
     }
 }
 

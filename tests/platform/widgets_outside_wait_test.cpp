@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -154,35 +155,56 @@ TEST(OutsideWait, MenusAndToolTipsCloseDuringAWait)
 
 // The work's silence is one clock, counted from its last byte: after the
 // window gave up on it, a further wait for the work (to undo what it
-// committed) ends as soon as the work, having learnt that the window gave
-// up, confirms that the silence goes on, never after a silence of its own;
-// what the work confirmed on its way to learn it ends nothing.
-TEST(OutsideWait, AWaitAfterTheWindowGaveUpGoesOnInTheSameSilence)
+// committed) goes on in the same silence, never in a silence of its own. A
+// request the other side took meanwhile is no word from it; the undo's
+// answer is awaited kUndoAfterSilenceMs past the silence, unless a try the
+// work made after the window gave up missed the other side: nothing is
+// awaited then, and the wait ends at once. A try made before, that missed
+// after, ends nothing early.
+TEST(OutsideWait, TheWaitForTheUndoEndsPastTheSilenceOrAtOnceWhereNothingIsAwaited)
 {
-    constexpr qint64 kLearnsAfterMs = OutsideWait::kSilenceMs + 1500;
-    auto learntAt = std::make_shared<std::atomic<qint64>>(-1);
-    const qint64 start = OutsideWait::nowMs();
-    const auto silentFor = [](OutsideWait::Progress& p, qint64 untilMs) {
-        while (OutsideWait::nowMs() < untilMs && !p.timeUp()) {
-            p.quietSinceLastByte();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+    struct Case {
+        const char* what;
+        bool triedAfterGivingUp;
+        qint64 endsAfterMs;
     };
-    OutsideWait wait(QStringLiteral("Test"), [learntAt, start, silentFor](OutsideWait::Progress& p) {
-        // It looks whether the window gave up only well after it did.
-        silentFor(p, start + kLearnsAfterMs);
-        if (p.abandoned())
-            *learntAt = OutsideWait::nowMs();
-        silentFor(p, OutsideWait::nowMs() + 5000);
-    });
-    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the test")), OutsideWait::End::Silent);
-    const qint64 gaveUp = OutsideWait::nowMs() - start;
-    EXPECT_GE(gaveUp, OutsideWait::kSilenceMs);
-    EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the undo")), OutsideWait::End::Silent);
-    const qint64 ended = OutsideWait::nowMs();
-    ASSERT_GT(learntAt->load(), 0) << "the work did not learn that the window gave up";
-    EXPECT_GE(ended, learntAt->load()) << "ended before the work learnt that the window gave up";
-    EXPECT_LT(ended - start, kLearnsAfterMs + 2000) << "a silence of its own";
+    const Case cases[] = {
+        {"a try made before the window gave up misses, the next one's request is taken", false,
+         OutsideWait::kSilenceMs + OutsideWait::kUndoAfterSilenceMs},
+        {"a try made after the window gave up misses", true, OutsideWait::kSilenceMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        const qint64 start = OutsideWait::nowMs();
+        OutsideWait wait(QStringLiteral("Test"), [stop, after = c.triedAfterGivingUp](OutsideWait::Progress& p) {
+            const auto silentUntil = [&](const std::function<bool()>& over) {
+                while (!over() && !*stop && !p.timeUp()) {
+                    p.quietSinceLastByte();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            };
+            p.trying();
+            silentUntil([&] { return p.abandoned(); });
+            if (after)
+                p.trying();
+            p.missed();
+            if (!after) {
+                // The next try, a moment later, as a try again comes.
+                silentUntil([until = OutsideWait::nowMs() + 500] { return OutsideWait::nowMs() >= until; });
+                p.trying();
+                p.activity();
+            }
+            silentUntil([] { return false; });
+        });
+        EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the test")), OutsideWait::End::Silent);
+        EXPECT_GE(OutsideWait::nowMs() - start, OutsideWait::kSilenceMs);
+        EXPECT_EQ(wait.wait(QStringLiteral("Waiting for the undo")), OutsideWait::End::Silent);
+        const qint64 ended = OutsideWait::nowMs() - start;
+        *stop = true;
+        EXPECT_GE(ended, c.endsAfterMs) << "ended early";
+        EXPECT_LT(ended, c.endsAfterMs + 1500) << "a silence of its own";
+    }
 }
 
 } // namespace

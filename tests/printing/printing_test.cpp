@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 
@@ -180,8 +181,10 @@ QList<QPair<QString, QRectF>> wordsOnFirstPage(const QString& pdf)
 
 // The notices of the program's waits on the print system, watched while the
 // test's action runs (a wait runs the window's events, this watch's too):
-// when each showed, what they said, and, where asked, Esc on each once its
-// text is as asked; `seen` is called at each look with what a notice says.
+// when each showed, what they said, and, where asked, Esc once its text is
+// as asked, once for the wait of the print and once for its cancel's (a
+// print's one notice stays for both); `seen` is called at each look with
+// what a notice says.
 class NoticeWatch {
 public:
     explicit NoticeWatch(std::function<bool(const QString&)> escWhen = {}, std::function<void(const QString&)> seen = {})
@@ -197,6 +200,7 @@ public:
     QElapsedTimer clock;
     QList<qint64> shownAtMs; // each notice, since the watch began
     QStringList texts;       // what they said, each change once
+    QList<qint64> escAtMs;   // each Esc (OutsideWait::nowMs())
 
 private:
     void look()
@@ -208,7 +212,7 @@ private:
         }
         if (notice != current_) {
             current_ = notice;
-            escaped_ = false;
+            escapedOn_.clear();
             if (notice)
                 shownAtMs << clock.elapsed();
         }
@@ -219,8 +223,11 @@ private:
             texts << text;
         if (seen_)
             seen_(text);
-        if (escWhen_ && !escaped_ && escWhen_(text)) {
-            escaped_ = true;
+        // "Waiting ..." or "Cancelling ...".
+        const QString wait = text.section(u' ', 0, 0);
+        if (escWhen_ && escapedOn_ != wait && escWhen_(text)) {
+            escapedOn_ = wait;
+            escAtMs << widgets::OutsideWait::nowMs();
             QTest::keyClick(notice, Qt::Key_Escape);
         }
     }
@@ -229,7 +236,7 @@ private:
     std::function<void(const QString&)> seen_;
     QTimer timer_;
     QPointer<QWidget> current_;
-    bool escaped_ = false;
+    QString escapedOn_; // the wait Esc was last pressed in
 };
 
 // Chooses `paper` under the print dialog's properties.
@@ -318,11 +325,13 @@ protected:
         return dialog;
     }
 
-    // Whether a preview was open as each message showed, from now on.
+    // Whether a preview was open as each message showed, from now on, and
+    // when each showed (OutsideWait::nowMs()).
     const QList<bool>& notePreviewAtEachMessage()
     {
         t.messages().whenShown = [this](const test::RecordingMessages::Shown&) {
             previewOpen_ << (qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()) != nullptr);
+            messageAtMs_ << widgets::OutsideWait::nowMs();
         };
         return previewOpen_;
     }
@@ -425,6 +434,7 @@ protected:
     test::TestDb t;
     int before_ = 0;
     QList<bool> previewOpen_;
+    QList<qint64> messageAtMs_;
 };
 
 // QA2 and the packing instruction leave paper and orientation to the
@@ -600,7 +610,10 @@ TEST_F(Printing, EscOnTheNoticeEndsTheWaitAtOnceAndTheNextActionAsksAgain)
     const Previewed seen = previewThenCtrlP();
     ASSERT_GE(seen.openedMs, 0);
     ASSERT_EQ(watch.shownAtMs.size(), 2) << watch.texts.join(u'|').toStdString();
-    EXPECT_LT(seen.openedMs - watch.shownAtMs.first(), 500) << "opened at the Esc";
+    ASSERT_EQ(watch.escAtMs.size(), 2);
+    ASSERT_EQ(messageAtMs_.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(messageAtMs_[i] - watch.escAtMs[i], 500) << "not told at the Esc, " << i;
     EXPECT_EQ(seen.paper, QPageSize::Letter) << "the layout's own";
     EXPECT_FALSE(seen.printDialog);
     ASSERT_EQ(t.messages().shown.size(), 2) << t.messages().texts().join(u'|').toStdString();
@@ -847,16 +860,23 @@ TEST_F(Printing, APaperChosenInThePrintDialogIsUsedWhereTheLayoutFitsItElseTold)
     }
 }
 
-// No print server at all (the scheduler is not running): Print says that
-// the print system cannot be reached, not that no printer is set up, and
-// lays nothing out (its criteria match no row). The preview says so with the
+// No print server at all (the scheduler is not running): meanwhile the
+// notice says that the program waits for the print system to be reached,
+// and Print then says that it cannot be reached, not that no printer is set
+// up, and lays nothing out (its criteria match no row). The preview says so with the
 // paper it shows, and so does Ctrl+P there, which writes no file in its
 // place.
 TEST_F(Printing, APrintSystemThatCannotBeReachedIsToldAsSuch)
 {
     const test::OtherPrintServer none(false);
     const QString cannot = QStringLiteral("The print system cannot be reached.\nNothing was printed.");
-    dialogOfNoRows()->cmdPrint_Click(1);
+    {
+        NoticeWatch watch;
+        dialogOfNoRows()->cmdPrint_Click(1);
+        EXPECT_TRUE(watch.texts.contains(QStringLiteral("Waiting for the print system to be reached, for 3 seconds.")))
+            << watch.texts.join(u'|').toStdString();
+        EXPECT_TRUE(watch.texts.filter(QStringLiteral("its answer")).isEmpty()) << watch.texts.join(u'|').toStdString();
+    }
     ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
     EXPECT_EQ(t.messages().shown[0].icon, widgets::Icon::Critical);
     EXPECT_EQ(t.messages().shown[0].text, cannot);
@@ -1066,10 +1086,10 @@ TEST_F(Printing, SilenceIsCountedFromTheLastByteEitherWayAcrossEveryTryAndTheCan
         std::function<void(test::SlowPrintServer&)> server;
     };
     const Case cases[] = {
-        {"the job's number 5 s into the wait, then the print server away 11 s",
+        {"the job's number 5 s into the wait, then the print server away 14 s",
          [](test::SlowPrintServer& s) {
              s.holdAnswersTo(0x0005, 5000); // Create-Job
-             s.awayAfterAnswerTo(0x0005, 11000);
+             s.awayAfterAnswerTo(0x0005, 14000);
          }},
         {"the document stalled 3 s, its connection cut, the print server away 12 s",
          [](test::SlowPrintServer& s) {
@@ -1145,16 +1165,40 @@ TEST_F(Printing, APrintServerThatRestartsIsAskedAgainAndTheJobItWasLeftWithIsCan
             if (!c.restartsItself || stopped || slow.bytesTaken() < 12000)
                 return;
             stopped = true;
-            privateCups().stop();
-            QTimer::singleShot(1500, [] { privateCups().start(); });
+            privateCups().terminate();
         });
+        // Started again 1.5 s after it ended; how long the test held the
+        // window meanwhile, starting it, is the test's own time.
+        qint64 endedAt = -1;
+        qint64 startingMs = 0;
+        QTimer restart;
+        restart.setInterval(20);
+        QObject::connect(&restart, &QTimer::timeout, [&] {
+            if (!stopped || (endedAt < 0 && privateCups().running()))
+                return;
+            if (endedAt < 0)
+                endedAt = widgets::OutsideWait::nowMs();
+            if (widgets::OutsideWait::nowMs() - endedAt < 1500)
+                return;
+            restart.stop();
+            const qint64 from = widgets::OutsideWait::nowMs();
+            try {
+                privateCups().start();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            startingMs = widgets::OutsideWait::nowMs() - from;
+        });
+        if (c.restartsItself)
+            restart.start();
         QElapsedTimer took;
         took.start();
         reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
         dialog.cmdPrint_Click(1);
         t.messages().whenShown = {};
-        EXPECT_LT(took.elapsed(), widgets::OutsideWait::kSilenceMs) << "waited for silence";
+        EXPECT_LT(took.elapsed() - startingMs, widgets::OutsideWait::kSilenceMs) << "waited for silence";
         EXPECT_EQ(stopped, c.restartsItself);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !restart.isActive(); }, 60000)) << "the print system was not started again";
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
         EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed."));
         EXPECT_EQ(statesWhenTold, QList<QList<int>>{{IPP_JSTATE_CANCELED}}) << "told before the print system confirmed the cancel";
@@ -1190,25 +1234,38 @@ TEST_F(Printing, AJobsCreationThatARestartingPrintServerLeftUnreadIsAskedAgain)
 // user's Esc (while the print server holds its answer to the document) or
 // after 10 s of silence: the user is told that the print was cancelled, but
 // that pages the printer had received may still come out, never that
-// nothing was printed.
+// nothing was printed; where the print system's answer about the job is
+// lost after it confirmed the cancel, that the printer may have begun. Over
+// the network too, where the print system's word alone says that it had the
+// document.
 TEST_F(Printing, ACancelOfAJobThePrinterHadBegunPrintingSaysThatPagesMayStillComeOut)
 {
     const auto back = defaultPrinterWhileHere(QStringLiteral("vesk-slow"), test::PrivateCups::Takes::PdfSlowly);
-    const QString pagesOut = QStringLiteral("The print was cancelled, but the printer vesk-slow had begun printing it: pages it "
-                                            "had already received may still come out.");
+    const auto pagesOut = [](const char* begun) {
+        return QStringLiteral("The print was cancelled, but the printer vesk-slow %1 printing it: pages it had already "
+                              "received may still come out.")
+            .arg(QLatin1String(begun));
+    };
+    using Over = test::SlowPrintServer::Over;
     struct Case {
         const char* what;
         bool esc;
+        bool jobUnsaid; // the answer about the job lost
+        Over over;
         QString told;
     };
     const Case cases[] = {
-        {"Esc", true, pagesOut},
-        {"silence", false, QStringLiteral("The print system did not answer.\n") + pagesOut},
+        {"Esc", true, false, Over::LocalSocket, pagesOut("had begun")},
+        {"silence", false, false, Over::LocalSocket, QStringLiteral("The print system did not answer.\n") + pagesOut("had begun")},
+        {"Esc, the answer about the job lost", true, true, Over::LocalSocket, pagesOut("may have begun")},
+        {"Esc, over the network", true, false, Over::Network, pagesOut("had begun")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::SlowPrintServer slow;
+        test::SlowPrintServer slow(c.over);
         slow.holdAnswersTo(0x0006, 3600 * 1000); // Send-Document
+        if (c.jobUnsaid)
+            slow.dropAnswersTo(0x0009); // Get-Job-Attributes
         t.messages().shown.clear();
         const int lastJob = lastJobNumber();
         bool printing = false;
@@ -1337,6 +1394,10 @@ TEST_F(Printing, EveryAnswerThePrintSystemGivesIsToldInItsOwnWords)
 {
     using Server = test::SlowPrintServer;
     const reporting::Document bulky = test::bulkyDocument(10);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(reporting::writePdfPages(bulky, reporting::pagesToPrint(10, {}), pdf));
+    const qint64 size = pdf.size();
     const QString nothing = QStringLiteral("\nNothing was printed.");
     const QString refused = QStringLiteral("The printer vesk-a4 did not take the print: ");
     const QString defaultRefused = QStringLiteral("The default printer did not take the print: ");
@@ -1385,11 +1446,12 @@ TEST_F(Printing, EveryAnswerThePrintSystemGivesIsToldInItsOwnWords)
         slow.answerRequestsWith(c.operation, c.answer, c.afterBytes);
         if (c.afterBytes > 0)
             slow.passAt(kSlowLink);
-        QElapsedTimer took;
-        took.start();
         EXPECT_EQ(told(), c.told);
         if (c.afterBytes > 0) {
-            EXPECT_LT(took.elapsed() * kSlowLink / 1000, 120000) << "the whole document went before the answer was read";
+            // What went of it once the answer came: what the link passes
+            // in a second at most, well short of the whole.
+            EXPECT_LT(slow.bytesTaken(), c.afterBytes + kSlowLink) << "the document went on after the answer came, of " << size;
+            EXPECT_GT(size, c.afterBytes + 2 * kSlowLink);
         }
         EXPECT_TRUE(nothingPrintedAfter(lastJob));
     }
@@ -1530,7 +1592,8 @@ TEST_F(Printing, ACancelBeforeTheJobsNumberCameSaysWhatTheQueueMayHold)
         dialog.cmdPrint_Click(1);
         ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
         EXPECT_EQ(t.messages().shown[0].text, c.told);
-        EXPECT_TRUE(watch.texts.filter(QStringLiteral("Cancelling the print")).size() == 1) << watch.texts.join(u'|').toStdString();
+        EXPECT_FALSE(watch.texts.filter(QStringLiteral("Cancelling the print")).isEmpty()) << watch.texts.join(u'|').toStdString();
+        EXPECT_EQ(watch.shownAtMs.size(), 1) << "one notice for the print and its cancel";
         slow.holdAnswersTo(0x0005, 0);
         if (c.connectionEnds) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob).size() == 1; }, 15000)) << "no empty job";
@@ -1733,6 +1796,198 @@ TEST_F(Printing, ACancelRefusedForAJobThatPrintedIsToldAsPrinted)
         EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_COMPLETED});
         EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
         before_ += 1;
+    }
+}
+
+// A print server in front of the print system takes the whole document on
+// its local socket, passes only its first 3,320 bytes on and closes the
+// connection 2 s later, then takes the job's cancel and never answers it.
+// The print system says that the job holds no document: the user is never
+// told that it may still print the job, but that the queue may hold an
+// empty job, about 10 s after the print system's last word (the cancel's
+// answer awaited 2 s past that); the notice says that the print is being
+// cancelled from the moment the cancel is under way to the end.
+TEST_F(Printing, AJobThePrintSystemListsWithoutItsDocumentIsNeverSaidToBeLikelyToPrint)
+{
+    constexpr qint64 kSilence = widgets::OutsideWait::kSilenceMs;
+    test::SlowPrintServer slow;
+    slow.passOnlyAndCut(3320, 2000);
+    slow.holdAnswersTo(0x0008, 3600 * 1000); // Cancel-Job
+    const int lastJob = lastJobNumber();
+    qint64 silenceWhenTold = -1;
+    t.messages().whenShown = [&](const test::RecordingMessages::Shown&) {
+        silenceWhenTold = widgets::OutsideWait::nowMs() - slow.lastAnswerAtMs();
+    };
+    qint64 cancelTakenAt = -1;
+    qint64 cancellingFrom = -1;
+    NoticeWatch watch({}, [&](const QString& text) {
+        const qint64 now = widgets::OutsideWait::nowMs();
+        if (cancelTakenAt < 0 && !slow.requestsOf(0x0008).isEmpty())
+            cancelTakenAt = now;
+        if (cancellingFrom < 0 && text.startsWith(QStringLiteral("Cancelling the print on the printer vesk-a4")))
+            cancellingFrom = now;
+    });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    t.messages().whenShown = {};
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the queue "
+                                                         "of the printer vesk-a4 may hold an empty job until the program can "
+                                                         "cancel it."));
+    EXPECT_GE(silenceWhenTold, kSilence) << "told before 10 s of silence";
+    EXPECT_LT(silenceWhenTold, kSilence + widgets::OutsideWait::kUndoAfterSilenceMs + 1000) << "the cancel's request began a silence";
+    ASSERT_GE(cancelTakenAt, 0) << "no cancel came";
+    ASSERT_GE(cancellingFrom, 0) << watch.texts.join(u'|').toStdString();
+    EXPECT_LT(cancellingFrom - cancelTakenAt, 1000) << "said late that the print is being cancelled: "
+                                                     << watch.texts.join(u'|').toStdString();
+    const qsizetype first = watch.texts.indexOf(watch.texts.filter(QStringLiteral("Cancelling")).value(0));
+    EXPECT_EQ(watch.texts.mid(first).filter(QStringLiteral("Cancelling")).size(), watch.texts.size() - first)
+        << "not cancelling to the end: " << watch.texts.join(u'|').toStdString();
+    privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
+// A print server that stops taking the document after its first 6,000
+// bytes: the notice counts what it took of it ("5 of 17 kB sent."), never
+// more, whatever the local socket holds of what the program handed it. Esc
+// then cancels the print, and the same notice says so until the print
+// system confirms the cancel.
+TEST_F(Printing, TheNoticeCountsWhatThePrintServerTookOfTheDocument)
+{
+    test::SlowPrintServer slow;
+    slow.stallRequestsAfter(6000);
+    const int lastJob = lastJobNumber();
+    static const QRegularExpression going(QStringLiteral("^Waiting for the printer vesk-a4: (\\d+) of (\\d+) kB sent\\.$"));
+    qint64 shownKb = -1;
+    qint64 aheadKb = 0;
+    qint64 takenBefore = -1;
+    NoticeWatch watch(
+        [&](const QString& text) {
+            const QRegularExpressionMatch m = going.match(text);
+            return m.hasMatch() && m.captured(1).toLongLong() >= 4;
+        },
+        [&](const QString& text) {
+            if (takenBefore < 0)
+                takenBefore = slow.bytesTaken();
+            if (const QRegularExpressionMatch m = going.match(text); m.hasMatch()) {
+                shownKb = std::max(shownKb, m.captured(1).toLongLong());
+                aheadKb = std::max(aheadKb, m.captured(1).toLongLong() - slow.bytesTaken() / 1024);
+            }
+        });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    EXPECT_GE(shownKb, 4) << "what the print server took was not counted: " << watch.texts.join(u'|').toStdString();
+    EXPECT_LE(aheadKb, 0) << "counted as sent before the print server took it";
+    ASSERT_EQ(watch.escAtMs.size(), 1) << watch.texts.join(u'|').toStdString();
+    EXPECT_FALSE(watch.texts.filter(QStringLiteral("Cancelling the print on the printer vesk-a4")).isEmpty())
+        << watch.texts.join(u'|').toStdString();
+    EXPECT_EQ(watch.shownAtMs.size(), 1) << "one notice for the print and its cancel";
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print was cancelled.\nNothing was printed."));
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
+// A print server that stops taking the document, then takes the job's
+// cancel and never answers it: Esc on the notice that says the print is
+// being cancelled ends that wait at once, on the notice the print showed
+// from the start.
+TEST_F(Printing, EscOnTheCancelsNoticeEndsItsWaitAtOnce)
+{
+    test::SlowPrintServer slow;
+    slow.stallRequestsAfter(3000);
+    slow.holdAnswersTo(0x0008, 3600 * 1000); // Cancel-Job
+    const int lastJob = lastJobNumber();
+    const QList<bool>& previewOpen = notePreviewAtEachMessage();
+    NoticeWatch watch([](const QString& text) { return text.startsWith(QStringLiteral("Cancelling the print")); });
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(previewOpen.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    ASSERT_EQ(watch.escAtMs.size(), 1) << watch.texts.join(u'|').toStdString();
+    EXPECT_LT(messageAtMs_[0] - watch.escAtMs[0], 500) << "Esc did not end the wait at once";
+    EXPECT_EQ(watch.shownAtMs.size(), 1) << "one notice for the print and its cancel";
+    // What follows depends on whether the document's connection still lived.
+    EXPECT_TRUE(t.messages().shown[0].text.startsWith(QStringLiteral("The print system did not answer.\n")))
+        << t.messages().last().toStdString();
+    privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
+// A document that stalled, then a print server that takes connections and
+// never reads them (a hung host) until some seconds after the user was
+// told, then answers again: each try of the cancel ends on its own silence,
+// so a later one reaches it and the job is cancelled.
+TEST_F(Printing, ACancelAfterAStallReachesThePrintServerOnceItAnswersAgainAfterHanging)
+{
+    test::SlowPrintServer slow;
+    slow.cutRequestsAfter(3000, 1000);
+    slow.hangAfterCut(14000);
+    const int lastJob = lastJobNumber();
+    reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+    dialog.cmdPrint_Click(1);
+    ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+    EXPECT_EQ(t.messages().shown[0].text, QStringLiteral("The print system did not answer.\nNothing was printed, but the queue "
+                                                         "of the printer vesk-a4 may hold an empty job until the program can "
+                                                         "cancel it."));
+    EXPECT_EQ(jobStatesAfter(lastJob), QList<int>{IPP_JSTATE_HELD}) << "the print server did not hang";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatesAfter(lastJob) == QList<int>{IPP_JSTATE_CANCELED}; }, 40000))
+        << "job states: " << ::testing::PrintToString(jobStatesAfter(lastJob));
+    EXPECT_TRUE(nothingPrintedAfter(lastJob));
+}
+
+// A print server at a network address, where what the host's kernel took
+// of the document says nothing of what the print system read (it takes a
+// document of this size whole at once), and on a local socket: the print
+// system's own word says whether it has the document. One that reset the
+// document's connection and answers is asked, and the job cancelled; one
+// that then cannot be reached never may still print; one whose answer was
+// lost, having taken it whole, prints.
+TEST_F(Printing, ThePrintSystemsOwnWordSaysWhetherItTookTheDocumentOverTheNetworkAsOnItsSocket)
+{
+    using Over = test::SlowPrintServer::Over;
+    struct Case {
+        const char* what;
+        std::function<void(test::SlowPrintServer&)> server;
+        std::optional<QString> told; // none: printed
+        QString noticeOnTheSocket;   // what the notice said meanwhile, on the local socket
+    };
+    const Case cases[] = {
+        {"printed", [](test::SlowPrintServer&) {}, std::nullopt, {}},
+        {"cut after 3,321 bytes", [](test::SlowPrintServer& s) { s.cutRequestsAfter(3321, 1000); },
+         QStringLiteral("The print system did not answer.\nNothing was printed."), {}},
+        {"cut after 3,321 bytes, then refusing",
+         [](test::SlowPrintServer& s) {
+             s.cutRequestsAfter(3321, 1000);
+             s.awayAfterCut(3600 * 1000);
+         },
+         QStringLiteral("The print system did not answer.\nNothing was printed, but the queue of the printer vesk-a4 may hold "
+                        "an empty job until the program can cancel it."),
+         QStringLiteral("Cancelling the print on the printer vesk-a4: waiting for the print system to be reached, for 3 seconds.")},
+        {"the document's answer lost", [](test::SlowPrintServer& s) { s.dropAnswersTo(0x0006); }, std::nullopt, {}}, // Send-Document
+    };
+    for (const Over over : {Over::LocalSocket, Over::Network}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(over == Over::Network ? "over the network, " : "on the local socket, ") + c.what);
+            test::SlowPrintServer slow(over);
+            c.server(slow);
+            t.messages().shown.clear();
+            const int lastJob = lastJobNumber();
+            NoticeWatch watch;
+            reports::PrintDialog dialog(t.ctx(), reports::printQA2Dialog());
+            dialog.cmdPrint_Click(1);
+            if (over == Over::LocalSocket && !c.noticeOnTheSocket.isEmpty()) {
+                EXPECT_TRUE(watch.texts.contains(c.noticeOnTheSocket)) << watch.texts.join(u'|').toStdString();
+            }
+            if (!c.told) {
+                EXPECT_TRUE(t.messages().shown.isEmpty()) << t.messages().last().toStdString();
+                EXPECT_EQ(oneJob().title, QStringLiteral("QA2 Buy Off"));
+                before_ += 1;
+                continue;
+            }
+            ASSERT_EQ(t.messages().shown.size(), 1) << t.messages().texts().join(u'|').toStdString();
+            EXPECT_EQ(t.messages().shown[0].text, *c.told);
+            privateCups().run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("vesk-a4")});
+            EXPECT_TRUE(nothingPrintedAfter(lastJob));
+        }
     }
 }
 
@@ -2028,8 +2283,9 @@ namespace {
 // What the notice counts as taken by the print system leaves out the bytes
 // that libcups still holds in its own write buffer (a piece smaller than
 // that buffer waits there) and those in the socket that the other side has
-// not read yet; once the other side has closed the connection, leaving
-// bytes unread, the socket's empty queue is no news of what it took.
+// not read yet, and counts those it read of a piece that it read in part;
+// once the other side has closed the connection, leaving bytes unread, the
+// socket's empty queue is no news of what it took.
 TEST(PrintSystemConnection, BytesStillOnThisSideAreNotCountedAsTaken)
 {
     QTemporaryDir dir;
@@ -2060,6 +2316,12 @@ TEST(PrintSystemConnection, BytesStillOnThisSideAreNotCountedAsTaken)
     EXPECT_EQ(bytesTaken(http, piece.size()), 0) << "in the socket, unread";
     QByteArray read(piece.size(), '\0');
     qsizetype got = 0;
+    while (got < 300) {
+        const ssize_t n = ::recv(peer, read.data() + got, static_cast<size_t>(300 - got), 0);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(bytesTaken(http, piece.size()), 300) << "read in part by the other side";
     while (got < read.size()) {
         const ssize_t n = ::recv(peer, read.data() + got, static_cast<size_t>(read.size() - got), 0);
         ASSERT_GT(n, 0);

@@ -164,7 +164,7 @@ void PrivateCups::start()
                     root + QStringLiteral("/cups-files.conf")});
     if (!daemon_->waitForStarted(10000))
         throw std::runtime_error(("cupsd did not start: " + daemon_->errorString()).toStdString());
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(60000);
     while (true) {
         if (daemon_->state() != QProcess::Running)
             throw std::runtime_error(("cupsd ended at once: " + QString::fromLocal8Bit(daemon_->readAll()) + log()).toStdString());
@@ -184,8 +184,21 @@ void PrivateCups::start()
 void PrivateCups::stop()
 {
     daemon_->terminate();
-    if (!daemon_->waitForFinished(15000))
+    // On a busy machine it takes its time.
+    if (!daemon_->waitForFinished(60000))
         throw std::runtime_error("cupsd did not end on SIGTERM");
+}
+
+void PrivateCups::terminate()
+{
+    daemon_->terminate();
+}
+
+bool PrivateCups::running()
+{
+    // Its end is seen by looking: the daemon may have been started before the
+    // application, whose event loop would learn of it.
+    return daemon_->state() != QProcess::NotRunning && !daemon_->waitForFinished(0);
 }
 
 PrivateCups::~PrivateCups()

@@ -69,6 +69,10 @@ public:
     // (bounded) until it answers. Throws std::runtime_error when it cannot.
     void stop();
     void start();
+    // Sends the daemon SIGTERM and returns at once; whether it still runs
+    // (looked at, not waited for).
+    void terminate();
+    bool running();
 
 private:
     QTemporaryDir dir_;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include <cups/cups.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -97,6 +99,9 @@ struct SlowPrintServer::Link {
     std::map<int, Canned> canned;
     bool answerNow = false;   // the request under way is to be answered here
     bool answeredHere = false; // it was: what follows is dropped
+    int passOnly = 0;          // of each request, the bytes that go on (0: all)
+    qint64 dropped = 0;        // of what it just took, the bytes past those
+    qint64 droppedAt = -1;     // when it first dropped what it took
 
     // Counts what passes of an answer, to know when it went whole.
     void answered(const QByteArray& data)
@@ -182,6 +187,8 @@ struct SlowPrintServer::Link {
                 else if (const Canned* c = answersThis(); c && requestBytes < c->afterBytes)
                     n = std::min<qint64>(n, c->afterBytes - requestBytes);
                 body(data + i, n);
+                if (passOnly > 0 && part == Part::Body)
+                    dropped += n - std::clamp<qint64>(passOnly - requestBytes, 0, n);
                 requestBytes += n;
                 i += n;
                 left -= n;
@@ -272,8 +279,9 @@ struct SlowPrintServer::Link {
     }
 };
 
-SlowPrintServer::SlowPrintServer()
-    : before_(qgetenv("CUPS_SERVER"))
+SlowPrintServer::SlowPrintServer(Over over)
+    : network_(over == Over::Network)
+    , before_(qgetenv("CUPS_SERVER"))
     , behind_(before_)
 {
     path_ = QFile::encodeName(dir_.filePath(QStringLiteral("slow.sock")));
@@ -281,7 +289,7 @@ SlowPrintServer::SlowPrintServer()
     if (listener_ < 0)
         throw std::runtime_error("cannot make the slow print server's socket");
     thread_ = std::thread([this] { run(); });
-    qputenv("CUPS_SERVER", path_);
+    qputenv("CUPS_SERVER", network_ ? "127.0.0.1:" + QByteArray::number(port_) : path_);
     cupsSetServer(nullptr); // this thread reads CUPS_SERVER again
 }
 
@@ -309,6 +317,28 @@ SlowPrintServer::~SlowPrintServer()
 
 void SlowPrintServer::listen()
 {
+    if (network_) {
+        // The same port each time it comes back.
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port_));
+        socklen_t length = sizeof a;
+        if (listener_ >= 0
+            && (::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0
+                || ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 64) != 0
+                || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0)) {
+            ::close(listener_);
+            listener_ = -1;
+        }
+        if (listener_ >= 0) {
+            port_ = ntohs(a.sin_port);
+            nonBlocking(listener_);
+        }
+        return;
+    }
     ::unlink(path_.constData());
     listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const sockaddr_un a = address(path_);
@@ -427,6 +457,17 @@ void SlowPrintServer::cutRequestsAfter(int bytes, int closeAfterMs)
     stallAfter_ = bytes;
 }
 
+void SlowPrintServer::passOnlyAndCut(int bytes, int closeAfterMs)
+{
+    cutAfterMs_ = closeAfterMs;
+    passOnly_ = bytes;
+}
+
+void SlowPrintServer::hangAfterCut(int ms)
+{
+    hangMs_ = ms;
+}
+
 void SlowPrintServer::dropAnswersTo(int operation, int times)
 {
     dropTimes_ = times;
@@ -465,6 +506,9 @@ void SlowPrintServer::run()
     std::list<std::pair<int, qint64>> closing;
     // Takes no connection of its own from now on, for `ms`.
     bool leaving = false;
+    // Hung until then: what it takes meanwhile it holds, unread, until it ends.
+    qint64 hungUntil = 0;
+    std::list<int> hung;
     const auto stopTaking = [&](qint64 now, qint64 ms) {
         leaving = true;
         if (awayTakesAndCloses_) {
@@ -519,7 +563,9 @@ void SlowPrintServer::run()
             listen();
         if (listener_ >= 0 && (fds[0].revents & POLLIN)) {
             const int client = ::accept(listener_, nullptr, nullptr);
-            if (client >= 0 && now < closingUntil) {
+            if (client >= 0 && now < hungUntil) {
+                hung.push_back(client);
+            } else if (client >= 0 && now < closingUntil) {
                 closing.emplace_back(client, now + 50);
             } else if (client >= 0) {
                 Link& l = links.emplace_back();
@@ -544,10 +590,16 @@ void SlowPrintServer::run()
                 l.stalledAt = now;
             } else if (cutAfterMs_ > 0 && now - l.stalledAt >= cutAfterMs_) {
                 it = links.erase(it); // closed both ways
+                if (hangMs_ > 0)
+                    hungUntil = now + hangMs_;
                 if (awayMs_ > 0 && listener_ >= 0 && awayAfter_ == 0 && now >= closingUntil) {
                     goAway(now, awayMs_);
                     break;
                 }
+                continue;
+            }
+            if (l.droppedAt >= 0 && now - l.droppedAt >= cutAfterMs_) {
+                it = links.erase(it); // closed both ways
                 continue;
             }
             if (!l.heldBack.isEmpty() && now >= l.pauseEndsAt) {
@@ -568,7 +620,17 @@ void SlowPrintServer::run()
                         std::lock_guard lock(mutex_);
                         l.canned = canned_;
                     }
+                    const qsizetype toServerBefore = l.toServer.size();
+                    l.passOnly = passOnly_;
                     l.take(buffer, n, pauseAfter_, pauseMs_, now);
+                    // Of a request, only its first bytes go on: the rest of
+                    // its body, the last of what it took, is dropped.
+                    if (l.dropped > 0) {
+                        l.toServer.chop(std::min<qint64>(l.dropped, l.toServer.size() - toServerBefore));
+                        l.dropped = 0;
+                        if (l.droppedAt < 0)
+                            l.droppedAt = now;
+                    }
                     l.answering = false;
                     if (rate > 0)
                         l.allowance -= static_cast<double>(n);
@@ -640,7 +702,7 @@ void SlowPrintServer::run()
             // One answered here waits for the program to end it: it may still
             // send what it had begun, and read the answer after.
             if (l.toClient.size() < toClientBefore)
-                lastByteAt_ = now;
+                lastByteAt_ = lastAnswerAt_ = now;
             if (l.serverClosed && l.toClient.isEmpty() && !l.answeredHere)
                 done = true;
             // The answer went whole: away at once, before the program asks again.
@@ -653,6 +715,8 @@ void SlowPrintServer::run()
         last = now;
     }
     for (const auto& [fd, at] : closing)
+        ::close(fd);
+    for (const int fd : hung)
         ::close(fd);
 }
 

@@ -17,10 +17,12 @@ namespace vesk::test {
 // what the program sends at a set rate (a slow link), stops taking a
 // request in the middle (a stalled upload), or ends a connection without
 // an answer (a print server restarted). The program asks it for as long as
-// it lives (CUPS_SERVER), Qt included.
+// it lives (CUPS_SERVER), Qt included, on a local socket or over the network
+// (TCP on this host, as a print server at an address is asked).
 class SlowPrintServer {
 public:
-    SlowPrintServer();
+    enum class Over { LocalSocket, Network };
+    explicit SlowPrintServer(Over over = Over::LocalSocket);
     ~SlowPrintServer();
     SlowPrintServer(const SlowPrintServer&) = delete;
     SlowPrintServer& operator=(const SlowPrintServer&) = delete;
@@ -43,6 +45,11 @@ public:
     // As stallRequestsAfter, and closes the connection both ways `closeAfterMs`
     // after a request stalled, without an answer.
     void cutRequestsAfter(int bytes, int closeAfterMs);
+    // Takes all of each request as it comes, but passes only its first
+    // `bytes` on, and closes the connection both ways `closeAfterMs` after
+    // it dropped the first byte of one, without an answer: a proxy in front
+    // of a print system that stopped reading.
+    void passOnlyAndCut(int bytes, int closeAfterMs);
     // Closes the connection both ways where the answer to one IPP operation
     // begins, without passing it on: the print system did the request, the
     // program never hears so. A "100 Continue" before the answer still goes.
@@ -70,6 +77,10 @@ public:
     void restartAfterCut(int ms);
     // Restarts so from now on, for `ms`.
     void restartFor(int ms);
+    // After a request was cut, takes each connection for `ms` and never
+    // reads it nor closes it, as a hung host does, then serves again; what
+    // it took meanwhile it never serves.
+    void hangAfterCut(int ms);
     // The connections it took and closed at once so far.
     int connectionsClosedAtOnce() const { return closedAtOnce_; }
     // Once it has passed on the answer to one IPP operation, ends every
@@ -103,6 +114,8 @@ public:
     // When a byte last went either way between it and the program
     // (OutsideWait::nowMs()).
     qint64 lastByteAtMs() const { return lastByteAt_; }
+    // When a byte of an answer last went to the program.
+    qint64 lastAnswerAtMs() const { return lastAnswerAt_; }
 
 private:
     struct Link;
@@ -112,6 +125,8 @@ private:
     int answerRateFor(int operation);
 
     QTemporaryDir dir_;
+    const bool network_;
+    int port_ = 0; // over the network, once listening
     QByteArray before_;
     QByteArray behind_; // the private print system's socket
     int listener_ = -1;
@@ -135,6 +150,8 @@ private:
     std::atomic<int> awayAfter_{0};
     std::atomic<bool> awayTakesAndCloses_{false};
     std::atomic<int> restartNowMs_{0};
+    std::atomic<int> passOnly_{0};
+    std::atomic<int> hangMs_{0};
     std::atomic<int> closedAtOnce_{0};
     struct Canned {
         QByteArray answer;
@@ -144,6 +161,7 @@ private:
     QByteArray path_;
     std::atomic<qint64> taken_{0};
     std::atomic<qint64> lastByteAt_{0};
+    std::atomic<qint64> lastAnswerAt_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -2,13 +2,20 @@
 
 #include <QRegularExpression>
 
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace vesk::reporting::print_system {
@@ -31,7 +38,82 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*)
     return nullptr;
 }
 
-// Bytes written to a socket that the other side has not taken yet.
+// What the kernel's socket diagnostics say of the local socket `inode`:
+// the attribute `attribute` of those `show` asks for (UDIAG_SHOW_*), none
+// where it does not say.
+std::optional<QByteArray> diagnosis(quint32 inode, quint32 show, unsigned short attribute)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    struct {
+        nlmsghdr header;
+        unix_diag_req request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.request.sdiag_family = AF_UNIX;
+    ask.request.udiag_states = ~0u;
+    ask.request.udiag_ino = inode;
+    ask.request.udiag_show = show;
+    ask.request.udiag_cookie[0] = ask.request.udiag_cookie[1] = ~0u; // any
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    alignas(nlmsghdr) char answer[4096];
+    ssize_t got = -1;
+    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) == sizeof ask)
+        got = ::recv(fd, answer, sizeof answer, MSG_DONTWAIT); // answered as it was asked
+    ::close(fd);
+    const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+    if (got < 0 || !NLMSG_OK(header, static_cast<unsigned>(got)) || header->nlmsg_type != SOCK_DIAG_BY_FAMILY
+        || header->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg)))
+        return std::nullopt;
+    const auto* message = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
+    int left = static_cast<int>(header->nlmsg_len - NLMSG_LENGTH(sizeof *message));
+    for (auto* a = reinterpret_cast<const rtattr*>(message + 1); RTA_OK(a, left); a = RTA_NEXT(a, left)) {
+        if (a->rta_type == attribute)
+            return QByteArray(static_cast<const char*>(RTA_DATA(a)), static_cast<qsizetype>(RTA_PAYLOAD(a)));
+    }
+    return std::nullopt;
+}
+
+// Bytes sent on the local socket `fd` that its other end (`otherEnd`, its
+// inode, found once) has not read yet, as that end counts them: the
+// socket's own count of what it still holds counts the memory of every
+// piece sent, whole until its last byte is read. None where the kernel does
+// not say.
+std::optional<qint64> unreadByOtherEnd(int fd, quint32& otherEnd)
+{
+    if (otherEnd == 0) {
+        struct stat self {};
+        if (::fstat(fd, &self) != 0)
+            return std::nullopt;
+        const std::optional<QByteArray> peer = diagnosis(static_cast<quint32>(self.st_ino), UDIAG_SHOW_PEER, UNIX_DIAG_PEER);
+        if (!peer || peer->size() < qsizetype(sizeof(quint32)))
+            return std::nullopt;
+        std::memcpy(&otherEnd, peer->constData(), sizeof otherEnd);
+        if (otherEnd == 0)
+            return std::nullopt;
+    }
+    const std::optional<QByteArray> queues = diagnosis(otherEnd, UDIAG_SHOW_RQLEN, UNIX_DIAG_RQLEN);
+    if (!queues || queues->size() < qsizetype(sizeof(unix_diag_rqlen)))
+        return std::nullopt;
+    unix_diag_rqlen lengths{};
+    std::memcpy(&lengths, queues->constData(), sizeof lengths);
+    return lengths.udiag_rqueue;
+}
+
+// Whether `fd` is a local socket.
+bool isLocal(int fd)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return fd >= 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.ss_family == AF_UNIX;
+}
+
+// Bytes written to a socket that the other side has not taken yet (over a
+// network: that its host has not acknowledged).
 qint64 unsentBytes(int fd)
 {
     int bytes = 0;
@@ -62,13 +144,17 @@ bool lives(int fd)
 }
 
 // Bytes handed to a connection that the other side has not taken yet: in
-// libcups's own write buffer or in the socket's. None once the other side
-// has closed it: read first, the count is news only where the connection is
-// found living after it.
-std::optional<qint64> bytesLeft(http_t* http)
+// libcups's own write buffer or in the socket's (on a local socket, as its
+// other end counts them, `otherEnd` its inode once found). None once the
+// other side has closed it: read first, the count is news only where the
+// connection is found living after it.
+std::optional<qint64> bytesLeft(http_t* http, quint32& otherEnd)
 {
     const int fd = httpGetFd(http);
-    const qint64 left = static_cast<qint64>(httpGetPending(http)) + unsentBytes(fd);
+    std::optional<qint64> unread;
+    if (isLocal(fd))
+        unread = unreadByOtherEnd(fd, otherEnd);
+    const qint64 left = static_cast<qint64>(httpGetPending(http)) + (unread ? *unread : unsentBytes(fd));
     if (!lives(fd))
         return std::nullopt;
     return left;
@@ -115,42 +201,44 @@ void giveNoPassword()
     cupsSetPasswordCB2(noPassword, nullptr);
 }
 
-bool waitsOn(Progress& progress, bool mustHear)
+bool waitsOn(const Progress& progress, Late late)
 {
     if (progress.timeUp())
         return false;
     if (!progress.abandoned())
         return true;
-    return mustHear && progress.msSinceHeard() < kLateAnswerMs;
+    return late != Late::Ends && progress.msSinceHeard() < kLateAnswerMs;
 }
 
-Connection::Connection(const Server& server, Progress& progress, Reach& reach, bool mustHear)
-    : mustHear(mustHear)
-    , progress_(progress)
+Connection::Connection(const Server& server, Progress& progress, Reach& reach)
+    : progress_(progress)
     , reach_(reach)
 {
     giveNoPassword();
     // Nothing goes or comes between two connections of the work's: the
     // silence goes on, and a connection taken is no byte from the print
     // system (one going away as it restarts still takes connections).
-    // Once the window has given up, a confirmed silence ends its wait for
-    // what the work undoes: the connection is tried first, so that a cancel
-    // the print system answers at once is heard before the user is told.
-    const bool late = progress_.abandoned();
-    if (!late)
+    const bool gaveUp = progress_.abandoned();
+    if (!gaveUp)
         progress_.quietSinceLastByte();
     // A print system that takes long to be reached is given what is left of
-    // the silence, so that the window learns of it in time; after the window
-    // gave up, a moment while it may still wait, then as long as it takes.
-    const qint64 left = OutsideWait::kSilenceMs - progress_.silentMs();
-    qint64 ms = std::clamp<qint64>(left, OutsideWait::kConfirmEveryMs, OutsideWait::kSilenceMs);
-    if (late)
-        ms = left > 0 ? OutsideWait::kConfirmEveryMs : OutsideWait::kSilenceMs;
+    // the silence, so that the window learns of it in time. After the window
+    // gave up, while it may still wait for what the work undoes, a moment
+    // (so that the work, confirming its silence, lets the window go in
+    // time); once it waits no more, as long as it takes.
+    qint64 ms = OutsideWait::kSilenceMs;
+    if (!gaveUp)
+        ms = std::clamp<qint64>(OutsideWait::kSilenceMs - progress_.silentMs(), OutsideWait::kConfirmEveryMs, OutsideWait::kSilenceMs);
+    else if (progress_.windowWaits())
+        ms = OutsideWait::kConfirmEveryMs;
     // libcups only reads the flag.
     http_ = httpConnect2(server.name.constData(), server.port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                          static_cast<int>(ms), const_cast<int*>(progress_.timeUpFlag()));
-    if (http_)
-        httpSetTimeout(http_, OutsideWait::kConfirmEveryMs / 1000.0, onQuietPeriod, this);
+    lastByteAt_ = OutsideWait::nowMs();
+    if (!http_)
+        return;
+    local_ = isLocal(httpGetFd(http_));
+    httpSetTimeout(http_, OutsideWait::kConfirmEveryMs / 1000.0, onQuietPeriod, this);
 }
 
 Connection::~Connection()
@@ -186,19 +274,20 @@ void Connection::ended(const Reply& reply)
     // An answer is a byte from the print system, and so is any of one that
     // came before the connection closed (its status line).
     const http_status_t status = httpGetStatus(http_);
-    if (reply.came != Came::Unanswered || status >= HTTP_STATUS_OK) {
-        reach_.answered = true;
+    const bool answered = reply.came != Came::Unanswered || status >= HTTP_STATUS_OK;
+    if (answered || heardNow() != heard_) {
+        reach_.answered = reach_.answered || answered;
         heardAnything_ = true;
-        progress_.heard();
-    } else if (heardNow() != heard_) {
-        heardAnything_ = true;
+        lastByteAt_ = OutsideWait::nowMs();
         progress_.heard();
     }
+    late_ = Late::Ends;
 }
 
-Reply Connection::ask(Ipp request, const char* resource)
+Reply Connection::ask(Ipp request, const char* resource, Late late)
 {
     begin();
+    late_ = late;
     reading_ = true;
     // As libcups's cupsDoRequest (asked again after it authenticated), but
     // a request that could not go is not read for an answer: that would
@@ -262,14 +351,16 @@ Reply Connection::documentAnswer(http_status_t status, const char* resource)
     const bool allHanded = status == HTTP_STATUS_CONTINUE && written_ == total_ && httpFlushWrite(http_) >= 0;
     if (allHanded)
         look();
+    handedWhole_ = allHanded;
     reading_ = true;
     heard_ = heardNow();
     Reply r = status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK ? replyOf(http_, cupsGetResponse(http_, resource))
                                                                          : withoutAnswer(http_);
     // A connection the print system closed, having read everything the
     // program sent (it left nothing unread), took the document whole; so
-    // did a yes.
-    const bool closedHavingReadAll = r.came == Came::Unanswered && httpError(http_) == EPIPE;
+    // did a yes. Over a network, a host that closes has said nothing of
+    // what its print system read.
+    const bool closedHavingReadAll = local_ && r.came == Came::Unanswered && httpError(http_) == EPIPE;
     if (!tookWhole_ && allHanded && (r.came == Came::Yes || closedHavingReadAll)) {
         tookWhole_ = true;
         taken_ = total_;
@@ -308,14 +399,16 @@ void Connection::look()
     // What went, as the socket counts it while the connection lives: of a
     // request, that none of it is left on this side.
     bool went = false;
-    if (const std::optional<qint64> left = bytesLeft(http_)) {
+    if (const std::optional<qint64> left = bytesLeft(http_, otherEnd_)) {
         if (total_ > 0) {
             const qint64 taken = std::clamp<qint64>(written_ - *left, 0, written_);
             if (taken > taken_) {
                 taken_ = taken;
                 went = true;
             }
-            if (!tookWhole_ && taken_ >= total_) {
+            // Over a network, what the host took is not what the print
+            // system read: only its word says it has the document.
+            if (local_ && !tookWhole_ && taken_ >= total_) {
                 tookWhole_ = true;
                 if (onWhole_)
                     onWhole_();
@@ -342,8 +435,10 @@ void Connection::look()
             quietSince_ = now - OutsideWait::kConfirmEveryMs;
         progress_.quiet(quietSince_);
     }
-    if (came || went)
+    if (came || went) {
         quietSince_ = -1;
+        lastByteAt_ = now;
+    }
     lastLook_ = now;
 }
 
@@ -351,15 +446,19 @@ int Connection::onQuietPeriod(http_t*, void* data)
 {
     auto& c = *static_cast<Connection*>(data);
     c.look();
-    return waitsOn(c.progress_, c.mustHear) ? 1 : 0;
+    // A try that goes on late ends on its own silence: another is made.
+    if (c.late_ == Late::TriedAgain && OutsideWait::nowMs() - c.lastByteAt_ >= OutsideWait::kSilenceMs)
+        return 0;
+    return waitsOn(c.progress_, c.late_) ? 1 : 0;
 }
 
-bool askUntilReached(const Server& where, Progress& progress, Reach& reach, bool mustHear,
+bool askUntilReached(const Server& where, Progress& progress, Reach& reach, Late late,
                      const std::function<Try(Connection&)>& exchange)
 {
     while (true) {
+        progress.trying();
         {
-            Connection c(where, progress, reach, mustHear);
+            Connection c(where, progress, reach);
             if (c.open()) {
                 reach.connected = true;
                 if (exchange(c) == Try::Reached)
@@ -367,15 +466,15 @@ bool askUntilReached(const Server& where, Progress& progress, Reach& reach, bool
             }
         }
         // The wait for it ended (silence, the user, the program's end), or
-        // the try missed the print system, and nothing went or came since.
-        if (!waitsOn(progress, mustHear))
+        // the try missed the print system: what went on it reached nothing.
+        if (!waitsOn(progress, late))
             return false;
-        progress.quietSinceLastByte();
+        progress.missed();
         const qint64 until = OutsideWait::nowMs() + (progress.abandoned() ? kTryAgainLateMs : kTryAgainMs);
-        while (OutsideWait::nowMs() < until && waitsOn(progress, mustHear))
+        while (OutsideWait::nowMs() < until && waitsOn(progress, late))
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         progress.quietSinceLastByte();
-        if (!waitsOn(progress, mustHear))
+        if (!waitsOn(progress, late))
             return false;
     }
 }
@@ -426,7 +525,8 @@ Ipp printerRequest(ipp_op_t operation, const Server& where, const QByteArray& pr
 
 std::optional<qint64> bytesTaken(http_t* http, qint64 written)
 {
-    const std::optional<qint64> left = bytesLeft(http);
+    quint32 otherEnd = 0;
+    const std::optional<qint64> left = bytesLeft(http, otherEnd);
     if (!left)
         return std::nullopt;
     return std::clamp<qint64>(written - *left, 0, written);

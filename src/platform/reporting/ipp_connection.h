@@ -20,7 +20,8 @@
 // A connection taken, and what the program handed to one that the print
 // system did not take while it lived, are no byte. Every wait of libcups's
 // on a connection confirms the silence as it goes on, and ends once the
-// window has given up (unless an answer must be heard) or the program ends.
+// window has given up (unless the exchange goes on late) or the program
+// ends.
 namespace vesk::reporting::print_system {
 
 using Progress = widgets::OutsideWait::Progress;
@@ -28,6 +29,16 @@ using Progress = widgets::OutsideWait::Progress;
 // After the window gave up on a job, how long the work still waits without
 // a word from the print system for the job's number or its cancel.
 constexpr qint64 kLateAnswerMs = 120000;
+
+// What an exchange does once the window has given up on the work.
+enum class Late {
+    Ends,       // it ends: nothing of it is needed any more
+    Awaited,    // its answer is awaited on the same connection (a job's
+                // number, to cancel the job: asking again could make a
+                // second job)
+    TriedAgain, // each try ends on its own silence and is tried again, until
+                // the print system answers (a job's cancel)
+};
 
 // Where this thread's questions go: libcups keeps its server per thread,
 // so the window's thread reads it for the thread that asks.
@@ -73,15 +84,15 @@ struct Reach {
 
 // Whether a wait of the work's goes on: while the window waits, which
 // decides when it has waited long enough; after the window gave up, only for
-// an answer that must be heard, until kLateAnswerMs pass without a word;
+// an exchange that goes on late, until kLateAnswerMs pass without a word;
 // never once the program, ending, has no more time for it.
-bool waitsOn(Progress& progress, bool mustHear);
+bool waitsOn(const Progress& progress, Late late);
 
 // One connection of the work's thread to the print system, for one
 // exchange. It connects once (no try again of its own).
 class Connection {
 public:
-    Connection(const Server& server, Progress& progress, Reach& reach, bool mustHear);
+    Connection(const Server& server, Progress& progress, Reach& reach);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -89,8 +100,9 @@ public:
     bool open() const { return http_ != nullptr; }
     http_t* http() const { return http_; }
 
-    // Sends `request` to `resource` and reads the print system's answer.
-    Reply ask(Ipp request, const char* resource);
+    // Sends `request` to `resource` and reads the print system's answer;
+    // `late` says what becomes of it once the window has given up.
+    Reply ask(Ipp request, const char* resource, Late late = Late::Ends);
     // Does `exchange` (libcups's own requests on the connection, several
     // maybe) and notes what came back: `answered` says whether the print
     // system answered its last request.
@@ -110,6 +122,11 @@ public:
     Reply documentAnswer(http_status_t status, const char* resource);
     // Bytes of the document the print system has taken (the notice's count).
     qint64 documentTaken() const { return taken_; }
+    // The print system may have taken the whole document: its last byte was
+    // taken while the connection lived, as a local socket counts; over a
+    // network, where the count is the host's and not the print system's,
+    // all of it went to the host, and only the print system's word can say.
+    bool mayHaveTakenWhole() const { return tookWhole_ || (!local_ && handedWhole_); }
 
     // The exchange ended without an answer as the print system closed the
     // connection having left some of what the program sent unread: it did
@@ -121,10 +138,6 @@ public:
     // Ends the connection so that nothing more of what was handed to it
     // goes (over a network, what still waits to go is dropped).
     void abandon();
-
-    // Whether the connection waits on in silence for an answer that must be
-    // heard (a job's number, to cancel the job).
-    bool mustHear;
 
 private:
     struct Heard {
@@ -149,6 +162,16 @@ private:
     Progress& progress_;
     Reach& reach_;
     http_t* http_ = nullptr;
+    // A local socket: its count is what the print system read. Over a
+    // network it is what the host's kernel took.
+    bool local_ = true;
+    // The local socket's other end, once known (its inode).
+    quint32 otherEnd_ = 0;
+    // What becomes of the exchange under way once the window has given up.
+    Late late_ = Late::Ends;
+    // When a byte last went or came on this connection: a try that goes on
+    // late ends on its own silence.
+    qint64 lastByteAt_ = 0;
     // What of the request under way went.
     bool requestUntaken_ = false;
     // The document under way: its size, what was handed over of it, what
@@ -157,6 +180,7 @@ private:
     qint64 written_ = 0;
     qint64 taken_ = 0;
     bool tookWhole_ = false;
+    bool handedWhole_ = false;
     std::function<void()> onWhole_;
     // The answer is awaited: what of it came decides.
     bool reading_ = false;
@@ -177,9 +201,10 @@ enum class Try {
 
 // Runs `exchange` over a connection of its own, again while a try misses
 // the print system (refused, or closed before its answer: away as it
-// restarts), for as long as the wait goes on, which counts that as silence
-// on from the last byte that went either way. False where no try reached it.
-bool askUntilReached(const Server& where, Progress& progress, Reach& reach, bool mustHear,
+// restarts), for as long as the wait goes on (`late`: also after the window
+// gave up), which counts that as silence on from the last byte that went
+// either way before the try. False where no try reached it.
+bool askUntilReached(const Server& where, Progress& progress, Reach& reach, Late late,
                      const std::function<Try(Connection&)>& exchange);
 
 // What an exchange on `http` that brought back no IPP answer came to, read
@@ -194,7 +219,8 @@ Ipp printerRequest(ipp_op_t operation, const Server& where, const QByteArray& pr
 
 // How many of the `written` bytes handed to a connection the print system
 // has taken: not those still in libcups's own write buffer or in the
-// socket's. None once the print system has closed the connection: a closed
+// socket's (on a local socket, as its other end counts what it has not read
+// yet). None once the print system has closed the connection: a closed
 // connection holds nothing, which is no news of what it took.
 std::optional<qint64> bytesTaken(http_t* http, qint64 written);
 

@@ -10,6 +10,7 @@ namespace vesk::reporting::print_system {
 namespace {
 
 using JobAfter = PrintOutcome::JobAfter;
+using Begun = PrintOutcome::Begun;
 
 // The document goes in pieces of this size, each reported.
 constexpr qint64 kPieceBytes = 16384;
@@ -32,7 +33,7 @@ public:
 
 private:
     int createJob(const QByteArray& title, const QList<QPair<QByteArray, QByteArray>>& options);
-    Came sendDocument(const QByteArray& title, QFile& document, qint64 size);
+    Came sendDocument(const QByteArray& title, QFile& document, qint64 size, bool& mayBeWhole);
     Came sendDocumentOn(Connection& c, const QByteArray& title, QFile& document, qint64 size);
     bool holdsDocument();
     void cancelJob();
@@ -52,10 +53,20 @@ private:
                                 || state == IPP_JSTATE_COMPLETED;
             return goesOn && (documents > 0 || (documents < 0 && !incoming));
         }
+        // Whether it has its document, where the print system says so.
+        std::optional<bool> hasDocument() const
+        {
+            if (documents >= 0)
+                return documents > 0;
+            if (incoming)
+                return false;
+            return std::nullopt;
+        }
     };
-    // What the print system says of the job (none where it does not say);
-    // `came`: what the question came to.
-    std::optional<JobState> askJobState(Connection& c, Came& came);
+    // What the print system says of the job (none where it does not say),
+    // over the try `late` says; `came`: what the question came to. What it
+    // says of the job's document is the print system's last word on it.
+    std::optional<JobState> askJobState(Connection& c, Came& came, Late late = Late::Ends);
 
     const Server where_;
     Progress& progress_;
@@ -64,12 +75,12 @@ private:
     PrintOutcome o_;
 };
 
-std::optional<JobWork::JobState> JobWork::askJobState(Connection& c, Came& came)
+std::optional<JobWork::JobState> JobWork::askJobState(Connection& c, Came& came, Late late)
 {
     Ipp request = printerRequest(IPP_OP_GET_JOB_ATTRIBUTES, where_, printer_, o_.job);
     static const char* const wanted[] = {"job-state", "job-state-reasons", "number-of-documents", "time-at-processing"};
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-    const Reply r = c.ask(std::move(request), "/");
+    const Reply r = c.ask(std::move(request), "/", late);
     came = r.came;
     ipp_attribute_t* state = r.yes() ? r.find("job-state", IPP_TAG_ENUM) : nullptr;
     if (!state)
@@ -83,6 +94,9 @@ std::optional<JobWork::JobState> JobWork::askJobState(Connection& c, Came& came)
     // No value until it begins printing.
     ipp_attribute_t* processing = r.find("time-at-processing", IPP_TAG_INTEGER);
     s.begun = s.state == IPP_JSTATE_PROCESSING || (processing && ippGetInteger(processing, 0) > 0);
+    // Its word on the document stands over any count of the program's.
+    if (const std::optional<bool> has = s.hasDocument())
+        record_.whole = *has;
     return s;
 }
 
@@ -95,7 +109,7 @@ int JobWork::createJob(const QByteArray& title, const QList<QPair<QByteArray, QB
     const QByteArray resource = "/printers/" + printer_;
     bool committed = false;
     o_.created = Came::Unreached;
-    askUntilReached(where_, progress_, record_.reach, false, [&](Connection& c) {
+    askUntilReached(where_, progress_, record_.reach, Late::Ends, [&](Connection& c) {
         // The job is asked for only while the window still waits (a step
         // that cannot be taken back).
         if (committed ? progress_.abandoned() : !progress_.commit()) {
@@ -112,9 +126,8 @@ int JobWork::createJob(const QByteArray& title, const QList<QPair<QByteArray, QB
         cupsEncodeOptions2(request.get(), count, list, IPP_TAG_OPERATION);
         cupsEncodeOptions2(request.get(), count, list, IPP_TAG_JOB);
         cupsFreeOptions(count, list);
-        c.mustHear = true; // its number, to cancel it
-        const Reply r = c.ask(std::move(request), resource.constData());
-        c.mustHear = false;
+        // Its number is awaited also after the window gave up, to cancel it.
+        const Reply r = c.ask(std::move(request), resource.constData(), Late::Awaited);
         if (r.came == Came::Unanswered && !c.heardAnything() && c.leftUnread())
             return Try::Missed;
         o_.created = r.came;
@@ -136,22 +149,25 @@ int JobWork::createJob(const QByteArray& title, const QList<QPair<QByteArray, QB
 // while the window still waits (a step that cannot be taken back). Its
 // connection is tried again while the print system cannot be reached; once
 // the document has begun to go, never: what the job then holds is asked.
-Came JobWork::sendDocument(const QByteArray& title, QFile& document, qint64 size)
+// `mayBeWhole`: the print system may have taken all of it.
+Came JobWork::sendDocument(const QByteArray& title, QFile& document, qint64 size, bool& mayBeWhole)
 {
     Came came = Came::Unreached;
-    askUntilReached(where_, progress_, record_.reach, false, [&](Connection& c) {
+    askUntilReached(where_, progress_, record_.reach, Late::Ends, [&](Connection& c) {
         if (progress_.abandoned()) {
             came = Came::NotAsked;
             return Try::Reached;
         }
         record_.documentOpen = true;
         came = sendDocumentOn(c, title, document, size);
+        mayBeWhole = c.mayHaveTakenWhole();
         // Nothing more of it goes: what the print system took is all it has.
         if (came != Came::Yes)
             c.abandon();
         record_.documentOpen = false;
         return Try::Reached;
     });
+    progress_.sendingEnded();
     return came;
 }
 
@@ -199,7 +215,7 @@ Came JobWork::sendDocumentOn(Connection& c, const QByteArray& title, QFile& docu
 bool JobWork::holdsDocument()
 {
     bool holds = false;
-    askUntilReached(where_, progress_, record_.reach, false, [&](Connection& c) {
+    askUntilReached(where_, progress_, record_.reach, Late::Ends, [&](Connection& c) {
         Came came = Came::Unanswered;
         const std::optional<JobState> now = askJobState(c, came);
         holds = now && now->holdsDocument();
@@ -208,19 +224,23 @@ bool JobWork::holdsDocument()
     return holds;
 }
 
-// Cancels the job over a connection of its own, again while a try misses
-// the print system, also after the window gave up (until it answers). A
-// refusal is read by what the print system then says of the job, and a
-// confirmed cancel by whether the job had begun printing.
+// Cancels the job over a connection of its own, again while a try goes
+// without an answer, also after the window gave up (each try ending on its
+// own silence) until the print system answers. A refusal is read by what
+// the print system then says of the job, and a confirmed cancel by whether
+// the job had begun printing.
 void JobWork::cancelJob()
 {
+    progress_.undoing();
     o_.cancel = Came::Unreached;
     publish();
-    askUntilReached(where_, progress_, record_.reach, true, [&](Connection& c) {
-        const Reply r = c.ask(printerRequest(IPP_OP_CANCEL_JOB, where_, printer_, o_.job), "/jobs/");
+    askUntilReached(where_, progress_, record_.reach, Late::TriedAgain, [&](Connection& c) {
+        const Reply r = c.ask(printerRequest(IPP_OP_CANCEL_JOB, where_, printer_, o_.job), "/jobs/", Late::TriedAgain);
         if (r.came == Came::Unanswered) {
+            // Cancelling it again does no harm.
             o_.cancel = Came::Unanswered;
-            return c.heardAnything() ? Try::Reached : Try::Missed;
+            publish();
+            return Try::Missed;
         }
         o_.cancel = r.came;
         if (r.came == Came::No)
@@ -228,7 +248,7 @@ void JobWork::cancelJob()
         if (r.came != Came::Yes && r.came != Came::No)
             return Try::Reached;
         Came asked = Came::Unanswered;
-        const std::optional<JobState> now = askJobState(c, asked);
+        const std::optional<JobState> now = askJobState(c, asked, Late::TriedAgain);
         if (r.came == Came::No && now) {
             switch (now->state) {
             case IPP_JSTATE_CANCELED: o_.after = JobAfter::Cancelled; break;
@@ -239,9 +259,12 @@ void JobWork::cancelJob()
             default: break;
             }
         }
-        // Without its whole document it cannot have begun; with it, where
-        // the print system does not say, it may have.
-        o_.started = record_.whole && (!now || now->begun);
+        // Without its document it cannot have begun; with it, where the
+        // print system does not say, it may have.
+        if (now)
+            o_.started = now->begun && now->hasDocument() != false ? Begun::Yes : Begun::No;
+        else
+            o_.started = record_.whole ? Begun::Maybe : Begun::No;
         return Try::Reached;
     });
     publish();
@@ -262,10 +285,11 @@ void JobWork::run(const QByteArray& title, const QString& file, const QList<QPai
     if (createJob(title, options) <= 0)
         return;
     progress_.undoable();
-    Came document = sendDocument(title, pdf, size);
+    bool mayBeWhole = false;
+    Came document = sendDocument(title, pdf, size, mayBeWhole);
     // Without an answer, the job holds the document only where the print
-    // system took it whole.
-    if (document == Came::Unanswered && record_.whole && holdsDocument())
+    // system may have taken it whole, and says so.
+    if (document == Came::Unanswered && mayBeWhole && holdsDocument())
         document = Came::Yes;
     o_.document = document;
     publish();

@@ -35,8 +35,9 @@ public:
     }
 
     Reach reach;
-    // The print system took the document's last byte while its connection
-    // lived.
+    // The print system has the whole document: it took its last byte while
+    // its connection lived (a local socket's count), or said so of the job;
+    // where it says that the job holds none, it has not.
     std::atomic<bool> whole{false};
     // The document's connection lives: what was handed to it may still go.
     std::atomic<bool> documentOpen{false};

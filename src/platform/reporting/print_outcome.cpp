@@ -39,12 +39,12 @@ QString mayStillPrint(const QString& printer)
     return QStringLiteral("It may still print the job: see the queue of the printer %1.").arg(printer);
 }
 
-// Of a job cancelled once the printer had begun printing it.
-QString pagesMayBeOut(const QString& printer)
+// Of a job cancelled once the printer had begun printing it, or may have.
+QString pagesMayBeOut(const QString& printer, PrintOutcome::Begun begun)
 {
-    return QStringLiteral("The print was cancelled, but the printer %1 had begun printing it: pages it had already "
+    return QStringLiteral("The print was cancelled, but the printer %1 %2 printing it: pages it had already "
                           "received may still come out.")
-        .arg(printer);
+        .arg(printer, begun == PrintOutcome::Begun::Yes ? QStringLiteral("had begun") : QStringLiteral("may have begun"));
 }
 
 // Of a job without its whole document, which cannot print.
@@ -110,9 +110,10 @@ QString cancelNotConfirmed(const QString& lead, const QString& saidToCancel, boo
 // where `leadIfStarted`.
 QString cancelledJob(const QString& lead, bool leadIfStarted, const PrintOutcome& o, const QString& printer)
 {
-    if (!o.started)
+    if (o.started == PrintOutcome::Begun::No)
         return nothingPrinted(lead);
-    return leadIfStarted && !lead.isEmpty() ? lead + u'\n' + pagesMayBeOut(printer) : pagesMayBeOut(printer);
+    const QString pagesOut = pagesMayBeOut(printer, o.started);
+    return leadIfStarted && !lead.isEmpty() ? lead + u'\n' + pagesOut : pagesOut;
 }
 
 // The job was cancelled: confirmed, or refused for a job the print system

@@ -31,6 +31,12 @@ struct PrintOutcome {
         GaveUpCancelEnded,  // and then waited until the job's cancel ended
         GaveUpCancelLeft,   // and then stopped waiting for the job's cancel
     };
+    // Whether the printer had begun printing a job when it was cancelled.
+    enum class Begun {
+        No,
+        Maybe, // it had the whole document, and the print system did not say
+        Yes,
+    };
     // What the print system said of a job whose cancel it refused.
     enum class JobAfter {
         Unknown,
@@ -50,16 +56,19 @@ struct PrintOutcome {
     int job = 0; // the job's number, where the print system gave one
     Came document = Came::NotAsked;
     // The print system took the last byte of the document while its
-    // connection lived (the socket's own count, or a connection it closed
-    // once it had read all): before that, the job cannot print. Where the
-    // window stopped waiting for the work, also the last of it handed to a
-    // connection that still lives, which the print system may yet take.
+    // connection lived (a local socket's own count, or a connection it
+    // closed once it had read all), or said that the job holds it; never
+    // where its last word was that the job holds none: before that, the job
+    // cannot print. Where the window stopped waiting for the work, also the
+    // last of it handed to a connection that still lives, which the print
+    // system may yet take.
     bool whole = false;
     Came cancel = Came::NotAsked;
     JobAfter after = JobAfter::Unknown;
-    // The job had begun printing when it was cancelled (or, with its whole
-    // document, the print system did not say): pages may be out.
-    bool started = false;
+    // The job had begun printing when it was cancelled, or may have (with
+    // its whole document, where the print system did not say): pages may be
+    // out.
+    Begun started = Begun::No;
     QString reason;       // why the printer, the job or its document was refused
     QString cancelReason; // why the cancel was refused
     Wait wait = Wait::Done;

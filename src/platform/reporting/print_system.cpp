@@ -43,6 +43,26 @@ QString waitingForPrinter(const QString& printer)
     return QStringLiteral("Waiting for the printer %1").arg(printer);
 }
 
+// What the notice of a print on `printer` says: what the print system took
+// of the document, or what the program waits for; from the moment the job's
+// cancel is under way, that it is being cancelled.
+OutsideWait::Says noticeOfPrint(const QString& printer)
+{
+    return [printer](const OutsideWait::Moment& m) {
+        if (!m.undoing)
+            return OutsideWait::usualWords(waitingForPrinter(printer), m);
+        const QString cancelling = QStringLiteral("Cancelling the print on the printer %1").arg(printer);
+        if (m.unreached && m.silentMs >= 1000) {
+            const qint64 seconds = m.silentMs / 1000;
+            return QStringLiteral("%1: waiting for the print system to be reached, for %2 %3.")
+                .arg(cancelling)
+                .arg(seconds)
+                .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+        }
+        return OutsideWait::usualWords(cancelling, m);
+    };
+}
+
 } // namespace
 
 Action::Action()
@@ -166,7 +186,7 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
         printJob(where, progress, *record, name, job, file, options);
     });
     removeFile.dismiss(); // the work's now
-    const OutsideWait::End end = wait.wait(waitingForPrinter(printer));
+    const OutsideWait::End end = wait.wait(noticeOfPrint(printer));
     // Whether the print system could be reached, as the window gave up.
     const bool unreachable = record->reach.unreachable();
     Wait how = Wait::Done;
@@ -179,9 +199,7 @@ void Action::submit(const QString& printer, const QString& pdfFile, const QStrin
     } else {
         // The job is being cancelled: waited for in the same silence, or
         // until the user cancels this wait too.
-        how = wait.wait(QStringLiteral("Cancelling the print on the printer %1").arg(printer)) == OutsideWait::End::Done
-                  ? Wait::GaveUpCancelEnded
-                  : Wait::GaveUpCancelLeft;
+        how = wait.wait(noticeOfPrint(printer)) == OutsideWait::End::Done ? Wait::GaveUpCancelEnded : Wait::GaveUpCancelLeft;
     }
     PrintOutcome outcome = record->read();
     // Where the window stops waiting for the work, the last of the document

@@ -126,7 +126,7 @@ PrinterAnswer askAboutPrinter(const Server& where, Progress& progress, Reach& re
                               const QByteArray& instance)
 {
     PrinterAnswer asked;
-    const bool reached = askUntilReached(where, progress, reach, false, [&](Connection& c) {
+    const bool reached = askUntilReached(where, progress, reach, Late::Ends, [&](Connection& c) {
         asked = {};
         readDestination(c, where, name, instance, asked);
         // One that closed before any answer is asked again.

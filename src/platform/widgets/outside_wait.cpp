@@ -3,6 +3,7 @@
 #include "platform/widgets/whole_text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
@@ -41,6 +42,8 @@ struct OutsideWait::State {
     int committed = 0;
     bool undoable = false;
     bool ended = false;
+    // The window has no wait on the work any more (its wait is gone).
+    bool windowGone = false;
     // Set once the program, ending, has no more time for the work; read by
     // the work, and polled by libraries it waits in.
     alignas(std::atomic_ref<int>::required_alignment) int timeUp = 0;
@@ -53,9 +56,17 @@ struct OutsideWait::State {
     qint64 lastHeardAt = nowMs();
     qint64 quietFrom = -1;
     qint64 quietSeen = -1;
-    // Once the window gave up, whether the work has learnt it: until then
-    // its confirmations are not taken (they were made on its way there).
-    bool workLearnt = false;
+    // The try under way: where the silence stood as it began, and whether it
+    // began after the window gave up.
+    qint64 tryFrom = -1;
+    bool tryAfterGiveUp = false;
+    // A try made after the window gave up missed the other side, and none
+    // has begun since: nothing the work undoes is awaited.
+    bool nothingAwaited = false;
+    // The work's last try missed the other side, and nothing came since.
+    bool unreached = false;
+    // The work undoes what it committed.
+    bool undoing = false;
     // What of a document went, for the notice.
     std::atomic<qint64> sent{0};
     std::atomic<qint64> total{0};
@@ -66,19 +77,35 @@ struct OutsideWait::State {
     bool finished() const { return outcome == Outcome::Settled || (outcome == Outcome::Abandoned && ended); }
     // The silence confirmed. Under `mutex`.
     qint64 silentMs() const { return quietSeen < 0 ? 0 : quietSeen - quietFrom; }
-    // The window gives up: what the work confirmed so far was on its way to
-    // learn it. Under `mutex`.
+    // The window gives up: what the work confirmed so far, it confirmed
+    // before it could learn it. Under `mutex`.
     void giveUp()
     {
         outcome = Outcome::Abandoned;
         quietFrom = quietSeen = -1;
-        workLearnt = false;
+        nothingAwaited = false;
+    }
+    // Whether the window gives up on the work's undo too. Under `mutex`.
+    std::optional<End> undoOver() const
+    {
+        // Past the silence, the undo's answer is awaited a little longer, by
+        // the window's clock once the work has confirmed the silence since
+        // the window gave up (libcups may wait a second without a word to
+        // the work); not at all where nothing of it is awaited.
+        const qint64 silence = quietSeen < 0 ? 0 : nowMs() - lastByteAt;
+        if (silence >= kSilenceMs + kUndoAfterSilenceMs || (nothingAwaited && silentMs() >= kSilenceMs))
+            return End::Silent;
+        return std::nullopt;
     }
 };
 
 void OutsideWait::Progress::activity()
 {
     std::lock_guard lock(state_.mutex);
+    // A request the other side took after the window gave up is no word
+    // from it: only what comes ends that silence.
+    if (state_.outcome == State::Outcome::Abandoned)
+        return;
     state_.lastByteAt = nowMs();
     state_.quietFrom = -1;
     state_.quietSeen = -1;
@@ -86,9 +113,11 @@ void OutsideWait::Progress::activity()
 
 void OutsideWait::Progress::heard()
 {
-    activity();
     std::lock_guard lock(state_.mutex);
-    state_.lastHeardAt = state_.lastByteAt;
+    state_.lastByteAt = state_.lastHeardAt = nowMs();
+    state_.quietFrom = -1;
+    state_.quietSeen = -1;
+    state_.unreached = false;
 }
 
 void OutsideWait::Progress::sending(qint64 sent, qint64 total)
@@ -102,14 +131,42 @@ void OutsideWait::Progress::sending(qint64 sent, qint64 total)
     }
 }
 
+void OutsideWait::Progress::sendingEnded()
+{
+    state_.total = 0;
+}
+
 void OutsideWait::Progress::quiet(qint64 sinceMs)
 {
     std::lock_guard lock(state_.mutex);
-    if (state_.outcome == State::Outcome::Abandoned && !state_.workLearnt)
-        return;
     // No silence reaches back past the last byte.
     state_.quietFrom = std::max<qint64>(sinceMs, state_.lastByteAt);
     state_.quietSeen = nowMs();
+}
+
+void OutsideWait::Progress::trying()
+{
+    std::lock_guard lock(state_.mutex);
+    state_.tryFrom = state_.lastByteAt;
+    state_.tryAfterGiveUp = state_.outcome == State::Outcome::Abandoned;
+    state_.nothingAwaited = false;
+}
+
+void OutsideWait::Progress::missed()
+{
+    std::lock_guard lock(state_.mutex);
+    if (state_.tryFrom >= 0)
+        state_.lastByteAt = std::max(state_.tryFrom, state_.lastHeardAt);
+    state_.quietFrom = state_.lastByteAt;
+    state_.quietSeen = nowMs();
+    state_.unreached = true;
+    state_.nothingAwaited = state_.tryAfterGiveUp;
+}
+
+void OutsideWait::Progress::undoing()
+{
+    std::lock_guard lock(state_.mutex);
+    state_.undoing = true;
 }
 
 qint64 OutsideWait::Progress::silentMs() const
@@ -124,13 +181,16 @@ qint64 OutsideWait::Progress::msSinceHeard() const
     return nowMs() - state_.lastHeardAt;
 }
 
-bool OutsideWait::Progress::abandoned()
+bool OutsideWait::Progress::abandoned() const
 {
     std::lock_guard lock(state_.mutex);
-    if (state_.outcome != State::Outcome::Abandoned)
-        return false;
-    state_.workLearnt = true;
-    return true;
+    return state_.outcome == State::Outcome::Abandoned;
+}
+
+bool OutsideWait::Progress::windowWaits() const
+{
+    std::lock_guard lock(state_.mutex);
+    return !state_.windowGone;
 }
 
 bool OutsideWait::Progress::commit()
@@ -260,9 +320,11 @@ void OutsideWait::endAll()
 
 OutsideWait::~OutsideWait()
 {
+    delete notice_.data();
     std::lock_guard lock(state_->mutex);
     if (state_->outcome == State::Outcome::Open)
         state_->giveUp();
+    state_->windowGone = true;
 }
 
 int OutsideWait::committed() const
@@ -339,26 +401,39 @@ private:
     }
 };
 
-// "Waiting for the printer x: 12 of 480 kB sent." or "...: its answer, for
-// 3 seconds."
-QString noticeText(const QString& waitingFor, qint64 sent, qint64 total, qint64 waitedMs)
-{
-    if (total > 0 && sent < total) {
-        return QStringLiteral("%1: %2 of %3 kB sent.").arg(waitingFor).arg(sent / 1024).arg((total + 1023) / 1024);
+// The notice: Esc, Cancel, its close button and Alt+F4 ask to cancel the
+// wait, and it stays where it is, for a further wait of the same work.
+class Notice : public QDialog {
+public:
+    explicit Notice(QWidget* parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    {
     }
-    const qint64 seconds = waitedMs / 1000;
-    if (seconds == 0)
-        return waitingFor + u'.';
-    return QStringLiteral("%1: its answer, for %2 %3.")
-        .arg(waitingFor)
-        .arg(seconds)
-        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
-}
+    std::function<void()> onCancel;
 
-QDialog* makeNotice(const QString& title)
+    void reject() override
+    {
+        if (onCancel)
+            onCancel();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (onCancel)
+            onCancel();
+        // Its close button and Alt+F4 leave it where it is; the program's
+        // own close (it quits) closes it.
+        if (event->spontaneous())
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+Notice* makeNotice(const QString& title)
 {
-    auto* notice = new QDialog(QApplication::activeWindow(),
-                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* notice = new Notice(QApplication::activeWindow());
     notice->setObjectName(QStringLiteral("outsideWait"));
     notice->setWindowTitle(title);
     notice->setWindowModality(Qt::ApplicationModal);
@@ -381,16 +456,34 @@ QDialog* makeNotice(const QString& title)
 
 } // namespace
 
+QString OutsideWait::usualWords(const QString& waitingFor, const Moment& m)
+{
+    const qint64 seconds = m.silentMs / 1000;
+    const QString counted = QStringLiteral("%1 %2").arg(seconds).arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    if (m.unreached)
+        return seconds == 0 ? waitingFor + u'.' : QStringLiteral("%1 to be reached, for %2.").arg(waitingFor, counted);
+    if (m.total > 0 && m.sent < m.total)
+        return QStringLiteral("%1: %2 of %3 kB sent.").arg(waitingFor).arg(m.sent / 1024).arg((m.total + 1023) / 1024);
+    if (seconds == 0)
+        return waitingFor + u'.';
+    return QStringLiteral("%1: its answer, for %2.").arg(waitingFor, counted);
+}
+
 OutsideWait::End OutsideWait::wait(const QString& waitingFor)
+{
+    return wait([waitingFor](const Moment& m) { return usualWords(waitingFor, m); });
+}
+
+OutsideWait::End OutsideWait::wait(const Says& says)
 {
     State& s = *state_;
     const qint64 start = nowMs();
     bool cancelled = false;
-    // After the window gave up, nothing goes any more: what is awaited is the
-    // work's end.
-    const bool sending = [&] {
+    // After the window gave up, what is awaited is the work's undo, in the
+    // silence the window gave up in.
+    const bool undo = [&] {
         std::lock_guard lock(s.mutex);
-        return s.outcome != State::Outcome::Abandoned;
+        return s.outcome == State::Outcome::Abandoned;
     }();
     // Decides under the lock whether the wait is over, and if the window
     // gives up, tells the work.
@@ -398,15 +491,16 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
         std::lock_guard lock(s.mutex);
         if (s.finished())
             return End::Done;
+        if (s.outcome == State::Outcome::Abandoned)
+            return cancelled ? std::optional(End::Cancelled) : s.undoOver();
         if (!cancelled && s.silentMs() < kSilenceMs)
             return std::nullopt;
-        if (s.outcome == State::Outcome::Open)
-            s.giveUp();
+        s.giveUp();
         return cancelled ? End::Cancelled : End::Silent;
     };
 
     // Most answers come at once: no notice, no events run.
-    if (!noticeShown_) {
+    if (!notice_ && !undo) {
         std::unique_lock lock(s.mutex);
         if (s.changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return s.finished(); }))
             return End::Done;
@@ -422,7 +516,6 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
 
     std::optional<End> end;
     QEventLoop loop;
-    QPointer<QDialog> notice;
     HoldInput hold;
     std::function<void()> check;
     check = [&] {
@@ -433,26 +526,30 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
             loop.quit();
             return;
         }
-        if (!notice && (noticeShown_ || nowMs() - start >= kNoticeAfterMs)) {
-            notice = makeNotice(title_);
+        if (!notice_ && (undo || nowMs() - start >= kNoticeAfterMs))
+            notice_ = makeNotice(title_);
+        if (!notice_)
+            return;
+        auto* notice = static_cast<Notice*>(notice_.data());
+        if (!hold.notice) {
             hold.notice = notice;
-            QObject::connect(notice, &QDialog::rejected, &loop, [&] {
+            notice->onCancel = [&] {
                 cancelled = true;
                 check();
-            });
-            noticeShown_ = true;
+            };
         }
-        if (notice) {
-            qint64 lastByteAt = 0;
-            {
-                std::lock_guard lock(s.mutex);
-                lastByteAt = s.lastByteAt;
-            }
-            notice->findChild<QLabel*>(QStringLiteral("waitText"))
-                ->setText(noticeText(waitingFor, s.sent, sending ? s.total.load() : 0, nowMs() - lastByteAt));
-            if (!notice->isVisible())
-                notice->show();
+        Moment m;
+        {
+            std::lock_guard lock(s.mutex);
+            m.silentMs = nowMs() - s.lastByteAt;
+            m.unreached = s.unreached;
+            m.undoing = s.undoing || s.outcome == State::Outcome::Abandoned;
         }
+        m.sent = s.sent;
+        m.total = m.undoing ? 0 : s.total.load();
+        notice->findChild<QLabel*>(QStringLiteral("waitText"))->setText(says(m));
+        if (!notice->isVisible())
+            notice->show();
     };
     QTimer tick;
     tick.setInterval(50);
@@ -467,13 +564,18 @@ OutsideWait::End OutsideWait::wait(const QString& waitingFor)
     tick.stop();
     QGuiApplication::restoreOverrideCursor();
     QCoreApplication::instance()->removeEventFilter(&hold);
-    delete notice.data();
+    if (notice_)
+        static_cast<Notice*>(notice_.data())->onCancel = {};
     if (!end) {
         // The loop was ended from outside, the program quitting: the window
         // gives up as on Cancel.
         cancelled = true;
         end = decide();
     }
+    // Nothing more is waited for once the work is done; after Cancelled or
+    // Silent the notice stays for a further wait, until this one goes.
+    if (*end == End::Done)
+        delete notice_.data();
     return *end;
 }
 

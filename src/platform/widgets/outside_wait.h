@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class QDialog;
 
 namespace vesk::widgets {
 
@@ -17,17 +20,22 @@ namespace vesk::widgets {
 // confirms it.
 //
 // The work has one silence clock, counted from the last byte that went
-// either way, whatever the work tried meanwhile, and across every wait for
-// it: after the window gave up, a further wait for the work (to undo what it
-// committed) goes on in the same silence, and ends as soon as the work,
-// having learnt that the window gave up, confirms that the silence goes on.
+// either way, whatever the work tried meanwhile (what went on a try that
+// missed the other side reached nothing), and across every wait for it:
+// after the window gave up, a further wait for the work (to undo what it
+// committed) goes on in the same silence, in which only a byte from the
+// other side is news (a request it took is no word from it). That wait ends
+// kUndoAfterSilenceMs past the silence, so that an answer to the undo is
+// still heard, or at once past the silence where a try of the work's, made
+// after the window gave up, missed the other side: nothing is awaited then.
 //
 // Meanwhile the window is drawn under the busy cursor, and what is typed or
 // clicked, and the close buttons of its windows, are held back. From
-// kNoticeAfterMs on a small notice says what is waited for: "Waiting for
-// the printer x: 12 of 480 kB sent." or "...: its answer, for 3 seconds."
-// (counted from the last byte), with Cancel; Esc, its close button and
-// Alt+F4 act as Cancel.
+// kNoticeAfterMs on a small notice says what is waited for ("Waiting for
+// the printer x: 12 of 480 kB sent." or "...: its answer, for 3 seconds.",
+// counted from the last byte), with Cancel; Esc, its close button and
+// Alt+F4 act as Cancel. The one notice stays for every wait of the work, so
+// that the keyboard and the pointer stay on it.
 //
 // The outcome is decided once, under one lock: either the work settles
 // first (the window reads its results), or the window gives up first (the
@@ -42,6 +50,9 @@ public:
     static constexpr int kSilenceMs = 10000;
     static constexpr int kNoticeAfterMs = 1000;
     static constexpr int kEndingGraceMs = 2000;
+    // After the window gave up on silence, how much longer it waits for the
+    // work's undo to be answered.
+    static constexpr int kUndoAfterSilenceMs = 2000;
     // How long the work may go between two confirmations of silence while
     // it waits: the window gives up at most this much after kSilenceMs.
     static constexpr int kConfirmEveryMs = 250;
@@ -64,29 +75,40 @@ public:
         {
         }
         // Something was sent (taken by the other side) or received just
-        // now: any silence is over.
+        // now: any silence is over. After the window gave up, only what
+        // came counts (heard).
         void activity();
         // Something was received just now: activity, and a word from the
         // other side.
         void heard();
         // `sent` of `total` bytes have gone; activity when more went.
         void sending(qint64 sent, qint64 total);
+        // Nothing more of what was being sent goes.
+        void sendingEnded();
         // Nothing was sent or received from `sinceMs` (nowMs()) to now; -1:
-        // since the last byte.
+        // since the last byte. An answer may still come.
         void quiet(qint64 sinceMs);
-        // Nothing was sent or received since the last byte: a silence that
-        // went on across whatever the work tried meanwhile (a print server
-        // it could not reach, a connection that closed before its answer).
+        // Nothing was sent or received since the last byte.
         void quietSinceLastByte() { quiet(-1); }
+        // A try of the work's (a connection of its own) begins.
+        void trying();
+        // The try missed the other side (refused, or closed before a word of
+        // its answer): what went on it reached nothing, so the silence goes
+        // on from the last byte before it, and nothing is awaited until the
+        // next try.
+        void missed();
+        // The work begins to undo what it committed: the notice says so.
+        void undoing();
         // The silence last confirmed, in milliseconds.
         qint64 silentMs() const;
         // How long since a byte last came from the other side (or the work
         // began), whatever was confirmed.
         qint64 msSinceHeard() const;
-        // Whether the window has given up on the work. Once the work has
-        // learnt it here, its confirmations of silence count again (those it
-        // made before, on its way to learn it, do not end the wait for it).
-        bool abandoned();
+        // Whether the window has given up on the work.
+        bool abandoned() const;
+        // Whether the window still waits on the work: it has not given up,
+        // or it may yet wait for the work to undo what it committed.
+        bool windowWaits() const;
         // Before a step that cannot be taken back (a job handed over, the
         // last of its document): true, and the window learns that it was
         // taken, unless it has given up.
@@ -111,6 +133,21 @@ public:
 
     using Work = std::function<void(Progress&)>;
 
+    // What the notice can say of the work at one moment.
+    struct Moment {
+        qint64 sent = 0;  // of what is being sent
+        qint64 total = 0; // 0: nothing is being sent
+        qint64 silentMs = 0; // since the last byte
+        bool unreached = false; // the work's last try missed the other side
+        bool undoing = false;   // the work undoes what it committed
+    };
+    // The notice's text at a moment.
+    using Says = std::function<QString(const Moment&)>;
+    // The usual words, led by `waitingFor` ("Waiting for the printer x"):
+    // "...: 12 of 480 kB sent.", "...: its answer, for 3 seconds.", "... to
+    // be reached, for 3 seconds.".
+    static QString usualWords(const QString& waitingFor, const Moment& moment);
+
     // Starts `work`. `title` is the notice's window title.
     OutsideWait(QString title, Work work);
     // Gives up on work still running; it ends on its own, at the latest as
@@ -119,11 +156,13 @@ public:
     OutsideWait(const OutsideWait&) = delete;
     OutsideWait& operator=(const OutsideWait&) = delete;
 
-    // Waits as described above; `waitingFor` leads the notice's text ("Waiting
-    // for the printer x"). After Cancelled or Silent the work goes on: a
-    // further call waits for it to end (to undo what it committed), the
-    // notice shown at once. A wait whose event loop is ended from outside
-    // (the program quits) ends as Cancelled.
+    // Waits as described above; `says` gives the notice's text. After
+    // Cancelled or Silent the work goes on: a further call waits for it to
+    // end (to undo what it committed), the notice shown at once. A wait
+    // whose event loop is ended from outside (the program quits) ends as
+    // Cancelled.
+    End wait(const Says& says);
+    // The same, in the usual words led by `waitingFor`.
     End wait(const QString& waitingFor);
     // How many steps the work committed before the window gave up.
     int committed() const;
@@ -139,7 +178,8 @@ public:
 private:
     QString title_;
     std::shared_ptr<State> state_;
-    bool noticeShown_ = false;
+    // The notice, once shown, until the last wait ends.
+    QPointer<QDialog> notice_;
 };
 
 } // namespace vesk::widgets

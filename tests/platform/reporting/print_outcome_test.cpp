@@ -25,6 +25,7 @@ enum class Cancel {
     Unanswered,
     Password,
     ConfirmedWhilePrinting,
+    ConfirmedNotSaidWhetherPrinting, // the question of the job after it got no answer
 };
 
 const QString kNothing = QStringLiteral("\nNothing was printed.");
@@ -36,6 +37,9 @@ const QString kNoAnswer = QStringLiteral("The print system did not answer.");
 const QString kUnreachable = QStringLiteral("The print system cannot be reached.");
 const QString kPagesOut = QStringLiteral(
     "The print was cancelled, but the printer q-a4 had begun printing it: pages it had already received may still come out.");
+const QString kMayHaveBegun = QStringLiteral(
+    "The print was cancelled, but the printer q-a4 may have begun printing it: pages it had already received may still come "
+    "out.");
 const QString kCancelled = QStringLiteral("The print was cancelled.");
 const QString kPassword =
     QStringLiteral("The print system asks for a password to print on the printer q-a4, which the program does not give.");
@@ -80,7 +84,11 @@ PrintOutcome done(Came created, Came document = Came::NotAsked, Cancel cancel = 
     case Cancel::Password: o.cancel = Came::Password; break;
     case Cancel::ConfirmedWhilePrinting:
         o.cancel = Came::Yes;
-        o.started = true;
+        o.started = PrintOutcome::Begun::Yes;
+        break;
+    case Cancel::ConfirmedNotSaidWhetherPrinting:
+        o.cancel = Came::Yes;
+        o.started = PrintOutcome::Begun::Maybe;
         break;
     }
     o.reason = QStringLiteral("No file in print request.");
@@ -137,6 +145,8 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
          kUnreachable + kNothing},
         {"document's answer lost, cancel confirmed as the printer printed", done(Came::Yes, Came::Unanswered, Cancel::ConfirmedWhilePrinting),
          kNoAnswer + u'\n' + kPagesOut},
+        {"document's answer lost, cancel confirmed, not said whether the printer printed",
+         done(Came::Yes, Came::Unanswered, Cancel::ConfirmedNotSaidWhetherPrinting), kNoAnswer + u'\n' + kMayHaveBegun},
         {"document's answer lost, the job printed", done(Came::Yes, Came::Unanswered, Cancel::AlreadyPrinted), std::nullopt},
         {"document refused, the cancel refused as the job printed", done(Came::Yes, Came::No, Cancel::AlreadyPrinted), std::nullopt},
         {"document refused, cancel refused, the job cancelled after all", done(Came::Yes, Came::No, Cancel::RefusedCancelledAfterAll),
@@ -172,6 +182,10 @@ TEST(PrintOutcome, EachWayAPrintEndsIsToldAsWhatHappened)
          gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::ConfirmedWhilePrinting), kPagesOut},
         {"silence, cancel confirmed as the printer printed",
          gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::ConfirmedWhilePrinting), kNoAnswer + u'\n' + kPagesOut},
+        {"Cancel, cancel confirmed, not said whether the printer printed",
+         gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::ConfirmedNotSaidWhetherPrinting), kMayHaveBegun},
+        {"silence, cancel confirmed, not said whether the printer printed",
+         gaveUp(Wait::GaveUpCancelEnded, true, Came::Yes, Cancel::ConfirmedNotSaidWhetherPrinting), kNoAnswer + u'\n' + kMayHaveBegun},
         {"silence, the job's creation never reached the print system",
          gaveUp(Wait::GaveUpCancelEnded, true, Came::Unreached, Cancel::NotAsked, false), kNoAnswer + kNothing},
         {"Cancel, the job had printed", gaveUp(Wait::GaveUpCancelEnded, false, Came::Yes, Cancel::AlreadyPrinted),
