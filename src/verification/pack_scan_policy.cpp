@@ -358,15 +358,8 @@ std::optional<QtyRefusal> NonB2bPolicy::refuseShort(const ScanSession& session, 
     if (!shortWithEveryInnerBox(boxIds.size(), scanned, planned.innerBoxes, planned.pieces,
                                 session.fields.combineLot && takesAnotherLabel(boxIds)))
         return std::nullopt;
-    return QtyRefusal{QStringLiteral("Quantity not match for lot %1 in outer box %2: with this label, %3 hold %4 pieces; the "
-                                     "packing advice puts %5 pieces in %6 there.\r\nError log created.")
-                          .arg(lot)
-                          .arg(n)
-                          .arg(innerBoxesText(boxIds.size()))
-                          .arg(scanned)
-                          .arg(planned.pieces)
-                          .arg(innerBoxesText(planned.innerBoxes)),
-                      QStringLiteral("Quantity short of the packing advice.")};
+    return shortOfItsPackingAdvice(QStringLiteral("lot %1 in outer box %2").arg(lot).arg(n), boxIds.size(), scanned,
+                                   planned.innerBoxes, planned.pieces);
 }
 
 QString NonB2bPolicy::summaryInvoiceNo(const ScanSession& session) const

@@ -154,6 +154,17 @@ bool shortWithEveryInnerBox(qint64 boxes, qint64 scanned, qint64 plannedBoxes, q
     return plannedBoxes > 0 && boxes >= plannedBoxes && scanned < planned && !combinable;
 }
 
+QtyRefusal shortOfItsPackingAdvice(const QString& what, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned)
+{
+    return {QStringLiteral("Quantity not match for %1: with this label, %2 hold %3 pieces; the packing advice puts %4 pieces in "
+                           "%5 there.\r\nError log created.")
+                .arg(what, innerBoxesText(boxes))
+                .arg(scanned)
+                .arg(planned)
+                .arg(innerBoxesText(plannedBoxes)),
+            QStringLiteral("Quantity short of the packing advice.")};
+}
+
 QString ScanPolicy::unfillable(const QString& key, qint64 orderQty, const ScanFields& fields)
 {
     const qint64 packed = packingAdviceQty(key, fields);

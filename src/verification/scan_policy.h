@@ -219,6 +219,9 @@ Misfit boxShortWithEveryInnerBox(int outerBox, qint64 boxes, qint64 scanned, qin
 // fewer pieces: no later scan mends it, unless COMBINE LOT can still add a
 // label to one of its inner boxes (`combinable`).
 bool shortWithEveryInnerBox(qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned, bool combinable);
+// The refusal of a quantity label that would leave `what` (a lot in an outer
+// box, or an outer box) so.
+QtyRefusal shortOfItsPackingAdvice(const QString& what, qint64 boxes, qint64 scanned, qint64 plannedBoxes, qint64 planned);
 
 // Label values as the window's labels show them: dates "dd-MMM-yyyy".
 QString labelText(const QVariant& value);

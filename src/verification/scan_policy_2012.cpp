@@ -74,14 +74,8 @@ std::optional<QtyRefusal> NonB2bPolicy2012::refuseShort(const ScanSession& sessi
     const qint64 scanned = session.GetTotalQtyByOuterBox(n) + qty;
     if (!shortWithEveryInnerBox(boxIds.size(), scanned, planned.innerBoxes, planned.pieces, false))
         return std::nullopt;
-    return QtyRefusal{QStringLiteral("Quantity not match for outer box %1: with this label, %2 hold %3 pieces; the packing "
-                                     "advice puts %4 pieces in %5 there.\r\nError log created.")
-                          .arg(n)
-                          .arg(innerBoxesText(boxIds.size()))
-                          .arg(scanned)
-                          .arg(planned.pieces)
-                          .arg(innerBoxesText(planned.innerBoxes)),
-                      QStringLiteral("Quantity short of the packing advice.")};
+    return shortOfItsPackingAdvice(QStringLiteral("outer box %1").arg(n), boxIds.size(), scanned, planned.innerBoxes,
+                                   planned.pieces);
 }
 
 } // namespace vesk::verification

@@ -707,6 +707,16 @@ bool isNonB2b(const DemoShipment& s)
     return s.of.window == "frmPackScan2";
 }
 
+// The shipment's box 1 scanned whole, as the reader does it.
+void scanBoxOne(ScanBench& b, const DemoShipment& s)
+{
+    if (isPackScan(s))
+        b.scan(s.of.customer);
+    b.scan(s.box1);
+    for (const QString& scan : s.box1Scans)
+        b.scan(scan);
+}
+
 } // namespace
 
 // Where the order gives each inner box its pieces (QA2 and the B2B pack scan
@@ -762,11 +772,7 @@ TEST(ScanChecks, AnOrderItsPackingAdviceCannotFillIsToldAtTheFirstLabel)
         SCOPED_TRACE(s.of.name);
         [&] {
             ScanBench b(s.of.edition, s.of.window);
-            if (isPackScan(s))
-                b.scan(s.of.customer);
-            b.scan(s.box1);
-            for (const QString& scan : s.box1Scans)
-                b.scan(scan);
+            scanBoxOne(b, s);
             ASSERT_EQ(b.said(), "");
             const int box1Rows = s.box1Scans.size() / 2;
             ASSERT_EQ(b.w->grid->dataRowCount(), box1Rows);
@@ -845,11 +851,7 @@ TEST(ScanChecks, TheKeyStaysTheKeyWhileTheSetAsideMessageStandsWhateverTheFocusD
         SCOPED_TRACE(s.of.name);
         [&] {
             ScanBench b(s.of.edition, s.of.window);
-            if (isPackScan(s))
-                b.scan(s.of.customer);
-            b.scan(s.box1);
-            for (const QString& scan : s.box1Scans)
-                b.scan(scan);
+            scanBoxOne(b, s);
             ASSERT_EQ(b.said(), "");
             b.cancel();
             // Box 1's packing advice now holds one inner box fewer, and the
