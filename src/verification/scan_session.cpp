@@ -368,10 +368,6 @@ Focus ScanSession::readLabel(const QString& text)
     return Focus::MoveOn;
 }
 
-// The scans of a journal are checked against the order as it stands now by
-// the window's own checks. When some do not fit, the journal is set aside
-// (never deleted) and what does not fit is told; when they would fit under
-// another choice of the window's inputs, that is told and nothing changes.
 namespace {
 
 // The pieces of the order as a whole, as told.
