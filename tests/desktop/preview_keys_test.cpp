@@ -30,6 +30,18 @@ using namespace vesk;
 
 namespace {
 
+// A modal window whose Print waits, as a print dialog's does, shown and
+// active on the desktop.
+bool showAsAPrintDialog(QDialog& window)
+{
+    window.setWindowTitle(QStringLiteral("Print"));
+    window.resize(400, 200);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return window.isActiveWindow(); }, 10000);
+}
+
 TEST(PreviewKeys, CtrlPAndThePrintButtonOpenThePrintDialog)
 {
     // A print system to print on: without one the preview says so, and
@@ -148,12 +160,7 @@ TEST(PreviewKeys, TheNoticesCloseButtonAndAltF4CancelTheWait)
     for (const bool altF4 : {true, false}) {
         SCOPED_TRACE(altF4 ? "Alt+F4" : "close button");
         QDialog window;
-        window.setWindowTitle(QStringLiteral("Print"));
-        window.resize(400, 200);
-        window.setWindowModality(Qt::ApplicationModal);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 10000));
+        ASSERT_TRUE(showAsAPrintDialog(window));
 
         test::RecordingMessages messages;
         QElapsedTimer clock;
@@ -210,12 +217,7 @@ TEST(PreviewKeys, TheNoticeOfACancelTakesEscAndAClickOnCancelAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDialog window;
-        window.setWindowTitle(QStringLiteral("Print"));
-        window.resize(400, 200);
-        window.setWindowModality(Qt::ApplicationModal);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 10000));
+        ASSERT_TRUE(showAsAPrintDialog(window));
 
         // The print system says nothing more of the print; once the window
         // gave up, it keeps answering the cancel without an end.
